@@ -1,0 +1,186 @@
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/data/definition.h"
+#include "platform/db/transaction.h"
+#include "platform/expr/expression.h"
+
+enum class Buffer { Primary, Filtered, Deleted };
+enum class RowState { Unchanged, Changed, New, NewChanged };
+
+// A column by name or by number (from 1).
+struct ColumnRef {
+    ColumnRef(int columnNumber) : number(columnNumber) {}
+    ColumnRef(QString columnName) : name(std::move(columnName)) {}
+    ColumnRef(const char *columnName) : name(QString::fromUtf8(columnName)) {}
+
+    int number = 0;
+    QString name;
+};
+
+// The rows of one definition: retrieved, edited, filtered, sorted and written back. It has no widgets;
+// DataView adds them. Rows count from 1 and 0 means none. A call with a bad row, an unknown column or
+// no definition fails quietly: false, 0 or null.
+class RowStore
+{
+public:
+    RowStore();
+    explicit RowStore(const QString &definitionName, Transaction *db = nullptr);
+    RowStore(const RowStore &) = delete;
+    RowStore &operator=(const RowStore &) = delete;
+    virtual ~RowStore();
+
+    // --- Definition. Setting one drops the rows and ends sharing; the transaction stays.
+    bool setDefinition(const QString &nameOrPath);
+    void setDefinition(Definition definition);
+    bool hasDefinition() const;
+    QString definitionName() const;
+    // Takes over the other's definition as it now is and a copy of its rows, states, sort and filter.
+    void cloneFrom(const RowStore &other);
+
+    // Reading settles a grid first: its shown columns close up in the order of their x, and whatever
+    // stands over or under a column follows it. So set all positions before reading one.
+    const Definition &definition() const;
+    const Element *object(const QString &name) const;
+    const Column *column(const ColumnRef &column) const;
+    int columnCount() const;
+    int columnNumber(const QString &name) const;
+
+    // For one change, not to be kept: list.modify("kh_mc_t").text = caption. An unknown name gives a
+    // scratch element, so the setting is skipped. modifyDefinition() must leave the columns' number
+    // and types alone.
+    Element &modify(const QString &name);
+    Definition &modifyDefinition();
+    // Replaces an element of the same name. False when its name or expression is refused.
+    bool addObject(Element element, QString *error = nullptr);
+    bool removeObject(const QString &name);
+    QString select() const;
+    bool setSelect(const QString &select); // the arguments stay
+
+    // --- Database
+    void setTransaction(Transaction *db);
+    Transaction *transaction() const;
+    // The row count, or -1 on failure. Missing arguments are null and surplus ones ignored.
+    int retrieve(const ValueList &arguments = {});
+    const ValueList &lastArguments() const;
+    // Sends deletes, then inserts and updates. It neither commits nor changes a row's state, so after a
+    // rollback it can be repeated. An inserted row's identity can be read at once.
+    [[nodiscard]] bool write();
+    void markSaved();
+    // write(), commit and markSaved(); rolls back on failure.
+    [[nodiscard]] bool save();
+    const DbError &lastError() const;
+
+    // --- Rows
+    int rowCount(Buffer buffer = Buffer::Primary) const;
+    int changedCount() const;      // Changed and NewChanged rows, also filtered ones
+    bool hasChanges() const;       // changed or deleted rows
+    int insertRow(int before = 0); // 0 appends; gives the new row
+    bool deleteRow(int row);
+    bool discardRows(int first, int last, Buffer buffer = Buffer::Primary); // gone without a DELETE
+    // Puts a deleted row back with the state it had; gives its row.
+    int undeleteRow(int deletedRow, int before = 0);
+    void clear(); // all three buffers
+    // Copies by column position, as NewChanged rows.
+    bool copyRows(int first, int last, RowStore &target, int before = 0, Buffer from = Buffer::Primary) const;
+    // Stays with a row through sorting, filtering and deleting.
+    quint64 rowId(int row) const;
+    int rowOfId(quint64 id) const;
+
+    // The name may also be that of a computed field.
+    Value item(int row, const ColumnRef &column, Buffer buffer = Buffer::Primary) const;
+    Value originalItem(int row, const ColumnRef &column, Buffer buffer = Buffer::Primary) const;
+    QString text(int row, const ColumnRef &column) const { return item(row, column).toText(); }
+    qint64 integer(int row, const ColumnRef &column) const { return item(row, column).toInteger(); }
+    // As an element shows it: through its code table or drop-down list, and its format.
+    QString displayText(int row, const QString &element) const;
+    // Converts to the column's type; false when that cannot be done or a text is too long.
+    bool setItem(int row, const ColumnRef &column, const Value &value);
+
+    RowState rowState(int row, Buffer buffer = Buffer::Primary) const;
+    // Unchanged makes the present values the originals; on a new row it gives New.
+    bool setRowState(int row, RowState state);
+    bool isItemChanged(int row, const ColumnRef &column) const;
+    bool restoreRow(int row); // back to its originals, Unchanged or New
+    int nextChangedRow(int after, Buffer buffer = Buffer::Primary) const;
+
+    // --- Searching. A rejected filter or sort keeps the old one; an accepted one is applied at once.
+    // The first match from `first` to `last` (0: the end; backwards when last < first). -1: bad condition.
+    int find(const QString &condition, const Bindings &bindings = {}, int first = 1, int last = 0) const;
+    int findValue(const ColumnRef &column, const Value &value, int first = 1) const;
+    bool setFilter(const QString &condition, const Bindings &bindings = {});
+    bool setSort(const QString &keys); // "kh_mc A, amount D"
+    void applyFilter();
+    void applySort();
+    QString filter() const;
+    QString sort() const;
+    Value evaluate(const QString &expression, int row = 0, const Bindings &bindings = {}) const;
+    const Expression::Error &expressionError() const; // of the last one rejected
+
+    // --- What painting and pagination read
+    // Compiled once and remembered by its text; null when it is no valid expression.
+    const Expression *compiled(const QString &expression) const;
+    const ExpressionSource &source() const;
+    ExpressionSource::RowSpan groupSpan(int group, int row) const;
+    quint64 revision() const;       // changes with any row, value or order
+    quint64 layoutRevision() const; // changes with the definition
+
+    // --- Sharing: rows, states, originals, filter and sort become common. The columns must agree in
+    // number and type. Either side may be destroyed first; the rows live as long as one holds them.
+    bool shareFrom(RowStore &owner);
+    void stopSharing();
+
+    // --- Each store's own, also while sharing
+    int currentRow() const;
+    virtual bool setCurrentRow(int row);
+    virtual bool scrollToRow(int row);       // makes it current and, in a view, brings it into sight
+    void highlight(int row, bool on = true); // row 0: all rows
+    void highlightOnly(int row);             // row 0: none
+    bool isHighlighted(int row) const;
+    int nextHighlighted(int after = 0) const;
+
+    // The list behind a drop-down column, made on first use; null for any other column. It lives until
+    // the definition or the column's list changes, so ask for it each time. A list with autoRetrieve
+    // is retrieved when this store first retrieves or inserts, unless it holds rows by then.
+    RowStore *dropDownList(const QString &column) const;
+
+    // --- Events
+    Event<void()> onDefinitionChanged{this, &RowStore::definitionChanged};
+    Event<void(int)> onRowFocusChanged{this, &RowStore::rowFocusChanged};
+    Event<void(const DbError &)> onDatabaseError{this, &RowStore::databaseError};
+
+protected:
+    virtual void definitionChanged() {}
+    // Synchronous; also after a retrieve, after deleting the current row, and on moving to a row that
+    // was inserted in the current row's place.
+    virtual void rowFocusChanged(int /*row*/) {}
+    virtual void databaseError(const DbError &) {}
+
+    // --- For the view, which keeps its editor and scroll position in step. Changes made through any
+    // store that shares the rows arrive here, before the event that follows from them.
+    struct Change {
+        enum class Kind {
+            Definition,
+            Layout,
+            Reset,
+            Reordered,
+            Inserted,
+            Removed,
+            Item,
+            State,
+            Current,
+            Highlight
+        };
+        Kind kind;
+        int row = 0;
+        int column = 0;
+    };
+    virtual void storeChanged(const Change &) {}
+    // Asked at the start of write(); false stops it.
+    virtual bool acceptPendingInput() { return true; }
+    virtual std::unique_ptr<RowStore> createDropDownList() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/value.h"
+
+#include <QStringList>
+
+// Reading and making SQL text. Every search passes over literals, quoted names and comments.
+namespace sql {
+
+enum class Keyword { Where, GroupBy, Having, OrderBy, Limit, Union, Or };
+
+struct KeywordPosition {
+    Keyword keyword;
+    int start;
+    int end; // just behind the keyword
+};
+
+// The keywords outside brackets, in order, across any white space.
+QList<KeywordPosition> topLevelKeywords(const QString &text);
+
+// The text with each ":name" replaced by "?", and the names in the order of the marks, in lower case.
+struct Positional {
+    QString text;
+    QStringList names;
+};
+Positional toPositional(const QString &text);
+
+// For a condition that has to travel as text: quoted and escaped, backslashes included.
+QString literal(const Value &value);
+// A back-quoted table, column or schema name; nothing when the text cannot be one.
+std::optional<QString> quotedName(const QString &name);
+
+} // namespace sql

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/value.h"
+
+#include <memory>
+#include <string_view>
+
+struct ConnectOptions {
+    QString host; // a host name, or the absolute path of a Unix socket
+    int port = 3306;
+    QString user;
+    QString password;
+    QString database;
+    int timeoutSeconds = 5;
+};
+
+struct DbError {
+    static constexpr int duplicateKey = 1062;
+    // Our own number for a row that someone else changed or deleted since it was read.
+    static constexpr int rowChanged = -3;
+
+    int code = 0; // the server's or client library's number; negative for our own; 0 for none
+    QString text;
+};
+
+struct ResultColumn {
+    QString name;
+    QString table;    // the real table, empty for a computed column
+    QString original; // the column's name in that table
+    Value::Type type = Value::Type::Text;
+    int length = 0; // in characters
+    int scale = 0;
+};
+
+// The outcome of a single-row select. Several rows are an error.
+struct SingleRow {
+    enum class Status { Ok, NoRow, Error };
+    Status status = Status::Error;
+    ValueList values;
+
+    bool ok() const { return status == Status::Ok; }
+    bool noRow() const { return status == Status::NoRow; }
+    bool failed() const { return status == Status::Error; }
+    Value operator[](int index) const { return values.value(index); } // null when there is no row
+};
+
+// Reads a result row by row without holding it. Columns count from 0. No other statement may run on
+// the connection while a cursor is open.
+class Cursor
+{
+public:
+    virtual ~Cursor() = default;
+    virtual const QList<ResultColumn> &columns() const = 0;
+    virtual bool next() = 0; // false at the end and on failure
+    virtual bool failed() const = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual Value value(int column) const = 0;
+    // The bytes of a text (UTF-8), decimal or binary column, valid until next().
+    virtual std::string_view raw(int column) const = 0;
+};
+
+// One connection and its open transaction. Values are bound to the "?" marks of a statement, in order.
+// A connection lost with no write pending is re-opened. Once it is lost with writes pending (or the server
+// has undone them, as after a deadlock), every statement and commit fails until the rollback.
+class Transaction
+{
+public:
+    // Rolls back when it ends without a good commit.
+    class Scope
+    {
+    public:
+        explicit Scope(Transaction &db) : m_db(db) {}
+        Scope(const Scope &) = delete;
+        ~Scope()
+        {
+            if (!m_committed)
+                m_db.rollback();
+        }
+        [[nodiscard]] bool commit() { return m_committed = m_db.commit(); }
+
+    private:
+        Transaction &m_db;
+        bool m_committed = false;
+    };
+
+    Transaction();
+    ~Transaction();
+
+    [[nodiscard]] bool connect(const ConnectOptions &options);
+    // Looks the data source up; what `given` holds takes precedence over the source's own values.
+    [[nodiscard]] bool connectSource(const QString &source, const ConnectOptions &given);
+    bool disconnect(); // rolls back; harmless when not connected
+    bool isConnected() const;
+    QString database() const;
+
+    [[nodiscard]] bool commit();
+    bool rollback(); // leaves error() as it was, so that a failure can still be shown
+    bool hasPendingWrites() const;
+
+    // A write that touches no row succeeds.
+    [[nodiscard]] bool execute(const QString &sql, const ValueList &values = {});
+    // Sends the text as it is: DDL, or a whole CREATE TRIGGER or PROCEDURE.
+    [[nodiscard]] bool executeImmediate(const QString &sql);
+    SingleRow selectRow(const QString &sql, const ValueList &values = {});
+    std::optional<QList<ValueList>> selectAll(const QString &sql, const ValueList &values = {});
+    std::unique_ptr<Cursor> openCursor(const QString &sql, const ValueList &values = {}); // null on failure
+    // The columns that a SELECT would give, without running it.
+    std::optional<QList<ResultColumn>> describe(const QString &sql);
+
+    qint64 affectedRows() const; // rows found, changed or not
+    qint64 lastInsertId() const;
+    const DbError &error() const; // of the last statement
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

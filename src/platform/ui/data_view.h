@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/data/row_store.h"
+#include "platform/ui/input.h"
+
+#include <QFrame>
+
+// What lies under a point of a data view.
+struct Hit {
+    QPoint position; // layout units within the control
+    int row = 0;
+    QString object; // empty on the background
+    std::optional<Element::Kind> kind;
+    std::optional<Band> band;
+};
+
+// The data-bound control: a row store that paints itself as a grid, list or form and is edited in place.
+// Positions are layout units.
+class DataView : public QFrame, public RowStore
+{
+    Q_OBJECT
+
+public:
+    // The first of each is what a handler that throws gives.
+    enum class ItemAnswer { Reject, Accept, RejectAndMoveOn };
+    enum class ErrorAnswer { RejectWithMessage, RejectSilently, RejectAndMoveOn };
+
+    explicit DataView(QWidget *parent = nullptr, const QString &definitionName = {});
+    ~DataView() override;
+
+    using RowStore::find;
+
+    QString tag;
+
+    void setScrollBars(bool horizontal, bool vertical); // each is shown only when needed
+    void setBordered(bool bordered);
+    // When false, Tab, Enter, the arrow and page keys never leave the current row, as a form needs.
+    void setKeysChangeRow(bool allowed);
+
+    // --- The cursor. Moving it accepts the typed text first, and fails when that is rejected.
+    bool setCurrentRow(int row) override;
+    bool scrollToRow(int row) override;
+    QString currentColumn() const;
+    bool setCurrentColumn(const ColumnRef &column);
+    // The columns that the cursor can visit in a row, in tab order.
+    QStringList tabColumns(int row) const;
+
+    // --- The editor of the current cell. Setting its text raises nothing.
+    QString editText() const;
+    void setEditText(const QString &text);
+    QString selectedEditText() const;
+    void selectEditText(int start, int length); // start counts from 1
+    bool hasPendingText() const;
+    void discardPendingText();
+    // Converts, validates and stores the typed text. Re-entrant, and keeps the caret. It is false for a
+    // rejected value, also a silently rejected one, and stays so until the text is corrected or dropped.
+    bool acceptText();
+
+    bool isDropDownOpen() const;
+    void setDropDownOpen(bool open); // the caret stays in the cell
+
+    // --- Positions
+    QRect cellRect(int row, const QString &object) const; // within the control, as now scrolled
+    Hit hitAt(const QPoint &position) const;
+    int firstVisibleRow() const;
+    int lastVisibleRow() const;
+    int scrollPages(int pages); // negative: back; gives the first visible row
+
+    // --- Events, for the window that places the control. Subclasses override the functions below.
+    Event<void(const Hit &)> onClicked{this, &DataView::clicked};
+    Event<void(const Hit &)> onDoubleClicked{this, &DataView::doubleClicked};
+    Event<void(const Hit &)> onRightClicked{this, &DataView::rightClicked};
+    Event<void(const Hit &)> onMouseMoved{this, &DataView::mouseMoved};
+    Event<void(const Hit &)> onButtonClicked{this, &DataView::buttonClicked};
+    Event<bool(int)> onWheel{this, &DataView::wheel};
+    Event<bool(const KeyPress &)> onKey{this, &DataView::key};
+    Event<bool()> onEnter{this, &DataView::enter};
+    Event<void(int, const QString &, const QString &)> onEditChanged{this, &DataView::editChanged};
+    Event<ItemAnswer(int, const QString &, const QString &)> onItemChanged{this, &DataView::itemChanged};
+    Event<ErrorAnswer(int, const QString &, const QString &)> onItemError{this, &DataView::itemError};
+    Event<void(int, const QString &)> onItemFocusChanged{this, &DataView::itemFocusChanged};
+    Event<void()> onFocusIn{this, &DataView::focusIn};
+    Event<void()> onFocusOut{this, &DataView::focusOut};
+    Event<void()> onScrolled{this, &DataView::scrolled};
+    Event<void()> onDropDownOpened{this, &DataView::dropDownOpened};
+    Event<void()> onDropDownClosed{this, &DataView::dropDownClosed};
+    Event<void()> onColumnsRearranged{this, &DataView::columnsRearranged};
+
+protected:
+    virtual void clicked(const Hit &) {}
+    virtual void doubleClicked(const Hit &) {}
+    virtual void rightClicked(const Hit &) {}
+    virtual void mouseMoved(const Hit &) {}
+    virtual void buttonClicked(const Hit &) {}
+    // These three come before the control's own handling; true swallows the input. Enter raises key()
+    // and then enter().
+    virtual bool wheel(int /*delta*/) { return false; }
+    virtual bool key(const KeyPress &) { return false; }
+    virtual bool enter() { return false; }
+    // The user changed the editor's text, by key or by an input method's commit.
+    virtual void editChanged(int /*row*/, const QString & /*column*/, const QString & /*text*/) {}
+    // A valid new value is about to be stored.
+    virtual ItemAnswer itemChanged(int /*row*/, const QString & /*column*/, const QString & /*text*/)
+    {
+        return ItemAnswer::Accept;
+    }
+    // The text does not convert, fails the column's validation, or itemChanged() rejected it.
+    virtual ErrorAnswer itemError(int /*row*/, const QString & /*column*/, const QString & /*text*/)
+    {
+        return ErrorAnswer::RejectWithMessage;
+    }
+    virtual void itemFocusChanged(int /*row*/, const QString & /*column*/) {}
+    virtual void focusIn() {}
+    virtual void focusOut() {}
+    virtual void scrolled() {}
+    virtual void dropDownOpened() {}
+    virtual void dropDownClosed() {}
+    // The user resized or dragged a column of a grid.
+    virtual void columnsRearranged() {}
+    // Shows the error in a message box.
+    void databaseError(const DbError &error) override;
+
+    void storeChanged(const Change &change) override;
+    bool acceptPendingInput() override;
+    std::unique_ptr<RowStore> createDropDownList() const override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

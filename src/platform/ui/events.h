@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// Raising events by name. An event is a Q_INVOKABLE member without arguments, or one that add() gave to
+// a single object, which then takes the place of the member. Names ignore case.
+namespace events {
+
+void add(QObject *target, const QString &name, std::function<void()> handler);
+bool has(const QObject *target, const QString &name);
+// False, and nothing happens, for an unknown name or a null target.
+bool trigger(QObject *target, const QString &name);
+
+// Posted events run in order, are dropped when their target is gone or its window closed, wait while a
+// popup menu is open, and do run inside a modal window.
+void post(QObject *target, const QString &name);
+void post(QObject *target, std::function<void()> handler);
+// Runs what has been posted, and what that posts, now.
+void runPosted();
+
+} // namespace events

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/units.h"
+
+#include <QWidget>
+
+// A widget's place in layout units. What was set reads back exactly until the widget is moved otherwise.
+// A negative size counts as 0.
+namespace units {
+
+QRect geometry(const QWidget *widget);
+void place(QWidget *widget, int x, int y, int width, int height);
+void move(QWidget *widget, int x, int y);
+void resize(QWidget *widget, int width, int height);
+void setWidth(QWidget *widget, int width);
+void setHeight(QWidget *widget, int height);
+QSize screenSize();
+
+// Makes a control and places it: cb_ok = units::make<Button>({40, 900, 300, 100}, this, "确定");
+template <class Control, class... Args>
+Control *make(const QRect &where, Args &&...args)
+{
+    auto *control = new Control(std::forward<Args>(args)...);
+    place(control, where.x(), where.y(), where.width(), where.height());
+    return control;
+}
+
+} // namespace units

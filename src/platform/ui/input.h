@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+// A key press. The keypad's Enter arrives as Qt::Key_Return, and Shift+Tab as Qt::Key_Tab with Shift.
+struct KeyPress {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+namespace input {
+
+// Also for Qt::Key_Shift, Key_Control and Key_Alt. An event that a key's handler posted still sees that
+// key as down, however soon it was released.
+bool isKeyDown(Qt::Key key);
+// In layout units, relative to the widget.
+QPoint pointerPosition(const QWidget *widget);
+
+} // namespace input
+
+// Shows the busy pointer while it lives.
+class WaitPointer
+{
+public:
+    WaitPointer();
+    WaitPointer(const WaitPointer &) = delete;
+    ~WaitPointer();
+};
+
+// Holds a widget's painting back while it lives.
+class RedrawLock
+{
+public:
+    explicit RedrawLock(QWidget *widget);
+    RedrawLock(const RedrawLock &) = delete;
+    ~RedrawLock();
+
+private:
+    QPointer<QWidget> m_widget;
+};

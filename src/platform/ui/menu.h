@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/core/event.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <QPoint>
+
+#include <vector>
+
+class Window;
+
+// A menu is a tree of items, and its root is an item too. The fields are read whenever the menu is shown
+// or a shortcut is pressed; call changed() after altering one that may be on screen or mirrored.
+class Menu : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct ToolbarSettings {
+        QString picture;
+        QString text;
+        int order = 0;
+        int space = 0;
+        bool visible = true;
+        bool down = false;
+    };
+
+    explicit Menu(QString name = {}, QString text = {});
+    ~Menu() override;
+
+    QString name;
+    QString text; // "&" marks the mnemonic; "-" is a separator
+    QString tag;
+    QString help;
+    QString picture;
+    QKeySequence shortcut; // works while the item is enabled, also when it or its menu is hidden
+    bool visible = true;
+    bool enabled = true;
+    bool checked = false;
+    ToolbarSettings toolbar;
+
+    Event<void()> onClicked;
+    Event<void()> onAboutToShow;
+
+    Menu &add(std::unique_ptr<Menu> item);
+    Menu &add(const QString &name, const QString &text, std::function<void()> clicked = {});
+    void addSeparator();
+    void remove(const Menu *item);
+    const std::vector<std::unique_ptr<Menu>> &items() const;
+    Menu *find(const QString &name); // at any depth, ignoring case
+    Menu *parentItem() const;
+
+    // The window that the whole menu belongs to, or that it is popped up in.
+    Window *window() const;
+    void setWindow(Window *window);
+
+    // Shows the items at a point of the widget (layout units) and returns when the menu has closed and
+    // the chosen item's handler has run.
+    void popup(QWidget *over, const QPoint &at);
+    void popupAtPointer(QWidget *over);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

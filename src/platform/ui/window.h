@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/core/colors.h"
+#include "platform/core/value.h"
+#include "platform/ui/input.h"
+
+#include <any>
+#include <memory>
+
+class Menu;
+
+// What a window is opened with or closes with: nothing, a value, or any object.
+class Parcel
+{
+public:
+    Parcel() = default;
+    template <class T>
+    requires std::constructible_from<Value, T> Parcel(T value) : m_value(std::move(value)) {}
+    // The receiver asks for exactly this type: Parcel::of<RowStore *>(list), then get<RowStore *>().
+    template <class T>
+    static Parcel of(T object)
+    {
+        Parcel parcel;
+        parcel.m_object = std::move(object);
+        return parcel;
+    }
+
+    bool isEmpty() const { return m_value.isNull() && !m_object.has_value(); }
+    const Value &value() const { return m_value; }
+    QString text() const { return m_value.toText(); }
+    template <class T>
+    const T *get() const
+    {
+        return std::any_cast<T>(&m_object);
+    }
+
+private:
+    Value m_value;
+    std::any m_object;
+};
+
+// The base of every window. The constructor makes the controls and opened() starts the work. A window is
+// destroyed some time after it has closed, never under a handler that is still running.
+class Window : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Main, Modal, Popup, Document };
+
+    explicit Window(Kind kind = Kind::Main);
+    ~Window() override;
+
+    Kind kind() const;
+    void setKind(Kind kind); // before opening; a dock makes any window a Document
+    QString className() const;
+    const Parcel &parameter() const;
+    Window *opener() const; // null once that has closed
+    bool isOpen() const;
+
+    // Both ask closeQuery() first, as Esc in a modal window and the window manager's close do.
+    bool close();
+    bool closeWith(Parcel result);
+
+    void setResizable(bool resizable);
+    void setOpensMaximized(bool maximized);
+    void setBackground(ColorCode color);
+    void setIcon(const QString &picture);
+    void centerOnScreen();
+    // The window owns the menu, shows it as its menu bar if asked, and serves its shortcuts either way.
+    void setMenu(std::unique_ptr<Menu> menu, bool showBar = true);
+    Menu *menu() const;
+
+    // The window that a control lies in, docked or not.
+    static Window *of(const QObject *control);
+
+protected:
+    // Runs before the window is first shown, and may close it.
+    virtual void opened() {}
+    virtual void activated() {}
+    virtual void deactivated() {}
+    // The client area in layout units; first raised after opened().
+    virtual void resized(int /*width*/, int /*height*/) {}
+    // A key pressed anywhere in the window that the focused control did not use. True swallows it.
+    virtual bool keyPressed(const KeyPress &) { return false; }
+    // False keeps the window open.
+    virtual bool closeQuery() { return true; }
+    virtual void closed() {}
+    // The result of a close that gave none.
+    void setDefaultResult(Parcel result);
+
+    bool event(QEvent *event) override;
+
+private:
+    friend class WindowHost;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Windows by lower-case class name.
+namespace windows {
+
+struct Opened {
+    QPointer<Window> window; // null when it has already closed
+    Parcel result;           // of a modal window, for which open() waits
+    bool known = false;      // false: no such class, and nothing was opened
+};
+
+bool add(const QString &className, std::function<Window *()> factory);
+bool isKnown(const QString &className);
+std::unique_ptr<Window> create(const QString &className);
+
+// Without an opener, the active window is the opener.
+Opened open(const QString &className, Parcel parameter = {}, Window *opener = nullptr);
+Opened open(std::unique_ptr<Window> window, Parcel parameter = {}, Window *opener = nullptr);
+
+Window *find(const QString &className); // the one opened last that is still open
+QList<Window *> all();
+
+} // namespace windows
+
+// In the window's source file, makes it known by its class name.
+#define REGISTER_WINDOW(Class)                                                                               \
+    [[maybe_unused]] static const bool Class##_registered = windows::add(#Class, [] { return new Class; })

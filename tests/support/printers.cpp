@@ -1,0 +1,6 @@
+#include "support/printers.h"
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
