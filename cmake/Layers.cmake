@@ -20,7 +20,7 @@ target_compile_options(common INTERFACE -fPIC -fno-semantic-interposition -Wall 
 target_link_libraries(common INTERFACE Qt6::Widgets Qt6::PrintSupport Qt6::Network ICU::uc ICU::i18n
     OpenSSL::Crypto PkgConfig::MARIADB PkgConfig::SHEETS)
 
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "// Gives a target a source.\n")
 add_library(qt_headers OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)
 target_link_libraries(qt_headers PRIVATE common)
 set(PRECOMPILED <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDateTime> <QDir> <QFile> <QFrame> <QGroupBox>
