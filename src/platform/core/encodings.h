@@ -16,6 +16,8 @@ QByteArray encode(QStringView text, Encoding encoding);
 std::optional<QString> decode(QByteArrayView bytes, Encoding encoding);
 // By the byte order mark, else UTF-8 when valid, else GB18030.
 QString decodeGuessing(QByteArrayView bytes);
+// The same choice, but nothing when the bytes are not valid in the chosen encoding either.
+std::optional<QString> decodeGuessingStrictly(QByteArrayView bytes);
 // The length in which a Chinese character counts 2.
 int byteLength(QStringView text);
 

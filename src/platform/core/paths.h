@@ -19,5 +19,7 @@ QString resolve(const QString &name);
 std::optional<QByteArray> readFile(const QString &path);
 // Through a temporary file and a rename, so that a failure leaves an existing file intact.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &content, QString *error = nullptr);
+// The same with mode 0600, for a file that holds passwords.
+[[nodiscard]] bool writePrivateFile(const QString &path, const QByteArray &content);
 
 } // namespace paths

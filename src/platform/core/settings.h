@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // An installation setting (server, passwords, keys, web addresses), kept in the program folder's
 // tabrel.conf with mode 0600. Declare each one once, beside its user, and list it in docs/settings.md.
 struct Setting {
@@ -12,3 +14,7 @@ struct Setting {
     QString value() const;
     [[nodiscard]] bool set(const QString &value) const;
 };
+
+// A message for the user when the settings file exists but cannot be read. Every setting then has its
+// default and none can be set.
+std::optional<QString> settingsProblem();
