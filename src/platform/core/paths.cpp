@@ -35,7 +35,8 @@ QString withExistingCase(const QString &path)
 
 bool finish(QSaveFile &file, const QByteArray &content)
 {
-    return file.write(content) == content.size() && file.commit();
+    // commit() overlooks a failure to write the last buffered bytes.
+    return file.write(content) == content.size() && file.flush() && file.commit();
 }
 
 } // namespace

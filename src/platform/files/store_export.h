@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/files/table_file.h"
+
+class RowStore;
+struct Element;
+
+// The rows of a store as a table or a file.
+namespace files {
+
+// Every column of the result set in its order, with the stored values and its name as its heading. This
+// is the form that importFile() reads back.
+Table storedTable(const RowStore &store);
+[[nodiscard]] bool saveStore(const RowStore &store, const QString &path, Format format,
+                             const WriteOptions &options = {}, QString *error = nullptr);
+
+// The columns and computed fields of the detail band, in the definition's order, hidden ones included.
+QList<const Element *> detailElements(const RowStore &store);
+// Those of them that are visible, from left to right (in a form, from top to bottom first).
+QList<const Element *> shownElements(const RowStore &store);
+// The text object "<name>_t"; null when there is none.
+const Element *headingOf(const RowStore &store, const Element &element);
+
+enum class Cells { Typed, AsText };
+// What the elements show, under their headings: codes are looked up, fields computed and passwords
+// masked. Typed keeps numbers and dates as such.
+Table shownTable(const RowStore &store, const QList<const Element *> &elements, Cells cells = Cells::Typed);
+
+} // namespace files

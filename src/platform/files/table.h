@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/value.h"
+
+// Rows of values on their way to or from a file.
+namespace files {
+
+// Rows that were read may differ in length; a missing cell is null.
+using Rows = QList<ValueList>;
+
+struct Field {
+    QString name;     // for formats that name their fields
+    QString title;    // the heading
+    double width = 0; // of a spreadsheet column, in characters; 0 for the default
+    QString format;   // how a spreadsheet shows the column's numbers or dates; empty for the default
+};
+
+struct Table {
+    QList<Field> fields;
+    Rows rows; // one value for each field
+
+    ValueList titles() const;
+};
+
+// Thrown within the readers and writers, with a text for the user. It never leaves this folder.
+struct FileError {
+    QString text;
+
+    static FileError damaged() { return {"文件已损坏或不完整"}; }
+    static FileError tooLarge() { return {"文件的内容过大"}; }
+};
+
+// Gathers what a reader finds, and refuses to grow beyond what a list can sensibly hold.
+class RowCollector
+{
+public:
+    static constexpr qint64 maxRows = 1 << 20;
+    static constexpr qint64 maxColumns = 1 << 14;
+    static constexpr qint64 maxCells = 4'000'000;
+    static constexpr qint64 maxBytes = 128 << 20; // of a file, of one part when unpacked, and of all texts
+
+    // Positions count from 0. Null and empty text take no room, so the rows end with the last used cell.
+    void set(qint64 row, qint64 column, Value value);
+    Rows take() { return std::move(m_rows); }
+
+private:
+    Rows m_rows;
+    qint64 m_cells = 0;
+    qint64 m_textBytes = 0;
+};
+
+} // namespace files

@@ -1,0 +1,124 @@
+#include "platform/files/table_file.h"
+
+#include "platform/core/paths.h"
+#include "platform/files/compound_file.h"
+#include "platform/files/dbf.h"
+#include "platform/files/delimited.h"
+#include "platform/files/isolation.h"
+#include "platform/files/markup.h"
+#include "platform/files/xls.h"
+#include "platform/files/xlsx.h"
+
+#include <QFileInfo>
+
+namespace files {
+namespace {
+
+QByteArray content(const Table &table, Format format, const WriteOptions &options)
+{
+    const QString charset = options.encoding == encodings::Encoding::Utf8 ? "UTF-8" : "UTF-16";
+    const auto encoded = [&](const QString &text) {
+        return encodings::encode(QString(QChar::ByteOrderMark + text), options.encoding);
+    };
+    switch (format) {
+    case Format::Text:
+        return encoded(toTabbedText(table, options.headings));
+    case Format::Csv:
+        return encoded(toCsv(table, options.headings));
+    case Format::Xml:
+        return encoded(toXml(table, charset));
+    case Format::Html:
+        return encoded(toHtml(table, options.headings, charset));
+    case Format::Dbf:
+        return toDbf(table);
+    case Format::Xls:
+        return toXls(table, options.headings);
+    case Format::Xlsx:
+        break;
+    }
+    return toXlsx(table, options.headings);
+}
+
+bool write(const QString &path, const std::function<QByteArray()> &makeContent, QString *error)
+{
+    try {
+        return paths::writeFile(path, makeContent(), error);
+    } catch (const FileError &failure) {
+        if (error)
+            *error = failure.text;
+        return false;
+    }
+}
+
+QByteArray bytesOf(const QFileInfo &file)
+{
+    if (file.size() > RowCollector::maxBytes)
+        throw FileError::tooLarge();
+    const auto bytes = file.isFile() ? paths::readFile(file.filePath()) : std::nullopt;
+    if (!bytes)
+        throw FileError{"无法打开文件"};
+    return *bytes;
+}
+
+// Without a tab, the content cannot tell one column of text from comma-separated values. Our own text
+// files are known by their byte order mark and their name.
+bool isTabbed(const QString &text, const QByteArray &bytes, const QFileInfo &file)
+{
+    const bool marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xEF\xBB\xBF");
+    const bool namedCsv = file.suffix().compare("csv", Qt::CaseInsensitive) == 0;
+    const QStringView firstLine = QStringView(text).left(text.indexOf('\n'));
+    if (namedCsv)
+        return firstLine.contains('\t') && !firstLine.contains(',') && !firstLine.startsWith('"');
+    return firstLine.contains('\t') || marked;
+}
+
+Rows rowsOf(const QFileInfo &file)
+{
+    const QByteArray bytes = bytesOf(file);
+    if (isCompoundFile(bytes))
+        return readIsolated([&] { return fromXls(file.filePath(), bytes); });
+    if (bytes.startsWith("PK\3\4"))
+        return readIsolated([&] { return fromXlsx(bytes); });
+    if (isDbf(bytes))
+        return fromDbf(bytes);
+
+    const QString text = encodings::decodeGuessing(bytes);
+    if (text.contains(QChar::Null))
+        throw FileError{"无法识别文件的格式"};
+    if (isHtml(text))
+        throw FileError{"这是网页格式的文件，请先用电子表格程序另存为 xls、xlsx 或 csv 文件"};
+    if (isXml(text))
+        return readIsolated([&] { return fromXml(text); });
+    return isTabbed(text, bytes, file) ? fromTabbedText(text) : fromCsv(text);
+}
+
+} // namespace
+
+bool writeTable(const QString &path, const Table &table, Format format, const WriteOptions &options,
+                QString *error)
+{
+    return write(
+        path, [&] { return content(table, format, options); }, error);
+}
+
+bool writeReport(const QString &path, const Table &table, const ReportTitle &title, QString *error)
+{
+    return write(
+        path, [&] { return toXlsxReport(table, title); }, error);
+}
+
+std::optional<Rows> readTable(const QString &path, QString *error)
+{
+    try {
+        Rows rows = rowsOf(QFileInfo(paths::resolve(path)));
+        if (rows.isEmpty())
+            throw FileError{"文件中没有数据"};
+        return rows;
+    } catch (const FileError &failure) {
+        if (error)
+            *error = failure.text;
+        return std::nullopt;
+    }
+}
+
+} // namespace files

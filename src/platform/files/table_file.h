@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/encodings.h"
+#include "platform/files/table.h"
+
+// Tables as files. A failure gives a text for the user, and a failed write leaves an existing file intact.
+namespace files {
+
+enum class Format { Text, Csv, Xml, Html, Dbf, Xls, Xlsx };
+
+struct WriteOptions {
+    bool headings = true; // xml and dBASE always name their fields, and never have a heading row
+    // Of text, csv, xml and html, which start with a byte order mark: Utf8 or Utf16Le.
+    encodings::Encoding encoding = encodings::Encoding::Utf8;
+};
+
+// Tab-separated text has no quoting: a tab or line break within a value becomes a blank.
+[[nodiscard]] bool writeTable(const QString &path, const Table &table, Format format,
+                              const WriteOptions &options = {}, QString *error = nullptr);
+
+struct ReportTitle {
+    QString text;
+    QString range; // the cells that it spans: "A1:F1"
+};
+// An xlsx workbook to look at: a large title, bold headings, centred and bordered columns.
+[[nodiscard]] bool writeReport(const QString &path, const Table &table, const ReportTitle &title,
+                               QString *error = nullptr);
+
+// The format is told from the content; of a workbook, the active sheet is read. Spreadsheets and dBASE
+// give typed values, the others texts. A file without any value is an error.
+std::optional<Rows> readTable(const QString &path, QString *error = nullptr);
+
+} // namespace files

@@ -1,0 +1,242 @@
+#include "platform/files/xlsx.h"
+
+#include "platform/files/markup.h"
+#include "platform/files/sheet_cell.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+namespace files {
+namespace {
+
+class Archive
+{
+public:
+    explicit Archive(const QByteArray &bytes)
+    {
+        zip_source_t *source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, nullptr);
+        m_zip.reset(source ? zip_open_from_source(source, ZIP_RDONLY, nullptr) : nullptr);
+        if (!m_zip) {
+            zip_source_free(source);
+            throw FileError::damaged();
+        }
+    }
+
+    // What counts is the size that comes out, not the one that the archive declares.
+    QByteArray part(const QString &name) const
+    {
+        const std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> file(
+            zip_fopen(m_zip.get(), qUtf8Printable(name), ZIP_FL_NOCASE), zip_fclose);
+        if (!file)
+            throw FileError{"文件不是完整的 Excel 工作簿"};
+        QByteArray content;
+        char buffer[1 << 16];
+        while (const zip_int64_t count = zip_fread(file.get(), buffer, sizeof buffer)) {
+            if (count < 0)
+                throw FileError::damaged();
+            if (content.size() + count > RowCollector::maxBytes)
+                throw FileError::tooLarge();
+            content.append(buffer, count);
+        }
+        return content;
+    }
+
+private:
+    std::unique_ptr<zip_t, void (*)(zip_t *)> m_zip{nullptr, zip_discard};
+};
+
+// By its local name, whatever its namespace.
+QString attribute(const QXmlStreamReader &xml, QStringView name)
+{
+    for (const QXmlStreamAttribute &candidate : xml.attributes()) {
+        if (candidate.name() == name)
+            return candidate.value().toString();
+    }
+    return {};
+}
+
+// Control characters are written as "_x000D_".
+QString unescaped(QString text)
+{
+    static const QRegularExpression escape("_x([0-9A-Fa-f]{4})_");
+    for (auto found = escape.match(text); found.hasMatch();
+         found = escape.match(text, found.capturedStart() + 1))
+        text.replace(found.capturedStart(), found.capturedLength(),
+                     QChar(found.captured(1).toInt(nullptr, 16)));
+    return text;
+}
+
+// The runs of a string, without its phonetic hints.
+QString richText(QXmlStreamReader &xml)
+{
+    QString text;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"t")
+            text += unescaped(xml.readElementText());
+        else if (xml.name() == u"r")
+            text += richText(xml);
+        else
+            xml.skipCurrentElement();
+    }
+    return text;
+}
+
+bool isBuiltInDateFormat(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+bool isDateFormat(QString code)
+{
+    static const QRegularExpression literals(R"("[^"]*"|\[[^\]]*\]|[\\_*].)");
+    static const QRegularExpression dateLetters("[ymdhsYMDHS]");
+    return code.remove(literals).contains(dateLetters);
+}
+
+// "AB12" gives 27.
+qint64 columnOf(QStringView reference)
+{
+    qint64 number = 0;
+    for (const QChar letter : reference.left(4)) {
+        if (letter >= 'A' && letter <= 'Z')
+            number = number * 26 + letter.unicode() - 'A' + 1;
+    }
+    return number - 1;
+}
+
+class Workbook
+{
+public:
+    explicit Workbook(const QByteArray &bytes) : m_archive(bytes)
+    {
+        const QString activeSheet = readOutline();
+        QXmlStreamReader xml(m_archive.part("xl/_rels/workbook.xml.rels"));
+        while (nextElement(xml)) {
+            const QString type = attribute(xml, u"Type");
+            const QString part = QDir::cleanPath(QDir("/xl").filePath(attribute(xml, u"Target"))).mid(1);
+            if (type.endsWith("/sharedStrings"))
+                readStrings(part);
+            else if (type.endsWith("/styles"))
+                readStyles(part);
+            else if (attribute(xml, u"Id") == activeSheet)
+                m_sheetPart = part;
+        }
+    }
+
+    Rows rows() const
+    {
+        RowCollector rows;
+        QXmlStreamReader xml(m_archive.part(m_sheetPart));
+        for (qint64 row = -1, column = -1; nextElement(xml);) {
+            const QString reference = attribute(xml, u"r");
+            if (xml.name() == u"row") {
+                row = reference.isEmpty() ? row + 1 : reference.toInt() - 1LL;
+                column = -1;
+            } else if (xml.name() == u"c") {
+                column = reference.isEmpty() ? column + 1 : columnOf(reference);
+                rows.set(row, column, cell(xml));
+            }
+        }
+        return rows.take();
+    }
+
+private:
+    // Gives the id of the active sheet.
+    QString readOutline()
+    {
+        constexpr int daysTo1904 = 1462;
+        QStringList sheets;
+        int active = 0;
+        QXmlStreamReader xml(m_archive.part("xl/workbook.xml"));
+        while (nextElement(xml)) {
+            if (xml.name() == u"sheet")
+                sheets << attribute(xml, u"id");
+            else if (xml.name() == u"workbookView")
+                active = attribute(xml, u"activeTab").toInt();
+            else if (const QString flag = attribute(xml, u"date1904"); flag == "1" || flag == "true")
+                m_dayOffset = daysTo1904;
+        }
+        return sheets.value(active, sheets.value(0));
+    }
+
+    void readStrings(const QString &part)
+    {
+        QXmlStreamReader xml(m_archive.part(part));
+        while (nextElement(xml)) {
+            if (xml.name() == u"si")
+                m_strings << richText(xml);
+        }
+    }
+
+    void readStyles(const QString &part)
+    {
+        QHash<int, bool> ownFormats;
+        QXmlStreamReader xml(m_archive.part(part));
+        while (nextElement(xml)) {
+            const int format = attribute(xml, u"numFmtId").toInt();
+            if (xml.name() == u"numFmt")
+                ownFormats[format] = isDateFormat(attribute(xml, u"formatCode"));
+            else if (xml.name() == u"cellStyleXfs")
+                xml.skipCurrentElement();
+            else if (xml.name() == u"xf")
+                m_dateStyles << ownFormats.value(format, isBuiltInDateFormat(format));
+        }
+    }
+
+    Value cell(QXmlStreamReader &xml) const
+    {
+        const QString type = attribute(xml, u"t");
+        const bool isDate = m_dateStyles.value(attribute(xml, u"s").toInt());
+        QString text;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"v")
+                text = xml.readElementText();
+            else if (xml.name() == u"is")
+                text = richText(xml);
+            else
+                xml.skipCurrentElement();
+        }
+        if (text.isEmpty() || type == "e")
+            return {};
+        if (type == "s")
+            return sharedString(text.toLongLong());
+        if (type == "d")
+            return QDateTime::fromString(text, Qt::ISODate);
+        if (type == "str" || type == "inlineStr")
+            return text;
+        return number(text.toDouble(), isDate);
+    }
+
+    QString sharedString(qint64 index) const
+    {
+        if (index < 0 || index >= m_strings.size())
+            throw FileError::damaged();
+        return m_strings[index];
+    }
+
+    Value number(double number, bool isDate) const
+    {
+        const Value date = isDate ? fromDayNumber(number < 1 ? number : number + m_dayOffset) : Value();
+        return date.isNull() ? fromSheetNumber(number) : date;
+    }
+
+    Archive m_archive;
+    QString m_sheetPart;
+    QStringList m_strings;
+    QList<bool> m_dateStyles;
+    int m_dayOffset = 0;
+};
+
+} // namespace
+
+Rows fromXlsx(const QByteArray &bytes)
+{
+    return Workbook(bytes).rows();
+}
+
+} // namespace files

@@ -1,0 +1,279 @@
+#include "platform/files/table_file.h"
+
+#include "support/printers.h"
+#include "support/program_folder.h"
+#include "support/spreadsheets.h"
+
+#include <QRandomGenerator>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using encodings::Encoding;
+using files::Format;
+using spreadsheets::python;
+using testing::ElementsAre;
+
+const QDate day(2024, 1, 5);
+const QTime morning(9, 30, 15);
+
+files::Table goods()
+{
+    return {{{"code", "编号"},
+             {"name", "名称"},
+             {"price", "单价"},
+             {"quantity", "数量"},
+             {"day", "日期"},
+             {"quantity_at_1", "时刻"},
+             {"quantity_at_2", "时间"}},
+            {{"007", "螺丝 <M4>, \"长\" & 𠮷", *Decimal::parse(u"12.5"), 1001, day, QDateTime(day, morning),
+              morning},
+             {"=1+1", {}, *Decimal::parse(u"-0.1"), 123456789012345678, QDate(1900, 1, 1), {}, {}}}};
+}
+
+class TableFile : public testing::Test
+{
+protected:
+    QString written(const files::Table &table, Format format, const files::WriteOptions &options = {})
+    {
+        const QString path = folder.path("表.txt");
+        QString error;
+        EXPECT_TRUE(files::writeTable(path, table, format, options, &error)) << qPrintable(error);
+        return path;
+    }
+
+    QString fileWith(const QByteArray &content, const QString &name = "given.xls")
+    {
+        EXPECT_TRUE(paths::writeFile(folder.path(name), content));
+        return folder.path(name);
+    }
+
+    QString madeBy(const QString &script)
+    {
+        python(script, folder.path("made.xls"));
+        return folder.path("made.xls");
+    }
+
+    // One text for each row, or the error alone.
+    static QStringList read(const QString &path)
+    {
+        QString error;
+        const auto rows = files::readTable(path, &error);
+        QStringList lines;
+        for (const ValueList &row : rows.value_or(files::Rows{{error}})) {
+            QStringList cells;
+            for (const Value &value : row)
+                cells << value.toText();
+            lines << cells.join('|');
+        }
+        return lines;
+    }
+
+    TempProgramFolder folder;
+};
+
+TEST_F(TableFile, otherReadersFindTypedCellsInOurWorkbooks)
+{
+    for (const Format format : {Format::Xls, Format::Xlsx}) {
+        EXPECT_THAT(
+            spreadsheets::rowsOf(written(goods(), format)),
+            ElementsAre(
+                "'编号'|'名称'|'单价'|'数量'|'日期'|'时刻'|'时间'",
+                "'007'|'螺丝 <M4>, \"长\" & 𠮷'|12.5|1001|2024-01-05 00:00:00|2024-01-05 09:30:15|09:30:15",
+                "'=1+1'||-0.1|'123456789012345678'|1900-01-01 00:00:00||"));
+    }
+}
+
+TEST_F(TableFile, everyImportableFormatReadsBackWhateverItsName)
+{
+    for (const Format format :
+         {Format::Text, Format::Csv, Format::Xml, Format::Dbf, Format::Xls, Format::Xlsx}) {
+        for (const Encoding encoding : {Encoding::Utf8, Encoding::Utf16Le}) {
+            const QString path = written(goods(), format, {false, encoding});
+            const QString name = folder.path(format == Format::Csv ? "a.csv" : "a.dat");
+            ASSERT_TRUE(paths::writeFile(name, *paths::readFile(path)));
+            EXPECT_THAT(
+                read(name),
+                ElementsAre("007|螺丝 <M4>, \"长\" & 𠮷|12.5|1001|2024-01-05|2024-01-05 09:30:15|09:30:15",
+                            "=1+1||-0.1|123456789012345678|1900-01-01"))
+                << int(format);
+        }
+    }
+}
+
+TEST_F(TableFile, aLongXlsContinuesOnAFurtherSheet)
+{
+    files::Table table{{{"n", "序号"}, {"text", "摘要"}}, {{0, QString("𠮷").repeated(3000)}}};
+    for (int n = 1; n < 70000; ++n)
+        table.rows.push_back({n, QString("第%1行").arg(n).leftJustified(50, '.')});
+    const QString path = written(table, Format::Xls);
+
+    EXPECT_THAT(
+        python("for s in xlrd.open_workbook(path).sheets():\n"
+               "    print(s.nrows, s.cell_value(0, 0), len(s.cell_value(1, 1)), s.cell_value(-1, 1)[:7])",
+               path),
+        ElementsAre("65536 序号 3000 第65534行", "4466 序号 50 第69999行"));
+    QString error;
+    const auto rows = files::readTable(path, &error);
+    ASSERT_TRUE(rows) << qPrintable(error);
+    EXPECT_TRUE(rows->mid(1) == table.rows.first(65535));
+}
+
+TEST_F(TableFile, textFormatsKeepTheirShape)
+{
+    const files::Table table{{{"a", "甲"}, {"b", "乙"}}, {{"a\tb\r\nc", -5}, {"@SUM(1)", "'=x"}}};
+    const auto content = [&](Format format) {
+        return encodings::decodeGuessing(*paths::readFile(written(table, format)));
+    };
+
+    EXPECT_EQ(content(Format::Text), "甲\t乙\r\na b c\t-5\r\n@SUM(1)\t'=x\r\n");
+    EXPECT_EQ(content(Format::Csv), "\"甲\",\"乙\"\r\n\"a\tb\r\nc\",-5\r\n\"'@SUM(1)\",\"''=x\"\r\n");
+    EXPECT_THAT(read(fileWith(content(Format::Csv).toUtf8())),
+                ElementsAre("甲|乙", "a\tb\r\nc|-5", "@SUM(1)|'=x"));
+    EXPECT_THAT(content(Format::Html).toStdString(),
+                testing::ContainsRegex("mso-number-format[^>]*>a\tb<br>c</td><td>-5</td>"));
+    EXPECT_EQ(paths::readFile(written({{{"a"}}, {{"中"}}}, Format::Text, {false, Encoding::Utf16Le})),
+              QByteArray("\xFF\xFE\x2D\x4E\r\0\n\0", 8));
+    EXPECT_THAT(read(written({{{"a"}}, {{"one, column"}}}, Format::Text, {false})),
+                ElementsAre("one, column"));
+}
+
+TEST_F(TableFile, csvMayBeGb18030)
+{
+    const QByteArray csv = encodings::encode(u"编号,名称\n007,\"镀锌,\"\"大\"\"\"\n\n,末", Encoding::Gb18030);
+    EXPECT_THAT(read(fileWith(csv)), ElementsAre("编号|名称", "007|镀锌,\"大\"", "", "|末"));
+}
+
+TEST_F(TableFile, readsTheActiveSheetOfOtherWriters)
+{
+    const auto expected = ElementsAre("", "|007|1001|0.3|2024-01-05|2024-01-05 09:30:15|09:30:15");
+    const QString cells = R"py(
+cells = [('007', '@'), (1001.0, '0.00'), (0.1 + 0.2, '0.0'), (datetime.date(2024, 1, 5), 'yyyy"年"m"月"d"日"'),
+         (datetime.datetime(2024, 1, 5, 9, 30, 15), 'yyyy/mm/dd hh:mm:ss'), (datetime.time(9, 30, 15), 'h:mm:ss')]
+)py";
+    EXPECT_THAT(read(madeBy(cells + R"py(
+book = xlwt.Workbook()
+book.add_sheet('other').write(0, 0, 'other')
+sheet = book.add_sheet('active')
+for n, (value, mask) in enumerate(cells): sheet.write(1, n + 1, value, xlwt.easyxf(num_format_str=mask))
+book.active_sheet = 1
+book.save(path))py")),
+                expected);
+    EXPECT_THAT(read(madeBy(cells + R"py(
+book = openpyxl.Workbook()
+book.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+book.active['A1'] = 'other'
+book.active = sheet = book.create_sheet()
+for n, (value, mask) in enumerate(cells): sheet.cell(2, n + 2, value).number_format = mask
+book.save(path))py")),
+                expected);
+}
+
+TEST_F(TableFile, readsTheResultsOfXlsFormulas)
+{
+    EXPECT_THAT(read(madeBy(R"py(
+import struct
+book = xlwt.Workbook()
+book.add_sheet('a').write(0, 1, xlwt.Formula('2*6.25'))
+book.save(path)
+content = open(path, 'rb').read()
+open(path, 'wb').write(content.replace(b'\3\0\0\0\0\0\xff\xff', struct.pack('<d', 12.5))))py")),
+                ElementsAre("|12.5"));
+}
+
+// A workbook whose sheet is the given Python expression.
+QString xlsxWithSheet(const QString &xml)
+{
+    return "import io\nplain = io.BytesIO()\nopenpyxl.Workbook().save(plain)\nplain = "
+           "zipfile.ZipFile(plain)\n"
+           "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as out:\n"
+           "    for name in plain.namelist():\n"
+           "        out.writestr(name, (" +
+           xml + ") if 'sheet1' in name else plain.read(name))";
+}
+
+TEST_F(TableFile, readsInlineAndRichStrings)
+{
+    EXPECT_THAT(
+        read(madeBy(xlsxWithSheet(
+            "'<w><row><c t=\"inlineStr\"><is><r><t>螺</t></r><r><t>丝_x0041_</t></r><rPh><t>luo</t></rPh>"
+            "</is></c><c t=\"e\"><v>#N/A</v></c><c><f>1+1</f><v>2</v></c></row></w>'"))),
+        ElementsAre("螺丝A||2"));
+}
+
+TEST_F(TableFile, badFilesGiveAClearText)
+{
+    const QString damaged = files::FileError::damaged().text;
+    const QString tooLarge = files::FileError::tooLarge().text;
+    const auto half = [&](Format format) {
+        const QByteArray whole = *paths::readFile(written(goods(), format));
+        return whole.left(whole.size() * 3 / 4);
+    };
+    const QByteArray hugeDbf =
+        paths::readFile(written(goods(), Format::Dbf))->replace(4, 4, "\xFF\xFF\xFF\x7F");
+    const std::pair<QByteArray, QString> contents[] = {
+        {"", "文件中没有数据"},
+        {half(Format::Xls), damaged},
+        {half(Format::Xlsx), damaged},
+        {half(Format::Xml), damaged},
+        {half(Format::Dbf), damaged},
+        {hugeDbf, damaged},
+        {"a,\"b", damaged},
+        {QByteArray("\x89PNG\0\0\0\0", 8), "无法识别文件的格式"},
+        {half(Format::Html), "这是网页格式的文件，请先用电子表格程序另存为 xls、xlsx 或 csv 文件"},
+        {"<!DOCTYPE r [<!ENTITY e 'ha'>]><r><w><c>&e;</c></w></r>", "不能读取带有文档类型声明的 XML"},
+    };
+    for (const auto &[content, error] : contents)
+        EXPECT_THAT(read(fileWith(content)), ElementsAre(error)) << content.left(20).toHex().data();
+    EXPECT_THAT(read(folder.path("missing.xls")), ElementsAre("无法打开文件"));
+
+    for (const QString sheet : {"b' ' * (129 << 20)", "'<w><row r=\"2000000000\"><c><v>1</v></c></row></w>'",
+                                "'<w>' + '<row><c r=\"XFD1\"><v>1</v></c></row>' * 300 + '</w>'"})
+        EXPECT_THAT(read(madeBy(xlsxWithSheet(sheet))), ElementsAre(tooLarge)) << qPrintable(sheet);
+}
+
+TEST_F(TableFile, aMangledXlsNeverTakesUsDown)
+{
+    const QByteArray sound = *paths::readFile(written(goods(), Format::Xls));
+    QByteArray vast = sound;
+    vast.replace(vast.indexOf(QByteArray("\0\2\x0E\0", 4)) + 8, 4,
+                 "\xFF\xFF\xFF\x7F"); // the declared row count
+    EXPECT_FALSE(files::readTable(fileWith(vast)));
+
+    QRandomGenerator random(1);
+    for (int round = 0; round < 60; ++round) {
+        QByteArray mangled = sound;
+        for (int i = 0; i < 12; ++i)
+            mangled[random.bounded(8, int(mangled.size()))] = char(random.bounded(256));
+        QString error;
+        EXPECT_TRUE(files::readTable(fileWith(mangled), &error) || !error.isEmpty());
+    }
+}
+
+TEST_F(TableFile, aFailedWriteLeavesTheOldFile)
+{
+    const QString path = fileWith("old");
+    QString error;
+    EXPECT_FALSE(files::writeTable(folder.path("no/such/folder.xls"), goods(), Format::Xls, {}, &error));
+    EXPECT_NE(error, "");
+
+    // A limit on the size of files stands in for a full disk.
+    rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit tiny{16, before.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const auto writes = [&](Format format) { return files::writeTable(path, goods(), format); };
+    const bool any = std::ranges::any_of(std::array{Format::Text, Format::Xls, Format::Xlsx}, writes);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(any);
+    EXPECT_EQ(paths::readFile(path), "old");
+}
+
+} // namespace
