@@ -14,7 +14,7 @@ using Bindings = QHash<QString, Value>;
 QString containing(const QString &text);
 QString startingWith(const QString &text);
 
-class Expression;
+struct SortKey;
 
 // What an expression is evaluated over. Rows count from 1; row 0 has only null fields.
 class ExpressionSource
@@ -32,6 +32,9 @@ public:
     // argument. The name is in lower case.
     virtual std::optional<int> findField(const QString &name) const = 0;
     virtual Value field(int handle, int row) const = 0;
+    // A short cut for filters: a text field without a copy, valid until the next call on this source.
+    // Giving nothing is always right: field() is asked then.
+    virtual std::optional<QStringView> textField(int /*handle*/, int /*row*/) const { return std::nullopt; }
     virtual Value displayValue(int handle, int row) const { return field(handle, row); }
     virtual Value objectProperty(const QString & /*object*/, const QString & /*property*/) const
     {
@@ -75,6 +78,8 @@ public:
     struct Node;
 
 private:
+    friend std::optional<QList<SortKey>> compileSort(const QString &, const ExpressionSource &, Error *);
+
     std::shared_ptr<const Node> m_root;
 };
 

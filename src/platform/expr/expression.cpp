@@ -1,0 +1,112 @@
+#include "platform/expr/expression.h"
+
+#include "platform/expr/parser.h"
+
+namespace {
+
+// Computed fields evaluate each other through their source. This stops a circle, and a chain so long that
+// it would use up the stack.
+class Evaluation
+{
+public:
+    static bool allowed(const Expression::Node *root) { return root && !root->running && s_depth < deepest; }
+
+    explicit Evaluation(const Expression::Node &root) : m_root(root)
+    {
+        m_root.running = true;
+        ++s_depth;
+    }
+    Evaluation(const Evaluation &) = delete;
+    ~Evaluation()
+    {
+        m_root.running = false;
+        --s_depth;
+    }
+
+private:
+    static constexpr int deepest = 32;
+    static inline int s_depth = 0;
+    const Expression::Node &m_root;
+};
+
+std::nullopt_t report(const Expression::Error &mistake, Expression::Error *error)
+{
+    if (error)
+        *error = mistake;
+    return std::nullopt;
+}
+
+bool acceptDescending(expr::Parser &parser)
+{
+    if (parser.accept(u"a") || parser.accept(u"asc"))
+        return false;
+    return parser.accept(u"d") || parser.accept(u"desc");
+}
+
+} // namespace
+
+QString startingWith(const QString &text)
+{
+    QString pattern;
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    return pattern + u'%';
+}
+
+QString containing(const QString &text)
+{
+    return u'%' + startingWith(text);
+}
+
+std::optional<Expression> Expression::compile(const QString &text, const ExpressionSource &source,
+                                              const Bindings &bindings, Error *error)
+try {
+    expr::Parser parser(text, source, bindings);
+    Expression compiled;
+    compiled.m_root = parser.expression();
+    parser.expectEnd();
+    return compiled;
+} catch (const Error &mistake) {
+    return report(mistake, error);
+}
+
+Value Expression::evaluate(const ExpressionSource &source, int row) const
+{
+    if (!Evaluation::allowed(m_root.get()))
+        return {};
+    const Evaluation running(*m_root);
+    return m_root->value({source, row});
+}
+
+bool Expression::matches(const ExpressionSource &source, int row) const
+{
+    if (!Evaluation::allowed(m_root.get()))
+        return false;
+    const Evaluation running(*m_root);
+    return m_root->test({source, row}) == expr::Truth::True;
+}
+
+std::optional<int> Expression::bareField() const
+{
+    return m_root ? m_root->fieldHandle() : std::nullopt;
+}
+
+std::optional<QList<SortKey>> compileSort(const QString &text, const ExpressionSource &source,
+                                          Expression::Error *error)
+try {
+    expr::Parser parser(text, source, {});
+    QList<SortKey> keys;
+    while (!parser.atEnd()) {
+        SortKey &key = keys.emplace_back();
+        key.expression.m_root = parser.expression();
+        key.descending = acceptDescending(parser);
+        if (!parser.accept(u","))
+            parser.expectEnd();
+    }
+    return keys;
+} catch (const Expression::Error &mistake) {
+    return report(mistake, error);
+}

@@ -1,0 +1,117 @@
+#include "platform/expr/operators.h"
+
+#include <stdexcept>
+
+namespace expr {
+namespace {
+
+// Nothing when the result needs a decimal.
+std::optional<qint64> calculateWhole(Arithmetic operation, qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    switch (operation) {
+    case Arithmetic::Add:
+        return __builtin_add_overflow(a, b, &result) ? std::nullopt : std::optional(result);
+    case Arithmetic::Subtract:
+        return __builtin_sub_overflow(a, b, &result) ? std::nullopt : std::optional(result);
+    case Arithmetic::Multiply:
+        return __builtin_mul_overflow(a, b, &result) ? std::nullopt : std::optional(result);
+    case Arithmetic::Divide:
+        return b > 0 && a % b == 0 ? std::optional(a / b) : std::nullopt;
+    case Arithmetic::Remainder:
+        return b > 0 ? std::optional(a % b) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Value calculateExact(Arithmetic operation, const Decimal &a, const Decimal &b)
+try {
+    switch (operation) {
+    case Arithmetic::Add:
+        return a + b;
+    case Arithmetic::Subtract:
+        return a - b;
+    case Arithmetic::Multiply:
+        return a * b;
+    case Arithmetic::Divide:
+        if (const auto quotient = a.dividedBy(b))
+            return quotient->normalized();
+        break;
+    case Arithmetic::Remainder:
+        return a.remainder(b);
+    }
+    return {};
+} catch (const std::overflow_error &) {
+    return {};
+}
+
+Value readLike(const Value &text, const Value &other)
+{
+    if (other.isNumber())
+        return text.convertedTo(Value::Type::Decimal);
+    return text.convertedTo(other.type() == Value::Type::Date ? Value::Type::DateTime : other.type());
+}
+
+} // namespace
+
+Truth truthOf(const Value &value)
+{
+    return value.isNumber() ? toTruth(value != Value(0)) : Truth::Unknown;
+}
+
+std::optional<Decimal> exactNumber(const Value &value)
+{
+    if (const double *number = value.getIf<double>())
+        return Decimal::fromDouble(*number);
+    return value.isNumber() ? std::optional(value.toDecimal()) : std::nullopt;
+}
+
+Value calculate(Arithmetic operation, const Value &a, const Value &b)
+{
+    if (a.isNull() || b.isNull())
+        return {};
+    if (operation == Arithmetic::Add && (a.isText() || b.isText()))
+        return QString(a.toText() + b.toText());
+    if (a.type() == Value::Type::Integer && b.type() == Value::Type::Integer) {
+        if (const auto whole = calculateWhole(operation, a.toInteger(), b.toInteger()))
+            return *whole;
+    }
+    const auto left = exactNumber(a);
+    const auto right = exactNumber(b);
+    return left && right ? calculateExact(operation, *left, *right) : Value();
+}
+
+Truth compare(Relation relation, const Value &a, const Value &b)
+{
+    if (a.isNull() || b.isNull())
+        return Truth::Unknown;
+    if (a.isText() == b.isText())
+        return satisfies(relation, a <=> b);
+    const Value read = a.isText() ? readLike(a, b) : readLike(b, a);
+    if (read.isNull())
+        return Truth::Unknown;
+    return satisfies(relation, a.isText() ? read <=> b : a <=> read);
+}
+
+Truth satisfies(Relation relation, std::partial_ordering order)
+{
+    if (order == std::partial_ordering::unordered)
+        return Truth::Unknown;
+    switch (relation) {
+    case Relation::Equal:
+        return toTruth(order == 0);
+    case Relation::NotEqual:
+        return toTruth(order != 0);
+    case Relation::Less:
+        return toTruth(order < 0);
+    case Relation::LessOrEqual:
+        return toTruth(order <= 0);
+    case Relation::Greater:
+        return toTruth(order > 0);
+    case Relation::GreaterOrEqual:
+        return toTruth(order >= 0);
+    }
+    return Truth::Unknown;
+}
+
+} // namespace expr
