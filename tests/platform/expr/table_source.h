@@ -9,9 +9,9 @@ class TableSource : public ExpressionSource
 {
 public:
     QStringList names{"name", "qty", "price", "made", "比率"};
-    QList<ValueList> rows{{"Apple 苹果", 3, *Decimal::parse("2.50"), QDate(2024, 2, 29), 0.1},
-                          {"50%_off\\", -7, *Decimal::parse("0.10"), QDate(2024, 3, 1), 0.2},
-                          {"", 10, *Decimal::parse("100.00"), QDate(2023, 12, 31), 1e300},
+    QList<ValueList> rows{{"Apple 苹果", 3, *Decimal::parse(u"2.50"), QDate(2024, 2, 29), 0.1},
+                          {"50%_off\\", -7, *Decimal::parse(u"0.10"), QDate(2024, 3, 1), 0.2},
+                          {"", 10, *Decimal::parse(u"100.00"), QDate(2023, 12, 31), 1e300},
                           {Value(), Value(), Value(), Value(), Value()}};
     quint64 changes = 0;
     bool offersText = false;
