@@ -18,6 +18,15 @@ struct KeywordPosition {
 // The keywords outside brackets, in order, across any white space.
 QList<KeywordPosition> topLevelKeywords(const QString &text);
 
+// What a statement means for the open transaction.
+enum class Effect {
+    Read,
+    Write,      // changes or locks rows until the commit
+    Definition, // DDL, which commits before it starts
+    Other,      // CALL, SET and the rest, which may write and commit
+};
+Effect effectOf(const QString &statement);
+
 // The text with each ":name" replaced by "?", and the names in the order of the marks, in lower case.
 struct Positional {
     QString text;

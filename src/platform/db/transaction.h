@@ -3,11 +3,12 @@
 #include "platform/core/value.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 struct ConnectOptions {
     QString host; // a host name, or the absolute path of a Unix socket
-    int port = 3306;
+    int port = 0; // 0 for the data source's port, else 3306
     QString user;
     QString password;
     QString database;
@@ -18,6 +19,8 @@ struct DbError {
     static constexpr int duplicateKey = 1062;
     // Our own number for a row that someone else changed or deleted since it was read.
     static constexpr int rowChanged = -3;
+    // Our own number for every other failure that the server had no part in.
+    static constexpr int general = -1;
 
     int code = 0; // the server's or client library's number; negative for our own; 0 for none
     QString text;
@@ -44,8 +47,8 @@ struct SingleRow {
     Value operator[](int index) const { return values.value(index); } // null when there is no row
 };
 
-// Reads a result row by row without holding it. Columns count from 0. No other statement may run on
-// the connection while a cursor is open.
+// Reads a result row by row without holding it. Columns count from 0. Any other use of the connection
+// before the last row has been read makes the cursor fail.
 class Cursor
 {
 public:
@@ -57,11 +60,15 @@ public:
     virtual Value value(int column) const = 0;
     // The bytes of a text (UTF-8), decimal or binary column, valid until next().
     virtual std::string_view raw(int column) const = 0;
+    // The parts of a date, time or date-time column, at a fraction of the cost of a QDateTime.
+    virtual QDate date(int column) const = 0;
+    virtual QTime time(int column) const = 0;
 };
 
 // One connection and its open transaction. Values are bound to the "?" marks of a statement, in order.
 // A connection lost with no write pending is re-opened. Once it is lost with writes pending (or the server
 // has undone them, as after a deadlock), every statement and commit fails until the rollback.
+// A locking read counts as a write; any other read leaves no lock behind. Times are bound in whole seconds.
 class Transaction
 {
 public:
@@ -84,6 +91,7 @@ public:
     };
 
     Transaction();
+    Transaction(const Transaction &) = delete;
     ~Transaction();
 
     [[nodiscard]] bool connect(const ConnectOptions &options);

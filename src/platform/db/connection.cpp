@@ -1,0 +1,154 @@
+#include "platform/db/connection.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace {
+
+constexpr int cachedStatements = 64;
+constexpr int defaultPort = 3306;
+
+// In the forms that both MariaDB and MySQL accept. Waits for locks are short because the window is frozen
+// meanwhile.
+constexpr const char *sessionSettings[] = {
+    "set names utf8mb4",
+    "set session transaction isolation level read committed",
+    "set autocommit = 0, completion_type = 0, default_storage_engine = InnoDB, sql_safe_updates = 0,"
+    " sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION',"
+    " innodb_lock_wait_timeout = 10, lock_wait_timeout = 20",
+};
+
+// A write to a closed socket must fail instead of ending the program. An empty handler, unlike ignoring
+// the signal, is not handed down to the programs that we start.
+void surviveBrokenPipes()
+{
+    struct sigaction action = {};
+    if (sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL) {
+        action.sa_handler = [](int) {};
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGPIPE, &action, nullptr);
+    }
+}
+
+// A dead network is noticed within about half a minute, while a slow statement may take as long as it needs.
+void watchForSilence(int socket)
+{
+    const auto set = [socket](int level, int option, int value) {
+        setsockopt(socket, level, option, &value, sizeof value);
+    };
+    set(SOL_SOCKET, SO_KEEPALIVE, 1);
+    set(IPPROTO_TCP, TCP_KEEPIDLE, 15);
+    set(IPPROTO_TCP, TCP_KEEPINTVL, 5);
+    set(IPPROTO_TCP, TCP_USER_TIMEOUT, 30'000);
+}
+
+} // namespace
+
+Connection::Connection() : m_handle(mysql_init(nullptr)), m_statements(cachedStatements)
+{
+    if (!m_handle)
+        throw std::bad_alloc();
+    surviveBrokenPipes();
+}
+
+Connection::~Connection()
+{
+    m_statements.clear();
+    mysql_close(m_handle);
+}
+
+bool Connection::open(const ConnectOptions &options)
+{
+    const bool local = options.host.startsWith(u'/');
+    const unsigned protocol = local ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
+    const unsigned timeout = options.timeoutSeconds;
+    const unsigned serverMayReadOurFiles = 0;
+    mysql_options(m_handle, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_options(m_handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_options(m_handle, MYSQL_OPT_LOCAL_INFILE, &serverMayReadOurFiles);
+    mysql_options(m_handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+
+    const QByteArray address = QFile::encodeName(options.host);
+    const QByteArray database = options.database.toUtf8();
+    if (!mysql_real_connect(m_handle, local ? "localhost" : address.constData(), qUtf8Printable(options.user),
+                            qUtf8Printable(options.password),
+                            database.isEmpty() ? nullptr : database.constData(),
+                            options.port > 0 ? options.port : defaultPort,
+                            local ? address.constData() : nullptr, CLIENT_FOUND_ROWS | CLIENT_MULTI_RESULTS))
+        return noteFailure();
+
+    // A program that we start must not keep our session, and with it our locks, alive.
+    fcntl(mysql_get_socket(m_handle), F_SETFD, FD_CLOEXEC);
+    if (!local)
+        watchForSilence(mysql_get_socket(m_handle));
+    return std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); });
+}
+
+bool Connection::send(QByteArrayView sql)
+{
+    int status = mysql_real_query(m_handle, sql.data(), sql.size());
+    while (status == 0) {
+        mysql_free_result(mysql_store_result(m_handle));
+        if (mysql_errno(m_handle) != 0)
+            break;
+        if (!mysql_more_results(m_handle))
+            return true;
+        status = mysql_next_result(m_handle);
+    }
+    return noteFailure();
+}
+
+std::unique_ptr<Statement> Connection::prepare(const QString &sql)
+{
+    auto prepared = std::make_unique<Statement>(m_handle);
+    if (prepared->prepare(sql))
+        return prepared;
+    m_error = prepared->error();
+    return nullptr;
+}
+
+Statement *Connection::statement(const QString &sql)
+{
+    if (Statement *known = m_statements.object(sql))
+        return known;
+    if (auto prepared = prepare(sql))
+        m_statements.insert(sql, prepared.release());
+    return m_statements.object(sql);
+}
+
+Connection::State Connection::probe()
+{
+    unsigned status = 0;
+    if (!send("do 0") || mariadb_get_infov(m_handle, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0)
+        return State::Lost;
+    return status & SERVER_STATUS_IN_TRANS ? State::InTransaction : State::Idle;
+}
+
+QString Connection::database() const
+{
+    const char *name = nullptr;
+    mariadb_get_infov(m_handle, MARIADB_CONNECTION_SCHEMA, &name);
+    return QString::fromUtf8(name);
+}
+
+qint64 Connection::affectedRows() const
+{
+    return std::max<qint64>(qint64(mysql_affected_rows(m_handle)), 0);
+}
+
+qint64 Connection::insertId() const
+{
+    return qint64(mysql_insert_id(m_handle));
+}
+
+bool Connection::noteFailure()
+{
+    m_error = {int(mysql_errno(m_handle)), QString::fromUtf8(mysql_error(m_handle))};
+    return false;
+}

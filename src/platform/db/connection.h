@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/statement.h"
+
+#include <QCache>
+
+// One session on the server, with our settings and its recently used prepared statements.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Q_DISABLE_COPY_MOVE(Connection)
+
+    [[nodiscard]] bool open(const ConnectOptions &options);
+
+    // Sends a text as it is and drops any rows.
+    bool send(QByteArrayView sql);
+    std::unique_ptr<Statement> prepare(const QString &sql); // null on failure
+    // The same through the cache: valid until the next statement is asked for.
+    Statement *statement(const QString &sql);
+    void forgetStatements() { m_statements.clear(); }
+
+    enum class State { Lost, Idle, InTransaction };
+    // Asks the server, since the reply to a failed statement does not tell.
+    State probe();
+
+    QString database() const;
+    qint64 affectedRows() const;
+    qint64 insertId() const;
+    const DbError &error() const { return m_error; } // of the last failed open, send or prepare
+
+private:
+    bool noteFailure();
+
+    MYSQL *m_handle;
+    QCache<QString, Statement> m_statements;
+    DbError m_error;
+};

@@ -1,0 +1,365 @@
+#include "platform/db/transaction.h"
+
+#include "platform/core/data_sources.h"
+#include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/statement_cursor.h"
+
+#include <QRegularExpression>
+
+#include <mysqld_error.h>
+
+#include <utility>
+
+using sql::Effect;
+
+namespace {
+
+// A syntax error quotes the statement, and an account statement holds a password.
+DbError withoutPassword(DbError error, const QString &sql)
+{
+    static const QRegularExpression accountClause(R"(\b(identified|password)\b)",
+                                                  QRegularExpression::CaseInsensitiveOption);
+    if (error.code == ER_PARSE_ERROR && sql.contains(accountClause))
+        error.text = "SQL 语句有语法错误";
+    return error;
+}
+
+bool mayCommit(Effect effect)
+{
+    return effect == Effect::Definition || effect == Effect::Other;
+}
+
+bool isOurDriver(const QString &fileName)
+{
+    static const QRegularExpression ours("myodbc|mysql|maodbc|mariadb",
+                                         QRegularExpression::CaseInsensitiveOption);
+    return fileName.isEmpty() || fileName.contains(ours);
+}
+
+} // namespace
+
+struct Transaction::Private {
+    // One try at a statement. It sets `error` when it fails.
+    using Attempt = std::function<bool()>;
+
+    std::optional<ConnectOptions> options;  // from connect() until disconnect()
+    std::unique_ptr<Connection> connection; // null while the connection is lost
+    StatementCursor *cursor = nullptr;      // the one that still has rows to read
+    bool pending = false;
+    std::optional<DbError> undone; // why the pending writes are gone; stays until the rollback
+    DbError error;
+    qint64 affectedRows = 0;
+    qint64 lastInsertId = 0;
+
+    bool fail(DbError failure)
+    {
+        error = std::move(failure);
+        return false;
+    }
+    bool fail(const QString &text) { return fail(DbError{DbError::general, text}); }
+
+    bool open();
+    void releaseCursor();
+    bool begin();
+    void endTransaction(QByteArrayView how);
+    bool run(Effect effect, const Attempt &attempt);
+    void settleSuccess(Effect effect);
+    void settleFailure(Effect effect);
+    Statement *execute(const QString &sql, const ValueList &values);
+    bool runForCounts(const QString &sql, const Attempt &attempt);
+};
+
+bool Transaction::Private::open()
+{
+    auto opened = std::make_unique<Connection>();
+    if (!opened->open(*options))
+        return fail(opened->error());
+    connection = std::move(opened);
+    return true;
+}
+
+void Transaction::Private::releaseCursor()
+{
+    if (cursor)
+        cursor->interrupt();
+}
+
+// What every statement and commit starts with.
+bool Transaction::Private::begin()
+{
+    releaseCursor();
+    error = {};
+    if (!options)
+        return fail("尚未连接数据库");
+    return undone ? fail(*undone) : true;
+}
+
+// For when failure does no harm, since a server ends the transaction of a closed connection too.
+void Transaction::Private::endTransaction(QByteArrayView how)
+{
+    if (connection && !connection->send(how))
+        connection.reset();
+}
+
+// Runs a statement, on a new connection if the old one turns out to be lost with nothing pending. The caller
+// settles a success, once the rows are read.
+bool Transaction::Private::run(Effect effect, const Attempt &attempt)
+{
+    if (!begin())
+        return false;
+    // What may commit by itself must not be sent twice, so the connection is tested beforehand instead.
+    if (mayCommit(effect) && !pending)
+        endTransaction("rollback");
+    bool mayRepeat = connection && !pending && !mayCommit(effect);
+
+    while (connection || open()) {
+        if (attempt())
+            return true;
+        settleFailure(effect);
+        if (connection || !std::exchange(mayRepeat, false))
+            break;
+        error = {};
+    }
+    return false;
+}
+
+void Transaction::Private::settleSuccess(Effect effect)
+{
+    if (effect == Effect::Write) {
+        pending = true;
+    } else if (mayCommit(effect)) {
+        // A prepared statement keeps the default database that it was prepared in.
+        connection->forgetStatements();
+        options->database = connection->database();
+        // When the connection breaks just now, the worst has to be assumed.
+        pending = connection->probe() != Connection::State::Idle;
+    } else if (!pending) {
+        // Even a plain read locks its tables against ALTER and DROP until the transaction ends.
+        endTransaction("commit");
+    }
+}
+
+void Transaction::Private::settleFailure(Effect effect)
+{
+    if (!pending) {
+        endTransaction("rollback");
+        return;
+    }
+    const Connection::State state = connection->probe();
+    if (state == Connection::State::Lost) {
+        connection.reset();
+        error.text = "与数据库的连接已中断，修改没有保存。\n" + error.text;
+        undone = error;
+    } else if (state == Connection::State::Idle && effect == Effect::Definition) {
+        pending = false; // it committed before it failed
+    } else if (state == Connection::State::Idle || error.code == ER_LOCK_DEADLOCK) {
+        undone = error;
+    }
+}
+
+Statement *Transaction::Private::execute(const QString &sql, const ValueList &values)
+{
+    Statement *statement = connection->statement(sql);
+    if (statement && statement->execute(values))
+        return statement;
+    fail(withoutPassword(statement ? statement->error() : connection->error(), sql));
+    return nullptr;
+}
+
+bool Transaction::Private::runForCounts(const QString &sql, const Attempt &attempt)
+{
+    const Effect effect = sql::effectOf(sql);
+    affectedRows = 0;
+    if (!run(effect, attempt))
+        return false;
+    affectedRows = connection->affectedRows();
+    // As with LAST_INSERT_ID(), a statement that makes no key leaves the last one.
+    if (const qint64 id = connection->insertId())
+        lastInsertId = id;
+    settleSuccess(effect);
+    return true;
+}
+
+Transaction::Transaction() : d(std::make_unique<Private>()) {}
+
+Transaction::~Transaction()
+{
+    disconnect();
+}
+
+bool Transaction::connect(const ConnectOptions &options)
+{
+    disconnect();
+    d->error = {};
+    if (options.host.isEmpty())
+        return d->fail("没有设置数据库服务器");
+    d->options = options;
+    if (!d->open())
+        d->options.reset();
+    return isConnected();
+}
+
+bool Transaction::connectSource(const QString &source, const ConnectOptions &given)
+{
+    disconnect();
+    if (!data_sources::exists(source))
+        return d->fail(QString("找不到数据源 %1").arg(source));
+    const auto stored = [&](const char *key) { return data_sources::value(source, key).value_or(QString()); };
+    const QString driver = stored("Driver").replace(u'\\', u'/').section(u'/', -1);
+    if (!isOurDriver(driver))
+        return d->fail(
+            QString("数据源 %1 需要驱动程序 %2，本程序只能连接 MariaDB 和 MySQL").arg(source, driver));
+
+    const auto either = [](const QString &first, const QString &second) {
+        return first.isEmpty() ? second : first;
+    };
+    return connect({.host = either(given.host, stored("SERVER")),
+                    .port = given.port > 0 ? given.port : stored("port").toInt(),
+                    .user = either(given.user, stored("uid")),
+                    .password = either(given.password, stored("pwd")),
+                    // A source may be registered in capitals; schema names are lower case.
+                    .database = either(given.database, stored("Database").toLower()),
+                    .timeoutSeconds = given.timeoutSeconds});
+}
+
+bool Transaction::disconnect()
+{
+    rollback();
+    d->connection.reset();
+    d->options.reset();
+    d->affectedRows = d->lastInsertId = 0;
+    return true;
+}
+
+bool Transaction::isConnected() const
+{
+    return d->options.has_value();
+}
+
+QString Transaction::database() const
+{
+    return d->options ? d->options->database : QString();
+}
+
+bool Transaction::commit()
+{
+    if (!d->begin())
+        return false;
+    if (d->pending && !d->connection->send("commit")) {
+        d->error = d->connection->error();
+        // The connection may have broken after the server had the commit.
+        if (d->connection->probe() == Connection::State::Lost)
+            d->error.text = "提交时与数据库的连接中断，请核对数据是否已保存。\n" + d->error.text;
+        d->undone = d->error;
+        return false;
+    }
+    d->pending = false;
+    return true;
+}
+
+bool Transaction::rollback()
+{
+    const DbError shown = d->error;
+    d->releaseCursor();
+    if (d->pending)
+        d->endTransaction("rollback");
+    d->pending = false;
+    d->undone.reset();
+    d->error = shown;
+    return isConnected();
+}
+
+bool Transaction::hasPendingWrites() const
+{
+    return d->pending;
+}
+
+bool Transaction::execute(const QString &sql, const ValueList &values)
+{
+    return d->runForCounts(sql, [&] {
+        Statement *statement = d->execute(sql, values);
+        return statement && (statement->discardResults() || d->fail(statement->error()));
+    });
+}
+
+bool Transaction::executeImmediate(const QString &sql)
+{
+    return d->runForCounts(sql, [&] {
+        return d->connection->send(sql.toUtf8()) || d->fail(withoutPassword(d->connection->error(), sql));
+    });
+}
+
+SingleRow Transaction::selectRow(const QString &sql, const ValueList &values)
+{
+    const auto rows = selectAll(sql, values);
+    if (rows && rows->size() > 1)
+        d->fail("查询返回了多行结果");
+    if (!rows || rows->size() > 1)
+        return {};
+    return {rows->isEmpty() ? SingleRow::Status::NoRow : SingleRow::Status::Ok, rows->value(0)};
+}
+
+std::optional<QList<ValueList>> Transaction::selectAll(const QString &sql, const ValueList &values)
+{
+    const auto cursor = openCursor(sql, values);
+    if (!cursor)
+        return std::nullopt;
+    QList<ValueList> rows;
+    while (cursor->next()) {
+        ValueList &row = rows.emplace_back(cursor->columns().size());
+        for (int column = 0; column < row.size(); ++column)
+            row[column] = cursor->value(column);
+    }
+    return cursor->failed() ? std::nullopt : std::optional(rows);
+}
+
+std::unique_ptr<Cursor> Transaction::openCursor(const QString &sql, const ValueList &values)
+{
+    const Effect effect = sql::effectOf(sql);
+    Statement *statement = nullptr;
+    if (!d->run(effect, [&] { return (statement = d->execute(sql, values)) != nullptr; }))
+        return nullptr;
+
+    auto cursor = std::make_unique<StatementCursor>(*statement, [this, statement, effect](bool ok) {
+        d->cursor = nullptr;
+        if (ok)
+            return d->settleSuccess(effect);
+        d->error = statement->error();
+        d->settleFailure(effect);
+    });
+    d->cursor = cursor.get();
+    return cursor;
+}
+
+std::optional<QList<ResultColumn>> Transaction::describe(const QString &sql)
+{
+    QList<ResultColumn> columns;
+    const bool ok = d->run(Effect::Read, [&] {
+        // Not a cached statement, which would describe the tables as they were when it last ran.
+        const auto statement = d->connection->prepare(sql);
+        if (!statement)
+            return d->fail(withoutPassword(d->connection->error(), sql));
+        columns = statement->columns();
+        return true;
+    });
+    if (!ok)
+        return std::nullopt;
+    d->settleSuccess(Effect::Read);
+    return columns;
+}
+
+qint64 Transaction::affectedRows() const
+{
+    return d->affectedRows;
+}
+
+qint64 Transaction::lastInsertId() const
+{
+    return d->lastInsertId;
+}
+
+const DbError &Transaction::error() const
+{
+    return d->error;
+}

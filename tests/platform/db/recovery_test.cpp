@@ -1,0 +1,158 @@
+#include "support/printers.h"
+#include "support/private_server.h"
+#include "support/test_database.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+const QString createItems = "create table item (id int primary key)";
+
+bool add(Transaction &db, int id)
+{
+    return db.execute("insert into item values (?)", {id});
+}
+
+class DbRecovery : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shop.run(createItems);
+        ASSERT_TRUE(db.connect(shop.options()));
+    }
+
+    void cutConnection()
+    {
+        const Value id = db.selectRow("select connection_id()")[0];
+        shop.run("kill " + id.toText());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return shop.value("select id from information_schema.processlist where id = ?", {id}).isNull();
+        }));
+    }
+
+    QString committed() { return shop.value("select group_concat(id order by id) from item").toText(); }
+
+    void expectRefusalUntilRollback()
+    {
+        EXPECT_FALSE(add(db, 50));
+        EXPECT_TRUE(db.selectRow("select 1").failed());
+        EXPECT_FALSE(db.executeImmediate("commit"));
+        EXPECT_FALSE(db.commit());
+        EXPECT_FALSE(db.commit());
+        EXPECT_NE(db.error().code, 0);
+        EXPECT_TRUE(db.rollback());
+        EXPECT_EQ(db.selectRow("select 1")[0], 1);
+    }
+
+    TestDatabase shop;
+    Transaction db;
+};
+
+TEST_F(DbRecovery, WithNothingPendingEveryKindOfStatementGoesOn)
+{
+    const QString settings = "select @@autocommit, @@tx_isolation, @@sql_mode, @@character_set_client,"
+                             " @@innodb_lock_wait_timeout, database()";
+    const ValueList before = db.selectRow(settings).values;
+    ASSERT_EQ(before.mid(0, 2), (ValueList{0, "READ-COMMITTED"}));
+
+    const std::function<bool()> uses[] = {
+        [&] { return db.selectRow(settings).values == before; },
+        [&] { return add(db, 1) && db.commit(); },
+        [&] { return add(db, 2) && db.rollback(); },
+        [&] { return db.executeImmediate("create table other (id int)"); },
+        [&] { return db.describe("select * from item").has_value(); },
+        [&] { return db.commit(); },
+    };
+    for (const auto &use : uses) {
+        cutConnection();
+        EXPECT_TRUE(use()) << db.error().text.toStdString();
+        EXPECT_EQ(db.error().code, 0);
+    }
+    EXPECT_EQ(committed(), "1");
+}
+
+TEST_F(DbRecovery, HalfATransactionNeverCommits)
+{
+    shop.run("insert into item values (1)");
+    const std::function<bool()> starts[] = {
+        [&] { return add(db, 2); },
+        [&] { return db.executeImmediate("/* first */ DELETE from item"); },
+        [&] { return db.selectRow("select id from item for update").ok(); },
+    };
+    const std::function<bool()> sequels[] = {
+        [&] { return add(db, 3); },
+        [&] { return db.selectRow("select 1").ok(); },
+        [&] { return db.executeImmediate("create table other (id int)"); },
+        [&] { return db.commit(); },
+    };
+    for (const auto &start : starts) {
+        for (const auto &sequel : sequels) {
+            ASSERT_TRUE(start());
+            cutConnection();
+            EXPECT_FALSE(sequel());
+            expectRefusalUntilRollback();
+            EXPECT_EQ(committed(), "1");
+        }
+    }
+}
+
+TEST_F(DbRecovery, TheVictimOfADeadlockCannotCommitTheRest)
+{
+    for (const char *blocked :
+         {"insert into item values (10)", "select id from item where id >= 10 for update"}) {
+        // The server undoes the smaller of the two transactions, whichever closes the circle.
+        Transaction &rival = shop.db();
+        ASSERT_TRUE(rival.execute("insert into item select seq from seq_10_to_40"));
+        ASSERT_TRUE(add(db, 1));
+        auto rivalAdded = std::async(std::launch::async, [&] { return add(rival, 1); });
+        EXPECT_FALSE(db.selectAll(blocked));
+        EXPECT_EQ(db.error().code, 1213);
+        EXPECT_TRUE(rivalAdded.get());
+        rival.rollback();
+
+        expectRefusalUntilRollback();
+        EXPECT_EQ(committed(), "");
+    }
+}
+
+TEST_F(DbRecovery, ALockTimeOutFailsOnlyItsStatement)
+{
+    ASSERT_TRUE(db.executeImmediate("set innodb_lock_wait_timeout = 0"));
+    ASSERT_TRUE(add(shop.db(), 1) && add(db, 2));
+    EXPECT_FALSE(add(db, 1));
+    EXPECT_EQ(db.error().code, 1205);
+    EXPECT_TRUE(db.commit());
+    EXPECT_EQ(committed(), "1,2");
+}
+
+TEST(DbServerRestart, TheNextStatementTriesAgainUntilTheServerIsBack)
+{
+    PrivateServer server(PrivateServer::Network::Loopback);
+    TestDatabase shop(server.options());
+    Transaction &db = shop.db();
+    shop.run(createItems);
+    shop.run("insert into item values (1)");
+
+    const auto cursor = db.openCursor("select seq from seq_1_to_1000000000");
+    ASSERT_TRUE(cursor && cursor->next());
+    server.kill();
+    while (cursor->next()) {
+    }
+    EXPECT_TRUE(cursor->failed());
+    EXPECT_FALSE(add(db, 2));
+    EXPECT_FALSE(db.error().text.isEmpty());
+
+    server.start();
+    ASSERT_TRUE(add(db, 3));
+    server.kill();
+    server.start();
+    EXPECT_FALSE(add(db, 4) || db.commit());
+    db.rollback();
+    EXPECT_EQ(shop.value("select group_concat(id) from item"), "1");
+}
+
+} // namespace

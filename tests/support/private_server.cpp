@@ -1,0 +1,96 @@
+#include "support/private_server.h"
+
+#include "platform/core/paths.h"
+
+#include <QDeadlineTimer>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <csignal>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int patienceMs = 120'000;
+
+int freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        throw std::runtime_error("no free port");
+    return probe.serverPort();
+}
+
+QString serverProgram()
+{
+    const QString found = QStandardPaths::findExecutable("mariadbd");
+    return found.isEmpty() ? "/usr/sbin/mariadbd" : found;
+}
+
+} // namespace
+
+PrivateServer::PrivateServer(Network network) : m_port(network == Network::Loopback ? freePort() : 0)
+{
+    QProcess installer;
+    installer.setProcessChannelMode(QProcess::MergedChannels);
+    installer.start("mariadb-install-db", commonArguments() << "--auth-root-authentication-method=normal"
+                                                            << "--skip-test-db"
+                                                            << "--skip-name-resolve"
+                                                            << "--innodb-flush-log-at-trx-commit=0");
+    if (!installer.waitForFinished(patienceMs) || installer.exitCode() != 0)
+        throw std::runtime_error("mariadb-install-db failed: " + installer.readAll().toStdString());
+
+    // The server must not outlive a test that crashes.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_folder.filePath("log"));
+    start();
+}
+
+PrivateServer::~PrivateServer()
+{
+    kill();
+}
+
+void PrivateServer::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(patienceMs);
+}
+
+void PrivateServer::start()
+{
+    QStringList arguments = commonArguments() << "--socket=" + socketPath() << "--skip-name-resolve";
+    if (m_port > 0)
+        arguments << "--bind-address=127.0.0.1"
+                  << "--port=" + QString::number(m_port);
+    else
+        arguments << "--skip-networking";
+    m_process.start(serverProgram(), arguments);
+
+    const QDeadlineTimer deadline(patienceMs);
+    while (!Transaction().connect(options())) {
+        m_process.waitForFinished(20);
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+            throw std::runtime_error("mariadbd did not start: " +
+                                     paths::readFile(m_folder.filePath("log")).value_or("").toStdString());
+    }
+}
+
+ConnectOptions PrivateServer::options() const
+{
+    return {.host = m_port > 0 ? "127.0.0.1" : socketPath(), .port = m_port, .user = "root"};
+}
+
+QStringList PrivateServer::commonArguments() const
+{
+    // A server deletes the temporary tables that it finds at start, so it gets a folder of its own.
+    QStringList arguments{"--no-defaults", "--datadir=" + m_folder.filePath("data"),
+                          "--tmpdir=" + m_folder.path(), "--innodb-log-file-size=8M",
+                          "--innodb-buffer-pool-size=32M"};
+    if (geteuid() == 0)
+        arguments << "--user=root";
+    return arguments;
+}

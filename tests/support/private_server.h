@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+// A MariaDB server of the test's own, for losing it and getting it back. It runs from the start and takes
+// a few seconds to set up; a failure to start throws. `TestDatabase shop(server.options())` gives a database.
+class PrivateServer
+{
+public:
+    enum class Network { SocketOnly, Loopback };
+
+    explicit PrivateServer(Network network = Network::SocketOnly);
+    ~PrivateServer();
+
+    void kill();  // at once, as a power cut would
+    void start(); // again, with the same data and address; returns when it answers
+
+    // For root, who has no password; over TCP if the server listens there.
+    ConnectOptions options() const;
+    QString socketPath() const { return m_folder.filePath("socket"); }
+    int port() const { return m_port; } // 0 without a network
+
+private:
+    QStringList commonArguments() const;
+
+    QTemporaryDir m_folder;
+    int m_port = 0;
+    QProcess m_process;
+};
