@@ -20,8 +20,9 @@ namespace {
 constexpr struct {
     const char *name;
     Value::Type valueType;
-} columnTypes[] = {{"char", Value::Type::Text},       {"long", Value::Type::Integer}, {"number", Value::Type::Double},
-                   {"decimal", Value::Type::Decimal}, {"date", Value::Type::Date},    {"time", Value::Type::Time},
+} columnTypes[] = {{"char", Value::Type::Text},        {"long", Value::Type::Integer},
+                   {"number", Value::Type::Double},    {"decimal", Value::Type::Decimal},
+                   {"date", Value::Type::Date},        {"time", Value::Type::Time},
                    {"datetime", Value::Type::DateTime}};
 
 std::map<QString, ColumnCodec> &codecs()

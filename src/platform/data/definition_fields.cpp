@@ -1,6 +1,5 @@
 #include "platform/data/definition_fields.h"
 
-
 #include <QRegularExpression>
 
 #include <limits>

@@ -214,7 +214,8 @@ void Layout::addTitle(const Element &field, JsonFields fields)
         title.x = field.x;
         title.y = m_titleY;
         title.width = field.width;
-        title.height = m_definition.headerHeight > m_titleY ? m_definition.headerHeight - m_titleY : titleHeight;
+        title.height =
+            m_definition.headerHeight > m_titleY ? m_definition.headerHeight - m_titleY : titleHeight;
         title.alignment = Alignment::Center;
     }
     readElement(m_titleDefaults, title);

@@ -65,7 +65,8 @@ TEST(Definitions, ColumnsAndSource)
     EXPECT_TRUE(d.columns[2].updatable);
     EXPECT_FALSE(d.columns[3].updatable);
     EXPECT_TRUE(d.columns[3].initialToday);
-    EXPECT_EQ(d.storedRows, QList<ValueList>({{1, "钉", 2.5, QDate(2024, 2, 29), {}, {}}, {2, {}, {}, {}, {}, {}}}));
+    EXPECT_EQ(d.storedRows,
+              QList<ValueList>({{1, "钉", 2.5, QDate(2024, 2, 29), {}, {}}, {2, {}, {}, {}, {}, {}}}));
     EXPECT_EQ(d.print.orientation, PrintSettings::Orientation::Landscape);
 }
 
@@ -81,8 +82,8 @@ TEST(Definitions, AGridLaysItselfOut)
     EXPECT_EQ(d.element("sl_sum")->expression, "sum(sl for all)");
     EXPECT_EQ(d.element("sl_sum2")->expression, "sum(sl for group 1)");
     EXPECT_EQ(d.element("cp_mc_sum")->kind, Element::Kind::Text);
-    EXPECT_EQ(QList({d.headerHeight, d.detailHeight, d.summaryHeight, d.footerHeight, d.groups[0].headerHeight,
-                     d.groups[0].trailerHeight}),
+    EXPECT_EQ(QList({d.headerHeight, d.detailHeight, d.summaryHeight, d.footerHeight,
+                     d.groups[0].headerHeight, d.groups[0].trailerHeight}),
               QList({104, 96, 96, 106, 0, 96}));
     EXPECT_EQ(d.elements.front().name, "frame");
     EXPECT_EQ(d.element("rule")->y2, 7);
@@ -100,8 +101,12 @@ TEST(Definitions, ColumnsLookAndEditAsTheirTypeSuggests)
     EXPECT_EQ(d.element("unit")->edit.dataColumn, "name");
 
     using enum Alignment;
-    for (const auto &[name, tab, alignment] : {std::tuple("id", 0, Right), {"cp_mc", 10, Left}, {"sl", 20, Right},
-                                               {"je", 0, Right}, {"gift", 30, Center}, {"unit", 40, Left}}) {
+    for (const auto &[name, tab, alignment] : {std::tuple("id", 0, Right),
+                                               {"cp_mc", 10, Left},
+                                               {"sl", 20, Right},
+                                               {"je", 0, Right},
+                                               {"gift", 30, Center},
+                                               {"unit", 40, Left}}) {
         EXPECT_EQ(d.element(name)->tabOrder, tab) << name;
         EXPECT_EQ(d.element(name)->alignment, alignment) << name;
     }
@@ -169,7 +174,8 @@ TEST(Definitions, FilesAreReadAnewAndUnknownNamesAreNoError)
         EXPECT_EQ(error, "");
     }
 
-    ASSERT_TRUE(paths::writeFile(folder.path("Note.psr"), encodings::encode(QString(saleLines), encodings::Encoding::Gbk)));
+    ASSERT_TRUE(paths::writeFile(folder.path("Note.psr"),
+                                 encodings::encode(QString(saleLines), encodings::Encoding::Gbk)));
     const auto loaded = Definition::load(".\\note.PSR", &error);
     ASSERT_TRUE(loaded) << qPrintable(error);
     EXPECT_EQ(loaded->element("sl_t")->text, "数量");
@@ -181,7 +187,8 @@ TEST(Definitions, FilesAreReadAnewAndUnknownNamesAreNoError)
 
 TEST(Definitions, OneCanBeLikeAnother)
 {
-    const Definition d = parsed(R"({"like": "D_Test_Like_Base", "sort": null, "font": {"size": 11}, "columns": [
+    const Definition d =
+        parsed(R"({"like": "D_Test_Like_Base", "sort": null, "font": {"size": 11}, "columns": [
         {"name": "code", "remove": true}, {"name": "NAME", "width": 900}, {"name": "note", "width": 100}]})");
     EXPECT_EQ(d.columnNumber("note"), 2);
     EXPECT_EQ(place(d, "name_t"), QRect(0, 0, 900, 104));
@@ -195,7 +202,8 @@ TEST(Definitions, OneCanBeLikeAnother)
 QJsonValue mutated(const QJsonValue &json, QRandomGenerator &random)
 {
     static const QJsonArray oddities =
-        QJsonDocument::fromJson(R"([null, true, -1, 0, 100000, 1e300, 0.5, "", "id", "sl_t", "trailer.9", "column",
+        QJsonDocument::fromJson(
+            R"([null, true, -1, 0, 100000, 1e300, 0.5, "", "id", "sl_t", "trailer.9", "column",
                                     "99999999999999999999999999999999999", [], [[]], {}, {"name": "sl"}])")
             .array();
     QJsonObject object = json.toObject();
@@ -227,7 +235,8 @@ TEST(DefinitionFuzz, DamagedDefinitionsAreReadOrRefusedWithAReason)
         for (int changes = random.bounded(1, 3); changes > 0; --changes)
             document = mutated(document, random).toObject(document);
         error.clear();
-        const bool read = Definition::fromJson(QJsonDocument(document).toJson(), "changed", &error).has_value();
+        const bool read =
+            Definition::fromJson(QJsonDocument(document).toJson(), "changed", &error).has_value();
         ASSERT_EQ(read, error.isEmpty());
         accepted += read;
     }
