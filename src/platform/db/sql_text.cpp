@@ -108,6 +108,15 @@ bool restLocksRows(Scanner &scanner)
     return false;
 }
 
+// Behind CREATE or DROP. Such a statement commits nothing.
+bool onTemporaryTable(Scanner &scanner)
+{
+    Token token = scanner.next();
+    while (token.isAnyOf({u"or", u"replace"}))
+        token = scanner.next();
+    return token.is(u"temporary");
+}
+
 QString quotedText(QString text)
 {
     text.replace(u'\\', "\\\\").replace(u'\'', "''").replace(QChar::Null, "\\0");
@@ -142,7 +151,7 @@ Effect effectOf(const QString &statement)
     if (first.isAnyOf({u"select", u"with", u"("}))
         return restLocksRows(scanner) ? Effect::Write : Effect::Read;
     if (first.isAnyOf({u"create", u"alter", u"drop", u"rename", u"truncate", u"grant", u"revoke"}))
-        return Effect::Definition;
+        return onTemporaryTable(scanner) ? Effect::Other : Effect::Definition;
     return first.isAnyOf({u"show", u"describe", u"desc", u"explain"}) ? Effect::Read : Effect::Other;
 }
 

@@ -103,7 +103,8 @@ TEST_F(DbRecovery, HalfATransactionNeverCommits)
 TEST_F(DbRecovery, TheVictimOfADeadlockCannotCommitTheRest)
 {
     for (const char *blocked :
-         {"insert into item values (10)", "select id from item where id >= 10 for update"}) {
+         {"insert into item values (10)", "select id from item where id >= 10 for update",
+          "create temporary table copy select id from item where id >= 10 for update"}) {
         // The server undoes the smaller of the two transactions, whichever closes the circle.
         Transaction &rival = shop.db();
         ASSERT_TRUE(rival.execute("insert into item select seq from seq_10_to_40"));
