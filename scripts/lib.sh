@@ -49,13 +49,6 @@ build() (
     cmake --build "build/$preset" --target "$target" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(build_jobs)}" >&2
 )
 
-# sql_as_root SOCKET [CLIENT_OPTION...]
-sql_as_root() {
-    local socket=$1
-    shift
-    mariadb --no-defaults --socket="$socket" --user=root --batch --skip-column-names "$@"
-}
-
 # create_data_folder FOLDER [SERVER_OPTION...]: the server's own tables, with a root that needs no
 # password. Only the owner of the socket's folder can reach it.
 create_data_folder() (
@@ -64,14 +57,17 @@ create_data_folder() (
     mkdir -p "$folder"
     # The tool splits paths at blanks, so it gets a plain name for the folder.
     exec 7<"$folder"
-    TMPDIR=/tmp mariadb-install-db --no-defaults --datadir=/proc/self/fd/7/ --skip-test-db --skip-name-resolve \
+    TMPDIR=/proc/self/fd/7 mariadb-install-db --no-defaults --datadir=/proc/self/fd/7/ --skip-test-db --skip-name-resolve \
         --auth-root-authentication-method=normal "$@"
 )
 
-# await_server SOCKET PID: fails when the process ends before it answers.
+# await_server SOCKET COMMAND...: waits, for at most five minutes, until the server answers. Fails as soon
+# as COMMAND, which tells whether it is still running, does.
 await_server() {
-    until sql_as_root "$1" --execute='select 1' &>/dev/null; do
-        kill -0 "$2" 2>/dev/null || return 1
+    local socket=$1 deadline=$((SECONDS + 300))
+    shift
+    until mariadb --no-defaults --socket="$socket" --user=root --execute='select 1' &>/dev/null; do
+        "$@" 2>/dev/null && ((SECONDS < deadline)) || return 1
         sleep 0.05
     done
 }
@@ -91,9 +87,10 @@ start_throwaway_server() {
     local log=$throwaway_folder/server.log
     create_data_folder "$throwaway_folder/data" "${options[@]}" &>"$log" || die "$(cat "$log")"
     mariadbd --no-defaults --user="$(id -un)" --datadir="$throwaway_folder/data" --socket="$TABREL_TEST_SOCKET" \
-        --skip-networking --innodb-buffer-pool-size=512M --max-connections=500 "${options[@]}" &>>"$log" &
+        --tmpdir="$throwaway_folder" --skip-networking --innodb-buffer-pool-size=512M --max-connections=500 \
+        "${options[@]}" &>>"$log" &
     throwaway_pid=$!
-    await_server "$TABREL_TEST_SOCKET" "$throwaway_pid" || die "$(cat "$log")"
+    await_server "$TABREL_TEST_SOCKET" kill -0 "$throwaway_pid" || die "$(cat "$log")"
 }
 
 stop_throwaway_server() {

@@ -14,37 +14,61 @@ ConnectOptions testServerOptions()
     return {.host = socket, .user = "root", .timeoutSeconds = 30};
 }
 
-TestDatabase::TestDatabase(const ConnectOptions &server) : m_options(server)
+void requireSuccess(const Transaction &db, bool succeeded)
 {
-    m_options.database = "t" + QString::number(QRandomGenerator::system()->generate64(), 36);
-    if (!m_db.connect(server) ||
-        !m_db.executeImmediate("create database " + name() + " character set utf8mb4") ||
-        !m_db.connect(m_options))
-        throw std::runtime_error("no test database: " + m_db.error().text.toStdString());
+    if (!succeeded)
+        throw std::runtime_error("test database: " + db.error().text.toStdString());
 }
 
-TestDatabase::~TestDatabase()
+TestConnection::TestConnection(const ConnectOptions &options) : m_options(options)
 {
-    // A connection that the test left in a transaction would hold the drop up.
-    if (!m_db.connect(m_options))
-        return;
-    const auto others = m_db.selectAll(
-        "select id from information_schema.processlist where db = ? and id <> connection_id()", {name()});
-    for (const ValueList &session : others.value_or(QList<ValueList>()))
-        std::ignore = m_db.executeImmediate("kill " + session[0].toText());
-    std::ignore = m_db.executeImmediate("drop database " + name());
+    requireSuccess(m_db, m_db.connect(options));
 }
 
-void TestDatabase::run(const QString &sql, const ValueList &values)
+void TestConnection::run(const QString &sql, const ValueList &values)
 {
     if (!(values.isEmpty() ? m_db.executeImmediate(sql) : m_db.execute(sql, values)) || !m_db.commit())
         ADD_FAILURE() << sql.toStdString() << "\n" << m_db.error().text.toStdString();
 }
 
-Value TestDatabase::value(const QString &sql, const ValueList &values)
+Value TestConnection::value(const QString &sql, const ValueList &values)
 {
     const SingleRow row = m_db.selectRow(sql, values);
     if (row.failed())
         ADD_FAILURE() << sql.toStdString() << "\n" << m_db.error().text.toStdString();
     return row[0];
+}
+
+QList<ValueList> TestConnection::rows(const QString &sql, const ValueList &values)
+{
+    const auto found = m_db.selectAll(sql, values);
+    if (!found)
+        ADD_FAILURE() << sql.toStdString() << "\n" << m_db.error().text.toStdString();
+    return found.value_or(QList<ValueList>());
+}
+
+void TestConnection::dropDatabase(const QString &database)
+{
+    if (!m_db.connect(m_options))
+        return;
+    const auto others = m_db.selectAll(
+        "select id from information_schema.processlist where db = ? and id <> connection_id()", {database});
+    for (const ValueList &session : others.value_or(QList<ValueList>()))
+        std::ignore = m_db.executeImmediate("kill " + session[0].toText());
+    std::ignore = m_db.executeImmediate("drop database " + database);
+}
+
+static ConnectOptions newDatabaseOn(ConnectOptions server)
+{
+    const QString name = "t" + QString::number(QRandomGenerator::system()->generate64(), 36);
+    TestConnection{server}.run("create database " + name + " character set utf8mb4");
+    server.database = name;
+    return server;
+}
+
+TestDatabase::TestDatabase(const ConnectOptions &server) : TestConnection(newDatabaseOn(server)) {}
+
+TestDatabase::~TestDatabase()
+{
+    dropDatabase(name());
 }

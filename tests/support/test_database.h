@@ -5,24 +5,39 @@
 // How root reaches the server that the tests share, with no database chosen. Throws when none is named.
 ConnectOptions testServerOptions();
 
-// An empty database with a unique name and a connection to it. It is dropped at the end.
-class TestDatabase
+// A connection to a database, for a test to prepare and inspect it.
+class TestConnection
 {
 public:
     // Throws, and so fails the test, when the server cannot be reached.
-    explicit TestDatabase(const ConnectOptions &server = testServerOptions());
-    ~TestDatabase();
+    explicit TestConnection(const ConnectOptions &options);
 
     Transaction &db() { return m_db; }
     const QString &name() const { return m_options.database; }
     ConnectOptions options() const { return m_options; } // for a further connection
 
-    // Runs one statement on db() and commits. An error fails the test.
+    // Runs one statement on db() and commits. An error fails the test, here and in the two below.
     void run(const QString &sql, const ValueList &values = {});
-    // The first column of a select's only row, null for no row. An error fails the test.
+    // The first column of a select's only row, null for no row.
     Value value(const QString &sql, const ValueList &values = {});
+    QList<ValueList> rows(const QString &sql, const ValueList &values = {});
+
+protected:
+    // Ends the other connections to that database first: one left in a transaction would hold the drop up.
+    void dropDatabase(const QString &database);
 
 private:
     ConnectOptions m_options;
     Transaction m_db;
 };
+
+// An empty database with a unique name and a connection to it. It is dropped at the end.
+class TestDatabase : public TestConnection
+{
+public:
+    explicit TestDatabase(const ConnectOptions &server = testServerOptions());
+    ~TestDatabase();
+};
+
+// Throws the connection's error unless the step succeeded.
+void requireSuccess(const Transaction &db, bool succeeded);

@@ -155,6 +155,20 @@ Effect effectOf(const QString &statement)
     return first.isAnyOf({u"show", u"describe", u"desc", u"explain"}) ? Effect::Read : Effect::Other;
 }
 
+QStringList statements(const QString &script)
+{
+    QStringList found;
+    Scanner scanner(script);
+    for (Token first = scanner.next(); !first.text.isEmpty(); first = scanner.next()) {
+        int end = first.start;
+        for (Token token = first; !token.text.isEmpty() && !token.is(u";"); token = scanner.next())
+            end = token.end();
+        if (end > first.start)
+            found << script.sliced(first.start, end - first.start);
+    }
+    return found;
+}
+
 Positional toPositional(const QString &text)
 {
     Positional result;

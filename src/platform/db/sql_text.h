@@ -27,6 +27,9 @@ enum class Effect {
 };
 Effect effectOf(const QString &statement);
 
+// The statements of a script, split at its semicolons.
+QStringList statements(const QString &script);
+
 // The text with each ":name" replaced by "?", and the names in the order of the marks, in lower case.
 struct Positional {
     QString text;

@@ -1,0 +1,64 @@
+# The private MariaDB in the folder "database" of the current folder, shared by all programs started there.
+# Not a command. Its state is kept in locks, which a crash cannot leave stale:
+#   turn.lock    held by the one script that is starting or stopping the server (descriptor 4)
+#   users.lock   shared by all scripts whose program is running (descriptor 5)
+#   server.lock  held by the server itself (descriptor 6)
+# shellcheck shell=bash
+
+server_is_running() {
+    ! flock --nonblock database/server.lock true
+}
+
+server_failed() {
+    tail -n 15 database/server.log >&2
+    die "$1; see $PWD/database/server.log"
+}
+
+# Under another name until it is complete, so that an interrupted first start leaves nothing half made.
+create_private_data() {
+    rm -rf database/data.new
+    create_data_folder database/data.new &>database/server.log || server_failed "cannot create the database"
+    sync --file-system database/data.new
+    mv database/data.new database/data
+}
+
+# In a session of its own, since it may have to outlive this script and its terminal. The socket's path is
+# relative because an absolute one may be longer than a socket's name can be.
+launch_server() (
+    cd database/data || exit
+    exec 4>&- 5>&- 6>../server.lock
+    flock 6
+    setsid mariadbd --no-defaults --user="$(id -un)" --datadir="$PWD" --tmpdir=/proc/self/cwd \
+        --socket=../mysql.sock --pid-file=mariadbd.pid --skip-networking \
+        --innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1 </dev/null &>../server.log &
+    echo $! >../server.pid
+)
+
+await_private_server() {
+    await_server database/mysql.sock server_is_running
+}
+
+# join_server COMMAND...: starts the server unless it is running, and runs COMMAND before any other script
+# gets its turn. The caller ends with leave_server.
+join_server() {
+    exec 4>database/turn.lock 5>database/users.lock
+    flock 4
+    flock --shared 5
+    [[ -d database/data ]] || create_private_data
+    if ! await_private_server; then
+        server_is_running || launch_server
+        await_private_server || server_failed "the database server does not start"
+    fi
+    "$@"
+    flock --unlock 4
+}
+
+# The last one to leave stops the server, and waits until it has ended.
+leave_server() {
+    flock 4
+    flock --unlock 5
+    if flock --nonblock 5 && server_is_running; then
+        kill -TERM "$(<database/server.pid)"
+        flock database/server.lock true
+    fi
+}

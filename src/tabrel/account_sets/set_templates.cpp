@@ -1,0 +1,88 @@
+#include "tabrel/account_sets/set_templates.h"
+
+#include "platform/db/sql_text.h"
+
+namespace set_templates {
+namespace {
+
+// Empty for a text that is no name, which makes the statement fail.
+QString quoted(const QString &name)
+{
+    return sql::quotedName(name).value_or(QString());
+}
+
+QString copyAll(const QString &central, const QString &table)
+{
+    return QString("insert into %2 select * from %1.%2").arg(quoted(central), quoted(table));
+}
+
+} // namespace
+
+const QStringList &tables()
+{
+    // clang-format off
+    static const QStringList names{
+        "acc_ctrol", "acc_ye_tbl", "account_tbl", "bas_operators", "bas_oprights", "bas_roles", "bill_info",
+        "bill_month_tbl", "bill_tbl", "bmgz_tbl", "column_info", "columnset_tbl", "contacts_tbl",
+        "cp_lb_tbl", "cp_property_tbl", "cp_tbl", "cs_ye_tbl", "currentstock_tbl", "dept_tbl", "dfkm_tbl",
+        "dwsyntax", "fz_tbl", "hk_tbl", "import_column_tbl", "import_filter_column",
+        "import_filter_column_main", "import_temp_tbl", "import_xh_column", "items_tbl", "kh_cp_price_tbl",
+        "kh_lb_tbl", "last_acc_tbl", "max_report_tbl", "max_tbl", "msg_tbl", "msg_user_tbl",
+        "openbank_info", "pageface", "pbcatcol", "pbcatedt", "pbcatfmt", "pbcattbl", "pbcatvld",
+        "period_tbl", "person_tbl", "po_detail", "po_main", "price_nums_tbl", "prodk_tbl", "pub_t_func",
+        "pub_t_funcmeth", "pub_t_groupfunc", "pub_t_userfunc", "pub_t_userfuncmeth", "pub_userlast",
+        "pzh_tbl", "pzz_tbl", "run_tbl", "sh_detail_tbl", "vrn_main_tbl", "so_detail", "so_main",
+        "stock_m_tbl", "stock_tbl", "sys_tbl", "valid_date_tbl", "wl_type_tbl", "xh_tbl", "xsw_tbl",
+        "yf_ye_tbl", "ys_ye_tbl", "ysyf_hx", "ysyk_fp"};
+    // clang-format on
+    return names;
+}
+
+const QStringList &copiedTables()
+{
+    // clang-format off
+    static const QStringList names{
+        "account_tbl", "bas_operators", "bas_oprights", "bas_roles", "bmgz_tbl", "columnset_tbl",
+        "dwsyntax", "fz_tbl", "import_column_tbl", "import_filter_column", "import_filter_column_main",
+        "import_temp_tbl", "import_xh_column", "pbcatedt", "pbcatfmt", "pub_t_func", "pub_t_funcmeth",
+        "pub_t_groupfunc", "pub_t_userfunc", "pub_t_userfuncmeth", "pub_userlast", "pzz_tbl", "sys_tbl",
+        "wl_type_tbl", "xh_tbl", "xsw_tbl", "max_report_tbl"};
+    // clang-format on
+    return names;
+}
+
+const QStringList &categoryTables()
+{
+    static const QStringList names{"cp_lb_tbl", "kh_lb_tbl"};
+    return names;
+}
+
+std::optional<QStringList> routines(Transaction &db, const QString &central)
+{
+    const auto rows = db.selectAll("select syn from " + quoted(central) + ".trigger_tbl order by id");
+    if (!rows)
+        return std::nullopt;
+    QStringList statements;
+    for (const ValueList &row : *rows)
+        statements << row[0].toText();
+    return statements;
+}
+
+bool createDatabase(Transaction &db, const QString &name)
+{
+    return db.executeImmediate("create database " + quoted(name) + " " + characterSet);
+}
+
+bool createTable(Transaction &db, const QString &central, const QString &table)
+{
+    return db.executeImmediate(QString("create table %2 like %1.%2").arg(quoted(central), quoted(table)));
+}
+
+bool copyRows(Transaction &db, const QString &central, const QString &table)
+{
+    if (categoryTables().contains(table))
+        return db.execute(copyAll(central, table) + " where lb_bm = '000'");
+    return !copiedTables().contains(table) || db.execute(copyAll(central, table));
+}
+
+} // namespace set_templates

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// What a new account set is made of, and the single steps that make it from the templates in the
+// central schema. Tables and rows go to the connection's current database; no step commits.
+namespace set_templates {
+
+inline constexpr const char *characterSet = "character set utf8mb4 collate utf8mb4_general_ci";
+
+// Each list is in the order of creation.
+const QStringList &tables();
+const QStringList &copiedTables();   // start with all rows of their template
+const QStringList &categoryTables(); // start with the root category
+// The statements that define triggers and procedures.
+std::optional<QStringList> routines(Transaction &db, const QString &central);
+
+[[nodiscard]] bool createDatabase(Transaction &db, const QString &name);
+[[nodiscard]] bool createTable(Transaction &db, const QString &central, const QString &table);
+// The rows that the table starts with, if it has any.
+[[nodiscard]] bool copyRows(Transaction &db, const QString &central, const QString &table);
+
+} // namespace set_templates

@@ -1,0 +1,124 @@
+#include "tabrel/install/installer.h"
+
+#include "platform/core/secrets.h"
+#include "platform/db/sql_text.h"
+#include "tabrel/account_sets/f_generate_user.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/install/installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// The name goes into statements, grant patterns and the names of the account sets.
+QString checkedSchemaName(const QString &name)
+{
+    static const QRegularExpression plainName(R"(\A[a-z][a-z0-9_]{0,49}\z)");
+    if (!plainName.match(name).hasMatch())
+        throw InstallError("the central schema's name must be at most 50 lower-case letters, digits and "
+                           "underscores, starting with a letter");
+    return name;
+}
+
+// Other machines are let in only where the program itself comes over the network.
+QStringList clientHosts(const QString &server)
+{
+    if (server.startsWith('/') || server == "localhost")
+        return {"localhost"};
+    return {"localhost", "%"};
+}
+
+} // namespace
+
+Installer::Installer(const ConnectOptions &administrator)
+    : m_central(checkedSchemaName(installation::centralSchema.value()))
+{
+    require(m_db.connect(administrator), "connect to " + administrator.host + " as " + administrator.user);
+}
+
+void Installer::installSchema(const QString &folder)
+{
+    // The tables take their character set from the schema, which someone else may have created.
+    for (const QString &statement : QStringList{
+             "create database if not exists `" + m_central + "`",
+             "alter database `" + m_central + "` " + set_templates::characterSet,
+             "use `" + m_central + "`",
+             "set default_storage_engine = InnoDB",
+             "create table if not exists installed_file_tbl (file_name varchar(100) primary key)",
+         })
+        require(m_db.executeImmediate(statement), "create the central schema");
+
+    const auto installed = m_db.selectAll("select file_name from installed_file_tbl");
+    require(installed.has_value(), "list the installed files");
+    QFileInfoList files = QDir(folder).entryInfoList({"*.sql"}, QDir::Files, QDir::Name);
+    files.removeIf([&](const QFileInfo &file) { return installed->contains(ValueList{file.fileName()}); });
+    if (files.isEmpty())
+        return;
+
+    const QString hash = secrets::hashPassword(installation::initialOperatorPassword.value());
+    require(m_db.execute("set @initial_password_hash = ?", {hash}), "prepare the first operator");
+    for (const QFileInfo &file : files)
+        installFile(file.filePath());
+}
+
+// A file's rows and the note that it is installed are committed together, so that an interrupted
+// installation can be repeated.
+void Installer::installFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw InstallError("cannot read " + name);
+
+    Transaction::Scope work(m_db);
+    for (const QString &statement : sql::statements(QString::fromUtf8(file.readAll())))
+        require(m_db.executeImmediate(statement), "install " + name);
+    require(m_db.execute("insert into installed_file_tbl values (?)", {name}) && work.commit(),
+            "install " + name);
+}
+
+void Installer::installDatabaseUser()
+{
+    const ConnectOptions program = installation::connectOptions(m_central);
+    const QString centralPattern = QString(m_central).replace("_", "\\_");
+    for (const QString &host : clientHosts(program.host)) {
+        const QString user = sql::literal(program.user) + '@' + sql::literal(host);
+        for (const QString &statement : QStringList{
+                 "create user if not exists " + user + " identified by " + sql::literal(program.password),
+                 "grant select, insert, update, delete on `" + centralPattern + "`.* to " + user,
+                 "grant all privileges on `" + accountSetPattern() + "`.* to " + user,
+             })
+            require(m_db.executeImmediate(statement), "set up the database user " + program.user);
+    }
+
+    // A user that was there before may have another password than the settings.
+    Transaction trial;
+    if (!trial.connect(program))
+        throw InstallError("cannot connect with the configured database user and password: " +
+                           trial.error().text);
+}
+
+bool Installer::addAccount(const QString &account, const QString &password)
+{
+    if (account.trimmed().isEmpty() || password.trimmed().isEmpty())
+        throw InstallError("an account needs a name and a password");
+    const auto stored = installation::storedAccountPassword(password);
+    if (!stored)
+        throw InstallError("cannot encipher the password");
+
+    Transaction::Scope work(m_db);
+    const bool added = m_db.execute("insert into `" + m_central + "`.user_tbl (user_no, pwd) values (?, ?)",
+                                    {account, *stored});
+    if (m_db.error().code == DbError::duplicateKey)
+        return false;
+    require(added && work.commit(), "add the account " + account);
+    return true;
+}
+
+void Installer::require(bool succeeded, const QString &action) const
+{
+    if (!succeeded)
+        throw InstallError("cannot " + action + ": " + m_db.error().text);
+}

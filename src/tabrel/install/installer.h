@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+
+#include <stdexcept>
+
+// Says what could not be done and why; it never holds a password.
+struct InstallError : std::runtime_error {
+    explicit InstallError(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+// Sets a database server up as the installation settings say. Every step can be repeated without
+// changing what is there, and throws InstallError when it fails.
+class Installer
+{
+public:
+    explicit Installer(const ConnectOptions &administrator);
+
+    // Creates the central schema and runs, in name order, the .sql files that it has not seen yet.
+    void installSchema(const QString &folder = ":/db");
+    // The database user, with rights on the central schema and on its account sets only.
+    void installDatabaseUser();
+    // False when the online account exists already; it then keeps its password.
+    bool addAccount(const QString &account, const QString &password);
+
+private:
+    void installFile(const QString &path);
+    void require(bool succeeded, const QString &action) const;
+
+    Transaction m_db;
+    QString m_central;
+};

@@ -1,0 +1,28 @@
+#include "support/printers.h"
+#include "support/shop.h"
+
+#include <gtest/gtest.h>
+
+TEST(ShopFixture, leavesNothingOfOneTestForTheNext)
+{
+    const QString addProduct = "insert into cp_tbl (cp_bm) values ('A')";
+    {
+        Shop shop;
+        shop.addFunction({999001, "测试", "w_test", {{"S", "保存", "ue_save"}}});
+        EXPECT_EQ(context().str_lastfunc.efname, "测试");
+        EXPECT_EQ(shop.value("select count(*) from pub_t_userfuncmeth where funcid = 999001"), 2);
+        shop.run("update bas_operators set name_op = '改过'");
+        shop.run("alter table msg_tbl add extra int");
+        shop.run("rename table fz_tbl to moved");
+        shop.run("create trigger refuse before insert on dept_tbl for each row signal sqlstate '45000'");
+        ASSERT_TRUE(sqlca().execute(addProduct));
+    }
+    Shop shop;
+    EXPECT_EQ(shop.value("select count(*) from pub_t_func where funcid = 999001"), 0);
+    EXPECT_EQ(shop.value("select name_op from bas_operators"), "系统操作员");
+    EXPECT_EQ(shop.rows("show columns from msg_tbl").size(), 2);
+    EXPECT_EQ(shop.rows("show tables").size(), 73);
+    EXPECT_TRUE(sqlca().execute("insert into dept_tbl () values ()"));
+    ASSERT_TRUE(sqlca().execute(addProduct));
+    EXPECT_EQ(sqlca().lastInsertId(), 1);
+}
