@@ -2,11 +2,11 @@
 
 #include "platform/core/event.h"
 #include "platform/data/definition.h"
+#include "platform/data/row_state.h"
 #include "platform/db/transaction.h"
 #include "platform/expr/expression.h"
 
-enum class Buffer { Primary, Filtered, Deleted };
-enum class RowState { Unchanged, Changed, New, NewChanged };
+struct StoreState;
 
 // A column by name or by number (from 1).
 struct ColumnRef {
@@ -66,7 +66,7 @@ public:
     // Sends deletes, then inserts and updates. It neither commits nor changes a row's state, so after a
     // rollback it can be repeated. An inserted row's identity can be read at once.
     [[nodiscard]] bool write();
-    void markSaved();
+    void markSaved(); // the written rows take what the database stored, such as its defaults
     // write(), commit and markSaved(); rolls back on failure.
     [[nodiscard]] bool save();
     const DbError &lastError() const;
@@ -76,7 +76,7 @@ public:
     int changedCount() const;      // Changed and NewChanged rows, also filtered ones
     bool hasChanges() const;       // changed or deleted rows
     int insertRow(int before = 0); // 0 appends; gives the new row
-    bool deleteRow(int row);
+    bool deleteRow(int row);       // a new row is just dropped, as there is nothing to delete
     bool discardRows(int first, int last, Buffer buffer = Buffer::Primary); // gone without a DELETE
     // Puts a deleted row back with the state it had; gives its row.
     int undeleteRow(int deletedRow, int before = 0);
@@ -94,7 +94,8 @@ public:
     qint64 integer(int row, const ColumnRef &column) const { return item(row, column).toInteger(); }
     // As an element shows it: through its code table or drop-down list, and its format.
     QString displayText(int row, const QString &element) const;
-    // Converts to the column's type; false when that cannot be done or a text is too long.
+    // Converts to the column's type; false when that cannot be done or a text is too long. The value
+    // that a cell holds already leaves the row's state alone.
     bool setItem(int row, const ColumnRef &column, const Value &value);
 
     RowState rowState(int row, Buffer buffer = Buffer::Primary) const;
@@ -118,19 +119,23 @@ public:
     const Expression::Error &expressionError() const; // of the last one rejected
 
     // --- What painting and pagination read
-    // Compiled once and remembered by its text; null when it is no valid expression.
+    // Compiled once and remembered by its text until the layout changes; null when it is no valid expression.
     const Expression *compiled(const QString &expression) const;
     const ExpressionSource &source() const;
     ExpressionSource::RowSpan groupSpan(int group, int row) const;
+    // The first row of each page, for page(), pagecount() and aggregates over a page; empty for one page.
+    // A page without rows starts where the next one does.
+    void setPageStarts(std::vector<int> firstRows);
+    void setCurrentPage(int page); // the one being painted; 0: that of the row evaluated
     quint64 revision() const;       // changes with any row, value or order
     quint64 layoutRevision() const; // changes with the definition
 
     // --- Sharing: rows, states, originals, filter and sort become common. The columns must agree in
     // number and type. Either side may be destroyed first; the rows live as long as one holds them.
     bool shareFrom(RowStore &owner);
-    void stopSharing();
+    void stopSharing(); // the owner keeps the rows, and those who took them from it are left empty
 
-    // --- Each store's own, also while sharing
+    // --- Each store's own, also while sharing. Both stay with their rows when those move.
     int currentRow() const;
     virtual bool setCurrentRow(int row);
     virtual bool scrollToRow(int row);       // makes it current and, in a view, brings it into sight
@@ -152,7 +157,8 @@ public:
 protected:
     virtual void definitionChanged() {}
     // Synchronous; also after a retrieve, after deleting the current row, and on moving to a row that
-    // was inserted in the current row's place.
+    // was inserted in the current row's place. Not when the current row only gets another number; with
+    // 0 when the last row goes.
     virtual void rowFocusChanged(int /*row*/) {}
     virtual void databaseError(const DbError &) {}
 
@@ -161,13 +167,13 @@ protected:
     struct Change {
         enum class Kind {
             Definition,
-            Layout,
+            Layout, // sent by modify() before the change is made, so read the layout later
             Reset,
-            Reordered,
+            Reordered, // sorted or filtered, or several rows came or went
             Inserted,
             Removed,
             Item,
-            State,
+            State, // any cell of the row may have changed too; row 0: of all rows
             Current,
             Highlight
         };
@@ -176,11 +182,12 @@ protected:
         int column = 0;
     };
     virtual void storeChanged(const Change &) {}
-    // Asked at the start of write(); false stops it.
+    // Asked of every store that shares the rows at the start of write(); false stops it.
     virtual bool acceptPendingInput() { return true; }
     virtual std::unique_ptr<RowStore> createDropDownList() const;
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    friend struct StoreState;
+    friend class DropDownLists;
+    std::shared_ptr<StoreState> d;
 };

@@ -94,6 +94,11 @@ std::optional<int> Expression::bareField() const
     return m_root ? m_root->fieldHandle() : std::nullopt;
 }
 
+QList<TextSearch> Expression::textSearches() const
+{
+    return m_root ? m_root->textSearches() : QList<TextSearch>();
+}
+
 std::optional<QList<SortKey>> compileSort(const QString &text, const ExpressionSource &source,
                                           Expression::Error *error)
 try {

@@ -16,6 +16,14 @@ QString startingWith(const QString &text);
 
 struct SortKey;
 
+// "field like pattern", where the pattern is one literal with at most a % on either side.
+struct TextSearch {
+    int handle = 0;
+    QString literal;
+    bool openStart = false;
+    bool openEnd = false;
+};
+
 // What an expression is evaluated over. Rows count from 1; row 0 has only null fields.
 class ExpressionSource
 {
@@ -70,6 +78,8 @@ public:
     bool matches(const ExpressionSource &source, int row) const;
     // The handle, when the expression is one bare field.
     std::optional<int> bareField() const;
+    // Not empty when the expression is just these, joined by "or", so that a source can scan for them.
+    QList<TextSearch> textSearches() const;
 
     // Adds a function of the application to the language.
     static void registerFunction(const QString &name, int argumentCount,

@@ -59,6 +59,14 @@ bool LikePattern::matches(QStringView text) const
     return matchesGeneral(text);
 }
 
+std::optional<TextSearch> LikePattern::asSearch(int handle) const
+{
+    if (m_shape == Shape::General)
+        return std::nullopt;
+    return TextSearch{handle, m_literal, m_shape == Shape::Suffix || m_shape == Shape::Contains,
+                      m_shape == Shape::Prefix || m_shape == Shape::Contains};
+}
+
 // After a mismatch only the latest % needs to take more: whatever an earlier one could take, it can too.
 bool LikePattern::matchesGeneral(QStringView text) const
 {

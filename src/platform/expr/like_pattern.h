@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/expr/expression.h"
 
 #include <vector>
 
@@ -13,6 +13,7 @@ public:
     explicit LikePattern(QStringView pattern);
 
     bool matches(QStringView text) const;
+    std::optional<TextSearch> asSearch(int handle) const;
 
 private:
     enum class Shape { Exact, Prefix, Suffix, Contains, General };

@@ -60,6 +60,22 @@ NodePointer makeCondition(Test test)
     return std::make_shared<Condition<Test>>(std::move(test));
 }
 
+// A condition that can also be described as text searches.
+class Searchable final : public Expression::Node
+{
+public:
+    Searchable(NodePointer condition, QList<TextSearch> searches)
+        : m_condition(std::move(condition)), m_searches(std::move(searches))
+    {}
+    Truth test(const Place &at) const override { return m_condition->test(at); }
+    Value value(const Place &at) const override { return m_condition->value(at); }
+    QList<TextSearch> textSearches() const override { return m_searches; }
+
+private:
+    NodePointer m_condition;
+    QList<TextSearch> m_searches;
+};
+
 // Three-valued "or" when `decisive` is True, "and" when it is False.
 template <class Items, class Test>
 Truth combine(Truth decisive, const Items &items, const Test &test)
@@ -166,9 +182,12 @@ NodePointer makeLike(NodePointer subject, NodePointer pattern)
 {
     if (const QString *fixed = constantText(pattern)) {
         const LikePattern prepared(*fixed);
-        return makeTextCondition(
+        const NodePointer like = makeTextCondition(
             subject, [prepared](QStringView text) { return toTruth(prepared.matches(text)); },
             [prepared](const Value &value) { return isLike(value, prepared); });
+        const std::optional<int> handle = subject->fieldHandle();
+        const std::optional<TextSearch> search = handle ? prepared.asSearch(*handle) : std::nullopt;
+        return search ? std::make_shared<Searchable>(like, QList{*search}) : like;
     }
     return makeCondition([=](const Place &at) {
         const auto text = pattern->value(at).maybeText();
@@ -198,7 +217,14 @@ NodePointer makeAnd(Nodes operands)
 
 NodePointer makeOr(Nodes operands)
 {
-    return makeJunction(Truth::True, std::move(operands));
+    const NodePointer any = makeJunction(Truth::True, operands);
+    QList<TextSearch> searches;
+    for (const NodePointer &operand : operands) {
+        if (operand->textSearches().isEmpty())
+            return any;
+        searches += operand->textSearches();
+    }
+    return std::make_shared<Searchable>(any, std::move(searches));
 }
 
 NodePointer makeCase(NodePointer subject, std::vector<Branch> branches, NodePointer otherwise)

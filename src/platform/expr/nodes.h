@@ -24,6 +24,7 @@ struct Expression::Node {
     virtual expr::Truth test(const expr::Place &at) const { return expr::truthOf(value(at)); }
     virtual const Value *constant() const { return nullptr; }
     virtual std::optional<int> fieldHandle() const { return std::nullopt; }
+    virtual QList<TextSearch> textSearches() const { return {}; }
 
     mutable bool running = false; // kept on the root, to stop a computed field that refers to itself
 };

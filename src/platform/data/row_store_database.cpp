@@ -1,0 +1,119 @@
+// Retrieving and writing a store's rows.
+
+#include "platform/data/row_reader.h"
+#include "platform/data/row_store.h"
+#include "platform/data/row_writer.h"
+#include "platform/data/store_state.h"
+
+namespace {
+
+DbError noTransaction()
+{
+    return {DbError::general, "尚未连接数据库"};
+}
+
+// The error, if the changes could not be sent.
+std::optional<DbError> sendChanges(StoreState &state)
+{
+    state.error = {};
+    if (!state.store->hasChanges())
+        return std::nullopt;
+    if (!state.db)
+        return noTransaction();
+    RowWriter writer(*state.db, state.definition, state.rows());
+    if (!writer.write())
+        return writer.error();
+    state.broadcast({StoreState::Change::Kind::State});
+    return std::nullopt;
+}
+
+std::optional<DbError> sendAndCommit(StoreState &state)
+{
+    if (!state.db)
+        return sendChanges(state);
+    Transaction &db = *state.db;
+    Transaction::Scope work(db);
+    std::optional<DbError> failure = sendChanges(state);
+    if (!failure && !work.commit())
+        failure = db.error();
+    return failure;
+}
+
+} // namespace
+
+void RowStore::setTransaction(Transaction *db)
+{
+    d->db = db;
+    d->lists.setTransaction(db);
+}
+
+Transaction *RowStore::transaction() const
+{
+    return d->db;
+}
+
+int RowStore::retrieve(const ValueList &arguments)
+{
+    const std::shared_ptr<StoreState> state = d;
+    state->fillLists();
+    if (!state->store || !state->defined)
+        return -1;
+    state->arguments = arguments;
+    state->error = {};
+
+    std::optional<RowSet> rows;
+    DbError failure = noTransaction();
+    if (state->definition.select.isEmpty())
+        rows = storedRows(state->definition);
+    else if (state->db)
+        rows = readRows(*state->db, state->definition, state->arguments, failure);
+
+    const bool succeeded = rows.has_value();
+    state->replaceRows(succeeded ? std::move(*rows) : RowSet(columnCount()));
+    const int count = succeeded ? rowCount() : -1;
+    state->broadcast({Change::Kind::Reset});
+    if (!succeeded)
+        state->reportError(failure);
+    return count;
+}
+
+const ValueList &RowStore::lastArguments() const
+{
+    return d->arguments;
+}
+
+bool RowStore::write()
+{
+    const std::shared_ptr<StoreState> state = d;
+    if (!state->acceptAllInput())
+        return false;
+    const std::optional<DbError> failure = sendChanges(*state);
+    if (failure)
+        state->reportError(*failure);
+    return !failure;
+}
+
+void RowStore::markSaved()
+{
+    d->rows().markSaved();
+    d->broadcast({Change::Kind::State});
+}
+
+bool RowStore::save()
+{
+    const std::shared_ptr<StoreState> state = d;
+    if (!state->acceptAllInput())
+        return false;
+    // The error is shown after the rollback, so that no lock is held while a message waits.
+    const std::optional<DbError> failure = sendAndCommit(*state);
+    if (failure)
+        state->reportError(*failure);
+    else if (state->store)
+        markSaved();
+    return !failure;
+}
+
+const DbError &RowStore::lastError() const
+{
+    return d->error;
+}

@@ -1,0 +1,269 @@
+#include "platform/data/row_writer.h"
+
+#include "platform/data/column_values.h"
+#include "platform/db/sql_text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr size_t rowsPerReadBack = 50;
+
+DbError rowChanged()
+{
+    return {DbError::rowChanged, "这条记录已被其他用户修改或删除，请刷新后重新操作"};
+}
+
+std::optional<QString> quotedPath(const QString &path)
+{
+    QStringList parts = path.split('.');
+    for (QString &part : parts) {
+        const std::optional<QString> quoted = sql::quotedName(part);
+        if (!quoted)
+            return std::nullopt;
+        part = *quoted;
+    }
+    return parts.join('.');
+}
+
+} // namespace
+
+RowWriter::RowWriter(Transaction &db, const Definition &definition, RowSet &rows)
+    : m_db(db), m_definition(definition), m_rows(rows)
+{}
+
+bool RowWriter::write()
+{
+    m_rows.forgetStored();
+    if (!collectFields())
+        return false;
+    for (const Slot slot : m_rows.buffer(Buffer::Deleted)) {
+        if (!remove(slot))
+            return false;
+    }
+    for (const Slot slot : m_rows.live()) {
+        const RowState state = m_rows.state(slot);
+        if (isChanged(state) && !(isNew(state) ? insert(slot) : update(slot)))
+            return false;
+    }
+    for (size_t done = 0; done < m_written.size(); done += rowsPerReadBack) {
+        if (!readBack({&m_written[done], std::min(rowsPerReadBack, m_written.size() - done)}))
+            return false;
+    }
+    for (const Written &row : m_written)
+        takeOver(row);
+    return true;
+}
+
+bool RowWriter::collectFields()
+{
+    const DbError readOnly{DbError::general, QString("%1 没有可以更新的数据表").arg(m_definition.name)};
+    QStringList names;
+    for (int index = 0; index < int(m_definition.columns.size()); ++index) {
+        const Column &column = m_definition.columns[size_t(index)];
+        if (!column.updatable && !column.key && !column.identity)
+            continue;
+        const auto name = sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1));
+        if (!name)
+            return fail(readOnly);
+        m_fields.push_back({column, index, *name});
+        names << *name;
+    }
+    const std::optional<QString> table = quotedPath(m_definition.updateTable);
+    if (!table || std::ranges::none_of(m_definition.columns, &Column::key))
+        return fail(readOnly);
+    m_table = *table;
+    m_fieldList = names.join(", ");
+    return true;
+}
+
+bool RowWriter::remove(Slot slot)
+{
+    const std::optional<Condition> row = lockUnchanged(slot);
+    return row && execute("delete from " + m_table + row->text + " limit 1", row->values);
+}
+
+bool RowWriter::insert(Slot slot)
+{
+    QStringList assignments;
+    ValueList values;
+    for (const Field &field : m_fields) {
+        const Value value = m_rows.value(slot, field.index);
+        const bool leftToDefault = value.isNull() && !m_rows.differs(slot, field.index);
+        if (field.column.identity || leftToDefault)
+            continue;
+        assignments << field.name + " = ?";
+        if (!bind(field, value, values))
+            return false;
+    }
+    const QString content = assignments.isEmpty() ? " values ()" : " set " + assignments.join(", ");
+    if (!execute("insert into " + m_table + content, values))
+        return false;
+    m_written.push_back({slot, m_db.lastInsertId()});
+    return true;
+}
+
+bool RowWriter::update(Slot slot)
+{
+    QStringList assignments;
+    ValueList values;
+    for (const Field &field : m_fields) {
+        if (!field.column.updatable || field.column.identity || !m_rows.differs(slot, field.index))
+            continue;
+        assignments << field.name + " = ?";
+        if (!bind(field, m_rows.value(slot, field.index), values))
+            return false;
+    }
+    if (assignments.isEmpty())
+        return true;
+
+    const std::optional<Condition> row = lockUnchanged(slot);
+    if (!row || !execute("update " + m_table + " set " + assignments.join(", ") + row->text + " limit 1",
+                         values + row->values))
+        return false;
+    m_written.push_back({slot});
+    return true;
+}
+
+bool RowWriter::readBack(std::span<Written> rows)
+{
+    Condition where;
+    std::vector<ValueList> sent;
+    for (const Written &row : rows) {
+        if (!addKey(sent.emplace_back(writtenKey(row)), where))
+            return false;
+    }
+    const std::optional<QList<ValueList>> found = select(where);
+    if (!found)
+        return false;
+    for (const ValueList &raw : *found) {
+        const ValueList stored = converted(raw);
+        for (size_t i = 0; i < rows.size() && !stored.isEmpty(); ++i) {
+            if (haveSameKey(sent[i], stored))
+                rows[i].found << stored;
+        }
+    }
+    return true;
+}
+
+void RowWriter::takeOver(const Written &row)
+{
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const Field &field = m_fields[i];
+        if (field.column.identity && !row.identity.isNull())
+            m_rows.edit(row.slot, field.index, column_values::accepted(field.column, row.identity).value_or(Value()));
+        else if (row.found.size() == 1 && row.found[0][qsizetype(i)] != m_rows.value(row.slot, field.index))
+            m_rows.noteStored(row.slot, field.index, row.found[0][qsizetype(i)]);
+    }
+}
+
+// The condition that finds the row, if the table still holds it as it was read.
+std::optional<RowWriter::Condition> RowWriter::lockUnchanged(Slot slot)
+{
+    const ValueList expected = originals(slot);
+    Condition where;
+    const auto found = addKey(expected, where) ? select(where, " for update") : std::nullopt;
+    if (!found)
+        return std::nullopt;
+    const auto ours = std::ranges::find_if(*found, [&](const ValueList &row) { return converted(row) == expected; });
+    if (ours == found->end()) {
+        fail(rowChanged());
+        return std::nullopt;
+    }
+    // Where the table does not enforce the key, the other values tell its rows apart.
+    if (found->size() > 1) {
+        for (const Field &field : m_fields)
+            where.text += " and " + field.name + " <=> ?";
+        where.values += *ours;
+    }
+    return where;
+}
+
+ValueList RowWriter::originals(Slot slot) const
+{
+    ValueList values;
+    for (const Field &field : m_fields)
+        values << m_rows.original(slot, field.index);
+    return values;
+}
+
+// The key as it was written; the other fields are left null.
+ValueList RowWriter::writtenKey(const Written &row) const
+{
+    ValueList values;
+    for (const Field &field : m_fields) {
+        if (field.column.identity && !row.identity.isNull())
+            values << row.identity;
+        else
+            values << (field.column.key ? m_rows.value(row.slot, field.index) : Value());
+    }
+    return values;
+}
+
+// Empty when a value cannot be read.
+ValueList RowWriter::converted(const ValueList &stored) const
+{
+    ValueList values;
+    for (const Field &field : m_fields) {
+        const std::optional<Value> value = column_values::fromDatabase(field.column, stored[values.size()]);
+        if (!value)
+            return {};
+        values << *value;
+    }
+    return values;
+}
+
+bool RowWriter::haveSameKey(const ValueList &a, const ValueList &b) const
+{
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (m_fields[size_t(i)].column.key && a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Widens the condition to the row with this key.
+bool RowWriter::addKey(const ValueList &row, Condition &where)
+{
+    const char *joint = where.text.isEmpty() ? " where " : " or ";
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const Field &field = m_fields[size_t(i)];
+        if (!field.column.key)
+            continue;
+        where.text += std::exchange(joint, " and ") + field.name + " <=> ?";
+        if (!bind(field, row[i], where.values))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QList<ValueList>> RowWriter::select(const Condition &where, const char *locking)
+{
+    auto rows = m_db.selectAll("select " + m_fieldList + " from " + m_table + where.text + locking, where.values);
+    if (!rows)
+        fail(m_db.error());
+    return rows;
+}
+
+bool RowWriter::bind(const Field &field, const Value &value, ValueList &values)
+{
+    const std::optional<Value> encoded = column_values::toDatabase(field.column, value);
+    if (!encoded)
+        return fail({DbError::general, QString("%1 列的值无法写入").arg(field.column.name)});
+    values << *encoded;
+    return true;
+}
+
+bool RowWriter::execute(const QString &sql, const ValueList &values)
+{
+    if (!m_db.execute(sql, values))
+        return fail(m_db.error());
+    return m_db.affectedRows() > 0 || fail(rowChanged());
+}
+
+bool RowWriter::fail(DbError error)
+{
+    m_error = std::move(error);
+    return false;
+}

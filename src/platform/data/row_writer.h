@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/data/definition.h"
+#include "platform/data/row_set.h"
+#include "platform/db/transaction.h"
+
+#include <span>
+
+// Sends the changes of a row set to the definition's update table.
+//
+// Before a row is updated or deleted it is locked, read as a retrieve would read it, and compared with
+// its originals. That is exact for every type, which a WHERE clause over floats, fractions of seconds,
+// rounded decimals and case-blind texts is not. Each written row is read back, so that a default or a
+// rounding of the database's own is not taken for somebody else's change the next time.
+class RowWriter
+{
+public:
+    RowWriter(Transaction &db, const Definition &definition, RowSet &rows);
+
+    // Only a complete success leaves a trace in the rows: the identities, and what was stored.
+    [[nodiscard]] bool write();
+    const DbError &error() const { return m_error; }
+
+private:
+    struct Field {
+        const Column &column;
+        int index;
+        QString name; // quoted
+    };
+    struct Condition {
+        QString text;
+        ValueList values;
+    };
+    struct Written {
+        Slot slot;
+        Value identity;   // of an inserted row
+        QList<ValueList> found; // what the table now holds under its key, by field
+    };
+
+    bool collectFields();
+    bool remove(Slot slot);
+    bool insert(Slot slot);
+    bool update(Slot slot);
+    bool readBack(std::span<Written> rows);
+    void takeOver(const Written &row);
+
+    std::optional<Condition> lockUnchanged(Slot slot);
+    ValueList originals(Slot slot) const;
+    ValueList writtenKey(const Written &row) const;
+    ValueList converted(const ValueList &stored) const;
+    bool haveSameKey(const ValueList &a, const ValueList &b) const;
+    bool addKey(const ValueList &row, Condition &where);
+    std::optional<QList<ValueList>> select(const Condition &where, const char *locking = "");
+    bool bind(const Field &field, const Value &value, ValueList &values);
+    bool execute(const QString &sql, const ValueList &values);
+    bool fail(DbError error);
+
+    Transaction &m_db;
+    const Definition &m_definition;
+    RowSet &m_rows;
+    QString m_table;
+    std::vector<Field> m_fields; // the keys, the identity and the updatable columns
+    QString m_fieldList;
+    std::vector<Written> m_written;
+    DbError m_error;
+};

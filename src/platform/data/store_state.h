@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/data/drop_down_lists.h"
+#include "platform/data/grid_settler.h"
+#include "platform/data/row_source.h"
+#include "platform/data/row_store.h"
+
+#include <QSet>
+
+// What stores that share their rows have in common.
+struct SharedRows {
+    RowSet rows;
+    QString filter;
+    Bindings filterBindings;
+    QString sort;
+    std::vector<StoreState *> members;
+};
+
+// The inside of a RowStore. Any handler may destroy the store, so a call that goes on after notifying
+// holds this by a shared pointer and looks at `store` again.
+struct StoreState : std::enable_shared_from_this<StoreState> {
+    using Change = RowStore::Change;
+
+    explicit StoreState(RowStore *owner);
+
+    // --- Definition
+    const Definition &settled();
+    bool isColumn(int number) const { return number >= 1 && size_t(number) <= definition.columns.size(); }
+    int columnNumber(const ColumnRef &column) const; // 0 for none
+    // Ends sharing and starts afresh with these rows.
+    void redefine(std::optional<Definition> newDefinition, GridSettler newGrid, SharedRows newRows);
+    void layoutChanged();
+
+    // --- Rows
+    RowSet &rows() const { return shared->rows; }
+    quint64 revision() const { return std::max({rows().revision(), layoutRevision, sharingRevision}); }
+    int rowCount(Buffer buffer = Buffer::Primary) const { return int(rows().buffer(buffer).size()); }
+    std::optional<Slot> slot(int row, Buffer buffer = Buffer::Primary) const;
+    quint64 rowId(int row) const;
+    int rowOfId(quint64 id) const;
+    int insertPosition(int before) const;
+    void join(std::shared_ptr<SharedRows> newRows);
+    void leave();
+    void filterRows();
+    void sortRows();
+    void replaceRows(RowSet newRows);
+
+    // --- Notification
+    // Tells every store that shares the rows. Should a store's current row be gone, `nearRow` takes over.
+    void broadcast(const Change &change, int nearRow = 1);
+    void notify(const Change &change);
+    void followRows(int nearRow);
+    void raisePendingFocus();
+    void fillLists();
+    // Whether every store that shares the rows took its typed text, and this one can still be written.
+    bool acceptAllInput();
+    void reportError(DbError failure);
+
+    RowStore *store; // null once it is destroyed
+    Definition definition;
+    bool defined = false;
+    GridSettler grid;
+    quint64 layoutRevision = nextSerial();
+    quint64 settledRevision = 0;
+    Element scratch;
+
+    std::shared_ptr<SharedRows> shared;
+    bool borrowed = false; // the rows came by shareFrom()
+    quint64 sharingRevision = 0;
+
+    Transaction *db = nullptr;
+    ValueList arguments;
+    DbError error;
+    Expression::Error expressionError;
+    RowSource shown{*this, RowSource::Scope::Shown};
+    RowSource live{*this, RowSource::Scope::Live};
+    DropDownLists lists{*this};
+
+    int currentRow = 0;
+    quint64 currentId = 0;
+    bool focusPending = false;
+    QSet<quint64> highlighted; // row ids
+};

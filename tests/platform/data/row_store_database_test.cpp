@@ -1,0 +1,234 @@
+#include "platform/data/store_helpers.h"
+#include "support/printers.h"
+#include "support/test_database.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+class RowStoreDatabase : public testing::Test
+{
+protected:
+    RowStoreDatabase()
+    {
+        database.run(R"(create table goods (id int auto_increment primary key, code char(8) unique,
+            name varchar(20), price decimal(10, 3), weight float, made datetime(6), stock int not null default 7))");
+        database.run(R"(insert into goods values (1, 'a', 'Tea', 1.235, 0.1, '2024-01-02 03:04:05.678912', 1),
+            (2, 'b', null, null, null, null, 2))");
+        open(store);
+        store.onDatabaseError.extend([this](const DbError &error) { errors.push_back(error.code); });
+    }
+
+    void open(RowStore &target)
+    {
+        target.setDefinition(definitionFrom(R"json({
+            "select": "select id, code as c, name, price, weight, made, stock from goods where id >= ifnull(:least, 0)",
+            "table": "goods",
+            "columns": [
+                {"name": "id", "type": "long", "key": true, "identity": true},
+                {"name": "code", "type": "char(8)", "dbName": "goods.code"},
+                {"name": "name", "type": "char(30)"},
+                {"name": "price", "type": "decimal(2)"},
+                {"name": "weight", "type": "number"},
+                {"name": "made", "type": "datetime"},
+                {"name": "stock", "type": "decimal(1)"}
+            ]
+        })json"));
+        target.setTransaction(&database.db());
+        ASSERT_EQ(target.retrieve(), 2);
+    }
+
+    int append(const QString &code)
+    {
+        const int row = store.insertRow();
+        store.setItem(row, "code", code);
+        return row;
+    }
+
+    Value stored(const QString &column) { return database.value("select group_concat(" + column + " order by id) from goods"); }
+
+    TestDatabase database;
+    RowStore store;
+    std::vector<int> errors;
+};
+
+TEST_F(RowStoreDatabase, RetrieveConvertsBindsAndReappliesTheOrder)
+{
+    EXPECT_EQ(store.text(1, "price"), "1.24");
+    EXPECT_EQ(store.item(1, "made"), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678)));
+    EXPECT_TRUE(store.item(2, "name").isNull());
+
+    database.run("insert into goods (code) values ('c'), ('d')");
+    store.setSort("code D");
+    store.setFilter("id <> least + 1");
+    store.deleteRow(1);
+    EXPECT_EQ(store.retrieve({2, "surplus"}), 2);
+    EXPECT_EQ(columnText(store, "code"), "d b");
+    EXPECT_FALSE(store.hasChanges());
+    EXPECT_EQ(store.retrieve({99}), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RowStoreDatabase, AFailedRetrieveLeavesTheListEmpty)
+{
+    const QString good = store.select();
+    for (const char *bad : {"select * from nothing", "select id from goods", "select code, 2, 3, 4, 5, null, 7 from goods"}) {
+        store.setSelect(good);
+        ASSERT_EQ(store.retrieve(), 2);
+        store.setSelect(bad);
+        EXPECT_EQ(store.retrieve(), -1) << bad;
+        EXPECT_EQ(store.rowCount() + store.currentRow(), 0);
+        EXPECT_FALSE(store.lastError().text.isEmpty());
+    }
+    EXPECT_THAT(errors, ElementsAre(1146, DbError::general, DbError::general));
+}
+
+TEST_F(RowStoreDatabase, SavesDeletesFirstAndSkipsWhatIsUntouched)
+{
+    append("b");
+    store.insertRow();
+    store.deleteRow(2);
+    store.setItem(1, "name", "茶'\\");
+    store.setFilter("isnull(name)");
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(stored("concat(id, code, ifnull(name, ''), ifnull(price, ''))"), "1a茶'\\1.235,3b");
+    EXPECT_EQ(store.integer(1, "id"), 3);
+    EXPECT_EQ(store.rowState(2), RowState::New);
+    EXPECT_FALSE(store.hasChanges());
+
+    store.setRowState(1, RowState::Changed);
+    EXPECT_TRUE(store.save());
+}
+
+TEST_F(RowStoreDatabase, WhatTheDatabaseMadeOfAValueIsNoConflict)
+{
+    for (int i = 0; i < 60; ++i)
+        append(QString("n%1 ").arg(i));
+    const int row = store.rowCount();
+    store.setItem(row, "weight", 1.0 / 3);
+    store.setItem(row, "made", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123)));
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(store.item(row, "stock"), 7);
+
+    store.setItem(row, "stock", 2.4);
+    ASSERT_TRUE(store.save());
+    store.deleteRow(row);
+    EXPECT_TRUE(store.save());
+}
+
+TEST_F(RowStoreDatabase, AnotherUsersChangeIsReportedAndKept)
+{
+    Transaction other;
+    ASSERT_TRUE(other.connect(database.options()));
+    for (const char *change : {"update goods set name = 'TEA' where id = 1", "update goods set name = 'TEA ' where id = 1",
+                               "update goods set weight = null", "delete from goods where id = 1"}) {
+        SCOPED_TRACE(change);
+        store.retrieve();
+        ASSERT_TRUE(other.execute(change) && other.commit());
+        const Value before = stored("stock");
+
+        store.setItem(1, "stock", 50);
+        EXPECT_FALSE(store.save());
+        EXPECT_EQ(store.item(1, "stock"), 50);
+        store.deleteRow(1);
+        EXPECT_FALSE(store.save());
+        EXPECT_EQ(stored("stock"), before);
+        EXPECT_THAT(std::exchange(errors, {}), ElementsAre(DbError::rowChanged, DbError::rowChanged));
+    }
+}
+
+TEST_F(RowStoreDatabase, TheCheckedRowStaysLocked)
+{
+    Transaction other;
+    ASSERT_TRUE(other.connect(database.options()));
+    ASSERT_TRUE(database.db().selectRow("select id from goods where id = 1 for update").ok());
+    EXPECT_TRUE(other.selectRow("select id from goods where id = 1 for update nowait").failed());
+}
+
+TEST_F(RowStoreDatabase, AFailedWriteChangesNothingAndCanBeRepeated)
+{
+    store.deleteRow(2);
+    store.setItem(1, "name", "changed");
+    append("c");
+    const int duplicate = append("a");
+    EXPECT_FALSE(store.save());
+    EXPECT_THAT(errors, ElementsAre(DbError::duplicateKey));
+    EXPECT_EQ(stored("code"), "a,b");
+    EXPECT_EQ(columnText(store, "id"), "1  ");
+    EXPECT_EQ(store.changedCount(), 3);
+    EXPECT_EQ(store.originalItem(1, "name"), "Tea");
+
+    store.setItem(duplicate, "code", "d");
+    ASSERT_TRUE(store.write());
+    const qint64 undone = store.integer(2, "id");
+    database.db().rollback();
+    ASSERT_TRUE(store.save());
+    EXPECT_GT(store.integer(2, "id"), undone);
+    EXPECT_EQ(stored("id"), columnText(store, "id").replace(' ', ','));
+    EXPECT_EQ(stored("code"), "a,c,d");
+}
+
+TEST_F(RowStoreDatabase, RowsWithTheSameKeyAreToldApart)
+{
+    database.run("update goods set stock = 1");
+    std::vector<Column> &columns = store.modifyDefinition().columns;
+    std::swap(columns.front().key, columns.back().key);
+    store.retrieve();
+    store.setItem(2, "name", "second");
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(stored("name"), "Tea,second");
+}
+
+TEST_F(RowStoreDatabase, ACodecWorksAtTheBoundary)
+{
+    const auto strip = [](const Value &value) -> std::optional<Value> {
+        return value.toText().startsWith('T') ? std::optional<Value>(value.toText().mid(1)) : std::nullopt;
+    };
+    ColumnCodec::add("marked", {[](const Value &value) { return Value('T' + value.toText()); }, strip});
+    store.modifyDefinition().columns[2].codec = "marked";
+    store.retrieve();
+    EXPECT_EQ(store.item(1, "name"), "ea");
+    store.setItem(1, "name", "in");
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(stored("name"), "Tin");
+
+    database.run("update goods set name = 'damaged'");
+    EXPECT_EQ(store.retrieve(), -1);
+}
+
+TEST_F(RowStoreDatabase, DropDownListsAreRetrievedOnceAlsoForASharer)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("list.json"));
+    ASSERT_TRUE(file.open(QFile::WriteOnly));
+    file.write(R"({"select": "select id, name from goods", "columns": [{"name": "id", "type": "long"}, {"name": "name"}]})");
+    file.close();
+
+    RowStore form;
+    open(form);
+    form.shareFrom(store);
+    form.addObject({.kind = Element::Kind::Column, .name = "stock", .width = 100,
+                    .edit = {.kind = EditStyle::Kind::DropDown, .list = file.fileName(), .displayColumn = "name", .dataColumn = "id"}});
+    store.retrieve();
+    database.run("update goods set name = 'later'");
+    store.retrieve();
+    EXPECT_EQ(form.displayText(1, "stock"), "Tea");
+
+    RowStore clone;
+    clone.cloneFrom(form);
+    EXPECT_EQ(clone.displayText(1, "stock"), "Tea");
+}
+
+TEST_F(RowStoreDatabase, AnErrorHandlerMayDestroyTheStore)
+{
+    auto doomed = std::make_unique<RowStore>();
+    open(*doomed);
+    doomed->onDatabaseError.replace([&](const DbError &) { doomed.reset(); });
+    doomed->setItem(2, "code", "a");
+    EXPECT_FALSE(doomed->save());
+    EXPECT_FALSE(doomed);
+}
+
+} // namespace
