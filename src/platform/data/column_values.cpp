@@ -25,8 +25,7 @@ bool isTooLong(const Column &column, const QString &text)
     return column.size > 0 && text.size() > column.size && text.toUcs4().size() > column.size;
 }
 
-std::optional<Value> coded(const Column &column, const Value &value,
-                           decltype(&ColumnCodec::encode) direction)
+std::optional<Value> coded(const Column &column, const Value &value, decltype(&ColumnCodec::encode) direction)
 {
     if (column.codec.isEmpty() || value.isNull())
         return value;
@@ -59,7 +58,8 @@ std::optional<Value> toDatabase(const Column &column, const Value &value)
 
 Value initial(const Column &column)
 {
-    return converted(column, column.initialToday ? Value(wallclock::today()) : column.initial).value_or(Value());
+    return converted(column, column.initialToday ? Value(wallclock::today()) : column.initial)
+        .value_or(Value());
 }
 
 } // namespace column_values

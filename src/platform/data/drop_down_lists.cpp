@@ -67,7 +67,8 @@ void DropDownLists::copyRowsFrom(const DropDownLists &other)
 {
     for (const auto &[name, original] : other.m_lists) {
         const Element *element = m_owner.definition.element(name);
-        if (List *list = element ? listOf(*element) : nullptr; list && list->definition == original.definition)
+        if (List *list = element ? listOf(*element) : nullptr;
+            list && list->definition == original.definition)
             list->store->cloneFrom(*original.store);
     }
 }
@@ -96,7 +97,8 @@ const QHash<QString, Value> &DropDownLists::displays(List &list, const EditStyle
 {
     const StoreState &source = *list.store->d;
     const RowSet &rows = source.rows();
-    const quint64 revision = std::max({rows.contentRevision(), source.sharingRevision, m_owner.layoutRevision});
+    const quint64 revision =
+        std::max({rows.contentRevision(), source.sharingRevision, m_owner.layoutRevision});
     if (std::exchange(list.displaysRevision, revision) == revision)
         return list.displays;
     list.displays.clear();

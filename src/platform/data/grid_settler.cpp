@@ -24,7 +24,8 @@ bool isGridColumn(const Element &element)
 
 bool canFollow(const Element &element)
 {
-    return element.band != Band::Detail && element.band != Band::Foreground && element.kind != Element::Kind::Line;
+    return element.band != Band::Detail && element.band != Band::Foreground &&
+           element.kind != Element::Kind::Line;
 }
 
 bool standsAt(const Element &element, const Element &column)
@@ -121,7 +122,8 @@ std::vector<Element *> GridSettler::orderedColumns(Definition &definition) const
 
     std::vector<Entry> movable = entries;
     std::erase_if(movable, [](const Entry &entry) { return entry.pinned; });
-    std::ranges::stable_sort(movable, {}, [](const Entry &entry) { return std::pair(entry.column->x, entry.direction); });
+    std::ranges::stable_sort(movable, {},
+                             [](const Entry &entry) { return std::pair(entry.column->x, entry.direction); });
 
     std::vector<Element *> columns;
     auto next = movable.begin();

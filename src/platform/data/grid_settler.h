@@ -19,7 +19,7 @@ private:
         int x = 0;
     };
     struct Follower {
-        QString column;                          // empty: it belongs to no single column
+        QString column;                         // empty: it belongs to no single column
         std::optional<PerRow<bool>> ownVisible; // while it is hidden with its column
     };
 

@@ -94,7 +94,8 @@ RowSet storedRows(const Definition &definition)
     std::vector<CellColumn> cells(definition.columns.size());
     for (size_t column = 0; column < cells.size(); ++column) {
         for (const ValueList &row : definition.storedRows) {
-            const auto value = column_values::accepted(definition.columns[column], row.value(qsizetype(column)));
+            const auto value =
+                column_values::accepted(definition.columns[column], row.value(qsizetype(column)));
             cells[column].append(value.value_or(Value()));
         }
     }

@@ -11,7 +11,8 @@ quint64 nextSerial();
 class RowSet
 {
 public:
-    explicit RowSet(int columnCount = 0) : m_columns(size_t(columnCount)) {}
+    RowSet() = default;
+    explicit RowSet(int columnCount) : m_columns(size_t(columnCount)) {}
     // Rows as they were read: all unchanged and shown.
     RowSet(std::vector<CellColumn> columns, int rowCount);
 

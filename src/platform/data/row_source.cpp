@@ -46,7 +46,8 @@ const CellColumn *RowSource::cells(int handle) const
 
 bool RowSource::isTextColumn(int handle) const
 {
-    return m_store.isColumn(handle) && m_store.definition.columns[size_t(handle - 1)].type == ColumnType::Char;
+    return m_store.isColumn(handle) &&
+           m_store.definition.columns[size_t(handle - 1)].type == ColumnType::Char;
 }
 
 const Expression *RowSource::compiled(const QString &text) const

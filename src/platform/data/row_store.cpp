@@ -107,7 +107,8 @@ void RowStore::cloneFrom(const RowStore &other)
     if (&other == this)
         return;
     const Definition &definition = other.definition();
-    d->redefine(other.hasDefinition() ? std::optional(definition) : std::nullopt, other.d->grid, *other.d->shared);
+    d->redefine(other.hasDefinition() ? std::optional(definition) : std::nullopt, other.d->grid,
+                *other.d->shared);
     d->arguments = other.d->arguments;
     d->lists.copyRowsFrom(other.d->lists);
     announceDefinition(d);
@@ -206,7 +207,8 @@ quint64 RowStore::layoutRevision() const
 bool RowStore::shareFrom(RowStore &owner)
 {
     if (&owner == this || !hasDefinition() ||
-        !std::ranges::equal(d->definition.columns, owner.d->definition.columns, {}, &Column::type, &Column::type))
+        !std::ranges::equal(d->definition.columns, owner.d->definition.columns, {}, &Column::type,
+                            &Column::type))
         return false;
     if (d->shared == owner.d->shared)
         return true;

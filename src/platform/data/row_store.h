@@ -126,7 +126,7 @@ public:
     // The first row of each page, for page(), pagecount() and aggregates over a page; empty for one page.
     // A page without rows starts where the next one does.
     void setPageStarts(std::vector<int> firstRows);
-    void setCurrentPage(int page); // the one being painted; 0: that of the row evaluated
+    void setCurrentPage(int page);  // the one being painted; 0: that of the row evaluated
     quint64 revision() const;       // changes with any row, value or order
     quint64 layoutRevision() const; // changes with the definition
 

@@ -87,7 +87,8 @@ void RowStore::clear()
 
 bool RowStore::copyRows(int first, int last, RowStore &target, int before, Buffer from) const
 {
-    if (last < first || !d->slot(first, from) || !d->slot(last, from) || target.columnCount() != columnCount())
+    if (last < first || !d->slot(first, from) || !d->slot(last, from) ||
+        target.columnCount() != columnCount())
         return false;
     std::vector<ValueList> copies;
     for (int row = first; row <= last; ++row) {
@@ -156,7 +157,8 @@ bool RowStore::setItem(int row, const ColumnRef &column, const Value &value)
 {
     const std::optional<Slot> slot = d->slot(row);
     const int number = d->columnNumber(column);
-    const auto accepted = slot && number ? column_values::accepted(*this->column(number), value) : std::nullopt;
+    const auto accepted =
+        slot && number ? column_values::accepted(*this->column(number), value) : std::nullopt;
     if (!accepted)
         return false;
     d->rows().edit(*slot, number - 1, *accepted);

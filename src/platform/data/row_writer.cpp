@@ -64,7 +64,8 @@ bool RowWriter::collectFields()
         const Column &column = m_definition.columns[size_t(index)];
         if (!column.updatable && !column.key && !column.identity)
             continue;
-        const auto name = sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1));
+        const auto name =
+            sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1));
         if (!name)
             return fail(readOnly);
         m_fields.push_back({column, index, *name});
@@ -152,7 +153,8 @@ void RowWriter::takeOver(const Written &row)
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const Field &field = m_fields[i];
         if (field.column.identity && !row.identity.isNull())
-            m_rows.edit(row.slot, field.index, column_values::accepted(field.column, row.identity).value_or(Value()));
+            m_rows.edit(row.slot, field.index,
+                        column_values::accepted(field.column, row.identity).value_or(Value()));
         else if (row.found.size() == 1 && row.found[0][qsizetype(i)] != m_rows.value(row.slot, field.index))
             m_rows.noteStored(row.slot, field.index, row.found[0][qsizetype(i)]);
     }
@@ -166,7 +168,8 @@ std::optional<RowWriter::Condition> RowWriter::lockUnchanged(Slot slot)
     const auto found = addKey(expected, where) ? select(where, " for update") : std::nullopt;
     if (!found)
         return std::nullopt;
-    const auto ours = std::ranges::find_if(*found, [&](const ValueList &row) { return converted(row) == expected; });
+    const auto ours =
+        std::ranges::find_if(*found, [&](const ValueList &row) { return converted(row) == expected; });
     if (ours == found->end()) {
         fail(rowChanged());
         return std::nullopt;
@@ -240,7 +243,8 @@ bool RowWriter::addKey(const ValueList &row, Condition &where)
 
 std::optional<QList<ValueList>> RowWriter::select(const Condition &where, const char *locking)
 {
-    auto rows = m_db.selectAll("select " + m_fieldList + " from " + m_table + where.text + locking, where.values);
+    auto rows =
+        m_db.selectAll("select " + m_fieldList + " from " + m_table + where.text + locking, where.values);
     if (!rows)
         fail(m_db.error());
     return rows;

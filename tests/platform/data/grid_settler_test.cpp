@@ -70,8 +70,10 @@ TEST_F(GridSettling, AColumnMovedOntoAnotherPassesIt)
 TEST_F(GridSettling, AHiddenFormulaTakesNoRoomAndAnAddedTotalFollows)
 {
     const QString before = places();
-    ASSERT_TRUE(grid.addObject({.kind = Element::Kind::Computed, .name = "cmp_b", .visible = false, .expression = "b"}));
-    ASSERT_TRUE(grid.addObject({.name = "label", .band = Band::Summary, .x = 305, .width = 390, .height = 80}));
+    ASSERT_TRUE(grid.addObject(
+        {.kind = Element::Kind::Computed, .name = "cmp_b", .visible = false, .expression = "b"}));
+    ASSERT_TRUE(
+        grid.addObject({.name = "label", .band = Band::Summary, .x = 305, .width = 390, .height = 80}));
     EXPECT_EQ(places(), before);
     grid.modify("a").visible = false;
     EXPECT_EQ(places({"label"}), "label@200+400");

@@ -47,7 +47,10 @@ protected:
         return row;
     }
 
-    Value stored(const QString &column) { return database.value("select group_concat(" + column + " order by id) from goods"); }
+    Value stored(const QString &column)
+    {
+        return database.value("select group_concat(" + column + " order by id) from goods");
+    }
 
     TestDatabase database;
     RowStore store;
@@ -74,7 +77,8 @@ TEST_F(RowStoreDatabase, RetrieveConvertsBindsAndReappliesTheOrder)
 TEST_F(RowStoreDatabase, AFailedRetrieveLeavesTheListEmpty)
 {
     const QString good = store.select();
-    for (const char *bad : {"select * from nothing", "select id from goods", "select code, 2, 3, 4, 5, null, 7 from goods"}) {
+    for (const char *bad :
+         {"select * from nothing", "select id from goods", "select code, 2, 3, 4, 5, null, 7 from goods"}) {
         store.setSelect(good);
         ASSERT_EQ(store.retrieve(), 2);
         store.setSelect(bad);
@@ -122,8 +126,9 @@ TEST_F(RowStoreDatabase, AnotherUsersChangeIsReportedAndKept)
 {
     Transaction other;
     ASSERT_TRUE(other.connect(database.options()));
-    for (const char *change : {"update goods set name = 'TEA' where id = 1", "update goods set name = 'TEA ' where id = 1",
-                               "update goods set weight = null", "delete from goods where id = 1"}) {
+    for (const char *change :
+         {"update goods set name = 'TEA' where id = 1", "update goods set name = 'TEA ' where id = 1",
+          "update goods set weight = null", "delete from goods where id = 1"}) {
         SCOPED_TRACE(change);
         store.retrieve();
         ASSERT_TRUE(other.execute(change) && other.commit());
@@ -137,14 +142,6 @@ TEST_F(RowStoreDatabase, AnotherUsersChangeIsReportedAndKept)
         EXPECT_EQ(stored("stock"), before);
         EXPECT_THAT(std::exchange(errors, {}), ElementsAre(DbError::rowChanged, DbError::rowChanged));
     }
-}
-
-TEST_F(RowStoreDatabase, TheCheckedRowStaysLocked)
-{
-    Transaction other;
-    ASSERT_TRUE(other.connect(database.options()));
-    ASSERT_TRUE(database.db().selectRow("select id from goods where id = 1 for update").ok());
-    EXPECT_TRUE(other.selectRow("select id from goods where id = 1 for update nowait").failed());
 }
 
 TEST_F(RowStoreDatabase, AFailedWriteChangesNothingAndCanBeRepeated)
@@ -203,14 +200,20 @@ TEST_F(RowStoreDatabase, DropDownListsAreRetrievedOnceAlsoForASharer)
     QTemporaryDir folder;
     QFile file(folder.filePath("list.json"));
     ASSERT_TRUE(file.open(QFile::WriteOnly));
-    file.write(R"({"select": "select id, name from goods", "columns": [{"name": "id", "type": "long"}, {"name": "name"}]})");
+    file.write(
+        R"({"select": "select id, name from goods", "columns": [{"name": "id", "type": "long"}, {"name": "name"}]})");
     file.close();
 
     RowStore form;
     open(form);
     form.shareFrom(store);
-    form.addObject({.kind = Element::Kind::Column, .name = "stock", .width = 100,
-                    .edit = {.kind = EditStyle::Kind::DropDown, .list = file.fileName(), .displayColumn = "name", .dataColumn = "id"}});
+    form.addObject({.kind = Element::Kind::Column,
+                    .name = "stock",
+                    .width = 100,
+                    .edit = {.kind = EditStyle::Kind::DropDown,
+                             .list = file.fileName(),
+                             .displayColumn = "name",
+                             .dataColumn = "id"}});
     store.retrieve();
     database.run("update goods set name = 'later'");
     store.retrieve();

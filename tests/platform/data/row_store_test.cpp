@@ -33,7 +33,8 @@ struct Goods : RowStore {
     QString ids(Buffer buffer = Buffer::Primary) const { return columnText(*this, "id", buffer); }
     bool addComputed(const QString &name, const QString &expression)
     {
-        return addObject({.kind = Element::Kind::Computed, .name = name, .visible = false, .expression = expression});
+        return addObject(
+            {.kind = Element::Kind::Computed, .name = name, .visible = false, .expression = expression});
     }
 
     std::vector<int> focused;
@@ -68,7 +69,8 @@ TEST(RowStoreCells, ValuesAreConvertedRoundedOrRefused)
     for (const auto &[type, given, held] : cases) {
         SCOPED_TRACE(type + (' ' + given.toText().toStdString()));
         RowStore store;
-        store.setDefinition(definitionFrom(QByteArray(R"({"columns": [{"name": "v", "type": ")") + type + "\"}]}"));
+        store.setDefinition(
+            definitionFrom(QByteArray(R"({"columns": [{"name": "v", "type": ")") + type + "\"}]}"));
         store.insertRow();
         EXPECT_EQ(store.setItem(1, "V", given), held.has_value());
         EXPECT_EQ(store.item(1, 1), held.value_or(Value()));
@@ -204,8 +206,9 @@ TEST(RowStoreSearch, RowsInsertedUnderAFilterKeepTheirPlace)
 TEST(RowStoreSearch, LikeFiltersAgreeWithFind)
 {
     for (const char *pattern : {"%茶%", "茶%", "%果", "茶9", "茶_", "%", "%%", "", "%1%", "%a%", "%蕉a%"}) {
-        for (const char *condition : {"name like :p", "name like :p or kind like :p", "price like :p or name like :p",
-                                      "not (name like :p)", "lower(name) like :p"}) {
+        for (const char *condition :
+             {"name like :p", "name like :p or kind like :p", "price like :p or name like :p",
+              "not (name like :p)", "lower(name) like :p"}) {
             Goods store;
             store.insertRow();
             const Bindings bindings{{"p", pattern}};
@@ -246,7 +249,8 @@ TEST(RowStoreExpressions, TotalsFollowEditsGroupsAndPages)
 {
     Goods store;
     store.addComputed("of_group", "sum(price for group 1)");
-    store.addComputed("of_page", "string(page()) + '/' + string(pagecount()) + ':' + string(sum(id for page))");
+    store.addComputed("of_page",
+                      "string(page()) + '/' + string(pagecount()) + ':' + string(sum(id for page))");
     EXPECT_EQ(columnText(store, "of_group"), "19.50 19.50 1200.00 1200.00");
     store.setItem(2, "kind", "b");
     EXPECT_EQ(columnText(store, "of_group"), "10.00 1209.50 1209.50 1209.50");
@@ -264,7 +268,8 @@ TEST(RowStoreExpressions, DisplayGoesThroughFormatsCodesAndLists)
     EXPECT_EQ(store.displayText(1, "kind"), "水果");
     EXPECT_FALSE(store.dropDownList("kind"));
 
-    store.modify("kind").edit = {.kind = EditStyle::Kind::DropDown, .displayColumn = "name", .dataColumn = "kind"};
+    store.modify("kind").edit = {
+        .kind = EditStyle::Kind::DropDown, .displayColumn = "name", .dataColumn = "kind"};
     RowStore *list = store.dropDownList("kind");
     ASSERT_TRUE(list);
     list->setDefinition(definitionFrom(goods));
