@@ -1,5 +1,7 @@
 #include "platform/data/cell_column.h"
 
+#include "platform/core/clock.h"
+
 #include <bit>
 #include <limits>
 #include <stdexcept>
@@ -57,8 +59,8 @@ Value CellColumn::value(Slot slot) const
     case Time:
         return QTime::fromMSecsSinceStartOfDay(int(payload));
     case DateTime:
-        return QDateTime(QDate::fromJulianDay(payload / millisecondsPerDay),
-                         QTime::fromMSecsSinceStartOfDay(int(payload % millisecondsPerDay)));
+        return wallclock::moment(QDate::fromJulianDay(payload / millisecondsPerDay),
+                                 QTime::fromMSecsSinceStartOfDay(int(payload % millisecondsPerDay)));
     case Boxed:
         return m_boxed.value(slot);
     default:
@@ -79,6 +81,16 @@ void CellColumn::set(Slot slot, const Value &value)
     // Collecting visits every cell, so it waits until the garbage has paid for that.
     if (m_garbage > toleratedGarbage + m_kinds.size() + m_text.size() / 2)
         collectGarbage();
+}
+
+void CellColumn::copy(Slot from, Slot to)
+{
+    const bool ownsMore = m_kinds[from] == Text || m_kinds[from] == Boxed;
+    set(to, ownsMore ? value(from) : Value());
+    if (!ownsMore) {
+        m_kinds[to] = m_kinds[from];
+        m_payloads[to] = m_payloads[from];
+    }
 }
 
 Value CellColumn::orderValue(Slot slot) const

@@ -25,6 +25,7 @@ public:
 
     Value value(Slot slot) const;
     void set(Slot slot, const Value &value);
+    void copy(Slot from, Slot to);
     // Nothing unless the cell holds a text. Valid until the column changes.
     std::optional<std::string_view> utf8(Slot slot) const
     {

@@ -159,7 +159,7 @@ void RowSet::dropOriginals(Slot slot)
 void RowSet::copyCells(Slot from, Slot to)
 {
     for (CellColumn &column : m_columns)
-        column.set(to, column.value(from));
+        column.copy(from, to);
 }
 
 void RowSet::place(Slot slot, int position)

@@ -152,7 +152,7 @@ void RowWriter::takeOver(const Written &row)
 {
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const Field &field = m_fields[i];
-        if (field.column.identity && !row.identity.isNull())
+        if (field.column.identity && row.identity)
             m_rows.edit(row.slot, field.index,
                         column_values::accepted(field.column, row.identity).value_or(Value()));
         else if (row.found.size() == 1 && row.found[0][qsizetype(i)] != m_rows.value(row.slot, field.index))
@@ -196,7 +196,7 @@ ValueList RowWriter::writtenKey(const Written &row) const
 {
     ValueList values;
     for (const Field &field : m_fields) {
-        if (field.column.identity && !row.identity.isNull())
+        if (field.column.identity && row.identity)
             values << row.identity;
         else
             values << (field.column.key ? m_rows.value(row.slot, field.index) : Value());

@@ -33,7 +33,7 @@ private:
     };
     struct Written {
         Slot slot;
-        Value identity;         // of an inserted row
+        qint64 identity = 0;    // of an inserted row
         QList<ValueList> found; // what the table now holds under its key, by field
     };
 

@@ -1,5 +1,7 @@
 #include "platform/db/statement_cursor.h"
 
+#include "platform/core/clock.h"
+
 #include <QVarLengthArray>
 
 #include <utility>
@@ -21,13 +23,6 @@ Value decimalValue(std::string_view digits)
     const QStringView view(text.data(), text.size());
     const auto number = Decimal::parse(view);
     return number ? Value(*number) : Value(view.toDouble());
-}
-
-Value dateTimeValue(QDate date, QTime time)
-{
-    const QDateTime moment(date, time);
-    // The stored time may be one that the local clock skips when summer time begins.
-    return moment.isValid() ? moment : date.startOfDay().addMSecs(time.msecsSinceStartOfDay());
 }
 
 } // namespace
@@ -104,7 +99,7 @@ Value StatementCursor::value(int column) const
     case Type::Time:
         return time(column);
     case Type::DateTime:
-        return dateTimeValue(date(column), time(column));
+        return wallclock::moment(date(column), time(column));
     case Type::Bytes:
         return QByteArray(cell.bytes.data(), qsizetype(cell.length));
     }
