@@ -1,11 +1,40 @@
-#include <QApplication>
+#include "platform/ui/application.h"
+#include "support/harness.h"
+
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Unless a real display is asked for, the tests get a screen of a shop computer's size without one.
+void chooseDisplay(QTemporaryFile &screenFile)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen") != "offscreen" || !screenFile.open())
+        return;
+    screenFile.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,
+        "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screenFile.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screenFile.fileName().toLocal8Bit());
+}
+
+QtMessageHandler printMessage = nullptr;
+
+// That platform remarks on every keyboard grab and size hint that it has no use for.
+void dropPlatformRemarks(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.startsWith("This plugin does not support"))
+        printMessage(type, context, text);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QTemporaryFile screenFile;
+    chooseDisplay(screenFile);
+    printMessage = qInstallMessageHandler(dropPlatformRemarks);
+    Application application(argc, argv);
+    harness::install();
     return RUN_ALL_TESTS();
 }

@@ -16,6 +16,22 @@ void setWidth(QWidget *widget, int width);
 void setHeight(QWidget *widget, int height);
 QSize screenSize();
 
+// A point of a widget's client area, which in a window starts below the menu bar, on the screen.
+QPoint toScreen(const QWidget *widget, const QPoint &point);
+QPoint fromScreen(const QWidget *widget, const QPoint &pixels);
+
+// For a control that takes other pixels than it is given, so that its text stays whole.
+class Fitting
+{
+public:
+    virtual QRect fitted(const QRect &pixels) const = 0;
+
+protected:
+    ~Fitting() = default;
+};
+// Places a placed control again, after something that fitted() depends on has changed.
+void refit(QWidget *widget);
+
 // Makes a control and places it: cb_ok = units::make<Button>({40, 900, 300, 100}, this, "确定");
 template <class Control, class... Args>
 Control *make(const QRect &where, Args &&...args)

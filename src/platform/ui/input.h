@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +9,8 @@
 struct KeyPress {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
+
+    static KeyPress of(const QKeyEvent &event);
 };
 
 namespace input {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include <memory>
 #include <vector>
 
 class Window;
@@ -50,6 +51,9 @@ public:
     const std::vector<std::unique_ptr<Menu>> &items() const;
     Menu *find(const QString &name); // at any depth, ignoring case
     Menu *parentItem() const;
+    Menu *itemForShortcut(const QKeySequence &keys); // the first enabled one, at any depth
+    bool isSeparator() const { return text == "-"; }
+    void click(); // does nothing while disabled
 
     // The window that the whole menu belongs to, or that it is popped up in.
     Window *window() const;
@@ -61,6 +65,7 @@ public:
     void popupAtPointer(QWidget *over);
 
 Q_SIGNALS:
+    // Passed on to the items above.
     void changed();
 
 private:

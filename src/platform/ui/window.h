@@ -5,9 +5,11 @@
 #include "platform/ui/input.h"
 
 #include <any>
+#include <functional>
 #include <memory>
 
 class Menu;
+class QAbstractButton;
 
 // What a window is opened with or closes with: nothing, a value, or any object.
 class Parcel
@@ -57,13 +59,19 @@ public:
     const Parcel &parameter() const;
     Window *opener() const; // null once that has closed
     bool isOpen() const;
+    bool hasClosed() const; // a window that is still being constructed is neither
 
     // Both ask closeQuery() first, as Esc in a modal window and the window manager's close do.
     bool close();
     bool closeWith(Parcel result);
 
-    void setResizable(bool resizable);
+    // These four take effect when the window is first shown. One that was never moved opens centred.
+    void setResizable(bool resizable); // unless set, all but modal windows are
+    void setTitleBarVisible(bool visible);
     void setOpensMaximized(bool maximized);
+    // A size in layout units that counts a title bar and borders; units::resize() sets the inner size.
+    void setOuterSize(int width, int height);
+
     void setBackground(ColorCode color);
     void setIcon(const QString &picture);
     void centerOnScreen();
@@ -71,8 +79,18 @@ public:
     void setMenu(std::unique_ptr<Menu> menu, bool showBar = true);
     Menu *menu() const;
 
+    // Enter and Esc click these while they are enabled and not hidden; they may lie outside the window.
+    void setDefaultButton(QAbstractButton *button);
+    void setCancelButton(QAbstractButton *button);
+    // Without it, Tab follows the order of creation. The first has the focus when the window opens.
+    void setTabSequence(const QList<QWidget *> &controls);
+
     // The window that a control lies in, docked or not.
     static Window *of(const QObject *control);
+
+Q_SIGNALS:
+    // The window has closed, and closed() has run.
+    void finished();
 
 protected:
     // Runs before the window is first shown, and may close it.
@@ -92,6 +110,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    bool useKey(const KeyPress &press);
+
     friend class WindowHost;
     struct Private;
     std::unique_ptr<Private> d;
@@ -115,7 +135,12 @@ Opened open(const QString &className, Parcel parameter = {}, Window *opener = nu
 Opened open(std::unique_ptr<Window> window, Parcel parameter = {}, Window *opener = nullptr);
 
 Window *find(const QString &className); // the one opened last that is still open
-QList<Window *> all();
+QList<Window *> all();                  // the open ones, in the order of opening
+
+// The program's event loop: returns when no window is open any more.
+void runUntilAllClosed();
+// Closes every window without asking its closeQuery(), for when the program has to end.
+void closeAll();
 
 } // namespace windows
 

@@ -1,0 +1,128 @@
+#include "platform/ui/application.h"
+
+#include "platform/core/event.h"
+#include "platform/ui/dispatch.h"
+#include "platform/ui/look.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+
+#include <QThread>
+
+namespace {
+
+// An editor keeps its editing keys, whatever the menus say.
+bool claimsKey(QObject *widget, const QKeyEvent &key)
+{
+    QKeyEvent question(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+    question.ignore();
+    widget->event(&question);
+    return question.isAccepted();
+}
+
+// The menu of a docked window comes before that of the window around it.
+Menu *shortcutItem(QWidget *focus, const QKeyEvent &event)
+{
+    if (QApplication::activePopupWidget())
+        return nullptr;
+    const KeyPress press = KeyPress::of(event);
+    const QKeySequence keys(QKeyCombination(press.modifiers, press.key));
+    for (Window *window = Window::of(focus); window; window = Window::of(window->parent())) {
+        if (window->window() != focus->window() || window->hasClosed())
+            break;
+        if (Menu *item = window->menu() ? window->menu()->itemForShortcut(keys) : nullptr)
+            return claimsKey(focus, event) ? nullptr : item;
+    }
+    return nullptr;
+}
+
+// Accepting the override keeps the key from Qt's own shortcuts, the menu bar's mnemonics among them.
+bool serveShortcut(QWidget *focus, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    Menu *item = shortcutItem(focus, *static_cast<QKeyEvent *>(event));
+    if (!item)
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        item->click();
+    return true;
+}
+
+bool startsInput(const QEvent &event)
+{
+    return event.type() == QEvent::ShortcutOverride || event.type() == QEvent::KeyPress ||
+           event.type() == QEvent::MouseButtonPress;
+}
+
+bool takesActivation(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) &&
+           !window->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setQuitOnLastWindowClosed(false);
+    look::install();
+}
+
+Application::~Application()
+{
+    dispatch::reset();
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
+    const dispatch::HandlerScope running;
+    bool handled = true;
+    runGuarded([&] { handled = deliver(receiver, event); });
+    return handled;
+}
+
+bool Application::deliver(QObject *receiver, QEvent *event)
+{
+    // However fast the user types, what one key has posted runs before the next key is looked at.
+    if (receiver->isWindowType() && startsInput(*event)) {
+        const QPointer<QObject> alive(receiver);
+        dispatch::runQueue();
+        if (!alive)
+            return true;
+    }
+    keystate::track(*event);
+    if (receiver->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(receiver);
+        if (serveShortcut(widget, event))
+            return true;
+        if (widget->isWindow())
+            trackActivation(widget, *event);
+    }
+    return QApplication::notify(receiver, event);
+}
+
+// Without a window manager nobody else gives a new window the keyboard, or hands it back afterwards.
+void Application::trackActivation(QWidget *window, const QEvent &event)
+{
+    const bool shown = event.type() == QEvent::Show && !event.spontaneous();
+    if ((shown || event.type() == QEvent::WindowActivate) && takesActivation(window)) {
+        m_activationOrder.removeIf([=](const auto &known) { return !known || known == window; });
+        m_activationOrder << window;
+    }
+    const bool hidden = event.type() == QEvent::Hide && !event.spontaneous();
+    if (hidden)
+        dispatch::wake(); // it may have been a menu
+    if ((shown && takesActivation(window)) || (hidden && window == activeWindow()))
+        QMetaObject::invokeMethod(this, [this] { activateLatest(); }, Qt::QueuedConnection);
+}
+
+void Application::activateLatest()
+{
+    m_activationOrder.removeIf([](const auto &known) { return !known || !known->isVisible(); });
+    if (!m_activationOrder.isEmpty() && m_activationOrder.last() != activeWindow() && !activePopupWidget())
+        m_activationOrder.last()->activateWindow();
+}

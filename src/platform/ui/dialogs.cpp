@@ -1,0 +1,155 @@
+#include "platform/ui/dialogs.h"
+
+#include "platform/core/paths.h"
+#include "platform/ui/dispatch.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace dialogs {
+
+namespace {
+
+using FileMode = Service::FileMode;
+
+struct Choice {
+    Answer answer;
+    QMessageBox::StandardButton button;
+};
+
+// The last is also what Esc answers.
+QList<Choice> choices(Buttons buttons)
+{
+    constexpr Choice ok{Answer::Ok, QMessageBox::Ok}, cancel{Answer::Cancel, QMessageBox::Cancel};
+    constexpr Choice yes{Answer::Yes, QMessageBox::Yes}, no{Answer::No, QMessageBox::No};
+    const QList<Choice> table[] = {{ok}, {ok, cancel}, {yes, no}, {yes, no, cancel}};
+    return table[int(buttons)];
+}
+
+QString extensionFor(const FileRequest &request, qsizetype type)
+{
+    static const QRegularExpression firstPattern(R"(^\*\.(\w+))");
+    const QString own = firstPattern.match(request.types.value(type).patterns).captured(1);
+    return own.isEmpty() ? request.defaultExtension : own;
+}
+
+QStringList nameFilters(const FileRequest &request)
+{
+    static const QRegularExpression shownPatterns(R"(\s*\(\*.*\)\s*$)");
+    QStringList filters;
+    for (FileType type : request.types)
+        filters << type.label.remove(shownPatterns) + " (" + type.patterns.replace("*.*", "*") + ')';
+    return filters;
+}
+
+void propose(QFileDialog &dialog, const QString &path)
+{
+    const QFileInfo proposed(path.isEmpty() ? paths::programFolder() : paths::resolve(path));
+    if (proposed.isDir()) {
+        dialog.setDirectory(proposed.filePath());
+        return;
+    }
+    dialog.setDirectory(proposed.dir().exists() ? proposed.path() : paths::programFolder());
+    dialog.selectFile(proposed.fileName());
+}
+
+class RealDialogs : public Service
+{
+public:
+    Answer message(const Message &message) override
+    {
+        constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Question,
+                                               QMessageBox::Warning, QMessageBox::Critical};
+        const QList<Choice> offered = choices(message.buttons);
+        QMessageBox box(icons[int(message.icon)], message.title, {}, QMessageBox::NoButton, owner());
+        box.setTextFormat(Qt::PlainText);
+        box.setText(message.text);
+        for (const Choice &choice : offered)
+            box.addButton(choice.button);
+        box.setDefaultButton(offered.value(message.defaultButton - 1, offered.first()).button);
+        box.setEscapeButton(offered.last().button);
+
+        const auto chosen = std::ranges::find(offered, run(box), &Choice::button);
+        return chosen == offered.end() ? offered.last().answer : chosen->answer;
+    }
+
+    std::optional<QString> chooseFile(FileMode mode, const FileRequest &request) override
+    {
+        QFileDialog dialog(owner(), request.title);
+        if (mode == FileMode::Folder) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+        } else if (mode == FileMode::Open) {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+        }
+        const QStringList filters = nameFilters(request);
+        if (!filters.isEmpty())
+            dialog.setNameFilters(filters);
+        // The dialog adds the extension itself, so that it asks about the file that is really replaced.
+        if (mode == FileMode::Save) {
+            dialog.setDefaultSuffix(extensionFor(request, 0));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, [&](const QString &filter) {
+                dialog.setDefaultSuffix(extensionFor(request, filters.indexOf(filter)));
+            });
+        }
+        propose(dialog, request.path);
+        if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    }
+
+private:
+    static QWidget *owner()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *window = modal ? modal : QApplication::activeWindow();
+        return window && window->isVisible() ? window : nullptr;
+    }
+
+    static int run(QDialog &dialog)
+    {
+        const dispatch::NestedLoop nested;
+        return dialog.exec();
+    }
+};
+
+RealDialogs realDialogs;
+Service *current = &realDialogs;
+
+} // namespace
+
+Answer message(const QString &title, const QString &text, Icon icon, Buttons buttons, int defaultButton)
+{
+    return current->message({title, text, icon, buttons, defaultButton});
+}
+
+bool confirm(const QString &title, const QString &text, int defaultButton)
+{
+    return message(title, text, Icon::Question, Buttons::YesNo, defaultButton) == Answer::Yes;
+}
+
+std::optional<QString> openFile(const FileRequest &request)
+{
+    return current->chooseFile(FileMode::Open, request);
+}
+
+std::optional<QString> saveFile(const FileRequest &request)
+{
+    return current->chooseFile(FileMode::Save, request);
+}
+
+std::optional<QString> chooseFolder(const FileRequest &request)
+{
+    return current->chooseFile(FileMode::Folder, request);
+}
+
+void setService(Service *service)
+{
+    current = service ? service : &realDialogs;
+}
+
+} // namespace dialogs

@@ -1,0 +1,51 @@
+#include "platform/ui/input.h"
+
+#include "platform/ui/geometry.h"
+#include "platform/ui/key_state.h"
+
+#include <QGuiApplication>
+
+KeyPress KeyPress::of(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Enter)
+        return {Qt::Key_Return, modifiers};
+    if (event.key() == Qt::Key_Backtab)
+        return {Qt::Key_Tab, modifiers | Qt::ShiftModifier};
+    return {Qt::Key(event.key()), modifiers};
+}
+
+bool input::isKeyDown(Qt::Key key)
+{
+    return keystate::keysDown().contains(key == Qt::Key_Enter ? Qt::Key_Return : key);
+}
+
+QPoint input::pointerPosition(const QWidget *widget)
+{
+    return units::fromScreen(widget, QCursor::pos());
+}
+
+WaitPointer::WaitPointer()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitPointer::~WaitPointer()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+RedrawLock::RedrawLock(QWidget *widget)
+{
+    // Of nested locks only the outermost acts.
+    if (widget && !widget->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+        m_widget = widget;
+        widget->setUpdatesEnabled(false);
+    }
+}
+
+RedrawLock::~RedrawLock()
+{
+    if (m_widget)
+        m_widget->setUpdatesEnabled(true);
+}

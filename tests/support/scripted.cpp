@@ -1,0 +1,82 @@
+#include "support/scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+using dialogs::Answer;
+using dialogs::Buttons;
+
+namespace {
+ScriptedDialogs *currentDialogs = nullptr;
+ScriptedDesktop *currentDesktop = nullptr;
+} // namespace
+
+ScriptedDialogs::ScriptedDialogs() : m_outer(std::exchange(currentDialogs, this))
+{
+    dialogs::setService(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    EXPECT_EQ(m_answers.size(), 0) << "an expected question was never asked";
+    EXPECT_EQ(m_files.size(), 0) << "an expected file dialog never opened";
+    dialogs::setService(currentDialogs = m_outer);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList all;
+    for (const dialogs::Message &shown : messages)
+        all << shown.text;
+    return all;
+}
+
+QStringList ScriptedDialogs::takeTexts()
+{
+    const QStringList all = texts();
+    messages.clear();
+    return all;
+}
+
+Answer ScriptedDialogs::message(const dialogs::Message &message)
+{
+    messages << message;
+    if (message.buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    ADD_FAILURE() << "no answer is queued for: " << qPrintable(message.text);
+    return message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+std::optional<QString> ScriptedDialogs::chooseFile(FileMode, const dialogs::FileRequest &request)
+{
+    fileRequests << request;
+    if (!m_files.isEmpty())
+        return m_files.takeFirst();
+    ADD_FAILURE() << "no file is queued for: " << qPrintable(request.title);
+    return std::nullopt;
+}
+
+ScriptedDesktop::ScriptedDesktop() : m_outer(std::exchange(currentDesktop, this))
+{
+    desktop::setService(this);
+}
+
+ScriptedDesktop::~ScriptedDesktop()
+{
+    desktop::setService(currentDesktop = m_outer);
+}
+
+bool ScriptedDesktop::start(const QString &program, const QStringList &arguments)
+{
+    started << QStringList(program) + arguments;
+    return succeeds;
+}
+
+bool ScriptedDesktop::open(const QUrl &url)
+{
+    opened << url;
+    return succeeds;
+}

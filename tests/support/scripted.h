@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+
+// Stands in for message boxes and file dialogs while it lives. A message with only OK is acknowledged; a
+// question or file dialog for which nothing is queued fails the test, and so does an answer left unused.
+class ScriptedDialogs : public dialogs::Service
+{
+public:
+    ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ~ScriptedDialogs() override;
+
+    void answer(dialogs::Answer answer) { m_answers << answer; }
+    void pickFile(const QString &path) { m_files << path; }
+    void cancelFile() { m_files << std::nullopt; }
+
+    QStringList texts() const;
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    // The texts shown so far, which are then forgotten.
+    QStringList takeTexts();
+
+    QList<dialogs::Message> messages;
+    QList<dialogs::FileRequest> fileRequests;
+
+private:
+    dialogs::Answer message(const dialogs::Message &message) override;
+    std::optional<QString> chooseFile(FileMode mode, const dialogs::FileRequest &request) override;
+
+    QList<dialogs::Answer> m_answers;
+    QList<std::optional<QString>> m_files;
+    ScriptedDialogs *m_outer;
+};
+
+// Records the programs and addresses that would have been started while it lives.
+class ScriptedDesktop : public desktop::Service
+{
+public:
+    ScriptedDesktop();
+    ScriptedDesktop(const ScriptedDesktop &) = delete;
+    ~ScriptedDesktop() override;
+
+    QList<QStringList> started; // each the program and its arguments
+    QList<QUrl> opened;
+    bool succeeds = true;
+
+private:
+    bool start(const QString &program, const QStringList &arguments) override;
+    bool open(const QUrl &url) override;
+
+    ScriptedDesktop *m_outer;
+};
