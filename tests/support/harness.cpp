@@ -137,7 +137,8 @@ void arm(Blocker blocker, std::function<void(QWidget &)> action)
 QString describe(const QWidget &window)
 {
     const auto *box = qobject_cast<const QMessageBox *>(&window);
-    return QString("%1 \"%2\" %3").arg(window.metaObject()->className(), window.windowTitle(), box ? box->text() : "");
+    return QString("%1 \"%2\" %3")
+        .arg(window.metaObject()->className(), window.windowTitle(), box ? box->text() : "");
 }
 
 } // namespace harness

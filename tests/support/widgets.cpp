@@ -25,8 +25,8 @@ void awaitActivation()
         if (QApplication::activePopupWidget())
             return true;
         if (active)
-            return active->isVisible() && (!modal || modal == active ||
-                                           modal->windowHandle()->isAncestorOf(active->windowHandle()));
+            return active->isVisible() &&
+                   (!modal || modal == active || modal->windowHandle()->isAncestorOf(active->windowHandle()));
         return std::ranges::none_of(QApplication::topLevelWidgets(), &QWidget::isVisible);
     };
     if (!settled())
@@ -142,8 +142,10 @@ void focus(QWidget *widget)
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    static const QHash<Qt::Key, QString> controlTexts{{Qt::Key_Return, "\r"}, {Qt::Key_Enter, "\r"},
-                                                      {Qt::Key_Tab, "\t"},    {Qt::Key_Backspace, "\b"},
+    static const QHash<Qt::Key, QString> controlTexts{{Qt::Key_Return, "\r"},
+                                                      {Qt::Key_Enter, "\r"},
+                                                      {Qt::Key_Tab, "\t"},
+                                                      {Qt::Key_Backspace, "\b"},
                                                       {Qt::Key_Escape, "\x1b"}};
     QString text = controlTexts.value(key);
     if (key < 0x7f && !(modifiers & Qt::ControlModifier))
@@ -167,7 +169,8 @@ void type(const QString &text)
         if (controlKeys.contains(character))
             press(controlKeys[character]);
         else
-            press(Qt::Key(character.toUpper().unicode()), character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+            press(Qt::Key(character.toUpper().unicode()),
+                  character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     }
 }
 
@@ -191,12 +194,14 @@ void click(QWidget *widget, std::optional<QPoint> at, Qt::KeyboardModifiers modi
 
 void doubleClick(QWidget *widget, std::optional<QPoint> at)
 {
-    useMouse(widget, at, [](QWindow *window, QPoint point) { QTest::mouseDClick(window, Qt::LeftButton, {}, point); });
+    useMouse(widget, at,
+             [](QWindow *window, QPoint point) { QTest::mouseDClick(window, Qt::LeftButton, {}, point); });
 }
 
 void rightClick(QWidget *widget, std::optional<QPoint> at)
 {
-    useMouse(widget, at, [](QWindow *window, QPoint point) { QTest::mouseClick(window, Qt::RightButton, {}, point); });
+    useMouse(widget, at,
+             [](QWindow *window, QPoint point) { QTest::mouseClick(window, Qt::RightButton, {}, point); });
 }
 
 void hover(QWidget *widget, std::optional<QPoint> at)
@@ -243,7 +248,8 @@ void inNextMenu(std::function<void(QMenu &)> action)
 void choose(QMenu &menu, const QStringList &path)
 {
     const QList<QAction *> actions = menu.actions();
-    const auto found = std::ranges::find(actions, plain(path.first()), [](auto *item) { return plain(item->text()); });
+    const auto found =
+        std::ranges::find(actions, plain(path.first()), [](auto *item) { return plain(item->text()); });
     ASSERT_TRUE(found != actions.end()) << "no menu item " << qPrintable(path.first());
     ASSERT_TRUE((*found)->isEnabled()) << "disabled menu item " << qPrintable(path.first());
     QMenu *submenu = (*found)->menu();

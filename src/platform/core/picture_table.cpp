@@ -216,8 +216,8 @@ QString themeFile(const QString &icon, int pixels)
     const auto smaller = std::rotate(sizes.begin(), std::ranges::lower_bound(sizes, pixels), sizes.end());
     std::reverse(smaller, sizes.end());
     for (const int size : sizes) {
-        for (const char *group : {"actions", "apps", "places", "status", "devices", "mimetypes", "categories",
-                                  "emblems"}) {
+        for (const char *group :
+             {"actions", "apps", "places", "status", "devices", "mimetypes", "categories", "emblems"}) {
             const QString file =
                 QString("/usr/share/icons/oxygen/base/%1x%1/%2/%3.png").arg(size).arg(group, icon);
             if (QFileInfo::exists(file))

@@ -58,8 +58,7 @@ bool startsInput(const QEvent &event)
 bool takesActivation(const QWidget *window)
 {
     const Qt::WindowType type = window->windowType();
-    return (type == Qt::Window || type == Qt::Dialog) &&
-           !window->testAttribute(Qt::WA_ShowWithoutActivating);
+    return (type == Qt::Window || type == Qt::Dialog) && !window->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 } // namespace
@@ -117,7 +116,8 @@ void Application::trackActivation(QWidget *window, const QEvent &event)
     if (hidden)
         dispatch::wake(); // it may have been a menu
     if ((shown && takesActivation(window)) || (hidden && window == activeWindow()))
-        QMetaObject::invokeMethod(this, [this] { activateLatest(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { activateLatest(); }, Qt::QueuedConnection);
 }
 
 void Application::activateLatest()

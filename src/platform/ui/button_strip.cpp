@@ -159,7 +159,8 @@ void ButtonStrip::arrange()
             m_separatorPositions << x + separatorWidth / 2;
             x += separatorWidth;
         } else if (!item->isHidden()) {
-            item->setGeometry(x, margin - 1, item->contentSize().width() + 2 * padding, height() - 2 * margin + 1);
+            item->setGeometry(x, margin - 1, item->contentSize().width() + 2 * padding,
+                              height() - 2 * margin + 1);
             x += item->width();
         }
     }

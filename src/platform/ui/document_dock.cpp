@@ -34,7 +34,8 @@ DocumentDock::DocumentDock(QWidget *parent)
     m_tabs->setDrawBase(false);
     m_tabs->setElideMode(Qt::ElideNone);
     m_tabs->setStyleSheet(tabsStyle());
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { activate(m_documents.value(index)); });
+    connect(m_tabs, &QTabBar::currentChanged, this,
+            [this](int index) { activate(m_documents.value(index)); });
     connect(m_tabs, &QTabBar::tabCloseRequested, this, [this](int index) { askToClose(m_documents[index]); });
 }
 

@@ -31,7 +31,8 @@ QPointer<Menu> choose(Menu &menu, QWidget *over, const QPoint &screenPoint)
     const dispatch::NestedLoop nested;
     const dispatch::Hold hold;
     QPointer<Menu> chosen;
-    MenuView view(menu, [&](Menu &item) { chosen = &item; }, over);
+    MenuView view(
+        menu, [&](Menu &item) { chosen = &item; }, over);
     view.exec(screenPoint);
     return chosen;
 }
@@ -40,8 +41,7 @@ QPointer<Menu> choose(Menu &menu, QWidget *over, const QPoint &screenPoint)
 
 Menu::Menu(QString name, QString text)
     : name(std::move(name)), text(std::move(text)), d(std::make_unique<Private>())
-{
-}
+{}
 
 Menu::~Menu() = default;
 
@@ -80,7 +80,8 @@ const std::vector<std::unique_ptr<Menu>> &Menu::items() const
 
 Menu *Menu::find(const QString &name)
 {
-    return findBelow(*this, [&](const Menu &item) { return item.name.compare(name, Qt::CaseInsensitive) == 0; });
+    return findBelow(*this,
+                     [&](const Menu &item) { return item.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 Menu *Menu::parentItem() const

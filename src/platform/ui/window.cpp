@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr QSize frameSize(16, 104); // layout units
+constexpr QSize decoration(16, 104); // layout units
 
 class FocusLossFilter : public QObject
 {
@@ -125,7 +125,7 @@ void Window::setOpensMaximized(bool maximized)
 
 void Window::setOuterSize(int width, int height)
 {
-    units::resize(this, width - frameSize.width(), height - frameSize.height());
+    units::resize(this, width - decoration.width(), height - decoration.height());
 }
 
 void Window::setBackground(ColorCode color)

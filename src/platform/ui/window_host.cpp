@@ -18,7 +18,8 @@ Qt::WindowFlags flagsFor(Window::Kind kind, bool titleBar, bool resizable)
     Qt::WindowFlags flags = dependent ? Qt::Dialog : Qt::Window;
     if (!titleBar)
         return flags | Qt::FramelessWindowHint;
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags |=
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::WindowMaximizeButtonHint, resizable);
     flags.setFlag(Qt::WindowMinimizeButtonHint, !dependent);
     return flags;
@@ -42,7 +43,8 @@ bool canTakeFocus(const QWidget *control, const Window &window)
 QWidget *firstTabStop(Window &window)
 {
     for (QWidget *next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
-        const bool inView = canTakeFocus(next, window) && window.rect().contains(next->mapTo(&window, QPoint()));
+        const bool inView =
+            canTakeFocus(next, window) && window.rect().contains(next->mapTo(&window, QPoint()));
         if (inView && next->focusPolicy() & Qt::TabFocus)
             return next;
     }
@@ -171,7 +173,8 @@ void WindowHost::finish(Window &window)
 void WindowHost::finishDependents(Window &window)
 {
     for (Window *other : openWindows()) {
-        if (window.isAncestorOf(other) || (other->kind() == Window::Kind::Popup && other->d->shownOver == &window))
+        if (window.isAncestorOf(other) ||
+            (other->kind() == Window::Kind::Popup && other->d->shownOver == &window))
             finish(*other);
     }
 }

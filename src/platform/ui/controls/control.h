@@ -24,7 +24,8 @@ public:
     // Grows evenly up and down to what a line of text needs.
     QRect fitted(const QRect &pixels) const override
     {
-        const int missing = m_textPadding < 0 ? 0 : this->font().pixelSize() + m_textPadding - pixels.height();
+        const int missing =
+            m_textPadding < 0 ? 0 : this->font().pixelSize() + m_textPadding - pixels.height();
         if (missing <= 0 || pixels.isEmpty())
             return pixels;
         const int up = std::clamp(pixels.top(), 0, missing / 2);

@@ -25,7 +25,8 @@ void Picture::paintEvent(QPaintEvent *event)
     const QImage image = pictures::image(m_picture, std::min(box.width(), box.height()));
     if (image.isNull())
         return;
-    QRect target({}, image.size().scaled(box.size(), m_stretched ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio));
+    QRect target({},
+                 image.size().scaled(box.size(), m_stretched ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio));
     target.moveCenter(box.center());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -33,7 +33,8 @@ QList<RadioButton *> RadioButton::members() const
     auto buttons = parent()->findChildren<RadioButton *>(Qt::FindDirectChildrenOnly);
     const GroupBox *own = innermostBoxAround(this);
     buttons.removeIf([=](const RadioButton *other) { return innermostBoxAround(other) != own; });
-    std::ranges::sort(buttons, {}, [](const RadioButton *button) { return std::pair(button->y(), button->x()); });
+    std::ranges::sort(buttons, {},
+                      [](const RadioButton *button) { return std::pair(button->y(), button->x()); });
     return buttons;
 }
 
