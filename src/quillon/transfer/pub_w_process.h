@@ -3,8 +3,8 @@
 #include "platform/core/decimal.h"
 #include "platform/ui/window.h"
 
-class QLabel;
-class QProgressBar;
+class Label;
+class ProgressBar;
 
 // The one progress window. It repaints itself while its caller keeps the thread busy.
 class pub_w_process : public Window
@@ -24,11 +24,8 @@ public:
     void wf_progress(const Decimal &ad_pct, const QString &as_text);
     Q_INVOKABLE virtual void ue_close();
 
-    QProgressBar *hpb_progress;
-    QLabel *st_text;
-    QLabel *st_title;
-    QLabel *st_percent;
-
-private:
-    void paintNow();
+    ProgressBar *hpb_progress;
+    Label *st_text;
+    Label *st_title;
+    Label *st_percent;
 };

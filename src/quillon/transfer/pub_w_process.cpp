@@ -1,0 +1,85 @@
+#include "quillon/transfer/pub_w_process.h"
+
+#include "platform/ui/busy_painting.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_bar.h"
+#include "platform/ui/events.h"
+#include "platform/ui/geometry.h"
+
+REGISTER_WINDOW(pub_w_process);
+
+namespace {
+
+pub_w_process *openOne()
+{
+    return qobject_cast<pub_w_process *>(windows::find("pub_w_process"));
+}
+
+} // namespace
+
+pub_w_process::pub_w_process() : Window(Kind::Popup)
+{
+    setTitleBarVisible(false);
+    setResizable(false);
+    setIcon("AppIcon!");
+    setBackground(colors::buttonFace);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    units::resize(this, 1833, 320);
+
+    units::make<Panel>({0, 0, 1833, 320}, this)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    hpb_progress = units::make<ProgressBar>({69, 108, 1687, 88}, this);
+    hpb_progress->setTextVisible(false);
+    st_text = units::make<Label>({69, 224, 1696, 72}, this, "正在处理");
+    st_title = units::make<Label>({69, 28, 1440, 72}, this, "处理标题");
+    st_title->setTextColor(colors::rgb(0, 0, 128));
+    st_percent = units::make<Label>({1509, 32, 251, 64}, this, "0%");
+    st_percent->setTextColor(colors::rgb(0, 0, 255));
+    st_percent->setAlignment(Qt::AlignHCenter);
+}
+
+bool pub_w_process::begin(const QString &title)
+{
+    if (!openOne())
+        windows::open("pub_w_process");
+    pub_w_process *window = openOne();
+    if (!window)
+        return false;
+    window->st_title->setText(title);
+    window->show();
+    window->raise();
+    paintWhileBusy(window);
+    return true;
+}
+
+void pub_w_process::advance(const QString &step, const Decimal &fraction)
+{
+    if (!openOne())
+        begin(step);
+    if (pub_w_process *window = openOne())
+        window->wf_progress(fraction, step);
+}
+
+void pub_w_process::end()
+{
+    events::trigger(openOne(), "ue_close");
+}
+
+void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
+{
+    const int percent = int(std::clamp<qint64>((ad_pct * 100).rounded(0).toInteger(), 0, 100));
+    const QString step = "正在处理:" + as_text;
+    // Callers report every row, and most of those reports change nothing.
+    if (ad_pct > 1 || (percent == hpb_progress->value() && step == st_text->text()))
+        return;
+    hpb_progress->setValue(percent);
+    st_text->setText(step);
+    st_percent->setText(QString::number(percent) + '%');
+    paintWhileBusy(this);
+}
+
+void pub_w_process::ue_close()
+{
+    close();
+}
+
+#include "moc_pub_w_process.cpp"

@@ -1,0 +1,55 @@
+#include "quillon/transfer/u_save_txt.h"
+
+#include "platform/core/clock.h"
+#include "platform/files/store_export.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using files::Format;
+
+constexpr struct {
+    const char *ending;
+    Format format;
+    bool headings;
+} formats[] = {
+    {"xls", Format::Xls, true},
+    {"dbf", Format::Dbf, true},
+    {"tml", Format::Html, true},
+    {"txt", Format::Text, false},
+};
+
+bool save(const RowStore &list, const QString &path)
+{
+    for (const auto &[ending, format, headings] : formats) {
+        if (path.endsWith(ending))
+            return files::saveStore(list, path, format, {.headings = headings});
+    }
+    return false;
+}
+
+bool mayOverwrite(const QString &name)
+{
+    using namespace dialogs;
+    return message("保存", "是否覆盖此文件: " + name, Icon::Question, Buttons::OkCancel) == Answer::Ok;
+}
+
+} // namespace
+
+void u_save_txt(const RowStore &dw_execl, const QString &m_mc)
+{
+    const auto path = dialogs::saveFile({.title = "另保存",
+                                         .path = m_mc + wallclock::today().toString("yyyyMMdd"),
+                                         .types = {{"文本文件(*.txt)", "*.txt"}},
+                                         .defaultExtension = "txt"});
+    if (!path)
+        return;
+    const QString name = QFileInfo(*path).fileName();
+    const bool existed = QFileInfo::exists(*path);
+    if ((existed && !mayOverwrite(name)) || !save(dw_execl, *path))
+        dialogs::message("警告", "文件未保存成功");
+    else
+        dialogs::message("提示", existed ? "成功覆盖文件 " + name : "文件保存成功");
+}

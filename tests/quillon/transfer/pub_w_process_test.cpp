@@ -1,0 +1,75 @@
+#include "quillon/transfer/pub_w_process.h"
+
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_bar.h"
+#include "platform/ui/events.h"
+#include "support/printers.h"
+#include "support/widgets.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+pub_w_process *progress()
+{
+    return qobject_cast<pub_w_process *>(windows::find("pub_w_process"));
+}
+
+QString shown()
+{
+    const pub_w_process *window = progress();
+    return QStringList{window->st_title->text(), QString::number(window->hpb_progress->value()),
+                       window->st_percent->text(), window->st_text->text()}
+        .join('|');
+}
+
+TEST(ProgressWindow, followsItsCallerFromBeginToEnd)
+{
+    ASSERT_TRUE(pub_w_process::begin("创建帐套"));
+    EXPECT_EQ(shown(), "创建帐套|0|0%|正在处理");
+    pub_w_process::advance("创建表", Decimal::fromUnits(5, 1));
+    pub_w_process::advance("过头", Decimal::fromUnits(11, 1));
+    pub_w_process::begin("另一个标题");
+    EXPECT_EQ(shown(), "另一个标题|50|50%|正在处理:创建表");
+    widgets::screenshot(progress(), "progress");
+
+    pub_w_process::end();
+    EXPECT_EQ(progress(), nullptr);
+    pub_w_process::end();
+    pub_w_process::advance("导入EXCEL", Decimal::fromUnits(1, 1));
+    EXPECT_EQ(shown(), "导入EXCEL|10|10%|正在处理:导入EXCEL");
+}
+
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(ProgressWindow, paintsAtOnceAndLetsNothingElseRun)
+{
+    QLineEdit behind;
+    widgets::show(&behind);
+    pub_w_process::begin("备份");
+    PaintCounter paints;
+    progress()->st_text->installEventFilter(&paints);
+    bool posted = false;
+    events::post(&behind, [&] { posted = true; });
+    QCoreApplication::postEvent(&behind, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, "a"));
+
+    pub_w_process::advance("正在自动备份数据", 1);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_FALSE(posted);
+
+    pub_w_process::end();
+    widgets::settle();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(behind.text(), "");
+}
+
+} // namespace
