@@ -1,5 +1,5 @@
 #include "support/printers.h"
-#include "support/shop.h"
+#include "support/shop_test.h"
 
 #include <gtest/gtest.h>
 
@@ -25,4 +25,16 @@ TEST(ShopFixture, leavesNothingOfOneTestForTheNext)
     EXPECT_TRUE(sqlca().execute("insert into dept_tbl () values ()"));
     ASSERT_TRUE(sqlca().execute(addProduct));
     EXPECT_EQ(sqlca().lastInsertId(), 1);
+}
+
+using SignedInShop = ShopTest;
+
+TEST_F(SignedInShop, seesOnlyWhatTheProgramHasCommitted)
+{
+    ASSERT_TRUE(
+        sqlca().execute("update bas_operators set name_op = '甲' where code_operator = ? and roleid = ?",
+                        {context().gs_userid, context().gs_roleid}));
+    EXPECT_EQ(value("select name_op from bas_operators"), context().gs_username);
+    ASSERT_TRUE(sqlca().commit());
+    EXPECT_EQ(value("select name_op from bas_operators"), "甲");
 }
