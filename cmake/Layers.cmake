@@ -29,9 +29,16 @@ set(PRECOMPILED <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDateTime> 
     <functional> <map> <memory> <optional> <variant> <vector>)
 target_precompile_headers(qt_headers PRIVATE ${PRECOMPILED})
 
+# CMake 3.25 does not run moc again when a target only gains files, so each configuring forgets its last run.
+function(use_moc target)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+endfunction()
+
 function(use_common_settings target)
     target_link_libraries(${target} PUBLIC common)
-    set_target_properties(${target} PROPERTIES AUTOMOC ON DEFINE_SYMBOL "")
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+    use_moc(${target})
     target_precompile_headers(${target} REUSE_FROM qt_headers)
 endfunction()
 
