@@ -172,7 +172,7 @@ protected:
             Reordered, // sorted or filtered, or several rows came or went
             Inserted,
             Removed,
-            Item,
+            Item, // column 0: the row has been restored
             State, // any cell of the row may have changed too; row 0: of all rows
             Current,
             Highlight
@@ -182,7 +182,7 @@ protected:
         int column = 0;
     };
     virtual void storeChanged(const Change &) {}
-    // Asked of every store that shares the rows at the start of write(); false stops it.
+    // Asked of every store that shares the rows before filtering and writing; false stops a write.
     virtual bool acceptPendingInput() { return true; }
     virtual std::unique_ptr<RowStore> createDropDownList() const;
 

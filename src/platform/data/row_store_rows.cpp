@@ -195,7 +195,7 @@ bool RowStore::restoreRow(int row)
     if (!slot)
         return false;
     d->rows().restore(*slot);
-    d->broadcast({Change::Kind::State, row});
+    d->broadcast({Change::Kind::Item, row});
     return true;
 }
 

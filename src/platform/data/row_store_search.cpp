@@ -62,8 +62,11 @@ bool RowStore::setSort(const QString &keys)
 
 void RowStore::applyFilter()
 {
-    d->filterRows();
-    d->broadcast({Change::Kind::Reordered});
+    // Text being typed into a row that is about to be hidden would be lost. A refused one stops nothing.
+    const std::shared_ptr<StoreState> state = d;
+    state->acceptAllInput();
+    state->filterRows();
+    state->broadcast({Change::Kind::Reordered});
 }
 
 void RowStore::applySort()

@@ -56,6 +56,9 @@ public:
     // rejected value, also a silently rejected one, and stays so until the text is corrected or dropped.
     bool acceptText();
 
+    // Acts as if the user had pressed the key, raising key(): how an Enter handler moves on with Tab.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
     bool isDropDownOpen() const;
     void setDropDownOpen(bool open); // the caret stays in the cell
 
@@ -65,6 +68,9 @@ public:
     int firstVisibleRow() const;
     int lastVisibleRow() const;
     int scrollPages(int pages); // negative: back; gives the first visible row
+
+    QSize sizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // --- Events, for the window that places the control. Subclasses override the functions below.
     Event<void(const Hit &)> onClicked{this, &DataView::clicked};
@@ -87,13 +93,14 @@ public:
     Event<void()> onColumnsRearranged{this, &DataView::columnsRearranged};
 
 protected:
+    // The cursor has moved to the clicked cell by then; when it cannot, nothing is raised.
     virtual void clicked(const Hit &) {}
     virtual void doubleClicked(const Hit &) {}
     virtual void rightClicked(const Hit &) {}
     virtual void mouseMoved(const Hit &) {}
     virtual void buttonClicked(const Hit &) {}
     // These three come before the control's own handling; true swallows the input. Enter raises key()
-    // and then enter().
+    // and then enter(). An open drop-down takes Esc and the keys that move in it without raising any.
     virtual bool wheel(int /*delta*/) { return false; }
     virtual bool key(const KeyPress &) { return false; }
     virtual bool enter() { return false; }
@@ -123,6 +130,9 @@ protected:
     void storeChanged(const Change &change) override;
     bool acceptPendingInput() override;
     std::unique_ptr<RowStore> createDropDownList() const override;
+
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Private;

@@ -1,0 +1,349 @@
+#include "platform/ui/data_view/cell_editor.h"
+
+#include "platform/report/band_painter.h"
+#include "platform/report/row_look.h"
+#include "platform/ui/data_view/choices.h"
+#include "platform/ui/dialogs.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace dataview {
+namespace {
+
+const QColor refusedColor(0xd0, 0x20, 0x20);
+
+qsizetype characterCount(const QString &text)
+{
+    return text.size() - std::ranges::count_if(text, [](QChar unit) { return unit.isLowSurrogate(); });
+}
+
+QString typeComplaint(const QString &text, ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Char:
+        return QString("“%1”的格式不正确。").arg(text);
+    case ColumnType::Long:
+        return QString("“%1”不是有效的整数。").arg(text);
+    case ColumnType::Number:
+    case ColumnType::Decimal:
+        return QString("“%1”不是有效的数字。").arg(text);
+    default:
+        return QString("“%1”不是有效的日期或时间。").arg(text);
+    }
+}
+
+} // namespace
+
+CellEditor::CellEditor(DataView &view) : m_view(view), m_box(view) {}
+
+// Searching for an id takes time in a long list, and the row is nearly always where it was.
+int CellEditor::rowOf(quint64 id) const
+{
+    if (id != 0 && m_view.rowId(m_rowHint) != id)
+        m_rowHint = m_view.rowOfId(id);
+    return id == 0 ? 0 : m_rowHint;
+}
+
+int CellEditor::row() const
+{
+    return rowOf(m_cell.rowId);
+}
+
+const Element *CellEditor::element() const
+{
+    const Element *element = m_cell.column.isEmpty() ? nullptr : m_view.object(m_cell.column);
+    return element && m_view.column(shownColumn(*element)) ? element : nullptr;
+}
+
+bool CellEditor::isChangeable() const
+{
+    return element() && row() > 0 && !element()->edit.displayOnly;
+}
+
+bool CellEditor::isTypeable() const
+{
+    return isChangeable() && takesText(element()->edit);
+}
+
+EditMask CellEditor::mask() const
+{
+    const EditStyle &style = element()->edit;
+    return {style.kind == EditStyle::Kind::Mask ? style.mask : QString(),
+            m_view.column(shownColumn(*element()))->valueType()};
+}
+
+int CellEditor::limit() const
+{
+    const Column &column = *m_view.column(shownColumn(*element()));
+    const int own = element()->edit.limit;
+    const int size = column.type == ColumnType::Char ? column.size : 0;
+    return own > 0 && size > 0 ? std::min(own, size) : std::max(own, size);
+}
+
+QString CellEditor::storedText() const
+{
+    const Element *shown = element();
+    if (!shown)
+        return {};
+    if (hasList(shown->edit))
+        return m_view.displayText(row(), shown->name);
+    return mask().show(m_view.item(row(), shownColumn(*shown)));
+}
+
+void CellEditor::open(const Cell &cell, int row)
+{
+    m_cell = cell;
+    m_rowHint = row;
+    load();
+}
+
+void CellEditor::load()
+{
+    m_pending = m_outdated = m_refused = false;
+    m_offered.reset();
+    if (std::exchange(m_composing, false)) {
+        QInputMethodEvent noComposition;
+        m_box.send(noComposition);
+    }
+    updateLook();
+    m_storedText = storedText();
+    m_box.setText(m_storedText);
+    if (!m_box.look().multiLine)
+        m_box.selectAll();
+}
+
+void CellEditor::refresh()
+{
+    if (m_outdated || (!m_pending && storedText() != m_storedText))
+        load();
+    else
+        updateLook();
+}
+
+void CellEditor::updateLook()
+{
+    const Element *shown = element();
+    if (!shown)
+        return;
+    const RowLook look(m_view, row());
+    const QColor background = look.color(shown->background);
+    const bool tooLong = m_pending && !hasList(shown->edit) && limit() > 0 &&
+                         characterCount(m_box.text()) > limit();
+    m_box.setLook({.font = look.font(*shown),
+                   .color = m_refused || tooLong ? refusedColor : look.color(shown->color),
+                   .background = background.alpha() > 0 ? background : QColor(Qt::white),
+                   .alignment = BandPainter::alignment(*shown),
+                   .padding = int(BandPainter::padding(m_view.definition(), *shown)) - 1,
+                   .multiLine = shown->edit.multiLine && !shown->edit.password,
+                   .password = shown->edit.password,
+                   .readOnly = !isTypeable()});
+}
+
+void CellEditor::itemWasSet(int row, int column)
+{
+    if (m_storing || m_cell.column.isEmpty() || m_view.rowId(row) != m_cell.rowId)
+        return;
+    if (column == 0 || (element() && m_view.columnNumber(shownColumn(*element())) == column))
+        discard();
+}
+
+void CellEditor::discard()
+{
+    m_pending = false;
+    m_outdated = true;
+}
+
+void CellEditor::setText(const QString &text)
+{
+    if (!element())
+        return;
+    m_box.setText(text);
+    m_offered.reset();
+    m_pending = true;
+    m_outdated = m_refused = false;
+}
+
+void CellEditor::offer(const QString &display, const Value &data)
+{
+    setText(display);
+    m_box.selectAll();
+    m_offered = data;
+}
+
+QString CellEditor::dataText() const
+{
+    if (!element())
+        return {};
+    return m_pending ? readInput().text : m_view.text(row(), shownColumn(*element()));
+}
+
+// --- Typing
+
+bool CellEditor::typeKey(QKeyEvent &event)
+{
+    const QString before = m_box.text();
+    const bool isCharacter = isTypeable() && !event.text().isEmpty() && event.text().front().isPrint() &&
+                             !event.modifiers().testFlag(Qt::ControlModifier);
+    // Typing the last letter of an offered completion leaves the text as it was, yet is an edit.
+    const bool hadSelection = !m_box.selectedText().isEmpty();
+    bool used = true;
+    if (isCharacter && mask().kind() != EditMask::Kind::None)
+        typeMasked(event.text());
+    else
+        used = m_box.send(event);
+    if (m_box.text() != before || (isCharacter && hadSelection && m_box.selectedText().isEmpty()))
+        reportEdit();
+    return used;
+}
+
+void CellEditor::typeMasked(const QString &characters)
+{
+    for (const QChar character : characters) {
+        const QString text = m_box.text();
+        const int start = m_box.selectionStart();
+        const int end = start + int(m_box.selectedText().size());
+        if (const auto insertion = mask().type(text.left(start), character, text.mid(end))) {
+            m_box.select(start, end + insertion->replaces);
+            m_box.insert(insertion->text);
+        }
+    }
+}
+
+void CellEditor::typeComposed(QInputMethodEvent &event)
+{
+    const QString before = m_box.text();
+    m_composing = !event.preeditString().isEmpty();
+    if (mask().kind() == EditMask::Kind::None || event.commitString().isEmpty()) {
+        m_box.send(event);
+    } else {
+        QInputMethodEvent withoutCommit(event.preeditString(), event.attributes());
+        typeMasked(event.commitString());
+        m_box.send(withoutCommit);
+    }
+    if (!event.commitString().isEmpty() || event.replacementLength() > 0)
+        reportEdit();
+    else if (m_box.text() != before) // the composition has taken the place of the selection
+        m_pending = true;
+}
+
+void CellEditor::endComposition()
+{
+    if (m_composing && m_view.hasFocus())
+        QGuiApplication::inputMethod()->commit();
+}
+
+void CellEditor::reportEdit()
+{
+    m_pending = true;
+    m_refused = false;
+    m_offered.reset();
+    updateLook();
+    onTyped();
+    m_view.onEditChanged(row(), QString(m_cell.column), m_box.text());
+}
+
+// --- Accepting
+
+CellEditor::Input CellEditor::readInput() const
+{
+    const EditStyle &style = element()->edit;
+    const Column &column = *m_view.column(shownColumn(*element()));
+    Input input{m_box.text()};
+    std::optional<Value> chosen = m_offered;
+    if (!chosen && hasList(style))
+        chosen = Choices(m_view, *element()).dataOf(input.text);
+    if (chosen)
+        input.text = chosen->toText();
+
+    const bool isEmpty = input.text.isEmpty();
+    const int most = chosen ? (column.type == ColumnType::Char ? column.size : 0) : limit();
+    if (most > 0 && characterCount(input.text) > most)
+        return {input.text, {}, QString("最多只能输入 %1 个字符。").arg(most)};
+    if (!chosen && hasList(style) && !style.allowEdit && !isEmpty)
+        return {input.text, {}, QString("列表中没有“%1”。").arg(input.text)};
+    input.value = chosen && chosen->isNull() ? chosen : mask().read(input.text);
+    if (!input.value)
+        return {input.text, {}, typeComplaint(input.text, column.type)};
+    if (isEmpty && style.emptyIsNull)
+        input.value = Value();
+    input.text = input.value->toText();
+    return input;
+}
+
+CellEditor::Verdict CellEditor::accept()
+{
+    if (m_verdictSoFar)
+        return *m_verdictSoFar;
+    if (!m_pending || !element() || row() == 0)
+        return Verdict::Accepted;
+    const QScopedValueRollback running(m_verdictSoFar, std::optional(Verdict::Accepted));
+    const Cell cell = m_cell;
+    const QString typed = m_box.text();
+    // A mask may show less than the value holds: typing the same text again must not cut the rest off.
+    const bool retyped = !m_offered && typed == storedText();
+    const Input input = readInput();
+    const Verdict verdict = retyped ? Verdict::Accepted : store(cell, input);
+
+    const bool untouched = m_cell == cell && m_pending && m_box.text() == typed;
+    if (untouched && verdict == Verdict::Accepted) {
+        m_pending = false;
+        m_offered.reset();
+        m_storedText = storedText();
+    }
+    m_refused = untouched && verdict != Verdict::Accepted;
+    updateLook();
+    return verdict;
+}
+
+CellEditor::Verdict CellEditor::store(const Cell &cell, const Input &input)
+{
+    if (!input.value)
+        return refuse(cell, input);
+    const Column column = *m_view.column(shownColumn(*element()));
+    const Value old = m_view.item(row(), column.name);
+    if (*input.value == old || (old.isNull() && input.text.isEmpty()))
+        return Verdict::Accepted;
+    const QString complaint =
+        column.validationMessage.isEmpty() ? QString("录入的内容不符合要求。") : column.validationMessage;
+    if (!column.validation.isEmpty() &&
+        m_view.evaluate(column.validation, row(), {{"text", input.text}}).toInteger() == 0)
+        return refuse(cell, {input.text, {}, complaint});
+
+    switch (m_view.onItemChanged(row(), cell.column, input.text)) {
+    case DataView::ItemAnswer::Reject:
+        return refuse(cell, {input.text, {}, complaint});
+    case DataView::ItemAnswer::RejectAndMoveOn: // a handler that set the cell itself has corrected the text
+        return m_cell == cell && !m_pending ? Verdict::Accepted : Verdict::RefusedButMayLeave;
+    case DataView::ItemAnswer::Accept:
+        break;
+    }
+    const int target = rowOf(cell.rowId);
+    if (target == 0) // the handler has taken the row away
+        return Verdict::Accepted;
+    bool stored = false;
+    {
+        const QScopedValueRollback storing(m_storing, true);
+        stored = m_view.setItem(target, column.name, *input.value);
+    }
+    return stored ? Verdict::Accepted : refuse(cell, {input.text, {}, typeComplaint(input.text, column.type)});
+}
+
+CellEditor::Verdict CellEditor::refuse(const Cell &cell, const Input &input)
+{
+    m_verdictSoFar = Verdict::Refused;
+    switch (m_view.onItemError(rowOf(cell.rowId), cell.column, input.text)) {
+    case DataView::ErrorAnswer::RejectAndMoveOn:
+        return Verdict::RefusedButMayLeave;
+    case DataView::ErrorAnswer::RejectWithMessage:
+        dialogs::message("提示", input.complaint, dialogs::Icon::Warning);
+        break;
+    case DataView::ErrorAnswer::RejectSilently:
+        break;
+    }
+    return Verdict::Refused;
+}
+
+} // namespace dataview

@@ -1,0 +1,79 @@
+#include "platform/ui/data_view/view_painter.h"
+
+#include "platform/core/units.h"
+#include "platform/report/band_painter.h"
+#include "platform/report/shapes.h"
+#include "platform/ui/data_view/choices.h"
+#include "platform/ui/data_view/mouse.h"
+
+#include <QPainter>
+
+namespace dataview {
+namespace {
+
+const QColor borderColor(0xb4, 0xc0, 0xd0);
+const QColor currentRowTint(0x2f, 0x74, 0xc9, 26);
+const QColor arrowFace(0xe6, 0xef, 0xfb);
+
+void paintCurrentRow(QPainter &painter, const Parts &parts)
+{
+    const DataView &view = parts.view;
+    if (view.definition().style != Definition::Style::Grid)
+        return;
+    QRectF line = parts.viewport.lineBox(view.currentRow());
+    line.setWidth(contentWidth(view.definition()) / units::perPixelX);
+    painter.fillRect(line, currentRowTint);
+}
+
+void paintCurrentCell(QPainter &painter, const Parts &parts)
+{
+    const Element *element = parts.editor.element();
+    if (!element)
+        return;
+    const QRect box = parts.cursor.cellBox();
+    if (hasList(element->edit)) {
+        const QRectF arrow = shapes::arrowBox(box);
+        painter.fillRect(arrow, parts.dropDown.isOpen() ? arrowFace.darker(108) : arrowFace);
+        shapes::dropDownArrow(painter, arrow, shapes::accent.darker(130));
+    }
+    shapes::frame(painter, box, shapes::accent);
+}
+
+} // namespace
+
+void paintView(const Parts &parts, const Mouse &mouse, const QRect &dirty)
+{
+    DataView &view = parts.view;
+    const Viewport &viewport = parts.viewport;
+    QPainter painter(&view);
+    if (const ColorCode background = view.definition().background; background != colors::transparent)
+        painter.fillRect(viewport.area(), colors::toColor(background));
+    if (view.frameWidth() > 0)
+        shapes::frame(painter, view.rect(), borderColor);
+
+    const Hit button = mouse.pressedButton().value_or(Hit());
+    BandPainter bands(painter, view,
+                      {.interactive = true, .pressedButton = button.object, .pressedRow = button.row});
+    const auto clipTo = [&](const QRect &area) {
+        const QRect clip = area & viewport.area() & dirty;
+        painter.setClipRect(clip);
+        return !clip.isEmpty();
+    };
+    if (clipTo(viewport.body())) {
+        for (const Viewport::PlacedBand &placed : viewport.bodyBands())
+            bands.paint(placed.band, placed.area);
+        if (view.hasFocus())
+            paintCurrentRow(painter, parts);
+        if (view.hasFocus() || parts.editor.isPending())
+            paintCurrentCell(painter, parts);
+    }
+    for (const Band band : {Band::Header, Band::Footer, Band::Foreground}) {
+        const Viewport::PlacedBand placed = viewport.fixedBand(band);
+        if (clipTo(placed.area.toRect()))
+            bands.paint(placed.band, placed.area);
+    }
+    if (const std::optional<qreal> x = mouse.columnDrag().dropMark(); x && clipTo(viewport.area()))
+        painter.fillRect(QRectF(*x - 1, 0, 2, view.height()), shapes::accent);
+}
+
+} // namespace dataview

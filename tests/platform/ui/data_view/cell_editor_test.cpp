@@ -1,0 +1,289 @@
+#include "platform/ui/data_view/view_fixture.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QScopedValueRollback>
+
+using namespace widgets;
+
+namespace {
+
+using DataViewEditing = ViewFixture;
+
+class DataViewSaving : public ViewFixture
+{
+protected:
+    DataViewSaving()
+    {
+        shop.run("create table line (id int auto_increment primary key, name varchar(8) unique, unit char(4),"
+                 " qty decimal(10,2), due date, gift char(1), kind int)");
+        shop.run("insert into line (name, qty) values ('螺丝', 1), ('垫片', 2)");
+        grid->setTransaction(&shop.db());
+        grid->retrieve();
+        start(0);
+    }
+
+    TestDatabase shop;
+};
+
+TEST_F(DataViewEditing, theFirstCommitReplacesTheCellAndPreeditRaisesNothing)
+{
+    start();
+    preedit("luo");
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cursor(), "1 name");
+    EXPECT_TRUE(log.isEmpty());
+
+    commit("螺丝");
+    type("M\t");
+    EXPECT_EQ(takeLog(), QStringList({"edit 螺丝", "edit 螺丝M", "changed 1 name 螺丝M"}));
+    EXPECT_EQ(grid->text(1, "name"), "螺丝M");
+    EXPECT_EQ(cursor(), "1 unit");
+}
+
+TEST_F(DataViewEditing, typedTextSurvivesWhatHappensAroundIt)
+{
+    start();
+    type("ac");
+    press(Qt::Key_Left);
+    grid->setItem(1, "qty", 9);
+    form->setItem(2, "name", "另一行");
+    grid->setSort("qty A");
+    grid->insertRow(1);
+    grid->modify("qty").width = 500;
+    focus(other);
+    EXPECT_TRUE(grid->hasPendingText());
+    focus(grid);
+    type("b");
+    ASSERT_TRUE(grid->acceptText());
+    EXPECT_EQ(grid->text(grid->findValue("id", 1), "name"), "abc");
+
+    type("2");
+    EXPECT_EQ(grid->editText(), "ab2c") << "accepting keeps the caret";
+    grid->setFilter("id = 2");
+    grid->setFilter("");
+    EXPECT_EQ(grid->text(grid->findValue("id", 1), "name"), "ab2c");
+}
+
+TEST_F(DataViewEditing, settingOrRestoringTheEditedCellReplacesItsTextAndRaisesNothing)
+{
+    start();
+    type("x");
+    log.clear();
+    grid->setItem(1, "name", "产品1");
+    EXPECT_EQ(grid->editText(), "产品1");
+    EXPECT_FALSE(grid->hasPendingText());
+
+    grid->markSaved();
+    grid->setEditText("y");
+    grid->restoreRow(1);
+    EXPECT_EQ(grid->editText(), "产品1");
+    EXPECT_TRUE(grid->acceptText());
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(DataViewEditing, aRejectedValueKeepsTheCursorUntilItIsCorrected)
+{
+    start();
+    grid->setCurrentColumn("qty");
+    type("1x\t");
+    type("\b3\t");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"“1x”不是有效的数字。", "不能是十三"}));
+
+    errorAnswer = DataView::ErrorAnswer::RejectSilently;
+    itemAnswer = DataView::ItemAnswer::Reject;
+    type("\b4");
+    views::click(*grid, 2, "name");
+    EXPECT_FALSE(grid->setCurrentRow(3));
+    EXPECT_FALSE(grid->acceptText());
+    EXPECT_EQ(cursor(), "1 qty");
+    EXPECT_EQ(grid->integer(1, "qty"), 1);
+
+    itemAnswer = DataView::ItemAnswer::Accept;
+    type("\t");
+    EXPECT_EQ(grid->integer(1, "qty"), 14);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DataViewEditing, aSilentRejectionKeepsFailingYetLetsTheCursorGo)
+{
+    start();
+    errorAnswer = DataView::ErrorAnswer::RejectAndMoveOn;
+    grid->setCurrentColumn("qty");
+    type("abc");
+    EXPECT_FALSE(grid->acceptText());
+    focus(other);
+    EXPECT_FALSE(grid->acceptText());
+    EXPECT_FALSE(form->write());
+
+    focus(grid);
+    log.clear();
+    type("\t");
+    EXPECT_EQ(takeLog(), QStringList({"error abc"}));
+    EXPECT_EQ(cursor(), "1 due");
+    EXPECT_EQ(grid->integer(1, "qty"), 1);
+    EXPECT_TRUE(grid->acceptText());
+}
+
+TEST_F(DataViewEditing, textThatIsTooLongIsRefusedRatherThanCut)
+{
+    start();
+    QApplication::clipboard()->setText("一二三四五六七八九");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(grid->acceptText());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"最多只能输入 8 个字符。"}));
+    type("\b\t");
+    EXPECT_EQ(grid->text(1, "name"), "一二三四五六七八");
+}
+
+TEST_F(DataViewEditing, handlersMayAcceptCorrectAndMoveTheCursor)
+{
+    start();
+    grid->onItemChanged.replace([&](int row, const QString &column, const QString &text) {
+        EXPECT_TRUE(grid->acceptText());
+        if (column == "qty") {
+            grid->setCurrentRow(3);
+            return DataView::ItemAnswer::Accept;
+        }
+        grid->setItem(row, column, text.toUpper());
+        return DataView::ItemAnswer::RejectAndMoveOn;
+    });
+    type("abc\t\t7\t");
+    EXPECT_EQ(grid->text(1, "name"), "ABC");
+    EXPECT_EQ(grid->integer(1, "qty"), 7);
+    EXPECT_EQ(grid->integer(3, "qty"), 3);
+    EXPECT_EQ(cursor(), "3 qty");
+}
+
+TEST_F(DataViewEditing, handlersMayReplaceTheDefinitionInMidKeystroke)
+{
+    start();
+    const auto replace = [&] { grid->setDefinition("d_test_view_units"); };
+    const auto reset = [&] {
+        EXPECT_EQ(grid->rowCount(), 5);
+        EXPECT_EQ(grid->text(1, "name"), "箱");
+        grid->setDefinition("d_test_view_lines");
+        fill(2);
+    };
+    grid->onItemChanged.replace([&](int, const QString &, const QString &) {
+        replace();
+        return DataView::ItemAnswer::Accept;
+    });
+    type("a\t");
+    reset();
+
+    grid->setCurrentColumn("unit");
+    press(Qt::Key_F4);
+    views::click(*views::openList(*grid), 2, "name");
+    reset();
+
+    grid->onEditChanged.replace([&](int, const QString &, const QString &) { replace(); });
+    type("螺");
+    reset();
+
+    grid->onKey.replace([&](const KeyPress &) { return replace(), false; });
+    type("\t");
+    reset();
+}
+
+TEST_F(DataViewEditing, displayOnlyPasswordAndMultiLineCells)
+{
+    grid->modify("name").edit.displayOnly = true;
+    start();
+    type("x");
+    EXPECT_EQ(grid->selectedEditText(), "产品1");
+    EXPECT_FALSE(grid->hasPendingText());
+
+    grid->modify("name").edit = {.password = true};
+    type("683");
+    EXPECT_EQ(grid->editText(), "683");
+    EXPECT_EQ(grid->findChild<QLineEdit *>()->displayText().count(u'6'), 0);
+
+    grid->modify("name").edit = {.multiLine = true};
+    type("\n二行\t");
+    EXPECT_EQ(grid->text(1, "name"), "683\n二行");
+}
+
+TEST_F(DataViewEditing, randomInputWithMeddlingHandlersKeepsCursorAndEditorTogether)
+{
+    start(20);
+    errorAnswer = DataView::ErrorAnswer::RejectAndMoveOn;
+    QRandomGenerator random(7);
+    const auto anyRow = [&] { return random.bounded(grid->rowCount() + 2); };
+    const std::function<void()> meddlings[] = {
+        [&] { grid->deleteRow(anyRow()); },
+        [&] { grid->insertRow(anyRow()); },
+        [&] { grid->setSort(random.bounded(2) ? "name A" : "qty D"); },
+        [&] { grid->setFilter(random.bounded(3) ? "" : "qty > 10"); },
+        [&] { grid->setCurrentRow(anyRow()); },
+        [&] { grid->setDropDownOpen(random.bounded(2)); },
+        [&] { grid->modify("unit").visible = bool(random.bounded(4)); },
+        [&] { grid->removeObject(grid->currentColumn()); },
+        [&] { grid->setDefinition("d_test_view_lines"), fill(20); },
+    };
+    bool meddling = false;
+    const auto meddle = [&](auto &&...) {
+        if (!meddling && random.bounded(6) == 0) {
+            const QScopedValueRollback busy(meddling, true);
+            meddlings[random.bounded(int(std::size(meddlings)))]();
+        }
+    };
+    grid->onItemChanged.extend([&](auto &&...) { return meddle(), DataView::ItemAnswer(random.bounded(3)); });
+    grid->onItemError.extend([&](auto &&...) { return meddle(), errorAnswer; });
+    grid->onKey.extend([&](auto &&...) { return meddle(), false; });
+    grid->onEditChanged.extend(meddle);
+    grid->onRowFocusChanged.extend(meddle);
+    grid->onItemFocusChanged.extend(meddle);
+    grid->onClicked.extend(meddle);
+    grid->onScrolled.extend(meddle);
+    grid->onDropDownOpened.extend(meddle);
+    grid->onDropDownClosed.extend(meddle);
+
+    const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up,  Qt::Key_PageDown,
+                            Qt::Key_F4,  Qt::Key_Space,  Qt::Key_1,    Qt::Key_B, Qt::Key_Backspace};
+    for (int step = 0; step < 1500; ++step) {
+        if (random.bounded(5) == 0)
+            click(grid, QPoint(2 + random.bounded(500), 2 + random.bounded(170)));
+        else
+            press(keys[random.bounded(int(std::size(keys)))]);
+        focus(grid);
+        if (!grid->hasPendingText() && grid->currentColumn() == "name") {
+            ASSERT_EQ(grid->editText(), grid->text(grid->currentRow(), "name")) << "step " << step;
+        }
+    }
+}
+
+TEST_F(DataViewSaving, aGridAndAFormThatShareRowsAreTypedIntoAndSaved)
+{
+    type("六角螺丝\t千克\t12.5\t20240305\t\t");
+    type("b");
+    focus(form);
+    form->setCurrentRow(2);
+    type("平垫片\t\t1,200\t\t ");
+    form->setCurrentColumn("due");
+    type("2024.4.1");
+    screenshot(&host, "data_view");
+
+    ASSERT_TRUE(grid->save());
+    EXPECT_EQ(shop.value("select group_concat(concat_ws('|', name, unit, qty, due, gift, kind) order by id)"
+                         " from line"),
+              "六角螺丝|02|12.50|2024-03-05|2,平垫片|1200.00|2024-04-01|Y");
+}
+
+TEST_F(DataViewSaving, anotherUsersChangeIsReportedAndNothingIsOverwritten)
+{
+    Transaction colleague;
+    ASSERT_TRUE(colleague.connect(shop.options()));
+    ASSERT_TRUE(colleague.execute("update line set name = '螺母' where id = 1") && colleague.commit());
+
+    type("螺栓");
+    EXPECT_FALSE(grid->save());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(shop.value("select name from line where id = 1"), "螺母");
+    EXPECT_EQ(grid->text(1, "name"), "螺栓");
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "support/views.h"
+
+#include "platform/core/units.h"
+#include "support/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace views {
+
+Definition definition(const QString &json)
+{
+    QString error;
+    const std::optional<Definition> definition = Definition::fromJson(json.toUtf8(), "test", &error);
+    if (!definition)
+        throw std::invalid_argument(error.toStdString());
+    return *definition;
+}
+
+QPoint centreOf(const DataView &view, int row, const QString &object)
+{
+    const QRect cell = view.cellRect(row, object);
+    EXPECT_FALSE(cell.isNull()) << "no " << object.toStdString() << " in row " << row;
+    return units::toPixels(cell).center();
+}
+
+void click(DataView &view, int row, const QString &object, Qt::KeyboardModifiers modifiers)
+{
+    widgets::click(&view, centreOf(view, row, object), modifiers);
+}
+
+void doubleClick(DataView &view, int row, const QString &object)
+{
+    widgets::doubleClick(&view, centreOf(view, row, object));
+}
+
+void clickArrow(DataView &view, int row, const QString &column)
+{
+    const QRect cell = units::toPixels(view.cellRect(row, column));
+    widgets::click(&view, QPoint(cell.right() - 8, cell.center().y()));
+}
+
+DataView *openList(const DataView &view)
+{
+    for (DataView *list : view.findChildren<DataView *>(Qt::FindDirectChildrenOnly)) {
+        if (list->isWindow() && list->isVisible())
+            return list;
+    }
+    return nullptr;
+}
+
+} // namespace views
