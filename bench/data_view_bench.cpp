@@ -19,7 +19,8 @@ public:
             columns << QString(R"({"name": "c%1", "type": "%2", "title": "栏目%1", "width": 380})")
                            .arg(i)
                            .arg(types[i % 4]);
-        m_view.setDefinition(views::definition(R"({"editable": true, "columns": [)" + columns.join(',') + "]}"));
+        m_view.setDefinition(
+            views::definition(R"({"editable": true, "columns": [)" + columns.join(',') + "]}"));
         for (int row = 1; row <= rows; ++row) {
             const Value values[] = {QString("客户%1").arg(row % 100), Decimal::fromUnits(row % 100 * 37, 2),
                                     row % 100, QDate(2024, 1, 1).addDays(row % 100)};

@@ -172,7 +172,7 @@ protected:
             Reordered, // sorted or filtered, or several rows came or went
             Inserted,
             Removed,
-            Item, // column 0: the row has been restored
+            Item,  // column 0: the row has been restored
             State, // any cell of the row may have changed too; row 0: of all rows
             Current,
             Highlight

@@ -144,8 +144,8 @@ bool CellCursor::mayLeave()
     const QString wanted = m_wantedColumn;
     const quint64 currentId = m_view.rowId(m_view.currentRow());
     const CellEditor::Verdict verdict = m_editor.accept();
-    const bool movedByHandler = m_editor.cell() != cell && (m_wantedColumn != wanted ||
-                                                            m_view.rowId(m_view.currentRow()) != currentId);
+    const bool movedByHandler = m_editor.cell() != cell &&
+                                (m_wantedColumn != wanted || m_view.rowId(m_view.currentRow()) != currentId);
     settle();
     return verdict != CellEditor::Verdict::Refused && !movedByHandler;
 }

@@ -130,8 +130,8 @@ void CellEditor::updateLook()
         return;
     const RowLook look(m_view, row());
     const QColor background = look.color(shown->background);
-    const bool tooLong = m_pending && !hasList(shown->edit) && limit() > 0 &&
-                         characterCount(m_box.text()) > limit();
+    const bool tooLong =
+        m_pending && !hasList(shown->edit) && limit() > 0 && characterCount(m_box.text()) > limit();
     m_box.setLook({.font = look.font(*shown),
                    .color = m_refused || tooLong ? refusedColor : look.color(shown->color),
                    .background = background.alpha() > 0 ? background : QColor(Qt::white),
@@ -328,7 +328,8 @@ CellEditor::Verdict CellEditor::store(const Cell &cell, const Input &input)
         const QScopedValueRollback storing(m_storing, true);
         stored = m_view.setItem(target, column.name, *input.value);
     }
-    return stored ? Verdict::Accepted : refuse(cell, {input.text, {}, typeComplaint(input.text, column.type)});
+    return stored ? Verdict::Accepted
+                  : refuse(cell, {input.text, {}, typeComplaint(input.text, column.type)});
 }
 
 CellEditor::Verdict CellEditor::refuse(const Cell &cell, const Input &input)

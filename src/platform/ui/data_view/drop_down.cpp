@@ -40,7 +40,8 @@ Definition codeListDefinition(const Element &element)
 // Under the cell, or above it when the screen ends first.
 QPoint popupPosition(const QRect &cell, const QSize &size, const QRect &screen)
 {
-    const bool above = cell.bottom() + size.height() > screen.bottom() && cell.top() - size.height() >= screen.top();
+    const bool above =
+        cell.bottom() + size.height() > screen.bottom() && cell.top() - size.height() >= screen.top();
     return {std::max(screen.left(), std::min(cell.left(), screen.right() + 1 - size.width())),
             above ? cell.top() - size.height() : cell.bottom() + 1};
 }

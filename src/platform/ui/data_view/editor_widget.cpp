@@ -17,7 +17,8 @@ constexpr int lineEditMargin = 2; // which a line edit always keeps
 
 } // namespace
 
-EditorWidget::EditorWidget(QWidget &view) : m_view(view), m_clip(new QWidget(&view)), m_line(new QLineEdit(m_clip))
+EditorWidget::EditorWidget(QWidget &view)
+    : m_view(view), m_clip(new QWidget(&view)), m_line(new QLineEdit(m_clip))
 {
     m_clip->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_clip->hide();

@@ -83,10 +83,12 @@ void Mouse::operateCell(const QPointF &inCell, bool entered, bool listWasOpen)
         return m_parts.toggleCheckBox();
     if (element.edit.kind == EditStyle::Kind::RadioButtons) {
         const QList<QRectF> buttons = BandPainter::radioBoxes(element, box);
-        const auto button = std::ranges::find_if(buttons, [&](const QRectF &b) { return b.contains(position); });
+        const auto button =
+            std::ranges::find_if(buttons, [&](const QRectF &b) { return b.contains(position); });
         if (button != buttons.end())
             m_parts.chooseState(QString(element.edit.codes[button - buttons.begin()].data));
-    } else if (hasList(element.edit) && (!element.edit.allowEdit || shapes::arrowBox(box).contains(position))) {
+    } else if (hasList(element.edit) &&
+               (!element.edit.allowEdit || shapes::arrowBox(box).contains(position))) {
         if (!listWasOpen && !m_parts.dropDown.isOpen())
             m_parts.dropDown.toggle();
     } else if (!entered || m_parts.editor.isPending() || element.edit.multiLine) {
@@ -128,7 +130,7 @@ Qt::CursorShape Mouse::pointerFor(const Viewport::Target &target, const QPointF 
         return Qt::PointingHandCursor;
     const bool onArrow = hasList(target.element->edit) && shapes::arrowBox(target.box).contains(position);
     return isOnCurrentCell(target.hit) && m_parts.editor.isTypeable() && !onArrow ? Qt::IBeamCursor
-                                                                                   : Qt::ArrowCursor;
+                                                                                  : Qt::ArrowCursor;
 }
 
 void Mouse::move(const QMouseEvent &event)

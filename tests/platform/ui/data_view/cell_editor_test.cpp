@@ -242,8 +242,8 @@ TEST_F(DataViewEditing, randomInputWithMeddlingHandlersKeepsCursorAndEditorToget
     grid->onDropDownOpened.extend(meddle);
     grid->onDropDownClosed.extend(meddle);
 
-    const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up,  Qt::Key_PageDown,
-                            Qt::Key_F4,  Qt::Key_Space,  Qt::Key_1,    Qt::Key_B, Qt::Key_Backspace};
+    const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown,
+                            Qt::Key_F4,  Qt::Key_Space,  Qt::Key_1,    Qt::Key_B,  Qt::Key_Backspace};
     for (int step = 0; step < 1500; ++step) {
         if (random.bounded(5) == 0)
             click(grid, QPoint(2 + random.bounded(500), 2 + random.bounded(170)));

@@ -77,9 +77,10 @@ TEST_F(DataViewDropDown, closesOnEscapeBeforeTheWindowSeesItAndWhenLeft)
     press(Qt::Key_Escape);
     EXPECT_EQ(host.unusedKeys, QList<int>{Qt::Key_Escape});
 
-    const std::function<void()> waysOut[] = {
-        [&] { views::clickArrow(*grid, 1, "unit"); }, [&] { click(&host, QPoint(3, 3)); },
-        [&] { focus(other); }, [&] { grid->setCurrentRow(2); }, [&] { grid->setDefinition("d_test_view_form"); }};
+    const std::function<void()> waysOut[] = {[&] { views::clickArrow(*grid, 1, "unit"); },
+                                             [&] { click(&host, QPoint(3, 3)); }, [&] { focus(other); },
+                                             [&] { grid->setCurrentRow(2); },
+                                             [&] { grid->setDefinition("d_test_view_form"); }};
     for (const auto &leave : waysOut) {
         focus(grid);
         log.clear();

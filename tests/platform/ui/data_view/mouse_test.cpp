@@ -10,7 +10,9 @@ class DataViewMouse : public ViewFixture
 protected:
     void note(Event<void(const Hit &)> &event, const QString &name)
     {
-        event.extend([this, name](const Hit &hit) { log << QString("%1 %2 %3").arg(name).arg(hit.row).arg(hit.object); });
+        event.extend([this, name](const Hit &hit) {
+            log << QString("%1 %2 %3").arg(name).arg(hit.row).arg(hit.object);
+        });
     }
 };
 

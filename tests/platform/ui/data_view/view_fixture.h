@@ -30,7 +30,8 @@ protected:
         other->setGeometry(10, 385, 200, 24);
         form->setGeometry(10, 210, 540, 165);
         form->setKeysChangeRow(false);
-        grid->onEditChanged.extend([this](int, const QString &, const QString &text) { log << "edit " + text; });
+        grid->onEditChanged.extend(
+            [this](int, const QString &, const QString &text) { log << "edit " + text; });
         grid->onItemChanged.replace([this](int row, const QString &column, const QString &text) {
             log << QString("changed %1 %2 %3").arg(row).arg(column, text);
             return itemAnswer;
