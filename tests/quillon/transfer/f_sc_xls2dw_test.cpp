@@ -1,0 +1,93 @@
+#include "quillon/transfer/f_sc_xls2dw.h"
+
+#include "platform/ui/data_view.h"
+#include "support/goods_list.h"
+#include "support/printers.h"
+#include "support/program_folder.h"
+#include "support/scripted.h"
+#include "support/spreadsheets.h"
+#include "support/widgets.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::ElementsAre;
+
+class ExcelImport : public testing::Test
+{
+protected:
+    ExcelImport()
+    {
+        list.setDefinition(goodsList());
+        widgets::show(&list);
+    }
+
+    int import()
+    {
+        dialogs.pickFile(path);
+        const int result = f_sc_xls2dw(&list);
+        EXPECT_EQ(windows::find("pub_w_process"), nullptr);
+        EXPECT_TRUE(list.updatesEnabled());
+        return result;
+    }
+
+    TempProgramFolder folder;
+    const QString path = folder.path("goods.xls");
+    ScriptedDialogs dialogs;
+    DataView list;
+};
+
+TEST_F(ExcelImport, fillsColumnsByTheirTitles)
+{
+    // The data starts in column B. 备注 is hidden in the list, and the second 编号 loses to the first.
+    const QString rows = R"py(
+rows = [[None, ' 单价 ', '产地', '编号', '备注', '编号', '名称', '日期'],
+        [None, 3.5, '宁波', '007', 'x', 'y', ' 垫片 ', datetime.date(2024, 1, 5)],
+        [],
+        [None, '面议', None, 1001, None, None, '螺母', '2024/2/9']]
+)py";
+    const char *const writers[] = {
+        R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+for r, row in enumerate(rows):
+    for c, value in enumerate(row):
+        sheet.write(r, c, value, xlwt.easyxf(num_format_str='yyyy-mm-dd' if c == 7 else 'General'))
+book.save(path))py",
+        "book = openpyxl.Workbook()\nfor row in rows: book.active.append(row)\nbook.save(path)",
+        "import csv\nwith open(path, 'w', encoding='gb18030', newline='') as f: csv.writer(f).writerows(rows)",
+    };
+    for (const char *writer : writers) {
+        SCOPED_TRACE(writer);
+        spreadsheets::python(rows + writer, path);
+        const int before = list.rowCount();
+        ASSERT_EQ(import(), 1);
+        ASSERT_EQ(list.rowCount(), before + 3);
+        EXPECT_EQ(storedRow(list, before + 1), "|007|垫片|3.50|2024-01-05|||");
+        EXPECT_EQ(storedRow(list, before + 2), "|||1.00||||");
+        EXPECT_EQ(storedRow(list, before + 3), "|1001|螺母|1.00|2024-02-09|||");
+    }
+    EXPECT_THAT(dialogs.texts(), ElementsAre());
+}
+
+TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
+{
+    const QString mismatch = "Excel中的列标题必须与软件中的列名相同，请修改EXCEL列标题再导入";
+    const std::pair<QByteArray, QString> cases[] = {
+        {"编号,名称\n", mismatch},
+        {"编 号,备注\n1,2\n", mismatch},
+        {"PK\3\4cut off", "无法导入文件 " + path + "\n文件已损坏或不完整"},
+    };
+    for (const auto &[content, message] : cases) {
+        ASSERT_TRUE(paths::writeFile(path, content));
+        EXPECT_EQ(import(), -1);
+        EXPECT_THAT(dialogs.takeTexts(), ElementsAre(message));
+    }
+    dialogs.cancelFile();
+    EXPECT_EQ(f_sc_xls2dw(&list), -1);
+    EXPECT_EQ(f_sc_xls2dw(nullptr), -1);
+    EXPECT_EQ(list.rowCount(), 1);
+}
+
+} // namespace
