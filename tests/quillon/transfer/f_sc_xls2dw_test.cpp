@@ -56,7 +56,8 @@ for r, row in enumerate(rows):
         sheet.write(r, c, value, xlwt.easyxf(num_format_str='yyyy-mm-dd' if c == 7 else 'General'))
 book.save(path))py",
         "book = openpyxl.Workbook()\nfor row in rows: book.active.append(row)\nbook.save(path)",
-        "import csv\nwith open(path, 'w', encoding='gb18030', newline='') as f: csv.writer(f).writerows(rows)",
+        "import csv\nwith open(path, 'w', encoding='gb18030', newline='') as f: "
+        "csv.writer(f).writerows(rows)",
     };
     for (const char *writer : writers) {
         SCOPED_TRACE(writer);
