@@ -17,7 +17,7 @@ namespace {
 
 constexpr auto standardFace = "Noto Sans CJK SC";
 constexpr int standardPixels = 12;
-constexpr qreal glyphCentre = 0.36; // of the font size, above the baseline
+constexpr qreal glyphCentre = 0.4; // of the font size, above the baseline
 
 int pixelSize(const QFont &font)
 {

@@ -107,17 +107,17 @@ bool Application::deliver(QObject *receiver, QEvent *event)
 // Without a window manager nobody else gives a new window the keyboard, or hands it back afterwards.
 void Application::trackActivation(QWidget *window, const QEvent &event)
 {
-    const bool shown = event.type() == QEvent::Show && !event.spontaneous();
-    if ((shown || event.type() == QEvent::WindowActivate) && takesActivation(window)) {
+    const bool shown = event.type() == QEvent::Show && !event.spontaneous() && takesActivation(window);
+    const bool hidden = event.type() == QEvent::Hide && !event.spontaneous();
+    if (shown || (event.type() == QEvent::WindowActivate && takesActivation(window))) {
         m_activationOrder.removeIf([=](const auto &known) { return !known || known == window; });
         m_activationOrder << window;
     }
-    const bool hidden = event.type() == QEvent::Hide && !event.spontaneous();
-    if (hidden)
-        dispatch::wake(); // it may have been a menu
-    if ((shown && takesActivation(window)) || (hidden && window == activeWindow()))
-        QMetaObject::invokeMethod(
-            this, [this] { activateLatest(); }, Qt::QueuedConnection);
+    const bool popupClosed = hidden && window->windowType() == Qt::Popup;
+    if (popupClosed)
+        dispatch::wake();
+    if (shown || popupClosed || (hidden && m_activationOrder.endsWith(window)))
+        QMetaObject::invokeMethod(this, &Application::activateLatest, Qt::QueuedConnection);
 }
 
 void Application::activateLatest()

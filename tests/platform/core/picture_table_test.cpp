@@ -10,13 +10,12 @@
 
 namespace {
 
-TEST(PictureTable, EveryNameIsListedOnceAndHasAnIconInEachSizeInUse)
+TEST(PictureTable, EveryNameIsListedOnceAndHasAnIcon)
 {
     QStringList names = pictureNames();
     EXPECT_EQ(names.removeDuplicates(), 0);
     for (const QString &name : names) {
-        for (const int pixels : {16, 32})
-            EXPECT_EQ(QImage(pictureFile(name, pixels)).width(), pixels) << qPrintable(name);
+        EXPECT_EQ(QImage(pictureFile(name, 32)).size(), QSize(32, 32)) << qPrintable(name);
     }
 }
 

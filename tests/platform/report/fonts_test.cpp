@@ -57,7 +57,8 @@ TEST(Fonts, TextStaysWithinItsBoxAndLosesWholeLinesOnly)
     EXPECT_EQ(fonts::lines(fonts::standard(), text + "\r\nx", 60),
               QStringList({"一二三四五", "六七八九十", "國國國國國", "x"}));
     EXPECT_EQ(ink(box, text, Qt::TextWordWrap), ink(box, text.left(10), Qt::TextWordWrap));
-    for (const int flags : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignmentFlag(Qt::TextWordWrap)})
+    for (const int flags :
+         {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignmentFlag(Qt::TextWordWrap)})
         EXPECT_TRUE(box.contains(ink(box, text, flags))) << flags;
     EXPECT_NEAR(ink(box, "國", Qt::AlignRight).right(), box.right(), 2);
 }

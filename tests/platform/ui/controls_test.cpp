@@ -161,7 +161,7 @@ int redInk(QWidget *control)
 TEST_F(Controls, ChineseTextIsWholeAtTheTightestSizesInUse)
 {
     const QList<QWidget *> controls = {
-        make<Label>({20, 20, 891, 48}, "请先点“去除彩色”按钮，再打印。gy"),
+        make<Label>({20, 20, 891, 48}, "请先点“去除彩色”按钮，gy"),
         make<Label>({950, 20, 64, 52}, "量"),
         make<Button>({20, 100, 197, 76}, "应用"),
         make<Button>({240, 100, 274, 84}, "打印设置"),

@@ -21,9 +21,12 @@ namespace {
 TEST(RealDialogs, EnterGivesTheDefaultButtonAndEscTheHarmlessOne)
 {
     const std::tuple<Buttons, int, Qt::Key, Answer> cases[] = {
-        {Buttons::Ok, 3, Qt::Key_Escape, Answer::Ok},         {Buttons::OkCancel, 1, Qt::Key_Escape, Answer::Cancel},
-        {Buttons::YesNo, 1, Qt::Key_Return, Answer::Yes},     {Buttons::YesNo, 1, Qt::Key_Escape, Answer::No},
-        {Buttons::YesNoCancel, 2, Qt::Key_Return, Answer::No}, {Buttons::YesNoCancel, 1, Qt::Key_Escape, Answer::Cancel},
+        {Buttons::Ok, 3, Qt::Key_Escape, Answer::Ok},
+        {Buttons::OkCancel, 1, Qt::Key_Escape, Answer::Cancel},
+        {Buttons::YesNo, 1, Qt::Key_Return, Answer::Yes},
+        {Buttons::YesNo, 1, Qt::Key_Escape, Answer::No},
+        {Buttons::YesNoCancel, 2, Qt::Key_Return, Answer::No},
+        {Buttons::YesNoCancel, 1, Qt::Key_Escape, Answer::Cancel},
     };
     for (const auto &[buttons, defaultButton, key, answer] : cases) {
         inNextModal([key = key](QWidget &) { press(key); });

@@ -1,8 +1,8 @@
 #include "platform/ui/document_dock.h"
 
 #include "platform/ui/button_strip.h"
-#include "support/logging_window.h"
 #include "platform/ui/menu.h"
+#include "support/logging_window.h"
 #include "support/printers.h"
 #include "support/widgets.h"
 

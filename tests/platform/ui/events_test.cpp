@@ -1,7 +1,7 @@
 #include "platform/ui/events.h"
 
-#include "support/logging_window.h"
 #include "support/harness.h"
+#include "support/logging_window.h"
 #include "support/printers.h"
 #include "support/widgets.h"
 
@@ -72,7 +72,8 @@ TEST(PostedEvents, GoOnInsideAModalWindowThatOneOfThemOpens)
 {
     QStringList log;
     QObject target;
-    events::post(&target, [&] { windows::open(std::make_unique<LoggingWindow>(log, "modal", Window::Kind::Modal)); });
+    events::post(&target,
+                 [&] { windows::open(std::make_unique<LoggingWindow>(log, "modal", Window::Kind::Modal)); });
     events::post(&target, [] { windows::all().last()->close(); });
     EXPECT_TRUE(waitUntil([&] { return log.contains("modal closed"); }));
 }

@@ -1,15 +1,15 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
-#include "support/logging_window.h"
 #include "support/harness.h"
+#include "support/logging_window.h"
 #include "support/printers.h"
 #include "support/widgets.h"
 
 #include <QApplication>
 #include <QScreen>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 #include <gmock/gmock.h>
 
 using namespace widgets;
@@ -65,7 +65,8 @@ TEST_F(Windows, EventsComeInOrderAndTheKeyboardReturnsToTheWindowBeneath)
     ASSERT_TRUE(waitUntil([&] { return second->isActiveWindow(); }));
     type("2");
     EXPECT_EQ(second->field->text(), "2");
-    EXPECT_THAT(takeLog(), testing::UnorderedElementsAre("b opened", "b resized", "a deactivated", "b activated"));
+    EXPECT_THAT(takeLog(),
+                testing::UnorderedElementsAre("b opened", "b resized", "a deactivated", "b activated"));
 
     EXPECT_TRUE(second->close());
     type("1");

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-Label::Label(QWidget *parent, const QString &text) : Panel(parent, 2), m_text(text) {}
+Label::Label(QWidget *parent, const QString &text) : Panel(parent, 4), m_text(text) {}
 
 void Label::setText(const QString &text)
 {
