@@ -47,6 +47,8 @@ public:
         if (flags & Qt::TextShowMnemonic && !(flags & Qt::TextWordWrap)) {
             painter->setFont(fonts::fitted(painter->font(), QString(text).remove('&'), box.width() + 1));
             flags |= Qt::TextDontClip;
+            if (flags & Qt::AlignHCenter) // the glyphs sit low in the font's line
+                painter->translate(0, -1);
         }
         QProxyStyle::drawItemText(painter, box, flags, palette, enabled, text, role);
         painter->restore();

@@ -4,6 +4,7 @@
 
 ListBox::ListBox(QWidget *parent, const QStringList &items) : Control(parent)
 {
+    setIconSize({16, 16});
     addItems(items);
     connect(this, &QListWidget::doubleClicked, this,
             [this](const QModelIndex &index) { onDoubleClicked(index.row() + 1); });
