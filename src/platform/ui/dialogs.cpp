@@ -1,11 +1,14 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/core/paths.h"
+#include "platform/report/fonts.h"
 #include "platform/ui/dispatch.h"
+#include "platform/ui/look.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace dialogs {
@@ -26,6 +29,26 @@ QList<Choice> choices(Buttons buttons)
     constexpr Choice yes{Answer::Yes, QMessageBox::Yes}, no{Answer::No, QMessageBox::No};
     const QList<Choice> table[] = {{ok}, {ok, cancel}, {yes, no}, {yes, no, cancel}};
     return table[int(buttons)];
+}
+
+QPixmap symbol(Icon icon)
+{
+    constexpr std::pair<const char *, QColor> looks[] = {
+        {"i", look::accent}, {"?", look::accent}, {"!", {0xe8, 0x9b, 0x1c}}, {"×", {0xd9, 0x4c, 0x42}}};
+    const auto &[mark, color] = looks[int(icon)];
+    constexpr QRect disc(0, 0, 34, 34);
+    QPixmap pixmap(disc.size() * qApp->devicePixelRatio());
+    pixmap.setDevicePixelRatio(qApp->devicePixelRatio());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(disc);
+    painter.setPen(Qt::white);
+    painter.setFont(fonts::standard(17, true));
+    fonts::drawText(painter, disc, mark, Qt::AlignHCenter);
+    return pixmap;
 }
 
 QString extensionFor(const FileRequest &request, qsizetype type)
@@ -60,10 +83,9 @@ class RealDialogs : public Service
 public:
     Answer message(const Message &message) override
     {
-        constexpr QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Question,
-                                               QMessageBox::Warning, QMessageBox::Critical};
         const QList<Choice> offered = choices(message.buttons);
-        QMessageBox box(icons[int(message.icon)], message.title, {}, QMessageBox::NoButton, owner());
+        QMessageBox box(QMessageBox::NoIcon, message.title, {}, QMessageBox::NoButton, owner());
+        box.setIconPixmap(symbol(message.icon));
         box.setTextFormat(Qt::PlainText);
         box.setText(message.text);
         for (const Choice &choice : offered)

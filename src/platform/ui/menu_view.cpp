@@ -10,6 +10,8 @@ namespace {
 // Shortcuts are only shown here; the application serves them, since Qt would not in a hidden menu.
 QString caption(const Menu &item)
 {
+    if (item.isSeparator())
+        return {};
     if (item.shortcut.isEmpty() || item.text.contains('\t'))
         return item.text;
     return item.text + '\t' + item.shortcut.toString(QKeySequence::PortableText);
