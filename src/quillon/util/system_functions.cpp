@@ -1,0 +1,140 @@
+#include "quillon/util/system_functions.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <arpa/inet.h>
+#include <netinet/ip_icmp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr int echoTimeoutMs = 200;
+
+struct Echo {
+    icmphdr header;
+    std::array<char, 20> payload;
+};
+
+Echo echoRequest()
+{
+    Echo echo{};
+    echo.header.type = ICMP_ECHO;
+    echo.header.un.echo.sequence = quint16(QRandomGenerator::global()->generate());
+    echo.payload.fill(' ');
+
+    quint32 sum = 0;
+    for (quint16 word : std::bit_cast<std::array<quint16, sizeof(Echo) / 2>>(echo))
+        sum += word;
+    while (sum >> 16)
+        sum = (sum & 0xffff) + (sum >> 16);
+    echo.header.checksum = quint16(~sum);
+    return echo;
+}
+
+// A raw socket also delivers the IP header, and ICMP messages that are no answer of ours.
+bool awaitEchoReply(int socket, bool raw, const Echo &request)
+{
+    const QDeadlineTimer deadline(echoTimeoutMs);
+    pollfd waiting{socket, POLLIN, 0};
+    while (!deadline.hasExpired() && poll(&waiting, 1, int(deadline.remainingTime())) > 0) {
+        std::array<unsigned char, 256> packet{};
+        const ssize_t size = recv(socket, packet.data(), packet.size(), 0);
+        const size_t start = raw ? (packet[0] & 0x0f) * 4 : 0;
+        if (size < ssize_t(start + sizeof(icmphdr)))
+            return false;
+        icmphdr reply;
+        std::memcpy(&reply, packet.data() + start, sizeof reply);
+        if (reply.type == ICMP_ECHOREPLY && reply.un.echo.sequence == request.header.un.echo.sequence)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString SystemFunctions::uf_directory_gettemp()
+{
+    return QDir::tempPath() + '/';
+}
+
+QString SystemFunctions::uf_directory_getwindows()
+{
+    return "/usr";
+}
+
+QString SystemFunctions::uf_directory_getsystem()
+{
+    return "/usr/bin";
+}
+
+QString SystemFunctions::uf_application_getlocation()
+{
+    return QCoreApplication::applicationDirPath() + '/';
+}
+
+QString SystemFunctions::uf_application_getfilename()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+bool SystemFunctions::uf_application_isrunning()
+{
+    static QLockFile lock(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/tabrel.lock");
+    if (lock.isLocked())
+        return false;
+    lock.setStaleLockTime(0); // only the end of its process frees it
+    return !lock.tryLock() && lock.error() == QLockFile::LockFailedError;
+}
+
+std::optional<QString> SystemFunctions::uf_system_getlogonname()
+{
+    const passwd *user = getpwuid(geteuid());
+    return user ? std::optional(QString::fromLocal8Bit(user->pw_name)) : std::nullopt;
+}
+
+bool SystemFunctions::uf_system_setdatetime(const QDateTime &adt_systemdatetime)
+{
+    if (!adt_systemdatetime.isValid())
+        return false;
+    const timespec moment{adt_systemdatetime.toSecsSinceEpoch(), 0};
+    return clock_settime(CLOCK_REALTIME, &moment) == 0;
+}
+
+bool SystemFunctions::uf_network_ping(const QString &as_ipaddr)
+{
+    sockaddr_in host{.sin_family = AF_INET};
+    if (inet_pton(AF_INET, as_ipaddr.toLatin1().constData(), &host.sin_addr) != 1 ||
+        host.sin_addr.s_addr == INADDR_NONE)
+        return false;
+
+    // Ordinary users may have the first kind, the superuser always has the second.
+    for (const int kind : {SOCK_DGRAM, SOCK_RAW}) {
+        const int channel = socket(AF_INET, kind | SOCK_CLOEXEC, IPPROTO_ICMP);
+        if (channel < 0)
+            continue;
+        const auto closing = qScopeGuard([channel] { close(channel); });
+        const Echo request = echoRequest();
+        return connect(channel, reinterpret_cast<const sockaddr *>(&host), sizeof host) == 0 &&
+               send(channel, &request, sizeof request, 0) > 0 &&
+               awaitEchoReply(channel, kind == SOCK_RAW, request);
+    }
+    return false;
+}
+
+QString f_get_computername()
+{
+    return QSysInfo::machineHostName();
+}

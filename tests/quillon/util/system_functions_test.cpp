@@ -1,0 +1,138 @@
+#include "quillon/util/n_public_function.h"
+#include "support/printers.h"
+#include "support/program_folder.h"
+
+#include <QLockFile>
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+
+namespace {
+
+class FileUtilities : public testing::Test
+{
+protected:
+    QString make(const QString &name, const QByteArray &content)
+    {
+        EXPECT_TRUE(f_filewrite(name, content));
+        return folder.path(name);
+    }
+
+    TempProgramFolder folder;
+};
+
+TEST_F(FileUtilities, ReadOnlyIsTheWriteBitAndGuardsAgainstDeleting)
+{
+    const QString file = make("a.txt", "a");
+    EXPECT_EQ(gnu_pubfunc.uf_file_getattributes(file), "");
+    EXPECT_EQ(gnu_pubfunc.uf_file_getattributes(folder.path()), "D");
+    EXPECT_FALSE(gnu_pubfunc.uf_file_getattributes("missing"));
+    EXPECT_FALSE(gnu_pubfunc.uf_file_setattributes("missing", "R+"));
+
+    EXPECT_TRUE(gnu_pubfunc.uf_file_setattributes(file, "R-R+"));
+    EXPECT_EQ(gnu_pubfunc.uf_file_getattributes(file), "");
+    EXPECT_TRUE(gnu_pubfunc.uf_file_setattributes(file, "h+,r+"));
+    EXPECT_EQ(gnu_pubfunc.uf_file_getattributes(file), "R");
+    EXPECT_FALSE(gnu_pubfunc.uf_file_delete(file));
+    EXPECT_TRUE(gnu_pubfunc.uf_file_delete(file, false));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(FileUtilities, MovingCompletesTheNameAndReplacesOnlyWhenAsked)
+{
+    const QString source = make("x.txt", "new");
+    ASSERT_TRUE(gnu_pubfunc.uf_directory_create("子目录"));
+    const QString target = make("子目录/x.txt", "old");
+    gnu_pubfunc.uf_file_setattributes(target, "R+");
+
+    EXPECT_FALSE(gnu_pubfunc.uf_file_move("x.txt", "y.txt")) << "the source must be a full path";
+    EXPECT_FALSE(gnu_pubfunc.uf_file_move(source, "X.TXT", false));
+    EXPECT_FALSE(gnu_pubfunc.uf_file_move(source, "子目录"));
+    EXPECT_EQ(f_fileread(target), "old");
+    EXPECT_TRUE(gnu_pubfunc.uf_file_move(source, "子目录\\", false));
+    EXPECT_EQ(f_fileread(target), "new");
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_FALSE(gnu_pubfunc.uf_directory_remove("子目录"));
+}
+
+TEST_F(FileUtilities, AFailedMoveKeepsTheTarget)
+{
+    // Readable, and beyond anybody's power to move.
+    const QString target = make("kept.txt", "old");
+    EXPECT_FALSE(gnu_pubfunc.uf_file_move("/proc/version", target, false));
+    EXPECT_EQ(f_fileread(target), "old");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"kept.txt"});
+}
+
+TEST_F(FileUtilities, CopyAndRename)
+{
+    const QString source = make("a.txt", "new");
+    const QString target = make("b.txt", "old");
+    EXPECT_FALSE(gnu_pubfunc.uf_file_copy(source, target));
+    EXPECT_FALSE(gnu_pubfunc.uf_file_rename(source, "b.txt"));
+    EXPECT_EQ(f_fileread(target), "old");
+    EXPECT_TRUE(gnu_pubfunc.uf_file_copy(source, target, false));
+    EXPECT_EQ(f_fileread(target), "new");
+
+    gnu_pubfunc.uf_directory_create("other");
+    EXPECT_FALSE(gnu_pubfunc.uf_file_rename(source, folder.path("other/c.txt")));
+    EXPECT_TRUE(gnu_pubfunc.uf_file_rename(source, "c.txt"));
+    EXPECT_EQ(f_fileread("c.txt"), "new");
+}
+
+TEST_F(FileUtilities, WholeFilesAndTheirTimes)
+{
+    EXPECT_EQ(gnu_pubfunc.pub_f_readfile(make("gbk.txt", QByteArray("\xd6\xd0").repeated(20000))),
+              QString(20000, u'中'));
+    EXPECT_EQ(gnu_pubfunc.pub_f_readfile("missing"), "");
+    EXPECT_EQ(QFileInfo(make("gbk.txt", {})).size(), 0);
+
+    const QDateTime moment({2024, 2, 29}, {23, 59, 58});
+    QFile file(folder.path("gbk.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(moment.addMSecs(750), QFile::FileModificationTime));
+    EXPECT_EQ(gnu_pubfunc.uf_file_getdatetime("gbk.txt", FileFunctions::FileTime::Modified), moment);
+    EXPECT_FALSE(gnu_pubfunc.uf_file_getdatetime("missing", FileFunctions::FileTime::Modified).isValid());
+}
+
+TEST(SystemUtilities, DrivesAreMountedVolumes)
+{
+    EXPECT_TRUE(gnu_pubfunc.uf_disk_getavailable().startsWith('C'));
+    EXPECT_EQ(gnu_pubfunc.uf_disk_getserialnumber("c:\\temp").value(),
+              gnu_pubfunc.uf_disk_getserialnumber("/").value());
+    EXPECT_GE(gnu_pubfunc.uf_disk_getfreespace("C"), 0);
+    EXPECT_EQ(gnu_pubfunc.uf_disk_gettype("/dev/shm"), "RAMDISK");
+    for (const char *none : {"", "A"}) {
+        EXPECT_FALSE(gnu_pubfunc.uf_disk_gettype(none));
+        EXPECT_FALSE(gnu_pubfunc.uf_disk_getvolumename(none));
+        EXPECT_EQ(gnu_pubfunc.uf_disk_getfreespace(none), -1);
+    }
+}
+
+TEST(SystemUtilities, OnlyAnEchoReplyCountsAsAPing)
+{
+    for (const char *address : {"localhost", "255.255.255.255", "192.0.2.213", ""})
+        EXPECT_FALSE(gnu_pubfunc.uf_network_ping(address)) << address;
+
+    const int probe =
+        std::max(socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP), socket(AF_INET, SOCK_RAW, IPPROTO_ICMP));
+    EXPECT_EQ(gnu_pubfunc.uf_network_ping("127.0.0.1"), probe >= 0) << "it takes a user who may send echoes";
+}
+
+TEST(SystemUtilities, ARunningInstanceIsFoundButNeverTheOwnProcess)
+{
+    const QTemporaryDir runtime;
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", before); });
+
+    QLockFile otherInstance(runtime.filePath("tabrel.lock"));
+    ASSERT_TRUE(otherInstance.tryLock());
+    EXPECT_TRUE(gnu_pubfunc.uf_application_isrunning());
+    otherInstance.unlock();
+    EXPECT_FALSE(gnu_pubfunc.uf_application_isrunning());
+    EXPECT_FALSE(gnu_pubfunc.uf_application_isrunning());
+    EXPECT_FALSE(otherInstance.tryLock());
+}
+
+} // namespace
