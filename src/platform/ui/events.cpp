@@ -23,13 +23,13 @@ Handler added(const QObject *target, const QString &name)
 }
 
 // Slots and signals are no events: a name from the database must not reach deleteLater().
-QMetaMethod member(const QObject *target, const QString &name)
+QMetaMethod member(const QObject *target, const QString &name, const QByteArrayList &parameters = {})
 {
     const QByteArray wanted = name.trimmed().toUtf8();
     const QMetaObject *meta = target->metaObject();
     for (int index = meta->methodCount() - 1; index >= QObject::staticMetaObject.methodCount(); --index) {
         const QMetaMethod method = meta->method(index);
-        if (method.methodType() == QMetaMethod::Method && method.parameterCount() == 0 &&
+        if (method.methodType() == QMetaMethod::Method && method.parameterTypes() == parameters &&
             method.name().compare(wanted, Qt::CaseInsensitive) == 0)
             return method;
     }
@@ -61,6 +61,16 @@ bool trigger(QObject *target, const QString &name)
     }
     const dispatch::HandlerScope running;
     runGuarded(handler);
+    return true;
+}
+
+bool trigger(QObject *target, const QString &name, const QString &argument)
+{
+    const QMetaMethod method = target ? member(target, name, {"QString"}) : QMetaMethod();
+    if (!method.isValid())
+        return false;
+    const dispatch::HandlerScope running;
+    runGuarded([&] { method.invoke(target, Qt::DirectConnection, Q_ARG(QString, argument)); });
     return true;
 }
 

@@ -12,6 +12,8 @@ void add(QObject *target, const QString &name, std::function<void()> handler);
 bool has(const QObject *target, const QString &name);
 // False, and nothing happens, for an unknown name or a null target.
 bool trigger(QObject *target, const QString &name);
+// The same for a member that takes one text.
+bool trigger(QObject *target, const QString &name, const QString &argument);
 
 // Posted events run in order, are dropped when their target is gone or its window closed, wait while a
 // popup menu is open, and do run inside a modal window.

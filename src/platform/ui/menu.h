@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/colors.h"
 #include "platform/core/event.h"
 
 #include <QKeySequence>
@@ -7,6 +8,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Window;
@@ -25,6 +27,14 @@ public:
         int space = 0;
         bool visible = true;
         bool down = false;
+        QString downPicture;
+        int bar = 1;
+    };
+    struct Look {
+        ColorCode text;
+        ColorCode background;
+        ColorCode highlight;
+        bool pictures; // an item without a picture of its own shows that of its toolbar button
     };
 
     explicit Menu(QString name = {}, QString text = {});
@@ -40,6 +50,7 @@ public:
     bool enabled = true;
     bool checked = false;
     ToolbarSettings toolbar;
+    std::optional<Look> look; // holds for the items below as well
 
     Event<void()> onClicked;
     Event<void()> onAboutToShow;

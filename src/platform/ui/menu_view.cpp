@@ -17,12 +17,38 @@ QString caption(const Menu &item)
     return item.text + '\t' + item.shortcut.toString(QKeySequence::PortableText);
 }
 
+std::optional<Menu::Look> lookOf(const Menu *menu)
+{
+    while (menu && !menu->look)
+        menu = menu->parentItem();
+    return menu ? menu->look : std::nullopt;
+}
+
+// Never the colours of the control that the menu pops up over.
+QPalette paletteOf(const Menu &menu)
+{
+    QPalette palette = QApplication::palette();
+    if (const auto look = lookOf(&menu)) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Text, colors::toColor(look->text));
+        palette.setColor(QPalette::Base, colors::toColor(look->background));
+        palette.setColor(QPalette::Highlight, colors::toColor(look->highlight));
+    }
+    return palette;
+}
+
+QString pictureOf(const Menu &item)
+{
+    const auto look = lookOf(&item);
+    return item.picture.isEmpty() && look && look->pictures ? item.toolbar.picture : item.picture;
+}
+
 } // namespace
 
 MenuView::MenuView(Menu &menu, Chosen chosen, QWidget *parent)
     : QMenu(parent), m_menu(&menu), m_chosen(std::move(chosen))
 {
-    setPalette(QApplication::palette()); // not the colours of the control that it pops up over
+    setPalette(paletteOf(menu));
     connect(this, &QMenu::aboutToShow, this, &MenuView::fill);
 }
 
@@ -59,7 +85,7 @@ void MenuView::fill()
         action->setCheckable(item->checked);
         action->setChecked(item->checked);
         if (!item->checked)
-            action->setIcon(pictures::icon(item->picture));
+            action->setIcon(pictures::icon(pictureOf(*item)));
         addAction(action);
     }
 }

@@ -1,0 +1,44 @@
+#include "quillon/menus/menu_table.h"
+
+#include "platform/ui/events.h"
+#include "platform/ui/window.h"
+
+const Menu::Look menuLook{
+    .text = 0x08000007, .background = 0x08000004, .highlight = 0x0800000D, .pictures = true};
+
+Menu &addItem(Menu &parent, const MenuRow &row)
+{
+    Menu &item = parent.add(row.name, row.text);
+    item.visible = row.state == MenuRow::State::Shown;
+    item.enabled = row.state != MenuRow::State::HiddenAndDisabled;
+    item.tag = row.tag;
+    item.help = row.help;
+    item.shortcut = row.shortcut;
+    item.toolbar = row.toolbar;
+    if (row.action)
+        item.onClicked.replace([&item, action = row.action] { action(item); });
+    return item;
+}
+
+void addItems(Menu &parent, std::initializer_list<MenuRow> rows)
+{
+    for (const MenuRow &row : rows)
+        addItem(parent, row);
+}
+
+MenuAction raising(const QString &event)
+{
+    return [event](Menu &item) { events::trigger(item.window(), event); };
+}
+
+MenuAction opening(const QString &className)
+{
+    return [className](Menu &) {
+        if (Window *open = windows::find(className)) {
+            open->raise();
+            open->activateWindow();
+        } else {
+            windows::open(className);
+        }
+    };
+}
