@@ -46,7 +46,7 @@ QString narrowedPart(const QString &part, const QString &condition)
         return head + " WHERE (" + condition + ')' + tail;
     QString old = head.mid(where->end);
     if (firstOf(old, {Keyword::Or}))
-        old = " (" + old + ')';
+        old = " (" + old.trimmed() + ')';
     return head.left(where->start) + "WHERE" + old + " and (" + condition + ')' + tail;
 }
 

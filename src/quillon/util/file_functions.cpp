@@ -39,26 +39,23 @@ bool renameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// The target is replaced only by a complete copy.
-bool copyOver(const QString &from, const QString &to)
+// The target is replaced only by a complete draft, and a draft that cannot take its place is undone.
+bool replaceThroughDraft(const QString &from, const QString &to, bool moving)
 {
     QString draft;
     if (QTemporaryFile namer(to + ".XXXXXX"); namer.open())
         draft = namer.fileName();
-    if (draft.isEmpty() || !QFile::copy(from, draft))
+    if (draft.isEmpty() || !(moving ? QFile::rename(from, draft) : QFile::copy(from, draft)))
         return false;
     if (renameOver(draft, to))
         return true;
-    QFile::remove(draft);
+    moving ? QFile::rename(draft, from) : QFile::remove(draft);
     return false;
 }
 
 bool moveOver(const QString &from, const QString &to)
 {
-    if (renameOver(from, to))
-        return true;
-    return errno == EXDEV && QFileInfo(QFileInfo(from).path()).isWritable() && copyOver(from, to) &&
-           QFile::remove(from);
+    return renameOver(from, to) || (errno == EXDEV && replaceThroughDraft(from, to, true));
 }
 
 } // namespace
@@ -117,7 +114,7 @@ bool FileFunctions::uf_file_copy(const QString &as_existingfilename, const QStri
     const QFileInfo target = infoOf(as_newfilename);
     if (target.filePath().isEmpty() || target == source || (ab_securitymode && target.exists()))
         return false;
-    return copyOver(source.filePath(), target.filePath());
+    return replaceThroughDraft(source.filePath(), target.filePath(), false);
 }
 
 bool FileFunctions::uf_file_delete(const QString &as_filename, bool ab_securitymode)

@@ -121,7 +121,7 @@ TEST(SystemUtilities, OnlyAnEchoReplyCountsAsAPing)
 
 TEST(SystemUtilities, ARunningInstanceIsFoundButNeverTheOwnProcess)
 {
-    const QTemporaryDir runtime;
+    static const QTemporaryDir runtime; // outlives the lock, which lasts as long as the process
     const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", before); });
