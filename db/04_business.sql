@@ -61,26 +61,29 @@ create table if not exists dept_tbl (
     bz varchar(200)
 );
 
--- Delivery notes.
+-- Delivery notes. The customer is known by name; kh_bm is null for one who is not in contacts_tbl.
+-- maker is the name of the operator whose code is op_create.
 create table if not exists vrn_main_tbl (
     main_id int auto_increment primary key,
     bill_no varchar(50) not null unique,
     bill_date date not null,
     kh_bm varchar(50),
-    kh_mc varchar(100),
+    kh_mc varchar(100) not null,
     bz varchar(200),
     maker varchar(30),
+    op_create varchar(10),
     key (bill_date),
     key (kh_bm, bill_date),
     key (kh_mc, bill_date)
 );
 
--- Their lines.
+-- Their lines, in the order of id. The document window deletes them together with their head.
 create table if not exists sh_detail_tbl (
     id int auto_increment primary key,
     main_id int not null,
+    bill_no varchar(50),
     cp_bm varchar(50),
-    cp_mc varchar(100),
+    cp_mc varchar(100) not null,
     cp_gg varchar(100),
     cp_unit varchar(20),
     quantity decimal(15, 4),
