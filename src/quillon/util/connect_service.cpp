@@ -65,6 +65,14 @@ n_stu_mis_connectservice::n_stu_mis_connectservice()
     prepare(*of_getconnectioninfo());
 }
 
+int n_stu_mis_connectservice::of_disconnectdb()
+{
+    const int code = ConnectService::of_disconnectdb();
+    if (code != 0)
+        dialogs::message("断开失败", sqlca().error().text);
+    return code;
+}
+
 std::optional<ConnectionInfo> n_stu_mis_connectservice::of_getconnectioninfo() const
 {
     if (is_connectfrom != is_use_inifile)

@@ -33,7 +33,7 @@ public:
     virtual std::optional<ConnectionInfo> of_getconnectioninfo() const = 0;
     // 0, or -1 on failure.
     int of_connectdb();
-    int of_disconnectdb();
+    virtual int of_disconnectdb();
 
     QString is_connectfrom;
 
@@ -46,6 +46,7 @@ class n_stu_mis_connectservice : public ConnectService
 {
 public:
     n_stu_mis_connectservice();
+    int of_disconnectdb() override; // also shows a failure
     std::optional<ConnectionInfo> of_getconnectioninfo() const final;
 };
 

@@ -1,0 +1,62 @@
+#include "quillon/frame/method_rows.h"
+
+#include "context/context.h"
+#include "quillon/menus/m_frame.h"
+#include "quillon/util/string_functions.h"
+#include "sordin/toolbar/qvx_vo_toolbar.h"
+
+MethodRows::MethodRows() : RowStore("ds_method", &sqlca()) {}
+
+void MethodRows::load(const QString &funcid)
+{
+    retrieve({context().gs_roleid, funcid.toLongLong(), context().gi_sysid});
+}
+
+void MethodRows::addButtons(qvx_vo_toolbar &toolbar,
+                            const std::function<Menu *(const QString &)> &menuFor) const
+{
+    for (int row = 1; row <= rowCount(); ++row) {
+        if (row > 1 && integer(row, "visible") == 1 && integer(row, "spacenum") > 0)
+            toolbar.of_addline();
+        const QString event = text(row, "method");
+        const QString hint = text(row, "hint");
+        Menu *menu = event.startsWith("menu") ? menuFor(event) : nullptr;
+        toolbar.of_add(text(row, "uppict"), text(row, "methname"), event, hint.mid(hint.indexOf(',') + 1),
+                       menu, menu);
+    }
+}
+
+QString MethodRows::bindOperationItems() const
+{
+    QString bound;
+    for (int row = 1; row <= rowCount(); ++row) {
+        if (bindOperationItem(row))
+            bound += letter(row);
+    }
+    return bound;
+}
+
+bool MethodRows::bindOperationItem(int row) const
+{
+    const QString key = letter(row);
+    const QString name = text(row, "methname");
+    const QString event = text(row, "method");
+    m_frame *mainMenu = m_frame::current();
+    Menu *operation = mainMenu && !key.isEmpty() ? mainMenu->operationItem(key.front()) : nullptr;
+    if (!operation || integer(row, "visible") != 1 || f_str_isnull(name) || f_str_isnull(event))
+        return false;
+
+    const QString picture = text(row, "uppict");
+    operation->text = name + "[&" + key + "]\tALT+" + key;
+    operation->tag = event;
+    operation->help = text(row, "micohelp");
+    operation->checked = integer(row, "ischeck") == 1;
+    operation->visible = operation->enabled = true;
+    operation->toolbar = {.picture = picture,
+                          .text = text(row, "hint") + "  (ALT+" + key + ')',
+                          .order = item(row, "ordernum").toInt() + 5,
+                          .space = row == 1 ? 1 : item(row, "spacenum").toInt(),
+                          .visible = !f_str_isnull(picture),
+                          .downPicture = picture};
+    return true;
+}

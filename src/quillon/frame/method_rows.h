@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/data/row_store.h"
+
+class Menu;
+class qvx_vo_toolbar;
+
+// The commands of one function that the operator's role holds, in their order, and their two faces:
+// toolbar buttons and the main menu's operation items.
+class MethodRows : public RowStore
+{
+public:
+    MethodRows();
+
+    void load(const QString &funcid);
+    QString letter(int row) const { return text(row, "methid").toUpper(); }
+
+    // One button for each row. `menuFor` gives the drop-down of a method whose event begins with "menu".
+    void addButtons(qvx_vo_toolbar &toolbar, const std::function<Menu *(const QString &)> &menuFor) const;
+    // Fills the operation items of the visible methods; gives their letters.
+    QString bindOperationItems() const;
+
+private:
+    bool bindOperationItem(int row) const;
+};
