@@ -108,9 +108,10 @@ bool DataView::Private::handleInput(QEvent &event)
     }
 }
 
-DataView::DataView(QWidget *parent, const QString &definitionName)
-    : QFrame(parent), d(std::make_unique<Private>(*this))
+// Events arrive while the parts are being made and destroyed; `d` is null at those times.
+DataView::DataView(QWidget *parent, const QString &definitionName) : QFrame(parent)
 {
+    d = std::make_unique<Private>(*this);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -125,7 +126,6 @@ DataView::DataView(QWidget *parent, const QString &definitionName)
         setDefinition(definitionName);
 }
 
-// Events still arrive while the parts go; reset() clears the pointer first.
 DataView::~DataView()
 {
     d.reset();

@@ -62,6 +62,12 @@ bool DropDown::isAvailable() const
     return m_editor.isChangeable() && hasList(m_editor.element()->edit);
 }
 
+// Null also for a list that is being destroyed, which still gets events as a bare widget.
+DataView *DropDown::shownList() const
+{
+    return qobject_cast<DataView *>(m_popup);
+}
+
 DataView *DropDown::codeList(const Element &element)
 {
     if (!m_codeList)
@@ -91,19 +97,19 @@ void DropDown::open()
 {
     if (m_open || !isAvailable())
         return;
-    m_list = listOfCell();
-    if (!m_list)
+    m_popup = listOfCell();
+    if (!shownList())
         return;
-    if (m_list->parentWidget() != &m_view) {
-        m_list->setParent(&m_view, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
-        m_list->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_list->setFocusPolicy(Qt::NoFocus);
+    if (shownList()->parentWidget() != &m_view) {
+        shownList()->setParent(&m_view, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        shownList()->setAttribute(Qt::WA_ShowWithoutActivating);
+        shownList()->setFocusPolicy(Qt::NoFocus);
     }
     m_open = true;
     place();
     if (const int entry = entryOfText())
         highlight(entry);
-    m_list->setVisible(m_view.isVisible());
+    shownList()->setVisible(m_view.isVisible());
     qApp->installEventFilter(this);
     m_view.update();
     m_view.onDropDownOpened();
@@ -114,8 +120,8 @@ void DropDown::close()
     if (!std::exchange(m_open, false))
         return;
     qApp->removeEventFilter(this);
-    if (m_list)
-        m_list->hide();
+    if (shownList())
+        shownList()->hide();
     m_view.update();
     m_view.onDropDownClosed();
 }
@@ -130,13 +136,14 @@ void DropDown::toggle()
 
 void DropDown::place()
 {
-    if (!m_list || !isAvailable())
+    if (!shownList() || !isAvailable())
         return;
     const EditStyle &style = m_editor.element()->edit;
-    const Definition &list = m_list->definition();
+    const Definition &list = shownList()->definition();
     const int lines = std::max(1, style.listLines);
-    const int border = 2 * m_list->frameWidth();
-    const int bar = m_list->rowCount() > lines ? m_view.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int border = 2 * shownList()->frameWidth();
+    const int bar =
+        shownList()->rowCount() > lines ? m_view.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     const QRect cell = m_cursor.cellBox();
     const QRect screen = m_view.screen()->availableGeometry();
 
@@ -146,43 +153,43 @@ void DropDown::place()
     int width = cell.width() * style.listWidthPercent / 100;
     const int content = units::toPixelsX(contentWidth(list)) + border;
     width = std::min(std::max(width, stretches ? content : content + bar), screen.width());
-    const int rows = std::clamp(m_list->rowCount(), 1, lines);
+    const int rows = std::clamp(shownList()->rowCount(), 1, lines);
     const int height = units::toPixelsY(list.headerHeight + rows * list.detailHeight + list.footerHeight);
     const QSize size(width, height + border);
 
     if (stretches) {
         const int stretched = units::fromPixelsX(width - border) - columns.front()->x;
         if (stretched > columns.front()->width)
-            m_list->modify(QString(columns.front()->name)).width = stretched;
+            shownList()->modify(QString(columns.front()->name)).width = stretched;
     }
     const QRect onScreen(m_view.mapToGlobal(cell.topLeft()), cell.size());
     const QRect wanted(popupPosition(onScreen, size, screen), size);
-    if (m_list->geometry() != wanted) {
-        m_list->setScrollBars(false, true);
-        m_list->setGeometry(wanted);
+    if (shownList()->geometry() != wanted) {
+        shownList()->setScrollBars(false, true);
+        shownList()->setGeometry(wanted);
     }
 }
 
 void DropDown::highlight(int row)
 {
-    m_list->highlightOnly(row);
-    m_list->scrollToRow(row);
+    shownList()->highlightOnly(row);
+    shownList()->scrollToRow(row);
 }
 
 void DropDown::clearHighlight()
 {
     const Element *element = m_editor.element();
-    RowStore *list = m_open ? m_list.data() : element ? m_view.dropDownList(element->name) : nullptr;
+    RowStore *list = m_open ? shownList() : element ? m_view.dropDownList(element->name) : nullptr;
     if (list)
         list->highlightOnly(0);
 }
 
 void DropDown::moveHighlight(int rows)
 {
-    if (!m_list || m_list->rowCount() == 0)
+    if (!shownList() || shownList()->rowCount() == 0)
         return;
-    const int from = m_list->nextHighlighted();
-    highlight(std::clamp(from + rows, 1, m_list->rowCount()));
+    const int from = shownList()->nextHighlighted();
+    highlight(std::clamp(from + rows, 1, shownList()->rowCount()));
 }
 
 int DropDown::pageRows() const
@@ -200,8 +207,8 @@ void DropDown::offer(int entry)
 
 void DropDown::takeHighlighted()
 {
-    if (m_open && m_list)
-        offer(m_list->nextHighlighted());
+    if (m_open && shownList())
+        offer(shownList()->nextHighlighted());
     close();
 }
 
@@ -219,8 +226,8 @@ void DropDown::choose(int entry)
 
 void DropDown::search(const QString &prefix)
 {
-    const bool shown = m_open && m_list;
-    const int from = shown ? m_list->nextHighlighted() : entryOfText();
+    const bool shown = m_open && shownList();
+    const int from = shown ? shownList()->nextHighlighted() : entryOfText();
     const int entry = Choices(m_view, *m_editor.element()).findPrefix(prefix, from);
     if (!shown)
         choose(entry);
@@ -247,9 +254,9 @@ bool DropDown::filterListEvent(QEvent &event)
     case QEvent::MouseButtonRelease: {
         const auto &mouse = static_cast<QMouseEvent &>(event);
         const QPoint at = mouse.position().toPoint();
-        const int row = m_list->hitAt({units::fromPixelsX(at.x()), units::fromPixelsY(at.y())}).row;
+        const int row = shownList()->hitAt({units::fromPixelsX(at.x()), units::fromPixelsY(at.y())}).row;
         if (event.type() == QEvent::MouseMove && row > 0)
-            m_list->highlightOnly(row);
+            shownList()->highlightOnly(row);
         else if (mouse.button() == Qt::LeftButton)
             choose(row);
         return true;
@@ -264,13 +271,13 @@ bool DropDown::eventFilter(QObject *watched, QEvent *event)
     const auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget)
         return false;
-    if (widget == m_list)
+    if (widget == shownList())
         return filterListEvent(*event);
     const bool holdsView = widget == &m_view || widget->isAncestorOf(&m_view);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
-        if (widget != &m_view && widget->window() != m_list)
+        if (widget != &m_view && widget->window() != shownList())
             close();
         break;
     case QEvent::Hide:

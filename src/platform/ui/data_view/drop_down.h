@@ -33,6 +33,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    DataView *shownList() const;
     DataView *listOfCell();
     DataView *codeList(const Element &element);
     int entryOfText() const;
@@ -45,7 +46,7 @@ private:
     DataView &m_view;
     CellCursor &m_cursor;
     CellEditor &m_editor;
-    QPointer<DataView> m_list; // the one last shown
+    QPointer<QWidget> m_popup; // the list last shown
     std::unique_ptr<DataView> m_codeList;
     bool m_open = false;
 };

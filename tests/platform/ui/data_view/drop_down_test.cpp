@@ -106,4 +106,24 @@ TEST_F(DataViewDropDown, aCodeListIsSearchedByTypingAndTakesARefusedChoiceBack)
     EXPECT_TRUE(grid->acceptText());
 }
 
+TEST_F(DataViewDropDown, worksInASmallModalWindow)
+{
+    auto window = std::make_unique<Window>(Window::Kind::Modal);
+    window->resize(400, 40);
+    auto *view = new DataView(window.get(), "d_test_view_form");
+    view->setGeometry(window->rect());
+    view->insertRow();
+    view->setCurrentColumn("unit");
+    inNextModal<Window>([&](Window &modal) {
+        press(Qt::Key_F4);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(modal.isOpen());
+        press(Qt::Key_F4);
+        views::click(*views::openList(*view), 4, "name");
+        EXPECT_EQ(view->text(1, "unit"), "04");
+        press(Qt::Key_Escape);
+    });
+    windows::open(std::move(window));
+}
+
 } // namespace

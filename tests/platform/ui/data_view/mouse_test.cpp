@@ -1,6 +1,9 @@
 #include "platform/core/units.h"
 #include "platform/ui/data_view/view_fixture.h"
 
+#include <QApplication>
+#include <QToolTip>
+
 using namespace widgets;
 
 namespace {
@@ -89,6 +92,24 @@ TEST_F(DataViewMouse, positionsFollowScrollingAndHiddenColumns)
     EXPECT_EQ(hit.object, "kind");
     EXPECT_EQ(grid->hitAt({cell.center().x(), 40}).object, "kind_t");
     EXPECT_NEAR(grid->cellRect(40, "qty").x() - grid->cellRect(40, "name").x(), 560, 1);
+}
+
+TEST_F(DataViewMouse, theWheelScrollsUnlessSwallowedAndTipsAreShown)
+{
+    start(50);
+    grid->onScrolled.extend([&] { log << QString::number(grid->firstVisibleRow()); });
+    grid->onWheel.replace([](int delta) { return delta > 0; });
+    for (const int delta : {-120, 120, -120}) {
+        QWheelEvent wheel({50, 50}, {}, {}, {0, delta}, {}, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid, &wheel);
+    }
+    EXPECT_EQ(takeLog(), QStringList({"4", "7"}));
+    EXPECT_EQ(grid->currentRow(), 1);
+
+    const QPoint name = views::centreOf(*form, 1, "name");
+    QHelpEvent rest(QEvent::ToolTip, name, form->mapToGlobal(name));
+    QApplication::sendEvent(form, &rest);
+    EXPECT_EQ(QToolTip::text(), "产品的全称");
 }
 
 TEST_F(DataViewMouse, rowsAcrossAreHitByPlaceAndAViewWithoutFocusPolicyLeavesTheFocus)
