@@ -212,10 +212,12 @@ void BandPainter::paintElement(const Element &element, int row, const QPointF &o
 void BandPainter::paintLine(const Element &element, const QPointF &origin, const QColor &color)
 {
     const QRectF area = box(element, origin);
+    // A line along any edge of its band stays inside it, where no clip or later band hides it.
+    const qreal x = std::max(area.left(), origin.x() + 1), y = std::max(area.top(), origin.y() + 1);
     if (element.y == element.y2)
-        return shapes::horizontalRule(m_painter, area.left(), area.right(), area.top() + 1, color);
+        return shapes::horizontalRule(m_painter, area.left(), area.right(), y, color);
     if (element.x == element.x2)
-        return shapes::verticalRule(m_painter, area.left() + 1, area.top(), area.bottom(), color);
+        return shapes::verticalRule(m_painter, x, area.top(), area.bottom(), color);
     const bool falling = (element.x < element.x2) == (element.y < element.y2);
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);

@@ -43,19 +43,21 @@ TEST(BandPainting, followsPerRowPropertiesAndPrintsNeitherHighlightsNorButtons)
     rows.setDefinition(views::definition(R"json({"style": "tabular", "rows": [[1], [2], [3]],
         "columns": [{"name": "n", "type": "long", "width": 320,
                      "background": "if(n = 1, 255, 65280)", "visible": "n < 3"}],
-        "objects": [{"kind": "button", "text": "", "x": 400, "width": 200}]})json"));
+        "objects": [{"kind": "button", "text": "", "x": 400, "width": 200},
+                    {"kind": "line", "x": 0, "y": 96, "x2": 700, "color": "#0000ff"}]})json"));
     rows.highlight(2);
-    const auto pixel = [&](int row, bool interactive, int x) {
+    const auto pixel = [&](int row, bool interactive, int x, int y = 12) {
         QImage image(160, 24, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
         BandPainter(painter, rows, {.interactive = interactive}).paint({Band::Detail, 0, row}, image.rect());
-        return image.pixelColor(x, 12);
+        return image.pixelColor(x, y);
     };
     EXPECT_EQ(pixel(1, true, 20), QColor(Qt::red));
     EXPECT_EQ(pixel(2, true, 20), shapes::accent);
     EXPECT_EQ(pixel(2, false, 20), QColor(Qt::green));
     EXPECT_EQ(pixel(3, true, 20), QColor(Qt::black));
+    EXPECT_EQ(pixel(1, false, 140, 23), QColor(Qt::blue)) << "a line on the band's lower edge";
     EXPECT_NE(pixel(1, true, 110), QColor(Qt::black));
     EXPECT_EQ(pixel(1, false, 110), QColor(Qt::black));
 }
