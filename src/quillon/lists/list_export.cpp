@@ -1,0 +1,106 @@
+#include "quillon/lists/list_export.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/files/store_export.h"
+#include "platform/ui/data_view.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace list_export {
+namespace {
+
+const QString title = "提示!";
+
+QString exportFolder()
+{
+    const QString configured = ini::read("config.ini", "boot", "direct_export");
+    const QString folder =
+        paths::resolve(configured.contains(paths::programFolder()) ? configured : "export");
+    QDir().mkdir(folder);
+    return folder;
+}
+
+std::optional<QString> askForFile(DataView &list, const QList<dialogs::FileType> &types)
+{
+    if (list.tag.isEmpty())
+        list.tag = list.definitionName();
+    // The definition of a print template is named by its path.
+    const QString name = QFileInfo(list.tag).fileName() + wallclock::now().toString("yyyyMMddhhmmss");
+    const bool isGrid = list.definition().style == Definition::Style::Grid;
+    return dialogs::saveFile({"请选择文件类型", exportFolder() + '/' + name, types, isGrid ? "xls" : "htm"});
+}
+
+std::optional<files::Format> textFormatOf(const QString &path)
+{
+    static const QHash<QString, files::Format> formats = {
+        {"txt", files::Format::Text}, {"xml", files::Format::Xml}, {"htm", files::Format::Html}};
+    const auto format = formats.find(path.right(3).toLower());
+    return format == formats.end() ? std::nullopt : std::optional(*format);
+}
+
+// Whatever goes wrong here, the HTML file still holds the export.
+void copyToXls(const QString &path, Html html)
+{
+    const QFileInfo source(path);
+    const QString name = source.fileName().left(source.fileName().size() - 4) + ".xls";
+    const QString target = source.dir().filePath(name);
+    const bool mayWrite =
+        !QFileInfo::exists(target) ||
+        (html == Html::BecomesXls && dialogs::confirm(title, QString("%1 已存在,要替换它吗?").arg(name), 2));
+    const std::optional<QByteArray> content = mayWrite ? paths::readFile(path) : std::nullopt;
+    if (!content || !paths::writeFile(target, *content)) {
+        dialogs::message(title, QString("未能生成 %1,导出的内容在 %2 中。").arg(name, source.fileName()),
+                         dialogs::Icon::Warning);
+    } else if (html == Html::BecomesXls) {
+        QFile::remove(path);
+    }
+}
+
+} // namespace
+
+void run(DataView &list, const Style &style)
+{
+    const std::optional<QString> path = askForFile(list, style.types);
+    if (!path)
+        return;
+    if (path->isEmpty() || QFileInfo(*path).isDir()) {
+        dialogs::message(title, "请选择要导出的文件名称");
+        return;
+    }
+    const std::optional<files::Format> format = textFormatOf(*path);
+    const bool written = [&] {
+        const WaitPointer waiting;
+        if (!format)
+            return style.writeWorkbook(*path);
+        return files::saveStore(list, *path, *format,
+                                {.headings = false, .encoding = encodings::Encoding::Utf16Le});
+    }();
+    if (written && format == files::Format::Html)
+        copyToXls(*path, style.html);
+    report(written);
+}
+
+bool writeAsShown(const RowStore &list, const QString &path)
+{
+    QList<const Element *> elements = files::detailElements(list);
+    elements.removeIf([&](const Element *element) {
+        return !element->visible || !element->visible.expression.isEmpty() ||
+               !files::headingOf(list, *element);
+    });
+    std::ranges::stable_sort(elements, {}, &Element::x);
+    return !elements.isEmpty() &&
+           files::writeTable(path, files::shownTable(list, elements, files::Cells::AsText),
+                             files::Format::Xls);
+}
+
+void report(bool succeeded)
+{
+    dialogs::message(title, succeeded ? "导出文件成功" : "导出文件失败");
+}
+
+} // namespace list_export

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <functional>
+
+class DataView;
+class RowStore;
+
+// Exporting a list to a file that the user names. The name's ending chooses the format.
+namespace list_export {
+
+// Spreadsheet programs open an HTML table that is named like a workbook.
+enum class Html { BecomesXls, GetsXlsCopy };
+
+struct Style {
+    QList<dialogs::FileType> types;
+    Html html;
+    std::function<bool(const QString &)> writeWorkbook; // for any ending but txt, xml and htm
+};
+
+// Asks for the file, writes it and tells the outcome.
+void run(DataView &list, const Style &style);
+// A workbook of the texts that the list shows in those columns and computed fields that have a heading.
+bool writeAsShown(const RowStore &list, const QString &path);
+void report(bool succeeded);
+
+} // namespace list_export

@@ -1,0 +1,162 @@
+#include "platform/core/clock.h"
+#include "platform/core/ini.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/lists/list_fixture.h"
+#include "support/spreadsheets.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr ColorCode red = colors::rgb(255, 0, 0);
+
+class ListOutput : public ListFixture<dw_keysearch>
+{
+protected:
+    ListOutput() { list->of_setdatastore(&layouts, &papers); }
+    ~ListOutput() override { wallclock::freeze({}); }
+
+    void useForm()
+    {
+        list->setDefinition(views::definition(R"({"style": "freeform", "objects": [
+            {"name": "a", "text": "甲", "x": 170, "y": 171, "width": 17, "border": "box"},
+            {"name": "upper_je", "text": "乙", "color": 255},
+            {"name": "r_select", "kind": "rectangle"},
+            {"name": "hidden", "text": "丙", "visible": false}]})"));
+    }
+    QStringList exportTo(const QString &name)
+    {
+        dialogs.pickFile(folder.path(name));
+        list->ue_export();
+        return dialogs.takeTexts();
+    }
+    QByteArray content(const QString &name) { return paths::readFile(folder.path(name)).value_or("none"); }
+
+    RowStore layouts{"d_column_set", &sqlca()};
+    RowStore papers{"d_bill_info", &sqlca()};
+};
+
+TEST_F(ListOutput, CapturesTheLayoutFirstAndAppliesItLater)
+{
+    useForm();
+    list->ue_loadsetting(7);
+    EXPECT_EQ(list->of_getvisibleobject(), (QStringList{"a", "upper_je"}));
+    EXPECT_EQ(rows("select col_x, col_y, col_w from columnset_tbl where bill_xh = 7 and col_en = 'a'"),
+              (QList<ValueList>{{100, 101, 10}}));
+    EXPECT_EQ(value("select col_en from columnset_tbl where bill_xh = 7 and print_flag = 0"), "upper_je");
+
+    run("update columnset_tbl set col_x = 3, col_w = null, col_fontheight = -20, col_font = 'O''Face', "
+        "print_flag = 1 - print_flag where bill_xh = 7");
+    run("insert into columnset_tbl (bill_xh, col_en) values (7, 'gone')");
+    list->ue_loadsetting(7);
+    const Element applied = *list->object("a");
+    EXPECT_EQ(QList({applied.x, applied.width, applied.font.height.value}), QList({6, 17, -20}));
+    EXPECT_EQ(applied.font.face, "O'Face");
+    EXPECT_EQ(applied.color.value, red);
+    EXPECT_EQ(list->object("upper_je")->font.height.value, -9);
+
+    list->ue_preprint();
+    EXPECT_FALSE(list->object("a")->visible);
+    EXPECT_TRUE(list->object("upper_je")->visible);
+    list->ue_afterprint();
+    EXPECT_EQ(list->ue_getvisibleobj(7), 1);
+    EXPECT_EQ(list->of_getvisibleobject().size(), 2);
+    EXPECT_EQ(rows("select col_x from columnset_tbl where bill_xh = 7"), (QList<ValueList>{{4}, {4}}));
+}
+
+TEST_F(ListOutput, AFailedReadWritesNoLayout)
+{
+    useForm();
+    layouts.setSelect(layouts.select().replace("where", "where missing = 1 and"));
+    list->ue_loadsetting(7);
+    EXPECT_EQ(list->ue_getvisibleobj(7), -1);
+    EXPECT_EQ(value("select count(*) from columnset_tbl where bill_xh = 7"), 0);
+}
+
+TEST_F(ListOutput, LoadsThePaperOfAKind)
+{
+    run("insert into bill_info (bill_xh, page_size, page_in, page_left, page_up, page_w, page_h) "
+        "values (1, 256, 2, 15, -20, 241, 140), (2, 0, null, 1, 2, 0, 0)");
+    int left = 8, up = 9;
+    const auto load = [&](int kind) {
+        list->ue_loadprinter(left, up, kind);
+        const PrintSettings &print = list->definition().print;
+        return QList<int>{left, up, int(print.orientation), int(print.customWidth), int(print.customLength)};
+    };
+    EXPECT_EQ(load(3), QList({8, 9, 0, 0, 0}));
+    EXPECT_EQ(load(1), QList({15, -20, 2, 241, 140}));
+    EXPECT_EQ(load(2), QList({1, 2, 1, 280, 290}));
+    EXPECT_EQ(papers.retrieve({2}), 1);
+}
+
+TEST_F(ListOutput, PreparingToPrintRemovesColoursAfterThePreview)
+{
+    QList<ColorCode> previewed;
+    events::add(&window, "ue_printpreview", [&] { previewed << list->object("amount")->color; });
+    const ColorCode blue = list->object("amount")->color;
+    list->modify("id").border = Border::Box;
+    ini::write("config.ini", "boot", "print_color", "yes");
+    EXPECT_TRUE(list->of_prn_pre());
+    ini::write("config.ini", "boot", "print_color", "YES");
+    EXPECT_TRUE(list->of_prn_pre());
+    EXPECT_EQ(list->object("amount")->color.value, colors::black);
+    EXPECT_EQ(list->object("amount")->border, Border::None);
+    EXPECT_EQ(list->object("id")->border, Border::Box);
+    EXPECT_EQ(windows::find("pub_w_process"), nullptr);
+    list->ue_setcolorborder();
+    EXPECT_EQ(list->object("id")->border, Border::None);
+
+    list->clear();
+    EXPECT_FALSE(list->of_prn_pre());
+    EXPECT_EQ(previewed, QList({blue, blue}));
+}
+
+TEST_F(ListOutput, ExportsByTheEndingOfTheName)
+{
+    wallclock::freeze(QDateTime({2024, 1, 5}, {19, 30, 15}));
+    ini::write("config.ini", "boot", "direct_export", "/elsewhere");
+    EXPECT_EQ(exportTo("a.TXT"), QStringList{"导出文件成功"});
+    EXPECT_EQ(dialogs.fileRequests.last().path, folder.path("export/d_test_basket20240105193015"));
+    EXPECT_TRUE(QFile::exists(folder.path("export")));
+    EXPECT_TRUE(content("a.TXT").startsWith(QByteArray("\xff\xfe"
+                                                       "1\0\t\0A\0",
+                                                       8)));
+
+    EXPECT_EQ(exportTo("a.xls"), QStringList{"导出文件成功"});
+    EXPECT_EQ(spreadsheets::rowsOf(folder.path("a.xls")).size(), 4);
+    EXPECT_EQ(exportTo("missing/a.xml"), QStringList{"导出文件失败"});
+    list->clear();
+    list->ue_export();
+    EXPECT_EQ(dialogs.fileRequests.size(), 3);
+}
+
+TEST_F(ListOutput, AnHtmlExportIsNeverLost)
+{
+    ASSERT_TRUE(paths::writeFile(folder.path("a.xls"), "old"));
+    dialogs.answer(dialogs::Answer::No);
+    exportTo("a.htm");
+    const QByteArray html = content("a.htm");
+    EXPECT_NE(html, "none");
+    EXPECT_EQ(content("a.xls"), "old");
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(exportTo("a.htm").last(), "导出文件成功");
+    EXPECT_EQ(content("a.xls"), html);
+    EXPECT_EQ(content("a.htm"), "none");
+}
+
+TEST_F(ListOutput, ExportsWhatIsShown)
+{
+    list->modify("id").visible = false;
+    list->removeObject("price_t");
+    list->modify("name").edit.displayColumn = "code";
+    list->of_export_wyswyg(folder.path("shown.xls"));
+    EXPECT_EQ(spreadsheets::rowsOf(folder.path("shown.xls")).mid(0, 2),
+              (QStringList{"'名称'|'数量'|'标签'", "'AP'|'5'|\"Apple's\""}));
+    useForm();
+    list->of_export_wyswyg(folder.path("empty.xls"));
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"导出文件成功", "导出文件失败"}));
+    EXPECT_EQ(content("empty.xls"), "none");
+}
+
+} // namespace
