@@ -17,3 +17,4 @@
 #include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/controls/radio_button.h"
 #include "platform/ui/controls/text_box.h"
+#include "platform/ui/controls/tree_view.h"

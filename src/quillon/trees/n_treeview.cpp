@@ -1,0 +1,42 @@
+#include "quillon/trees/n_treeview.h"
+
+#include "context/context.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
+
+n_treeview::n_treeview(QWidget *parent)
+    : DataTree(parent, {.rootData = "0",
+                        .pictures = {"Custom087!", "Custom088!", "Custom039!", "Custom050!", "Library5!",
+                                     "LibraryOpen!", "Window!", "RunWindow!"},
+                        .pictureColumnTypes = {ColumnType::Long},
+                        .unknownItemResult = -1})
+{
+    if (const Window *host = Window::of(this))
+        is_corpshort = host->windowTitle();
+    of_insertroot();
+}
+
+int n_treeview::bind(const QString &dataObject, const QStringList &columns, const ValueList &arguments)
+{
+    dialogs::message("", "1");
+    return DataTree::bind(dataObject, columns, arguments) < 0 ? -1 : 1;
+}
+
+void n_treeview::ue_save()
+{
+    if (!ids_buffer.hasDefinition())
+        return;
+    const bool written = ids_buffer.write();
+    if (!written || !sqlca().commit()) {
+        sqlca().rollback();
+        if (written)
+            dialogs::message("ERROR", sqlca().error().text);
+        dialogs::message("错误信息", "数据未能保存!", dialogs::Icon::Stop);
+        return;
+    }
+    ids_buffer.markSaved();
+    dialogs::message("提示信息", "数据保存成功!");
+    retrieveAgain();
+}
+
+#include "moc_n_treeview.cpp"

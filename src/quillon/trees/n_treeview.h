@@ -1,0 +1,26 @@
+#pragma once
+
+#include "quillon/trees/data_tree.h"
+
+// A data-driven tree that can save its rows. It starts with a root that carries the data "0" and the title
+// of its window, has no popup, and answers every failed binding with -1.
+class n_treeview : public DataTree
+{
+    Q_OBJECT
+
+public:
+    explicit n_treeview(QWidget *parent);
+
+    Q_INVOKABLE virtual void ue_save();
+    // For hosts and descendants to fill in. Levels keep the order of insertion, so there is nothing to sort.
+    Q_INVOKABLE virtual void ue_refresh() {}
+    Q_INVOKABLE virtual void ue_newchild() {}
+    Q_INVOKABLE virtual void ue_newcurrent() {}
+    Q_INVOKABLE virtual void ue_deletecurrent() {}
+
+protected:
+    int bind(const QString &dataObject, const QStringList &columns, const ValueList &arguments) override;
+    QString defaultRootLabel() const override { return is_corpshort; }
+
+    QString is_corpshort;
+};
