@@ -60,8 +60,9 @@ const Expression *RowSource::compiled(const QString &text) const
     return entry->second ? &*entry->second : nullptr;
 }
 
-void RowSource::setPageStarts(std::vector<int> firstRows)
+void RowSource::setPageStarts(std::vector<int> firstRows, int across)
 {
+    m_pagesAcross = across;
     m_pageStarts = std::move(firstRows);
     m_pageRevision = nextSerial();
 }
@@ -135,18 +136,18 @@ int RowSource::currentRow() const
 
 int RowSource::page(int row) const
 {
-    return m_currentPage > 0 ? m_currentPage : numberAt(m_pageStarts, row);
+    return m_currentPage > 0 ? m_currentPage : (numberAt(m_pageStarts, row) - 1) * m_pagesAcross + 1;
 }
 
 int RowSource::pageCount() const
 {
-    return std::max(1, int(m_pageStarts.size()));
+    return std::max(1, int(m_pageStarts.size())) * m_pagesAcross;
 }
 
 ExpressionSource::RowSpan RowSource::span(Range range, int group, int row) const
 {
     if (range == Range::Page)
-        return spanAt(m_pageStarts, page(row));
+        return spanAt(m_pageStarts, (page(row) - 1) / m_pagesAcross + 1);
     if (range == Range::All || group < 1 || size_t(group) > m_store.definition.groups.size())
         return {1, rowCount()};
     const std::vector<int> &starts = groupStarts(group);

@@ -23,7 +23,7 @@ public:
     const CellColumn *cells(int handle) const;
     bool isTextColumn(int handle) const;
     const Expression *compiled(const QString &text) const;
-    void setPageStarts(std::vector<int> firstRows);
+    void setPageStarts(std::vector<int> firstRows, int across = 1);
     void setCurrentPage(int page) { m_currentPage = page; }
 
     std::optional<int> findField(const QString &name) const override;
@@ -47,6 +47,7 @@ private:
     StoreState &m_store;
     const Scope m_scope;
     std::vector<int> m_pageStarts;
+    int m_pagesAcross = 1;
     int m_currentPage = 0;
     quint64 m_pageRevision = 0;
 

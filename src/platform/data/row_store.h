@@ -124,8 +124,8 @@ public:
     const ExpressionSource &source() const;
     ExpressionSource::RowSpan groupSpan(int group, int row) const;
     // The first row of each page, for page(), pagecount() and aggregates over a page; empty for one page.
-    // A page without rows starts where the next one does.
-    void setPageStarts(std::vector<int> firstRows);
+    // A page without rows starts where the next one does. Each stands for `across` pages side by side.
+    void setPageStarts(std::vector<int> firstRows, int across = 1);
     void setCurrentPage(int page);  // the one being painted; 0: that of the row evaluated
     quint64 revision() const;       // changes with any row, value or order
     quint64 layoutRevision() const; // changes with the definition
@@ -185,6 +185,8 @@ protected:
     // Asked of every store that shares the rows before filtering and writing; false stops a write.
     virtual bool acceptPendingInput() { return true; }
     virtual std::unique_ptr<RowStore> createDropDownList() const;
+    // Asked by evaluate(), for which it is the page of row 0. A preview brings its pages up to date first.
+    virtual int previewedPage() const { return 0; }
 
 private:
     friend struct StoreState;

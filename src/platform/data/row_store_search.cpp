@@ -3,6 +3,8 @@
 #include "platform/data/row_store.h"
 #include "platform/data/store_state.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 int RowStore::find(const QString &condition, const Bindings &bindings, int first, int last) const
@@ -87,8 +89,15 @@ QString RowStore::sort() const
 
 Value RowStore::evaluate(const QString &expression, int row, const Bindings &bindings) const
 {
+    const int page = previewedPage();
     const auto compiled = Expression::compile(expression, d->shown, bindings, &d->expressionError);
-    return compiled ? compiled->evaluate(d->shown, row) : Value();
+    if (!compiled)
+        return {};
+    if (row != 0 || page == 0)
+        return compiled->evaluate(d->shown, row);
+    d->shown.setCurrentPage(page);
+    const auto reset = qScopeGuard([this] { d->shown.setCurrentPage(0); });
+    return compiled->evaluate(d->shown, row);
 }
 
 const Expression::Error &RowStore::expressionError() const
@@ -111,9 +120,9 @@ ExpressionSource::RowSpan RowStore::groupSpan(int group, int row) const
     return d->shown.span(ExpressionSource::Range::Group, group, row);
 }
 
-void RowStore::setPageStarts(std::vector<int> firstRows)
+void RowStore::setPageStarts(std::vector<int> firstRows, int across)
 {
-    d->shown.setPageStarts(std::move(firstRows));
+    d->shown.setPageStarts(std::move(firstRows), across);
 }
 
 void RowStore::setCurrentPage(int page)

@@ -6,6 +6,7 @@
 #include "platform/ui/data_view/mouse.h"
 #include "platform/ui/data_view/view_painter.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/print_preview.h"
 
 #include <QKeyEvent>
 
@@ -23,6 +24,7 @@ struct DataView::Private : dataview::Parts {
     dataview::Keyboard keyboard{*this};
     dataview::Mouse mouse{*this};
     bool settlePosted = false;
+    PrintPreview *preview = nullptr; // made on first use
 };
 
 DataView::Private &DataView::Private::settled()
@@ -39,7 +41,9 @@ void DataView::Private::settleSoon()
         settlePosted = false;
         cursor.settle();
         view.update();
-        if (view.hasFocus())
+        if (view.isPreview())
+            preview->refresh();
+        else if (view.hasFocus())
             cursor.announce();
     };
     QMetaObject::invokeMethod(&viewport, settle, Qt::QueuedConnection);
@@ -78,6 +82,8 @@ bool DataView::Private::turnWheel(const QWheelEvent &event)
 
 bool DataView::Private::handleInput(QEvent &event)
 {
+    if (view.isPreview())
+        return event.type() == QEvent::KeyPress && preview->useKey(static_cast<QKeyEvent &>(event));
     switch (event.type()) {
     case QEvent::ShortcutOverride:
         return settled().keyboard.overridesShortcut(static_cast<QKeyEvent &>(event));
@@ -128,6 +134,7 @@ DataView::DataView(QWidget *parent, const QString &definitionName) : QFrame(pare
 
 DataView::~DataView()
 {
+    delete std::exchange(d->preview, nullptr);
     d.reset();
 }
 
@@ -151,6 +158,8 @@ bool DataView::event(QEvent *event)
     case QEvent::Resize:
     case QEvent::Show:
         d->cursor.settle();
+        if (d->preview)
+            d->preview->setGeometry(rect());
         break;
     default:
         break;
@@ -160,7 +169,8 @@ bool DataView::event(QEvent *event)
 
 void DataView::paintEvent(QPaintEvent *event)
 {
-    dataview::paintView(d->settled(), d->mouse, event->rect());
+    if (!isPreview())
+        dataview::paintView(d->settled(), d->mouse, event->rect());
 }
 
 QSize DataView::sizeHint() const
@@ -241,7 +251,11 @@ bool DataView::setCurrentRow(int row)
 
 bool DataView::scrollToRow(int row)
 {
-    return setCurrentRow(row);
+    if (!isPreview())
+        return setCurrentRow(row);
+    PrintPreview &shown = preview();
+    shown.showPage(row < 1 ? 1 : row > rowCount() ? shown.pageCount() : shown.pages().pageOfRow(row));
+    return setCurrentRow(std::min(std::max(row, 1), rowCount()));
 }
 
 QString DataView::currentColumn() const
@@ -347,18 +361,62 @@ Hit DataView::hitAt(const QPoint &position) const
 
 int DataView::firstVisibleRow() const
 {
+    if (isPreview())
+        return d->preview->pages().firstRowOn(d->preview->page());
     return d->settled().viewport.firstVisibleRow();
 }
 
 int DataView::lastVisibleRow() const
 {
+    if (isPreview())
+        return d->preview->pages().lastRowOn(d->preview->page());
     return d->settled().viewport.lastVisibleRow();
 }
 
 int DataView::scrollPages(int pages)
 {
-    d->settled().viewport.scrollPages(pages);
+    if (isPreview())
+        d->preview->showPage(d->preview->page() + pages);
+    else
+        d->settled().viewport.scrollPages(pages);
     return firstVisibleRow();
+}
+
+// --- Preview mode
+
+void DataView::setPreview(bool on)
+{
+    if (on == isPreview())
+        return;
+    d->dropDown.close();
+    preview().setGeometry(rect());
+    d->preview->raise();
+    d->preview->setVisible(on);
+    if (on)
+        d->preview->pages().announceTo(*this);
+    else
+        setPageStarts({});
+    d->settleSoon();
+}
+
+bool DataView::isPreview() const
+{
+    return d && d->preview && !d->preview->isHidden();
+}
+
+PrintPreview &DataView::preview()
+{
+    if (!d->preview) {
+        d->preview = new PrintPreview(*this, this);
+        d->preview->hide();
+        d->preview->onPageChanged.replace([this] { onScrolled(); });
+    }
+    return *d->preview;
+}
+
+int DataView::previewedPage() const
+{
+    return isPreview() ? d->preview->page() : 0;
 }
 
 #include "moc_data_view.cpp"

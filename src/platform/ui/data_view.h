@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+class PrintPreview;
+
 // What lies under a point of a data view.
 struct Hit {
     QPoint position; // layout units within the control
@@ -69,6 +71,12 @@ public:
     int lastVisibleRow() const;
     int scrollPages(int pages); // negative: back; gives the first visible row
 
+    // --- Preview mode: the printed pages in place of the rows, and no editing. scrollToRow(), scrollPages(),
+    // the visible rows, scrolled() and evaluate("page()") then go by printed pages.
+    void setPreview(bool on);
+    bool isPreview() const;
+    PrintPreview &preview(); // its rulers and zoom may be set in either mode
+
     QSize sizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -130,6 +138,7 @@ protected:
     void storeChanged(const Change &change) override;
     bool acceptPendingInput() override;
     std::unique_ptr<RowStore> createDropDownList() const override;
+    int previewedPage() const override;
 
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

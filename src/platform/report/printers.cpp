@@ -1,0 +1,86 @@
+#include "platform/report/printers.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace printers {
+namespace {
+
+class SystemPrinters : public Service
+{
+    QStringList installed() override
+    {
+        QStringList names = QPrinterInfo::availablePrinterNames();
+        if (const qsizetype preferred = names.indexOf(QPrinterInfo::defaultPrinterName()); preferred > 0)
+            names.move(preferred, 0);
+        return names;
+    }
+
+    std::unique_ptr<QPrinter> open(const QString &name) override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        return info.isNull() ? nullptr : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+};
+
+struct Run {
+    Service *scripted = nullptr;
+    QString printer; // empty: the system's default
+    Paper paper;
+} run;
+
+} // namespace
+
+QString pdfOutput()
+{
+    return "输出为 PDF 文件";
+}
+
+QStringList names()
+{
+    return service().installed() << pdfOutput();
+}
+
+QString systemDefault()
+{
+    return names().first();
+}
+
+QString current()
+{
+    return run.printer.isEmpty() ? systemDefault() : run.printer;
+}
+
+bool choose(const QString &name)
+{
+    if (name.isEmpty() || !names().contains(name))
+        return false;
+    run.printer = name;
+    return true;
+}
+
+Paper paper()
+{
+    return run.paper;
+}
+
+bool setPaper(const Paper &paper)
+{
+    if (!paper.isValid())
+        return false;
+    run.paper = paper;
+    return true;
+}
+
+Service &service()
+{
+    static SystemPrinters system;
+    return run.scripted ? *run.scripted : system;
+}
+
+void setService(Service *service)
+{
+    run = {service};
+}
+
+} // namespace printers

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/report/paper.h"
+
+#include <memory>
+
+class QPrinter;
+
+// The printers that can be chosen, and the printer and paper of this run. Tests script the installed
+// printers through a Service of their own. To print, see platform/ui/printing.h.
+namespace printers {
+
+QString pdfOutput();     // the name under which PDF output is listed
+QStringList names();     // the installed printers, then PDF output
+QString systemDefault(); // PDF output where no printer is installed
+
+QString current();
+// False, and nothing changes, for a name that is not listed.
+bool choose(const QString &name);
+
+// For definitions that name no paper size or orientation of their own. At first A4, upright.
+Paper paper();
+bool setPaper(const Paper &paper); // false for one that is not valid
+
+class Service
+{
+public:
+    virtual ~Service() = default;
+    virtual QStringList installed() = 0; // the system's default first
+    virtual std::unique_ptr<QPrinter> open(const QString &name) = 0;
+    // An answer in place of the set-up dialog; nothing shows the dialog.
+    virtual std::optional<bool> answerSetUp() { return std::nullopt; }
+};
+Service &service();
+// Null: the real printers. The run's printer and paper start afresh.
+void setService(Service *service);
+
+} // namespace printers

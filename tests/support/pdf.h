@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+// A PDF file as an independent reader sees it. Lengths are millimetres from the page's top left corner.
+namespace pdf {
+
+struct Word {
+    QString text; // in NFKC, so full-width punctuation reads as ASCII
+    QRectF box;
+};
+
+struct Page {
+    QSizeF size;
+    QList<Word> words;
+
+    QString text() const; // the words with a blank between them
+    bool has(const QString &word) const { return !boxOf(word).isNull(); }
+    QRectF boxOf(const QString &word) const; // of the first; null when there is none
+};
+
+// No pages for a file that cannot be read.
+QList<Page> read(const QString &path);
+
+} // namespace pdf
