@@ -16,7 +16,12 @@ public:
         Definition &definition = m_view.modifyDefinition();
         definition.groups.push_back({.by = {"int(amount / 25)"}, .headerHeight = 96, .trailerHeight = 96});
         definition.summaryHeight = 96;
-        m_view.addObject({.kind = Element::Kind::Computed, .name = "total", .band = Band::Summary, .width = 600, .height = 96, .expression = "sum(amount for all)"});
+        m_view.addObject({.kind = Element::Kind::Computed,
+                          .name = "total",
+                          .band = Band::Summary,
+                          .width = 600,
+                          .height = 96,
+                          .expression = "sum(amount for all)"});
         m_view.resize(900, 1200);
     }
 

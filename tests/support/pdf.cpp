@@ -30,14 +30,17 @@ QList<Page> read(const QString &path)
 
     QList<Page> pages;
     QXmlStreamReader xml(reader.readAllStandardOutput());
-    const auto length = [&xml](const char *name) { return xml.attributes().value(name).toDouble() * 25.4 / 72; };
+    const auto length = [&xml](const char *name) {
+        return xml.attributes().value(name).toDouble() * 25.4 / 72;
+    };
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == u"page") {
             pages << Page{{length("width"), length("height")}};
         } else if (xml.name() == u"word") {
-            const QRectF box(QPointF(length("xMin"), length("yMin")), QPointF(length("xMax"), length("yMax")));
+            const QRectF box(QPointF(length("xMin"), length("yMin")),
+                             QPointF(length("xMax"), length("yMax")));
             // The font maps some characters back to their radical forms.
             pages.last().words << Word{xml.readElementText().normalized(QString::NormalizationForm_KC), box};
         }

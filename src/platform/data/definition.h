@@ -138,8 +138,8 @@ struct PrintSettings {
     static constexpr int customPaper = 256;
 
     QString documentName;
-    QString printer; // empty: the printer of the run
-    int paperSize = 0; // 0: the paper of the run
+    QString printer;                          // empty: the printer of the run
+    int paperSize = 0;                        // 0: the paper of the run
     double customWidth = 0, customLength = 0; // millimetres
     Orientation orientation = Orientation::Default;
     int marginLeft = 110, marginRight = 110, marginTop = 96, marginBottom = 96; // layout units

@@ -7,6 +7,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/document_dock.h"
 #include "platform/ui/events.h"
+#include "platform/ui/printing.h"
 #include "platform/ui/window.h"
 #include "quillon/menus/menu_table.h"
 #include "quillon/menus/slot_menus.h"
@@ -110,6 +111,7 @@ void addSystemMenu(Menu &bar)
                  {"m_198", "-"},
                  {.name = "m_s_p",
                   .text = "设置打印机[&P]",
+                  .action = [](Menu &) { printing::setUp(); },
                   .tag = "group:日常业务;size:Large",
                   .toolbar = {"blob!"}},
                  {"m_-", "-"},

@@ -1,5 +1,7 @@
 #include "quillon/util/system_functions.h"
 
+#include "platform/report/printers.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -132,6 +134,14 @@ bool SystemFunctions::uf_network_ping(const QString &as_ipaddr)
                awaitEchoReply(channel, kind == SOCK_RAW, request);
     }
     return false;
+}
+
+bool SystemFunctions::uf_printer_setpapersize(quint16 ai_width, quint16 ai_height, quint16 ai_orient)
+{
+    using Orientation = PrintSettings::Orientation;
+    return ai_orient <= int(Orientation::Portrait) &&
+           printers::setPaper(
+               {PrintSettings::customPaper, QSizeF(ai_width, ai_height) / 10, Orientation(ai_orient)});
 }
 
 QString f_get_computername()

@@ -23,6 +23,9 @@ struct SystemFunctions {
     static bool uf_system_setdatetime(const QDateTime &adt_systemdatetime);
     // True when the dotted IPv4 address answers an ICMP echo within 200 ms.
     static bool uf_network_ping(const QString &as_ipaddr);
+    // Makes a custom size, in tenths of a millimetre, the paper of the run. The orientation is 1 for
+    // landscape, 2 for portrait and 0 for as the sheet is fed.
+    static bool uf_printer_setpapersize(quint16 ai_width, quint16 ai_height, quint16 ai_orient);
 };
 
 QString f_get_computername();

@@ -79,7 +79,8 @@ TEST(Pagination, theRunsPaperFillsInWhatADefinitionLeavesOpen)
         {{.paperSize = 256}, {210, 148}},
         {{.paperSize = 9, .orientation = Orientation::Portrait}, {210, 297}},
         {{.paperSize = 256, .customWidth = 80, .customLength = 200}, {80, 200}},
-        {{.paperSize = 256, .customWidth = 241, .customLength = 140, .orientation = Orientation::Landscape}, {241, 140}},
+        {{.paperSize = 256, .customWidth = 241, .customLength = 140, .orientation = Orientation::Landscape},
+         {241, 140}},
     };
     for (const auto &[settings, size] : cases)
         EXPECT_EQ(Paper::of(settings).millimetres(), size) << settings.paperSize;

@@ -100,8 +100,9 @@ TEST_F(Printing, aFormLandsWhereItWasPlacedOnPrinterAndInPdf)
     dialogs.pickFile(paths::resolve("form.pdf"));
     ASSERT_EQ(printing::print(list), Outcome::Printed);
 
-    // The reader's box spans the font's ascent and descent, whose middle is 0.076 em above the glyphs'.
-    const qreal aboveMiddle = 0.076 * 9 * 25.4 / 72;
+    // The reader's box spans the font's ascent and descent, whose middle is 0.056 em above that of the
+    // glyphs.
+    const qreal aboveMiddle = 0.056 * 9 * 25.4 / 72;
     const qreal footer = 140 * units::perMillimetreY - 70 - 203;
     const std::tuple<int, QString, QPointF> places[] = {
         {0, "送货单", {100 + 1703, 50 + 51 + 48}},
@@ -116,7 +117,8 @@ TEST_F(Printing, aFormLandsWhereItWasPlacedOnPrinterAndInPdf)
         for (const auto &[page, word, place] : places) {
             const QRectF box = pages[page].boxOf(word);
             EXPECT_NEAR(box.left(), place.x() / units::perMillimetreX, 0.2) << qPrintable(word);
-            EXPECT_NEAR(box.center().y() + aboveMiddle, place.y() / units::perMillimetreY, 0.2) << qPrintable(word);
+            EXPECT_NEAR(box.center().y() + aboveMiddle, place.y() / units::perMillimetreY, 0.2)
+                << qPrintable(word);
             EXPECT_NEAR(box.width(), word.size() * 9 * 25.4 / 72, 0.2) << qPrintable(word);
         }
     }

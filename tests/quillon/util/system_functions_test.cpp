@@ -2,6 +2,8 @@
 #include "support/printers.h"
 #include "support/program_folder.h"
 
+#include "support/scripted_printer.h"
+
 #include <QLockFile>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,15 @@ TEST_F(FileUtilities, WholeFilesAndTheirTimes)
                 file.setFileTime(moment.addMSecs(750), QFile::FileModificationTime));
     EXPECT_EQ(gnu_pubfunc.uf_file_getdatetime("gbk.txt", FileFunctions::FileTime::Modified), moment);
     EXPECT_FALSE(gnu_pubfunc.uf_file_getdatetime("missing", FileFunctions::FileTime::Modified).isValid());
+}
+
+TEST(SystemUtilities, setsThePaperOfTheRunInTenthsOfAMillimetre)
+{
+    const ScriptedPrinter printer;
+    EXPECT_TRUE(SystemFunctions::uf_printer_setpapersize(1400, 2415, 1));
+    EXPECT_FALSE(SystemFunctions::uf_printer_setpapersize(0, 1400, 2));
+    EXPECT_FALSE(SystemFunctions::uf_printer_setpapersize(2100, 2970, 3));
+    EXPECT_EQ(Paper::of({}).millimetres(), QSizeF(241.5, 140));
 }
 
 TEST(SystemUtilities, DrivesAreMountedVolumes)
