@@ -27,6 +27,7 @@ protected:
     void clicked(const Hit &hit) override;
     void itemFocusChanged(int row, const QString &column) override;
     void databaseError(const DbError &error) override;
+    const RowStore &printedStore() const override { return dw_prn; }
     void reportUnlistedValue(const QString &column, const QString &text) override;
 
 private:

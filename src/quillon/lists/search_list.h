@@ -84,7 +84,7 @@ public:
     ItemAnswer uf_rejectedit(const QString &as_colname, const QString &as_data);
 
     // --- Printing and export
-    Event<void()> ue_print;
+    Event<void()> ue_print{this, &SearchList::printList};
     Event<void()> ue_printpreview;
     Event<void()> ue_export;
     virtual bool of_prn_pre() = 0;
@@ -120,6 +120,7 @@ protected:
     bool commitChanges(); // rolls back on failure
     void unlockColumns(const std::optional<QString> &sparedTag);
     QString caption(const QString &column) const; // its heading's text
+    virtual const RowStore &printedStore() const { return *this; }
     virtual void reportUnlistedValue(const QString &column, const QString &text) = 0;
 
     void definitionChanged() override { uf_setdddwcol(); }
@@ -139,6 +140,7 @@ private:
     void loadLayout(qint64 kind);
     void loadPaper(int &left, int &up, qint64 kind);
     void flatten();
+    void printList();
 
     HeadingSort m_sort;
     RowSelection m_selection;

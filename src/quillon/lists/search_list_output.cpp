@@ -1,5 +1,6 @@
 // A search list on paper and in files.
 
+#include "platform/ui/printing.h"
 #include "quillon/lists/list_export.h"
 #include "quillon/lists/plain_look.h"
 #include "quillon/lists/search_list.h"
@@ -48,6 +49,12 @@ void SearchList::loadPaper(int &left, int &up, qint64 kind)
 void SearchList::flatten()
 {
     plain_look::flatten(*this);
+}
+
+void SearchList::printList()
+{
+    if (of_prn_pre() && printing::setUp())
+        printing::print(printedStore());
 }
 
 void SearchList::of_export_wyswyg(const QString &ls_path)

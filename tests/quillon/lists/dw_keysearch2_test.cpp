@@ -1,5 +1,7 @@
 #include "quillon/lists/dw_keysearch2.h"
 #include "quillon/lists/list_fixture.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
 
 namespace {
 
@@ -73,6 +75,20 @@ TEST_F(SecondList, ReportsInItsOwnWords)
     EXPECT_EQ(list->uf_rejectedit("name", "梨"), DataView::ItemAnswer::RejectAndMoveOn);
     EXPECT_EQ(dialogs.lastText(), "你的输入名称梨不存在,请重新输入！");
     EXPECT_EQ(list->currentColumn(), "name");
+}
+
+TEST_F(SecondList, PrintsItsRowsInTheStoredLayoutAndStaysAsItIs)
+{
+    ScriptedPrinter printer;
+    list->setFilter("id = 2");
+    list->modify("name_t").text = "改过";
+    list->ue_print();
+    list->ue_print();
+    ASSERT_EQ(printer.jobs.size(), 2);
+    const pdf::Page page = pdf::read(printer.jobs[1].file).value(0);
+    EXPECT_TRUE(page.has("名称") && page.has("O'Neil") && !page.has("Apple")) << page.text().toStdString();
+    EXPECT_EQ(list->object("amount")->color.value, colors::rgb(0, 0, 255));
+    EXPECT_EQ(list->rowCount(), 1);
 }
 
 TEST_F(SecondList, SaysWhenTheXlsCopyWasNotMade)

@@ -207,6 +207,16 @@ TEST_F(ListEditing, ImportsFiles)
     EXPECT_EQ(columnText(*list, "amount"), "5 9 7 20 30");
 }
 
+TEST_F(ListEditing, ImportsWhatItHasExported)
+{
+    dialogs.pickFile(folder.path("basket.xls"));
+    list->ue_export();
+    list->clear();
+    dialogs.pickFile(folder.path("basket.xls"));
+    EXPECT_EQ(list->ue_import(), 1) << dialogs.lastText().toStdString();
+    EXPECT_EQ(columnText(*list, "amount"), "5 9 7");
+}
+
 TEST_F(ListEditing, AttributeRowsStartWithTheOperatorAndTheDefinition)
 {
     context().gs_userid = "o'k";

@@ -2,6 +2,8 @@
 #include "platform/core/ini.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/list_fixture.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
 #include "support/spreadsheets.h"
 
 #include <QFile>
@@ -109,6 +111,21 @@ TEST_F(ListOutput, PreparingToPrintRemovesColoursAfterThePreview)
     list->clear();
     EXPECT_FALSE(list->of_prn_pre());
     EXPECT_EQ(previewed, QList({blue, blue}));
+}
+
+TEST_F(ListOutput, PrintsOnceTheSetUpIsConfirmed)
+{
+    ScriptedPrinter printer;
+    printer.setUpAnswer = false;
+    list->ue_print();
+    printer.setUpAnswer = true;
+    events::trigger(list, "ue_print");
+    list->clear();
+    list->ue_print();
+    EXPECT_EQ(printer.setUpCount, 2);
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const pdf::Page page = pdf::read(printer.jobs[0].file).value(0);
+    EXPECT_TRUE(page.has("名称") && page.has("O'Neil")) << page.text().toStdString();
 }
 
 TEST_F(ListOutput, ExportsByTheEndingOfTheName)
