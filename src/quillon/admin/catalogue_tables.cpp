@@ -1,0 +1,76 @@
+#include "quillon/admin/catalogue_tables.h"
+
+#include "context/context.h"
+#include "platform/data/row_store.h"
+
+#include <algorithm>
+
+namespace {
+
+const ValueList builtInRoles{"0000", "4"};
+const QStringList dependentTables{"pub_t_funcmeth", "pub_t_userfuncmeth", "pub_t_userfunc"};
+
+// The row of `oldId` becomes that of `newId`, or a row is made, unless `newId` has one already.
+bool keepPrintSettings(qint64 oldId, qint64 newId)
+{
+    RowStore settings("d_bill_info_add", &sqlca());
+    if (const int found = settings.retrieve({newId}); found != 0)
+        return found > 0;
+    const int found = settings.retrieve({oldId});
+    return found >= 0 && settings.setItem(found > 0 ? 1 : settings.insertRow(), "bill_xh", newId) &&
+           settings.write();
+}
+
+} // namespace
+
+bool catalogue::rebuildFunctionGrants()
+{
+    const auto grantAll = [](const Value &role) {
+        return sqlca().execute("insert into pub_t_userfunc (usergh, funcid, comflag, comtimes) select ?, "
+                               "funcid, 0, 0 from pub_t_func",
+                               {role});
+    };
+    return sqlca().execute("delete from pub_t_userfunc where usergh in (?, ?) or funcid not in (select "
+                           "funcid from pub_t_func)",
+                           builtInRoles) &&
+           std::ranges::all_of(builtInRoles, grantAll);
+}
+
+bool catalogue::rebuildMethodGrants(qint64 funcid)
+{
+    const auto grantAll = [funcid](const Value &role) {
+        return sqlca().execute("delete from pub_t_userfuncmeth where usergh = ? and funcid = ?",
+                               {role, funcid}) &&
+               sqlca().execute("insert into pub_t_userfuncmeth (usergh, funcid, methid) select ?, funcid, "
+                               "methid from pub_t_funcmeth where funcid = ?",
+                               {role, funcid});
+    };
+    return dropStaleMethodGrants(funcid) && std::ranges::all_of(builtInRoles, grantAll);
+}
+
+bool catalogue::dropStaleMethodGrants(qint64 funcid)
+{
+    return sqlca().execute("delete from pub_t_userfuncmeth where funcid = ? and methid not in (select methid "
+                           "from pub_t_funcmeth where funcid = ?)",
+                           {funcid, funcid});
+}
+
+bool catalogue::dropDependents(qint64 funcid)
+{
+    return std::ranges::all_of(dependentTables, [funcid](const QString &table) {
+        return sqlca().execute("delete from " + table + " where funcid = ?", {funcid});
+    });
+}
+
+bool catalogue::moveDependents(qint64 oldId, qint64 newId)
+{
+    const auto move = [=](const QString &table) {
+        return sqlca().execute("update " + table + " set funcid = ? where funcid = ?", {newId, oldId});
+    };
+    return std::ranges::all_of(dependentTables, move) && keepPrintSettings(oldId, newId);
+}
+
+bool catalogue::ensurePrintSettings(qint64 funcid)
+{
+    return keepPrintSettings(funcid, funcid);
+}

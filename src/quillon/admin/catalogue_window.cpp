@@ -1,0 +1,73 @@
+#include "quillon/admin/catalogue_window.h"
+
+#include "context/context.h"
+#include "platform/ui/geometry.h"
+
+#include <algorithm>
+
+CatalogueWindow::CatalogueWindow(Kind kind, const QString &title, const QSize &size,
+                                 const QString &functionList)
+    : Window(kind), dw_1(makeList("d_menu_main")), dw_2(makeList(functionList))
+{
+    setWindowTitle(title);
+    setIcon("AppIcon!");
+    setBackground(colors::buttonFace);
+    units::resize(this, size.width(), size.height());
+    link(*dw_1, "moduleid", *dw_2);
+}
+
+void CatalogueWindow::opened()
+{
+    centerOnScreen();
+    dw_1->retrieve();
+}
+
+DataView *CatalogueWindow::makeList(const QString &definition)
+{
+    auto *list = new DataView(this, definition);
+    list->setTransaction(&sqlca());
+    list->setScrollBars(true, true);
+    // No row may stay locked while the error is on the screen.
+    list->onDatabaseError.replace([show = list->onDatabaseError.handler()](DbError error) {
+        sqlca().rollback();
+        show(error);
+    });
+    return list;
+}
+
+Button *CatalogueWindow::makeButton(int x, int y, const QString &text, std::function<void()> clicked)
+{
+    auto *button = units::make<Button>({x, y, 389, 100}, this, text);
+    button->onClicked.replace(std::move(clicked));
+    return button;
+}
+
+void CatalogueWindow::link(DataView &master, const QString &key, DataView &detail)
+{
+    master.onClicked.extend([&master, key, &detail](const Hit &hit) {
+        if (hit.row < 1)
+            return;
+        // Another click into the same row, to edit one of its cells, must not cost the detail its edits.
+        if (master.isHighlighted(hit.row) && (detail.hasChanges() || detail.hasPendingText()))
+            return;
+        master.highlightOnly(hit.row);
+        const bool isNew = master.originalItem(hit.row, key).isNull();
+        detail.retrieve({isNew ? master.item(hit.row, key) : master.originalItem(hit.row, key)});
+    });
+}
+
+bool CatalogueWindow::saveTogether(std::initializer_list<DataView *> lists,
+                                   const std::function<bool()> &further)
+{
+    // Checked first, since a refused text shows a message, and nothing may be locked by then.
+    if (!std::ranges::all_of(lists, &DataView::acceptText))
+        return false;
+    Transaction::Scope work(sqlca());
+    if (!std::ranges::all_of(lists, &DataView::write) || (further && !further()) || !work.commit())
+        return false;
+    for (DataView *list : lists)
+        list->markSaved();
+    return true;
+}
+
+#include "moc_catalogue_window.cpp"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ui/controls/button.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/window.h"
+
+// What the windows over the function catalogue share: the modules, and the functions of the one clicked.
+class CatalogueWindow : public Window
+{
+    Q_OBJECT
+
+public:
+    DataView *dw_1; // modules
+    DataView *dw_2; // functions
+
+protected:
+    CatalogueWindow(Kind kind, const QString &title, const QSize &size, const QString &functionList);
+
+    void opened() override;
+
+    DataView *makeList(const QString &definition);
+    Button *makeButton(int x, int y, const QString &text, std::function<void()> clicked);
+    // A click on a row of the master highlights it and fills the detail list by that row's key.
+    static void link(DataView &master, const QString &key, DataView &detail);
+
+    // Writes the lists in order, then does `further`, and commits. Only then are their rows marked as
+    // saved; on any failure everything is rolled back and the edits stay.
+    [[nodiscard]] static bool saveTogether(std::initializer_list<DataView *> lists,
+                                           const std::function<bool()> &further = {});
+};

@@ -1,0 +1,186 @@
+#include "quillon/admin/w_menu_manager.h"
+
+#include "context/context.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/geometry.h"
+#include "quillon/admin/catalogue_tables.h"
+
+REGISTER_WINDOW(w_menu_manager);
+
+namespace {
+
+constexpr int margin = 18;
+constexpr int methodsTop = 1544;
+
+bool reportingFailure(bool saved)
+{
+    if (!saved)
+        dialogs::message("提示", "保存失败");
+    return saved;
+}
+
+} // namespace
+
+w_menu_manager::w_menu_manager() : CatalogueWindow(Kind::Main, "菜单管理", {4045, 2544}, "d_menu_secondlevel")
+{
+    units::place(dw_1, margin, 36, 1673, 464);
+    makeButton(1806, 184, "增加二级", [this] {
+        saveFunctions({dw_2});
+        addFunction();
+    });
+    makeButton(2245, 184, "删除二级", [this] { deleteFunction(); });
+    makeButton(2684, 184, "保存", [this] { saveFunctions({dw_1, dw_2}); });
+
+    makeButton(27, 1416, "增加工具栏", [this] { addMethod(); });
+    makeButton(466, 1416, "删除工具栏", [this] { deleteMethod(); });
+    makeButton(910, 1416, "保存工具栏", [this] { saveMethods(); });
+    makeButton(1354, 1416, "导入模板", [this] { importMethods(); });
+    units::make<Label>({1797, 1436, 220, 60}, this, "模板号:");
+    sle_1 = units::make<LineEdit>({2030, 1420, 320, 92}, this, "103001");
+
+    dw_3 = makeList("d_menu_toolbar");
+    link(*dw_2, "funcid", *dw_3);
+}
+
+void w_menu_manager::opened()
+{
+    if (context().gs_roleid != "0000") {
+        dialogs::message("提示", "您没有打开该窗口的权限");
+        close();
+    } else if (!yieldToOpenInstance()) {
+        CatalogueWindow::opened();
+    }
+}
+
+bool w_menu_manager::yieldToOpenInstance()
+{
+    for (Window *other : windows::all()) {
+        if (other != this && qobject_cast<w_menu_manager *>(other)) {
+            close();
+            other->raise();
+            other->activateWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
+void w_menu_manager::resized(int width, int height)
+{
+    units::place(dw_2, margin, 524, width - 2 * margin, 840);
+    units::place(dw_3, margin, methodsTop, width - 2 * margin, height - methodsTop - margin);
+}
+
+std::optional<qint64> w_menu_manager::wf_getmaxid()
+{
+    return sqlca().selectRow("select coalesce(max(bill_xh), 0) + 1 from bill_info")[0].maybeInteger();
+}
+
+// Its id as the database has it, which is what its methods carry until a new one is saved.
+Value w_menu_manager::selectedFunction()
+{
+    dw_2->acceptText();
+    const int row = dw_2->nextHighlighted();
+    const Value stored = dw_2->originalItem(row, "funcid");
+    return stored.isNull() ? dw_2->item(row, "funcid") : stored;
+}
+
+void w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
+{
+    const Value selectedBefore = selectedFunction();
+    const Value selected = dw_2->item(dw_2->nextHighlighted(), "funcid");
+    const bool saved = reportingFailure(saveTogether(lists, [&] {
+        return followRenumberedFunctions() &&
+               (selected.isNull() || catalogue::ensurePrintSettings(selected.toInteger())) &&
+               catalogue::rebuildFunctionGrants();
+    }));
+    if (saved && selected != selectedBefore)
+        dw_3->retrieve({selected});
+}
+
+bool w_menu_manager::followRenumberedFunctions()
+{
+    for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
+        if (dw_2->rowState(row) == RowState::Changed && dw_2->isItemChanged(row, "funcid") &&
+            !catalogue::moveDependents(dw_2->originalItem(row, "funcid").toInteger(),
+                                       dw_2->integer(row, "funcid")))
+            return false;
+    }
+    return true;
+}
+
+void w_menu_manager::addFunction()
+{
+    const int row = dw_2->insertRow();
+    const int module = dw_1->nextHighlighted();
+    if (module == 0)
+        return;
+    dw_2->setItem(row, "upid", dw_1->item(module, "moduleid"));
+    if (const std::optional<qint64> kind = wf_getmaxid())
+        dw_2->setItem(row, "runpara", QString::number(*kind));
+    else
+        dialogs::message("提示", "无法取得单据类型号: " + sqlca().error().text);
+    dw_2->scrollToRow(row);
+}
+
+void w_menu_manager::deleteFunction()
+{
+    const int row = dw_2->currentRow();
+    if (row == 0)
+        return;
+    const Value funcid = dw_2->originalItem(row, "funcid");
+    const bool wasSelected = dw_2->isHighlighted(row);
+    dw_2->deleteRow(row);
+    // A row that was never saved has nothing in the database.
+    if (!funcid.isNull() && !reportingFailure(saveTogether({dw_2}, [&] {
+            return catalogue::dropDependents(funcid.toInteger()) && followRenumberedFunctions();
+        }))) {
+        dw_2->scrollToRow(dw_2->undeleteRow(dw_2->rowCount(Buffer::Deleted), row));
+        if (wasSelected)
+            dw_2->highlightOnly(row);
+    } else if (wasSelected || dw_3->item(1, "funcid") == funcid) {
+        dw_3->clear();
+    }
+}
+
+void w_menu_manager::addMethod()
+{
+    const Value function = selectedFunction();
+    dw_3->setItem(dw_3->insertRow(), "funcid", function);
+}
+
+void w_menu_manager::deleteMethod()
+{
+    const int row = dw_3->currentRow();
+    const qint64 funcid = dw_3->integer(row, "funcid");
+    if (dw_3->deleteRow(row))
+        reportingFailure(saveTogether({dw_3}, [=] { return catalogue::dropStaleMethodGrants(funcid); }));
+}
+
+void w_menu_manager::saveMethods()
+{
+    const int row = dw_3->currentRow();
+    const qint64 funcid = dw_3->integer(row, "funcid");
+    if (row > 0 &&
+        reportingFailure(saveTogether({dw_3}, [=] { return catalogue::rebuildMethodGrants(funcid); })))
+        dialogs::message("", "成功");
+}
+
+void w_menu_manager::importMethods()
+{
+    RowStore dw_4("d_menu_toolbar", &sqlca());
+    const int count = dw_4.retrieve({sle_1->text().toLongLong()});
+    if (count < 0)
+        dialogs::message("提示", dw_4.lastError().text);
+    if (count < 1)
+        return;
+    dw_4.copyRows(1, count, *dw_3, 1);
+    if (const Value function = selectedFunction(); !function.isNull()) {
+        for (int row = 1; row <= count; ++row)
+            dw_3->setItem(row, "funcid", function);
+    }
+    dw_3->scrollToRow(1);
+}
+
+#include "moc_w_menu_manager.cpp"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ui/controls/line_edit.h"
+#include "quillon/admin/catalogue_window.h"
+
+// The administrator's window over modules, functions and their methods. What it saves, it grants to the
+// built-in roles.
+class w_menu_manager : public CatalogueWindow
+{
+    Q_OBJECT
+
+public:
+    w_menu_manager();
+
+    DataView *dw_3;  // methods
+    LineEdit *sle_1; // the id of the function whose methods are imported
+
+    // The next free document kind number; nothing when it cannot be read.
+    static std::optional<qint64> wf_getmaxid();
+
+protected:
+    void opened() override;
+    void resized(int width, int height) override;
+
+private:
+    bool yieldToOpenInstance();
+    Value selectedFunction();
+
+    void saveFunctions(std::initializer_list<DataView *> lists);
+    bool followRenumberedFunctions();
+    void addFunction();
+    void deleteFunction();
+
+    void addMethod();
+    void deleteMethod();
+    void saveMethods();
+    void importMethods();
+};

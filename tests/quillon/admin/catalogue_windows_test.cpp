@@ -1,0 +1,199 @@
+#include "quillon/admin/w_menu_manager.h"
+#include "quillon/admin/w_menu_setvis.h"
+#include "quillon/frame/w_sheet.h"
+#include "support/printers.h"
+#include "support/shop_test.h"
+#include "support/test_frame.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+
+namespace {
+
+class Catalogue : public ShopTest
+{
+protected:
+    Catalogue()
+    {
+        run("insert into pub_t_groupfunc (moduleid, modulename, isvisible) values (101, '隐藏', 1), (900, "
+            "'试验', 1)");
+        for (const int id : {901, 902})
+            addFunction({.id = id,
+                         .name = "功能",
+                         .window = "w_sheet",
+                         .methods = {{"S", "保存", "ue_save"}, {"D", "删除", "ue_delete"}},
+                         .module = 900,
+                         .roles = {"0000", "7"}});
+    }
+
+    w_menu_manager *openManager()
+    {
+        manager = widgets::open(std::make_unique<w_menu_manager>());
+        if (manager)
+            clickModule(*manager);
+        return manager;
+    }
+    static void clickModule(CatalogueWindow &window)
+    {
+        const int row = window.dw_1->findValue("moduleid", 900);
+        window.dw_1->scrollToRow(row);
+        views::click(*window.dw_1, row, "modulename");
+    }
+    void press(const QString &button) { widgets::clickButton(manager, button); }
+    static void retype(const QString &text)
+    {
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        widgets::type(text);
+    }
+    static void typeInto(DataView &list, int row, const QString &column, const QString &text)
+    {
+        views::click(list, row, column);
+        retype(text);
+    }
+    // "901:2 902:2": how many rows each of the test's functions has in the table.
+    QString counts(const QString &table)
+    {
+        return value("select group_concat(funcid, ':', n order by funcid separator ' ') from (select funcid, "
+                     "count(*) n from " +
+                     table + " where funcid between 900 and 999 group by funcid) c")
+            .toText();
+    }
+    void refuse(const QString &what)
+    {
+        ASSERT_TRUE(db().executeImmediate("create trigger refusal before " + what +
+                                          " for each row signal sqlstate '45000' set message_text = 'no'"));
+    }
+
+    w_menu_manager *manager = nullptr;
+};
+
+TEST_F(Catalogue, OnlyTheAdministratorOpensItAndOnlyOnce)
+{
+    const w_menu_manager *first = openManager();
+    EXPECT_FALSE(openManager());
+    EXPECT_EQ(windows::find("w_menu_manager"), first);
+
+    context().gs_roleid = "4";
+    EXPECT_FALSE(openManager());
+    EXPECT_EQ(dialogs.texts(), QStringList{"您没有打开该窗口的权限"});
+}
+
+TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
+{
+    run("insert into bill_info (bill_xh) values (3), (12)");
+    openManager();
+    press("增加二级");
+    views::click(*manager->dw_2, 3, "funcid");
+    widgets::type("903\t新功能\tw_sheet");
+    press("导入模板");
+    views::click(*manager->dw_3, 4, "methname");
+    press("保存工具栏");
+    press("删除工具栏");
+    press("保存");
+    widgets::screenshot(manager, "menu_manager");
+    EXPECT_EQ(dialogs.texts(), QStringList{"成功"});
+    EXPECT_EQ(value("select concat_ws(' ', funcname, upid, runpara, runwhat, runhow) from pub_t_func where "
+                    "funcid = 903"),
+              "新功能 900 13 w_sheet N");
+    EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 903"), 1);
+    EXPECT_EQ(counts("pub_t_userfunc"), "901:3 902:3 903:2");
+    EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4 903:14");
+
+    context().gs_roleid = "4";
+    const w_sheet *sheet = TestFrame::open()->dockAs(903, std::make_unique<w_sheet>());
+    EXPECT_EQ(toolbar::captions(*sheet->dw_toolbar), "新增|删除|保存||导入|导出||预览|打印||关闭");
+}
+
+TEST_F(Catalogue, AnUnreadableKindNumberIsReportedAndLeftEmpty)
+{
+    run("drop table bill_info");
+    openManager();
+    press("增加二级");
+    EXPECT_TRUE(dialogs.lastText().startsWith("无法取得单据类型号"));
+    EXPECT_TRUE(manager->dw_2->item(3, "runpara").isNull());
+}
+
+TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
+{
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    widgets::press(Qt::Key_Down); // 901 stays highlighted
+
+    refuse("delete on pub_t_userfunc");
+    press("删除二级");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败"});
+    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
+    EXPECT_EQ(manager->dw_2->rowCount(), 2);
+    EXPECT_FALSE(manager->dw_2->hasChanges());
+
+    run("drop trigger refusal");
+    press("删除二级");
+    EXPECT_EQ(counts("pub_t_func"), "901:1");
+    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2");
+    EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4");
+    EXPECT_EQ(manager->dw_3->rowCount(), 2);
+}
+
+TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
+{
+    run("insert into bill_info (bill_xh, page_size) values (901, 1), (902, 2)");
+    openManager();
+    views::click(*manager->dw_2, 1, "funcid");
+    widgets::press(Qt::Key_Down);
+    retype("950");
+    press("保存");
+    EXPECT_EQ(value("select group_concat(bill_xh, ':', page_size order by bill_xh) from bill_info"),
+              "901:1,950:2");
+    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 950:2");
+    EXPECT_EQ(counts("pub_t_userfunc"), "901:3 950:3");
+}
+
+TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
+{
+    const struct {
+        const char *refused, *button, *stored;
+    } cases[] = {
+        {"update on pub_t_groupfunc", "保存", "select funcname from pub_t_func where funcid = 901"},
+        {"insert on pub_t_userfunc", "保存", "select funcname from pub_t_func where funcid = 901"},
+        {"insert on pub_t_userfuncmeth", "保存工具栏",
+         "select methname from pub_t_funcmeth where funcid = 901 and methid = 'S'"},
+    };
+    openManager();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused);
+        const QString name = QString(c.refused).right(8);
+        typeInto(*manager->dw_1, manager->dw_1->nextHighlighted(), "modulename", name);
+        typeInto(*manager->dw_2, 1, "funcname", name);
+        typeInto(*manager->dw_3, 1, "methname", name);
+        refuse(c.refused);
+        press(c.button);
+        EXPECT_EQ(dialogs.lastText(), "保存失败");
+        EXPECT_NE(value(c.stored), name);
+        run("drop trigger refusal");
+        press(c.button);
+        EXPECT_EQ(value(c.stored), name);
+    }
+}
+
+TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)
+{
+    widgets::inNextModal<w_menu_setvis>([&](w_menu_setvis &dialog) {
+        EXPECT_EQ(dialog.dw_1->findValue("moduleid", 101), 0);
+        clickModule(dialog);
+        views::click(*dialog.dw_2, 2, "visible");
+        views::click(*dialog.dw_1, dialog.dw_1->nextHighlighted(), "isvisible");
+        widgets::screenshot(&dialog, "menu_setvis");
+        refuse("update on pub_t_func");
+        widgets::clickButton(&dialog, "保存");
+        EXPECT_TRUE(dialog.isOpen());
+        EXPECT_EQ(value("select isvisible from pub_t_groupfunc where moduleid = 900"), 1);
+        run("drop trigger refusal");
+        widgets::clickButton(&dialog, "保存");
+    });
+    windows::open("w_menu_setvis");
+    EXPECT_EQ(dialogs.texts().count("设置成功,下次启动生效!"), 1);
+    EXPECT_EQ(value("select isvisible + visible from pub_t_groupfunc, pub_t_func where moduleid = 900 and "
+                    "funcid = 902"),
+              0);
+}
+
+} // namespace
