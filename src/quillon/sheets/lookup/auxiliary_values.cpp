@@ -1,0 +1,55 @@
+#include "quillon/sheets/lookup/auxiliary_values.h"
+
+#include "context/context.h"
+#include "platform/data/row_store.h"
+#include "platform/ui/window.h"
+#include "quillon/util/string_functions.h"
+#include "quillon/util/uo_py.h"
+
+namespace auxiliary_values {
+
+bool add(const QString &key, const QString &value)
+{
+    if (f_str_isnull(value))
+        return true;
+    Transaction::Scope work(sqlca());
+    return sqlca().execute("insert ignore into fz_tbl (fz_column, fz_value, memory_code) values (?, ?, ?)",
+                           {key, value, uo_py::uf_set_firstpy(trimSpaces(value))}) &&
+           work.commit();
+}
+
+bool remove(const QString &key, const QString &value)
+{
+    Transaction::Scope work(sqlca());
+    return sqlca().execute("delete from fz_tbl where fz_column = ? and fz_value = ?", {key, value}) &&
+           work.commit();
+}
+
+int addRow(const RowStore &grid, int row, const QStringList &columns, const QStringList &keys)
+{
+    int result = 1;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i >= keys.size() || !add(keys[i], grid.text(row, columns[i])))
+            result = -1;
+    }
+    return result;
+}
+
+int fillDropDowns(RowStore &grid, const QStringList &columns, const QStringList &keys)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (RowStore *list = grid.dropDownList(columns[i])) {
+            list->setTransaction(&sqlca());
+            list->retrieve({keys.value(i)});
+        }
+    }
+    return 1;
+}
+
+std::optional<QString> pick(const s_fz &list)
+{
+    const QString value = windows::open("w_fz_lb", Parcel::of(list)).result.text();
+    return f_str_isnull(value) ? std::nullopt : std::optional(value);
+}
+
+} // namespace auxiliary_values

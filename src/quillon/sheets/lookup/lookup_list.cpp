@@ -1,0 +1,232 @@
+#include "quillon/sheets/lookup/lookup_list.h"
+
+#include "context/context.h"
+#include "platform/ui/controls/picture.h"
+#include "platform/ui/controls/picture_button.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/lists/uo_select.h"
+
+#include <QStyle>
+
+namespace {
+
+constexpr auto buttonPicture = "列格式.png";
+constexpr int mostRows = 8;
+
+// From the cell's top right corner to the buttons', and from its bottom left corner to the list's top left.
+struct Offsets {
+    QPoint auxiliaryButton, listButton, list;
+};
+
+constexpr Offsets offsetsFor(LookupList::Shape shape)
+{
+    return shape == LookupList::Shape::Form ? Offsets{{16, 8}, {12, 0}, {0, 4}}
+                                            : Offsets{{16, 4}, {8, 4}, {16, 0}};
+}
+
+QString searchCondition(bool auxiliary, const QString &columns, const QString &comparison)
+{
+    if (auxiliary)
+        return QString("fz_value %1 :typed or memory_code %1 :capitals").arg(comparison);
+    QStringList tests;
+    for (const QString &column : columns.split(';', Qt::SkipEmptyParts))
+        tests << QString("%1 %2 :capitals").arg(column, comparison);
+    return tests.join(" or ");
+}
+
+Bindings searchBindings(const QString &text)
+{
+    return {{"typed", text}, {"capitals", text.toUpper()}};
+}
+
+void showAtCorner(QWidget *button, bool shown, const QPoint &topRight)
+{
+    button->setVisible(shown);
+    if (!shown)
+        return;
+    units::move(button, topRight.x() - units::geometry(button).width(), topRight.y());
+    button->raise();
+}
+
+} // namespace
+
+LookupList::LookupList(DataView *grid)
+    : QObject(grid), uo_src(new uo_select(grid->parentWidget())),
+      cb_sel(units::make<Picture>({0, 0, 73, 64}, grid->parentWidget(), buttonPicture)),
+      cb_cx(units::make<PictureButton>({0, 0, 105, 88}, grid->parentWidget(), QString(), buttonPicture)),
+      m_grid(*grid)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{uo_src, cb_sel, cb_cx}) {
+        control->setFocusPolicy(Qt::NoFocus);
+        control->hide();
+    }
+    cb_sel->setCursor(Qt::PointingHandCursor);
+    list().setFocusPolicy(Qt::NoFocus);
+    list().setBordered(true);
+    list().setTransaction(&sqlca());
+
+    const auto takeAndReturn = [this](int row) {
+        if (row < 1 || m_grid.currentRow() < 1)
+            return;
+        take(row);
+        m_grid.setFocus();
+    };
+    uo_src->ue_doubleclicked.extend(takeAndReturn);
+    uo_src->ue_enter.extend([this, takeAndReturn] { takeAndReturn(list().nextHighlighted()); });
+    grid->onScrolled.extend([this] { follow(); });
+    grid->onColumnsRearranged.extend([this] { follow(); });
+    grid->installEventFilter(this);
+}
+
+dw_keysearch &LookupList::list() const
+{
+    return *uo_src->dw_1;
+}
+
+void LookupList::enterCell(Shape shape, bool auxiliaryButton, bool listButton)
+{
+    hide();
+    m_shape = shape;
+    m_auxiliaryButton = auxiliaryButton;
+    m_listButton = listButton;
+    placeButtons();
+}
+
+void LookupList::bind(const QString &definition, const QString &valueColumn, const QString &lastColumn)
+{
+    list().setDefinition(definition);
+    is_col_name_dw1 = valueColumn;
+    is_last_cx_col = lastColumn;
+}
+
+bool LookupList::isAuxiliary() const
+{
+    return list().definitionName() == auxiliaryDefinition;
+}
+
+void LookupList::filter(const QString &text, const QString &columns)
+{
+    const QString pattern = '%' + QString(text).replace('\\', "\\\\") + '%';
+    list().setFilter(searchCondition(isAuxiliary(), columns, "like"), searchBindings(pattern));
+}
+
+bool LookupList::isExactMatch(const QString &text, const QString &columns) const
+{
+    return list().rowCount() == 1 &&
+           list().find(searchCondition(isAuxiliary(), columns, "="), searchBindings(text)) == 1;
+}
+
+void LookupList::offer()
+{
+    const QRect where = cell();
+    if (list().rowCount() == 0 || where.isEmpty())
+        return hide();
+    placeList(where);
+    list().scrollToRow(1);
+    list().highlightOnly(0);
+    uo_src->raise();
+    uo_src->show();
+}
+
+void LookupList::hide()
+{
+    uo_src->hide();
+}
+
+bool LookupList::isShown() const
+{
+    return !uo_src->isHidden();
+}
+
+bool LookupList::key(const KeyPress &press)
+{
+    if (press.key != Qt::Key_Up && press.key != Qt::Key_Down)
+        return press.key == Qt::Key_PageUp || press.key == Qt::Key_PageDown;
+    const int row = list().nextHighlighted() + (press.key == Qt::Key_Down ? 1 : -1);
+    if (isShown() && row >= 1 && row <= list().rowCount()) {
+        list().scrollToRow(row);
+        list().highlightOnly(row);
+    }
+    return true;
+}
+
+void LookupList::take(int listRow)
+{
+    const QString column = m_grid.currentColumn();
+    const Value value = list().item(listRow, is_col_name_dw1);
+    list().setCurrentRow(listRow);
+    hide();
+    m_grid.setItem(m_grid.currentRow(), column, value);
+    onTaken(column, value.toText());
+}
+
+void LookupList::takeHighlighted()
+{
+    if (const int row = isShown() ? list().nextHighlighted() : 0)
+        take(row);
+    else
+        hide();
+}
+
+// In the units of the grid's parent; empty when there is no current cell, or it is scrolled out of sight.
+QRect LookupList::cell() const
+{
+    const int row = m_grid.currentRow();
+    const QRect grid = units::geometry(&m_grid);
+    const QRect cell = m_grid.cellRect(row, m_grid.currentColumn()).translated(grid.topLeft());
+    const bool inSight = !m_grid.isHidden() && row >= m_grid.firstVisibleRow() && grid.intersects(cell);
+    return inSight ? cell & grid : QRect();
+}
+
+void LookupList::placeButtons()
+{
+    const QRect where = m_auxiliaryButton || m_listButton ? cell() : QRect();
+    const QPoint corner(where.x() + where.width(), where.y());
+    showAtCorner(cb_sel, m_auxiliaryButton && !where.isEmpty(), corner + offsetsFor(m_shape).auxiliaryButton);
+    showAtCorner(cb_cx, m_listButton && !where.isEmpty(), corner + offsetsFor(m_shape).listButton);
+}
+
+// Under the cell, or over it when there is more room there; never beyond the window's edges.
+void LookupList::placeList(const QRect &cell)
+{
+    const Definition &definition = list().definition();
+    const QSize room = units::geometry(m_grid.parentWidget()).size();
+    const QPoint below = QPoint(cell.x(), cell.y() + cell.height()) + offsetsFor(m_shape).list;
+    const int frameHeight = definition.headerHeight + 16;
+    const auto rowsWithin = [&](int height) {
+        const int fitting = (height - frameHeight) / std::max(definition.detailHeight, 1);
+        return std::clamp(fitting, 1, std::clamp(list().rowCount(), 1, mostRows));
+    };
+    const bool goesAbove = rowsWithin(cell.y()) > rowsWithin(room.height() - below.y());
+    const int rows = rowsWithin(goesAbove ? cell.y() : room.height() - below.y());
+    const int height = frameHeight + rows * definition.detailHeight;
+
+    const Element *last = list().object(is_last_cx_col);
+    const int scrollBar = rows < list().rowCount()
+                              ? units::fromPixelsX(uo_src->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+                              : 0;
+    const int width = (last ? last->x + last->width : cell.width()) + 20 + scrollBar;
+    units::place(&list(), 0, 0, width, height);
+    units::place(uo_src, std::max(0, std::min(below.x(), room.width() - width)),
+                 goesAbove ? cell.y() - height : below.y(), width, height);
+}
+
+void LookupList::follow()
+{
+    placeButtons();
+    if (!isShown())
+        return;
+    if (const QRect where = cell(); where.isEmpty())
+        hide();
+    else
+        placeList(where);
+}
+
+bool LookupList::eventFilter(QObject *, QEvent *event)
+{
+    // Queued, since the grid has not seen the event yet.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this, [this] { follow(); }, Qt::QueuedConnection);
+    return false;
+}

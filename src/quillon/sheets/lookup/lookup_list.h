@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/ui/input.h"
+
+#include <QObject>
+
+class DataView;
+class Picture;
+class PictureButton;
+class RowStore;
+class dw_keysearch;
+class uo_select;
+
+// The list that drops under a grid's current cell, and the two buttons at that cell's right edge. It makes
+// these controls beside the grid, keeps them on the cell and above everything else, and lets none of them
+// take the focus. It belongs to the grid. Which rows a cell offers is for its user to say: see GridLookup.
+class LookupList : public QObject
+{
+public:
+    // A form shows one record; the controls sit a little differently in a grid of rows.
+    enum class Shape { Form, Rows };
+    static constexpr auto auxiliaryDefinition = "dddw_fz";
+
+    explicit LookupList(DataView *grid);
+
+    // --- When the cursor enters a cell
+    // Hides the list and shows the given buttons at the current cell.
+    void enterCell(Shape shape, bool auxiliaryButton, bool listButton);
+    // Gives the list its definition and no rows: retrieve them, or share a store's, through list().
+    void bind(const QString &definition, const QString &valueColumn, const QString &lastColumn);
+    void bindAuxiliaryValues() { bind(auxiliaryDefinition, "fz_value", "fz_value"); }
+    dw_keysearch &list() const;
+
+    // --- While the user types
+    // Keeps the rows in which one of the columns ("a;b") contains the text in capitals; % and _ are
+    // wildcards. Auxiliary values need no columns: they are searched by value, as typed, and memory code.
+    void filter(const QString &text, const QString &columns);
+    // Whether a single row is left, and one of those columns equals the text.
+    bool isExactMatch(const QString &text, const QString &columns) const;
+    // Shows up to eight rows with none highlighted; hides an empty list.
+    void offer();
+    void hide();
+    bool isShown() const;
+
+    // For the grid's onKey: Up and Down move the highlight. True for those and the page keys, which
+    // therefore never move the grid.
+    bool key(const KeyPress &press);
+    // Writes a list row's value into the current cell, raises onTaken and hides the list.
+    void take(int listRow);
+    // For the grid's onEnter: takes the highlighted row of a shown list. The list is hidden either way.
+    void takeHighlighted();
+
+    // The grid's column and the value. list().currentRow() is the row that it came from.
+    Event<void(const QString &, const QString &)> onTaken;
+
+    uo_select *const uo_src;
+    Picture *const cb_sel;      // for choosing an auxiliary value
+    PictureButton *const cb_cx; // for a configured list
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    DataView &m_grid;
+
+private:
+    QRect cell() const;
+    void placeButtons();
+    void placeList(const QRect &cell);
+    void follow();
+    bool isAuxiliary() const;
+
+    Shape m_shape = Shape::Form;
+    bool m_auxiliaryButton = false;
+    bool m_listButton = false;
+    QString is_col_name_dw1;
+    QString is_last_cx_col;
+};

@@ -1,0 +1,119 @@
+#include "quillon/sheets/numbering/numbering.h"
+
+#include "context/context.h"
+#include "platform/db/sql_text.h"
+#include "quillon/sheets/numbering/numbering_rule.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+constexpr int usualSegmentLength = 2;
+
+// Tables keep their code in a unique column; only one without any has it as its primary key.
+std::optional<QString> codeColumn(const QString &table)
+{
+    const SingleRow column = sqlca().selectRow(
+        "select column_name from information_schema.statistics where table_schema = database() and "
+        "table_name = ? and non_unique = 0 and seq_in_index = 1 order by index_name = 'PRIMARY' limit 1",
+        {table});
+    return column.ok() ? sql::quotedName(column[0].toText()) : std::nullopt;
+}
+
+// The table's codes that satisfy a comparison, such as "= ?".
+std::optional<QSet<QString>> storedCodes(const QString &table, const QString &comparison,
+                                         const ValueList &values)
+{
+    const std::optional<QString> name = sql::quotedName(table);
+    const std::optional<QString> column = name ? codeColumn(table) : std::nullopt;
+    if (!column)
+        return std::nullopt;
+    const auto rows =
+        sqlca().selectAll(QString("select %1 from %2 where %1 %3").arg(*column, *name, comparison), values);
+    if (!rows)
+        return std::nullopt;
+    QSet<QString> codes;
+    for (const ValueList &row : *rows)
+        codes.insert(row[0].toText().toUpper());
+    return codes;
+}
+
+} // namespace
+
+int f_get_xh_len(const QString &as_tbl)
+{
+    const std::optional<NumberingRule> rule = NumberingRule::read(as_tbl);
+    return rule ? rule->xh_len : NumberingRule::usualLength;
+}
+
+QString f_get_bm_firstchar(const QString &as_lb_tbl, const QString &as_tbl, const QString &as_lb_bm)
+{
+    const NumberingRule items = NumberingRule::read(as_tbl).value_or(NumberingRule());
+    const NumberingRule categories = NumberingRule::read(as_lb_tbl).value_or(NumberingRule());
+    return items.qzui.trimmed().toUpper() +
+           items.categoryPrefix(as_lb_bm, categories.segmentLength(1, usualSegmentLength));
+}
+
+QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai_len)
+{
+    const SingleRow last = sqlca().selectRow("select max_no from max_tbl where tbl_name = ? and prefix = ?",
+                                             {as_tbl, as_prefix});
+    qint64 serial = last[0].toInteger() + 1;
+    const auto code = [&] { return as_prefix + numbering::padded(serial, ai_len); };
+    const QString highest = as_prefix + QString(code().size() - as_prefix.size(), '9');
+    const QSet<QString> taken =
+        storedCodes(as_tbl, "between ? and ?", {code(), highest}).value_or(QSet<QString>());
+    while (taken.contains(code().toUpper()))
+        ++serial;
+    return numbering::padded(serial, ai_len);
+}
+
+std::optional<qint64> f_draw_no(const QString &as_tbl, const QString &as_prefix)
+{
+    if (!sqlca().execute("insert into max_tbl (tbl_name, prefix, max_no) values (?, ?, last_insert_id(1)) "
+                         "on duplicate key update max_no = last_insert_id(max_no + 1)",
+                         {as_tbl, as_prefix}))
+        return std::nullopt;
+    return sqlca().lastInsertId();
+}
+
+bool f_update_max_no_new(const QString &as_tbl, const QString &as_prefix, qint64 al_no)
+{
+    return sqlca().execute("insert into max_tbl (tbl_name, prefix, max_no) values (?, ?, ?) "
+                           "on duplicate key update max_no = greatest(max_no, values(max_no))",
+                           {as_tbl, as_prefix, al_no});
+}
+
+int f_check_no(const QString &as_tbl, const QString &as_no)
+{
+    const auto found = storedCodes(as_tbl, "= ?", {as_no});
+    if (!found)
+        return -1;
+    return found->isEmpty() ? 1 : 0;
+}
+
+namespace numbering {
+
+QString padded(qint64 serial, int length)
+{
+    return QString::number(serial).rightJustified(length, '0');
+}
+
+std::optional<QString> drawCode(const QString &table, const QString &prefix, int length)
+{
+    const std::optional<qint64> serial = f_draw_no(table, prefix);
+    return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
+}
+
+bool noteUsed(const QString &table, const QString &prefix, const QString &code)
+{
+    // Nine digits at most: a bar code typed as the code must not carry the series away.
+    static const QRegularExpression digits("\\A0*[0-9]{1,9}\\z");
+    const QString serial = code.mid(prefix.size());
+    if (!code.startsWith(prefix, Qt::CaseInsensitive) || !digits.match(serial).hasMatch())
+        return true;
+    return f_update_max_no_new(table, prefix, serial.toLongLong());
+}
+
+} // namespace numbering

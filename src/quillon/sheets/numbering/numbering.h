@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The series of codes and document numbers: one in max_tbl for each table and prefix. All of these work
+// inside the open transaction of sqlca and never commit; sqlca().error() tells why one failed.
+
+// The serial length of the table's codes; 4 without a rule.
+int f_get_xh_len(const QString &as_tbl);
+// What the codes of a category's items begin with: the item rule's prefix and its part of the category code.
+QString f_get_bm_firstchar(const QString &as_lb_tbl, const QString &as_tbl, const QString &as_lb_bm);
+
+// Proposes the next serial, padded and without the prefix, and draws nothing. It passes over codes that
+// the table holds already, such as imported ones.
+QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai_len);
+// Draws the next serial. The series stays locked until the transaction ends, so two users never get the
+// same one and a rollback leaves no gap.
+[[nodiscard]] std::optional<qint64> f_draw_no(const QString &as_tbl, const QString &as_prefix);
+// Afterwards the series stands at least at this number.
+[[nodiscard]] bool f_update_max_no_new(const QString &as_tbl, const QString &as_prefix, qint64 al_no);
+
+// 0 when the table's unique code column holds the code, 1 when it does not, -1 when that is not known.
+int f_check_no(const QString &as_tbl, const QString &as_no);
+
+namespace numbering {
+
+// With leading zeros; a longer serial is never cut.
+QString padded(qint64 serial, int length);
+// The prefix followed by a newly drawn serial.
+[[nodiscard]] std::optional<QString> drawCode(const QString &table, const QString &prefix, int length);
+// Raises the series to a stored code's serial. A code that is not the prefix and digits belongs to no series.
+[[nodiscard]] bool noteUsed(const QString &table, const QString &prefix, const QString &code);
+
+} // namespace numbering

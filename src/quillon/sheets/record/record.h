@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+class DataView;
+class RowStore;
+
+// What the windows that edit one record at a time do with it.
+namespace record {
+
+enum class Step { First, Prior, Next, Last };
+// Makes that row current, if there is one.
+void move(RowStore &rows, Step step);
+
+// Gives a stored row its stored values back, and removes a new one.
+void discard(RowStore &rows, int row);
+
+// Appends a row with the values of the current one and makes it current; 0 when there is none to copy.
+int appendCopy(RowStore &rows);
+
+// The results of askToSave().
+constexpr int goOn = 1;
+constexpr int stay = -1;
+constexpr int droppedNewRow = -2;
+
+// The question before closing, about the form's current row. Yes runs `save`, which tells whether it
+// succeeded, and No discards the row. A new row in which nothing was entered goes unasked. `dropping` is
+// set just before a new row is removed.
+int askToSave(DataView &form, const std::function<bool()> &save, bool &dropping);
+
+} // namespace record

@@ -1,0 +1,102 @@
+#include "quillon/sheets/numbering/numbering.h"
+
+#include "platform/core/clock.h"
+#include "quillon/sheets/numbering/numbering_rule.h"
+#include "support/shop_test.h"
+
+#include <QScopeGuard>
+
+#include <future>
+
+namespace {
+
+class Numbering : public ShopTest
+{
+protected:
+    void setRule(const QString &table, const Value &code, const Value &prefix, const Value &length,
+                 const Value &levels = {})
+    {
+        run("replace into bmgz_tbl (pj_lb, bmgz_en, qzui, xh_len, bmgz_cn) values (?, ?, ?, ?, ?)",
+            {table, code, prefix, length, levels});
+    }
+};
+
+TEST_F(Numbering, DrawsEachSeriesOnItsOwnAndLeavesNoGapAfterARollback)
+{
+    EXPECT_EQ(f_get_max_no_new("bill_tbl", "SK", 4), "0001");
+    EXPECT_EQ(numbering::drawCode("bill_tbl", "SK", 4), "SK0001");
+    EXPECT_EQ(numbering::drawCode("bill_tbl", "SK", 4), "SK0002");
+    EXPECT_EQ(f_draw_no("bill_tbl", "O'B"), 1);
+    EXPECT_EQ(f_draw_no("cp_tbl", "SK"), 1);
+    ASSERT_TRUE(sqlca().commit());
+    EXPECT_EQ(f_draw_no("bill_tbl", "SK"), 3);
+    sqlca().rollback();
+    EXPECT_EQ(f_get_max_no_new("bill_tbl", "SK", 4), "0003");
+    EXPECT_EQ(f_draw_no("bill_tbl", "SK"), 3);
+}
+
+TEST_F(Numbering, ASecondUserWaitsForTheFirstAndGetsTheNextSerial)
+{
+    ASSERT_TRUE(db().execute("insert into max_tbl values ('bill_tbl', 'SK', 1)"));
+    auto second = std::async(std::launch::async, [] { return f_draw_no("bill_tbl", "SK"); });
+    EXPECT_TRUE(widgets::waitUntil([this] {
+        return db().selectRow("select count(*) from information_schema.processlist where db = database() and "
+                              "info like 'insert into max_tbl%'")[0] == Value(1);
+    }));
+    ASSERT_TRUE(db().commit());
+    EXPECT_EQ(second.get(), 2);
+}
+
+TEST_F(Numbering, RaisesASeriesButNeverLowersItOrCutsASerial)
+{
+    for (const char *code : {"KH0099", "KH0001", "XY5000", "KH12A", "KH", "KH6901234567892"})
+        ASSERT_TRUE(numbering::noteUsed("contacts_tbl", "KH", code));
+    EXPECT_EQ(numbering::drawCode("contacts_tbl", "KH", 2), "KH100");
+}
+
+TEST_F(Numbering, KnowsTheTakenCodesAndProposesAFreeOne)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc) values ('01001', 'a'), ('01002', 'b'), ('01004', 'c')");
+    EXPECT_EQ(f_check_no("cp_tbl", "01002"), 0);
+    EXPECT_EQ(f_check_no("cp_tbl", "' or ''='"), 1);
+    EXPECT_EQ(f_check_no("cp_tbl; drop table cp_tbl", "01002"), -1);
+    EXPECT_EQ(f_get_max_no_new("cp_tbl", "01", 3), "003");
+}
+
+TEST_F(Numbering, AFailedDrawGivesNoNumber)
+{
+    run("drop table max_tbl");
+    EXPECT_EQ(numbering::drawCode("bill_tbl", "SK", 4), std::nullopt);
+    EXPECT_FALSE(numbering::noteUsed("bill_tbl", "SK", "SK0001"));
+}
+
+TEST_F(Numbering, DocumentRulesDateThePrefix)
+{
+    wallclock::freeze(QDateTime({2026, 3, 5}, {14, 3, 9}));
+    const auto thaw = qScopeGuard([] { wallclock::freeze({}); });
+    const std::pair<Value, const char *> cases[] = {{"1", "XS"},     {"2", "XS202603"}, {" 3 ", "XS20260305"},
+                                                    {"4", "XS2026"}, {"9", "XS"},       {Value(), "XS"}};
+    for (const auto &[code, prefix] : cases) {
+        setRule("notes", code, " xs ", {});
+        EXPECT_EQ(NumberingRule::read("notes")->datedPrefix(), prefix);
+    }
+    setRule("notes", "5", "xs", {});
+    EXPECT_TRUE(NumberingRule::read("notes")->isTimestamp());
+    EXPECT_EQ(NumberingRule::read("notes")->timestampNumber(), "XS20260305140309");
+    EXPECT_EQ(f_get_xh_len("notes"), 4);
+    EXPECT_FALSE(NumberingRule::read("unknown"));
+}
+
+TEST_F(Numbering, ItemRulesTakeTheirPartOfTheCategoryCode)
+{
+    setRule("kinds", {}, {}, {}, "3-0-x");
+    for (const auto &[code, prefix] : {std::pair{"0", "CP"}, {"1", "CP012"}, {"2", "CP01203"}}) {
+        setRule("items", code, "cp", 5);
+        EXPECT_EQ(f_get_bm_firstchar("kinds", "items", "01203"), prefix);
+    }
+    EXPECT_EQ(f_get_xh_len("items"), 5);
+    for (const int level : {2, 3, 4})
+        EXPECT_EQ(NumberingRule::read("kinds")->segmentLength(level, 7), 7);
+}
+
+} // namespace
