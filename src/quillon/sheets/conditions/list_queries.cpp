@@ -1,0 +1,13 @@
+#include "quillon/sheets/conditions/list_queries.h"
+
+#include "platform/ui/dialogs.h"
+
+QString list_queries::queryColumnsOf(int kind)
+{
+    return QString("bill_xh=%1 and cx_flag=1 and col_cn is not null  and   col_cn<>'!'").arg(kind);
+}
+
+bool list_queries::confirmAll()
+{
+    return dialogs::confirm("提示", "确定要查询全部吗？数据量大可能会影响性能！");
+}
