@@ -48,8 +48,9 @@ void w_print_preview::makeCopy()
 void w_print_preview::makeZoomControls()
 {
     make<GroupBox>({0, 4, 352, 156}, this, "显示比例");
-    ddlb_pre = make<DropDownList>({18, 64, 320, 320}, this,
-                                  QStringList{"500%", "200%", "150%", "125%", "100%", "75%", "50%", "25%", "10%"});
+    ddlb_pre =
+        make<DropDownList>({18, 64, 320, 320}, this,
+                           QStringList{"500%", "200%", "150%", "125%", "100%", "75%", "50%", "25%", "10%"});
     ddlb_pre->allowTyping();
     ddlb_pre->setText("100%");
     ddlb_pre->onModified.replace([this] { applyViewZoom(); });
@@ -123,7 +124,8 @@ void w_print_preview::makeCommands()
     };
     rb_1 = turning("正向打印", {1861, 172, 375, 92}, PrintSettings::Orientation::Portrait);
     rb_2 = turning("横向打印", {2258, 172, 457, 92}, PrintSettings::Orientation::Landscape);
-    make<Label>({2866, 194, 930, 48}, this, "请先点“去除彩色”按钮，再打印。")->setTextColor(colors::rgb(255, 0, 0));
+    make<Label>({2866, 194, 930, 48}, this, "请先点“去除彩色”按钮，再打印。")
+        ->setTextColor(colors::rgb(255, 0, 0));
 }
 
 void w_print_preview::opened()
@@ -159,7 +161,8 @@ void w_print_preview::resized(int, int)
 void w_print_preview::ue_check()
 {
     const QSize inside = units::geometry(this).size();
-    units::resize(dw_print, inside.width() - copyPosition.x(), inside.height() - copyPosition.y() - bottomGap);
+    units::resize(dw_print, inside.width() - copyPosition.x(),
+                  inside.height() - copyPosition.y() - bottomGap);
 }
 
 void w_print_preview::ue_set_page()

@@ -4,6 +4,7 @@
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/print_preview.h"
 #include "platform/ui/printing.h"
 
 #include <QRegularExpression>

@@ -21,18 +21,10 @@ constexpr int firstPaperSize = 12;
 
 // Each begins with its paper size code.
 const QStringList paperItems = {
-    "01 - 信封 8 1/2 x 11英寸",
-    "02 - 小信封 8 1/2 x 11英寸",
-    "08 - A3 纸 297 x 420 毫米",
-    "09 - A4 纸 210 x 297 毫米",
-    "11 - A5 纸 148 x 210 毫米",
-    "12 - B4 纸 250 x 354 毫米",
-    "13 - B5 纸 182 x 257 毫米",
-    "19 -9#信封 3 7/8 x 8 7/8",
-    "20 - 10#信封 4 1/8 x 9 1/2",
-    "21 - 11#信封 4 1/2 x 10 3/8",
-    "22 - 12#信封 4 x 11 1/276",
-    "23 - 14#信封 5 x 11 1/2",
+    "01 - 信封 8 1/2 x 11英寸",    "02 - 小信封 8 1/2 x 11英寸", "08 - A3 纸 297 x 420 毫米",
+    "09 - A4 纸 210 x 297 毫米",   "11 - A5 纸 148 x 210 毫米",  "12 - B4 纸 250 x 354 毫米",
+    "13 - B5 纸 182 x 257 毫米",   "19 -9#信封 3 7/8 x 8 7/8",   "20 - 10#信封 4 1/8 x 9 1/2",
+    "21 - 11#信封 4 1/2 x 10 3/8", "22 - 12#信封 4 x 11 1/276",  "23 - 14#信封 5 x 11 1/2",
 };
 
 } // namespace
@@ -83,7 +75,8 @@ void w_printsetup_nomal::makePageControls()
     rb_pages->onClicked.extend([this] { sle_page_range->setFocus(); });
     sle_page_range = make<LineEdit>({1198, 872, 576, 84}, this);
     sle_page_range->setEnabled(false);
-    make<Label>({759, 976, 1700, 144}, this, "请输入页码和/或用逗号分隔的页码范围（例如：1,3,5 - 12）。")->setEnabled(false);
+    make<Label>({759, 976, 1700, 144}, this, "请输入页码和/或用逗号分隔的页码范围（例如：1,3,5 - 12）。")
+        ->setEnabled(false);
 
     make<Label>({64, 1280, 274, 60}, this, "打印份数：")->setEnabled(false);
     em_copies = make<MaskedEdit>({343, 1272, 242, 76}, this, "1", "#####");
@@ -215,7 +208,8 @@ void w_printsetup_nomal::print()
 {
     const std::optional<QString> range = chosenRange();
     if (QString error; range && !PageRange::parse(*range, &error)) {
-        dialogs::message("打印设置错误", QString("错误信息 = %1\r\n设置命令 = 页码范围 '%2' 打印份数 %3").arg(error, *range, em_copies->text()));
+        dialogs::message("打印设置错误", QString("错误信息 = %1\r\n设置命令 = 页码范围 '%2' 打印份数 %3")
+                                             .arg(error, *range, em_copies->text()));
         return;
     }
     PrintSettings &settings = idw_dw->modifyDefinition().print;

@@ -23,6 +23,6 @@ protected:
     QList<pdf::Page> lastJob() const { return pdf::read(printer.jobs.value(printer.jobs.size() - 1).file); }
 
     ScriptedPrinter printer;
-    Window host;
-    dw_keysearch *list = new dw_keysearch(&host);
+    Window *host = widgets::open(std::make_unique<Window>());
+    dw_keysearch *list = new dw_keysearch(host);
 };

@@ -11,9 +11,9 @@ namespace {
 class PrintPreviewWindow : public PrintFixture
 {
 protected:
-    static w_print_preview *open(const QString &className, Parcel parameter)
+    w_print_preview *open(const QString &className, Parcel parameter)
     {
-        const QPointer<Window> window = windows::open(className, std::move(parameter)).window;
+        const QPointer<Window> window = windows::open(className, std::move(parameter), host).window;
         widgets::settle();
         return qobject_cast<w_print_preview *>(window);
     }
@@ -27,8 +27,8 @@ TEST_F(PrintPreviewWindow, pagesFollowOrientationAndFontZoomButNotViewZoom)
     EXPECT_EQ(window->windowTitle(), "货品清单  预览");
     EXPECT_EQ(window->em_page->text(), "1/5");
     const std::pair<const char *, const char *> steps[] = {
-        {"下页", "2/5"}, {"末页", "5/5"}, {"下页", "5/5"},     {"上页", "4/5"},
-        {"首页", "1/5"}, {"横向打印", "1/7"}, {">", "1/8"}, {"正向打印", "1/5"},
+        {"下页", "2/5"}, {"末页", "5/5"},     {"下页", "5/5"}, {"上页", "4/5"},
+        {"首页", "1/5"}, {"横向打印", "1/7"}, {">", "1/8"},    {"正向打印", "1/5"},
     };
     for (const auto &[button, indicator] : steps) {
         widgets::clickButton(window, button);

@@ -24,7 +24,8 @@ TEST_F(PrintRangeDialog, closingTexts)
               "-1");
     EXPECT_FALSE(list->isPreview());
 
-    const std::pair<const char *, const char *> ranges[] = {{" 1, 3,5-12 \t2\n", "2&1, 3,5-12&2"}, {"  \n", "1&&1"}};
+    const std::pair<const char *, const char *> ranges[] = {{" 1, 3,5-12 \t2\n", "2&1, 3,5-12&2"},
+                                                            {"  \n", "1&&1"}};
     for (const auto &range : ranges) {
         EXPECT_EQ(answerAfter([&](w_print_setup &dialog) {
                       widgets::click(dialog.rb_range);

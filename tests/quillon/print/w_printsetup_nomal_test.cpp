@@ -62,7 +62,8 @@ TEST_F(PaperSettingsWindow, showsAndSavesTheRowOfItsKind)
         retype(window.em_height, "93");
         EXPECT_EQ(window.wf_save(), 1);
         EXPECT_EQ(value("select concat_ws(' ', page_size, page_in, page_left, page_up, page_w, page_h) "
-                        "from bill_info").toText(),
+                        "from bill_info")
+                      .toText(),
                   "256 2 -15 0 241 93");
 
         run("delete from bill_info");
