@@ -99,10 +99,10 @@ create table if not exists bill_tbl (
     bill_no varchar(50) not null unique,
     bill_date date not null,
     kh_bm varchar(50),
-    kh_mc varchar(100),
-    je decimal(15, 2),
+    kh_mc varchar(100) not null,
+    je decimal(15, 2) not null,
     bz varchar(200),
+    maker varchar(30),
     key (bill_date),
-    key (kh_bm, bill_date),
     key (kh_mc, bill_date)
 );

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/line_edit.h"
 #include "platform/ui/controls/link.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/list_view.h"
 #include "platform/ui/controls/masked_edit.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/picture.h"

@@ -236,6 +236,12 @@ void DataView::setBordered(bool bordered)
     d->settleSoon();
 }
 
+void DataView::setRowIndicator(bool shown)
+{
+    d->showsRowIndicator = shown;
+    update();
+}
+
 void DataView::setKeysChangeRow(bool allowed)
 {
     d->viewport.setKeysChangeRow(allowed);

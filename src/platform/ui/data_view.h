@@ -36,6 +36,7 @@ public:
 
     void setScrollBars(bool horizontal, bool vertical); // each is shown only when needed
     void setBordered(bool bordered);
+    void setRowIndicator(bool shown); // a pointer at the left edge of the current row
     // When false, Tab, Enter, the arrow and page keys never leave the current row, as a form needs.
     void setKeysChangeRow(bool allowed);
 

@@ -18,6 +18,7 @@ struct Parts {
     CellEditor editor{view};
     CellCursor cursor{view, viewport, editor};
     DropDown dropDown{view, cursor, editor};
+    bool showsRowIndicator = false;
     // Counts the definitions, so that an input can tell that a handler has replaced the one it was for.
     int generation = 0;
 };

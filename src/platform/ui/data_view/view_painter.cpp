@@ -25,6 +25,21 @@ void paintCurrentRow(QPainter &painter, const Parts &parts)
     painter.fillRect(line, currentRowTint);
 }
 
+void paintRowIndicator(QPainter &painter, const Parts &parts)
+{
+    const QRectF line = parts.viewport.lineBox(parts.view.currentRow());
+    if (line.isEmpty())
+        return;
+    const QPointF base(parts.viewport.area().left(), line.center().y());
+    const QPointF corners[] = {base - QPointF(0, 5), base + QPointF(4, 0), base + QPointF(0, 5)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shapes::accent.darker(150));
+    painter.drawPolygon(corners, 3);
+    painter.restore();
+}
+
 void paintCurrentCell(QPainter &painter, const Parts &parts)
 {
     const Element *element = parts.editor.element();
@@ -64,6 +79,8 @@ void paintView(const Parts &parts, const Mouse &mouse, const QRect &dirty)
             bands.paint(placed.band, placed.area);
         if (view.hasFocus())
             paintCurrentRow(painter, parts);
+        if (parts.showsRowIndicator)
+            paintRowIndicator(painter, parts);
         if (view.hasFocus() || parts.editor.isPending())
             paintCurrentCell(painter, parts);
     }

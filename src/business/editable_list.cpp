@@ -1,0 +1,163 @@
+#include "business/editable_list.h"
+
+#include "business/list_support.h"
+#include "context/context.h"
+#include "platform/ui/dialogs.h"
+
+#include <algorithm>
+
+EditableList::EditableList(const Description &description) : m_description(description)
+{
+    business::setUpList(*this);
+    tv_browse->hide();
+    setTabSequence({dw_browse});
+    il_bill_xh = description.kind;
+    dw_browse->setDefinition(description.definition);
+
+    dw_browse->ue_rowdelete.replace([this] { deleteHighlightedRows(); });
+    dw_browse->ue_setpk.replace([this] { return completeRows(); });
+    dw_browse->typeenter.replace([this] {
+        moveOn();
+        return true;
+    });
+    dw_browse->onItemError.replace([](auto &&...) { return DataView::ErrorAnswer::RejectWithMessage; });
+    // What 删除 takes must be the row that the user is in. A click with these keys extends the highlight.
+    dw_browse->onRowFocusChanged.extend([this](int row) {
+        const bool extending = input::isKeyDown(Qt::Key_Control) || input::isKeyDown(Qt::Key_Shift);
+        if (!extending || input::isKeyDown(Qt::Key_Tab))
+            dw_browse->highlightOnly(row);
+    });
+}
+
+void EditableList::reload()
+{
+    dw_browse->tag = is_funcname;
+    dw_browse->retrieve();
+}
+
+void EditableList::ue_refresh()
+{
+    if (dw_browse->ue_beforeclose() == 0)
+        reload();
+}
+
+void EditableList::ue_restoreformat()
+{
+    if (dw_browse->ue_beforeclose() != 0)
+        return;
+    w_onedw_parent::ue_restoreformat();
+    wf_loadsetting(il_bill_xh);
+    reload();
+}
+
+bool EditableList::closeQuery()
+{
+    return dw_browse->ue_beforeclose() == 0 && w_onedw_parent::closeQuery();
+}
+
+void EditableList::ue_rowappend()
+{
+    if (!dw_browse->acceptText())
+        return;
+    const int row = dw_browse->insertRow();
+    dw_browse->scrollToRow(row);
+    dw_browse->highlightOnly(row);
+    dw_browse->setCurrentColumn(dw_browse->tabColumns(row).value(0));
+    dw_browse->setFocus();
+}
+
+// Enter acts as Tab, and at the end of a filled new row begins the next one.
+void EditableList::moveOn()
+{
+    if (!dw_browse->acceptText())
+        return;
+    const int row = dw_browse->currentRow();
+    const QStringList columns = dw_browse->tabColumns(row);
+    if (row < dw_browse->rowCount() || !columns.endsWith(dw_browse->currentColumn()))
+        dw_browse->pressKey(Qt::Key_Tab);
+    else if (dw_browse->rowState(row) == RowState::NewChanged)
+        ue_rowappend();
+}
+
+// The rows are deleted through a copy, so that edits in other rows are neither saved unchecked nor lost, and
+// a refused delete leaves the list as it was.
+void EditableList::deleteHighlightedRows()
+{
+    if (dw_browse->nextHighlighted() == 0) {
+        dialogs::message("提示", "请先选择要删除的行");
+        return;
+    }
+    if (!dialogs::confirm("提示", "确定要删除选中的行吗?"))
+        return;
+
+    RowStore copy;
+    copy.cloneFrom(*dw_browse);
+    copy.setTransaction(&sqlca());
+    QList<int> rows;
+    for (int row = copy.rowCount(); row > 0; --row) {
+        if (dw_browse->isHighlighted(row)) {
+            rows << row;
+            copy.deleteRow(row);
+        } else if (copy.rowState(row) != RowState::Unchanged) {
+            copy.discardRows(row, row);
+        }
+    }
+    if (!copy.save()) {
+        dialogs::message("提示", "删除失败\n" + copy.lastError().text);
+        return;
+    }
+    if (rows.contains(dw_browse->currentRow()))
+        dw_browse->discardPendingText();
+    for (const int row : std::as_const(rows))
+        dw_browse->discardRows(row, row);
+    dw_browse->ue_afterdelete();
+}
+
+bool EditableList::completeRows()
+{
+    RowStore &list = *dw_browse;
+    for (int row = list.nextChangedRow(0); row > 0; row = list.nextChangedRow(row)) {
+        const auto isFilled = [&](const QString &column) {
+            return dw_browse->of_checknullvalue(row, column) == 1;
+        };
+        if (!std::ranges::all_of(m_description.required, isFilled)) {
+            list.scrollToRow(row);
+            return false;
+        }
+    }
+    business::fillMemoryCodes(list, m_description.nameColumn);
+    return true;
+}
+
+bool EditableList::refuse(int row, const QString &column, const QString &text)
+{
+    dialogs::message("提示", text);
+    dw_browse->scrollToRow(row);
+    dw_browse->setCurrentColumn(column);
+    dw_browse->setFocus();
+    return false;
+}
+
+void EditableList::ue_import()
+{
+    if (dw_browse->acceptText())
+        w_onedw_parent::ue_import();
+}
+
+void EditableList::ue_afterimport()
+{
+    dw_browse->scrollToRow(dw_browse->rowCount());
+    dialogs::message("提示", "导入完成，请核对后保存");
+}
+
+void EditableList::ue_preprint()
+{
+    business::fillPrintCopy(*this);
+}
+
+void EditableList::ue_printpreview()
+{
+    business::previewPrintCopy(*this);
+}
+
+#include "moc_editable_list.cpp"

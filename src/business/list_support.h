@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class RowStore;
+class w_onedw_parent;
+
+// What every business list adds to its base window, whichever list sheet that is.
+namespace business {
+
+// For the constructor: a click highlights, printing is allowed, the print copy is hidden, and the toolbar
+// also passes on ue_sort and ue_printpreview.
+void setUpList(w_onedw_parent &sheet);
+
+// For ue_preprint: dw_prn becomes the list as it is shown, under the title (by default the function's name),
+// with page numbers, and shrunk to the paper's width.
+void fillPrintCopy(w_onedw_parent &sheet, const QString &title = {});
+// For ue_printpreview: previews that same copy.
+void previewPrintCopy(w_onedw_parent &sheet);
+
+// Gives memory_code the initials of the name in the changed rows that have no code, and in those whose name
+// was changed while their code was not.
+void fillMemoryCodes(RowStore &list, const QString &nameColumn);
+
+} // namespace business

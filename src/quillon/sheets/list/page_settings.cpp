@@ -1,0 +1,67 @@
+#include "quillon/sheets/list/page_settings.h"
+
+#include "context/context.h"
+#include "platform/data/row_store.h"
+#include "platform/ui/dialogs.h"
+
+namespace page_settings {
+namespace {
+
+constexpr int defaultMargin = 25;
+
+const std::pair<const char *, int PrintSettings::*> margins[] = {
+    {"page_left", &PrintSettings::marginLeft},
+    {"page_right", &PrintSettings::marginRight},
+    {"page_up", &PrintSettings::marginTop},
+    {"page_bottom", &PrintSettings::marginBottom}};
+
+bool store(const RowStore &list)
+{
+    RowStore rows("d_bill_info", &sqlca());
+    if (rows.retrieve() < 0)
+        return false;
+    int row = rows.findValue("bill_dw", list.definitionName());
+    if (row < 1) {
+        const qint64 greatest = std::max<qint64>(rows.evaluate("max(bill_xh for all)").toInteger(), 0);
+        row = rows.insertRow();
+        if (!rows.setItem(row, "bill_xh", greatest + 1) ||
+            !rows.setItem(row, "bill_dw", list.definitionName()))
+            return false;
+    }
+    const PrintSettings &print = list.definition().print;
+    rows.setItem(row, "page_in", int(print.orientation));
+    rows.setItem(row, "page_size", print.paperSize);
+    for (const auto &[field, margin] : margins)
+        rows.setItem(row, field, print.*margin);
+    return rows.save();
+}
+
+} // namespace
+
+void load(RowStore &list)
+{
+    RowStore rows("d_bill_info", &sqlca());
+    rows.retrieve();
+    const int row = rows.findValue("bill_dw", list.definitionName());
+    if (row < 1)
+        return;
+
+    using Orientation = PrintSettings::Orientation;
+    PrintSettings &print = list.modifyDefinition().print;
+    const auto orientation = Orientation(rows.item(row, "page_in").toInt());
+    if (orientation == Orientation::Landscape || orientation == Orientation::Portrait)
+        print.orientation = orientation;
+    print.paperSize = std::max(rows.item(row, "page_size").toInt(), PrintSettings::a4);
+    for (const auto &[field, margin] : margins)
+        print.*margin = int(rows.item(row, field).maybeInteger().value_or(defaultMargin));
+}
+
+bool save(const RowStore &list)
+{
+    if (store(list))
+        return true;
+    dialogs::message("提示", "保存失败！");
+    return false;
+}
+
+} // namespace page_settings

@@ -1,0 +1,119 @@
+#include "quillon/sheets/list/print_decorations.h"
+
+#include "platform/core/clock.h"
+#include "platform/data/row_store.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+using Kind = Element::Kind;
+
+const char *const printTime = "string(today(),'yyyy-mm-dd hh:mm')";
+constexpr int lineOfText = 60;
+constexpr int ruleLength = 2000;
+constexpr int timeWidth = 560;
+
+int heightOf(const Definition &definition, Band band)
+{
+    switch (band) {
+    case Band::Header:
+        return definition.headerHeight;
+    case Band::Detail:
+        return definition.detailHeight;
+    case Band::Summary:
+        return definition.summaryHeight;
+    case Band::Footer:
+        return definition.footerHeight;
+    default:
+        return 0;
+    }
+}
+
+QString stamped(const QString &prefix)
+{
+    return prefix + wallclock::now().toString("yyyyMMddHHmmss") +
+           QString::number(QRandomGenerator::global()->bounded(1, 10001));
+}
+
+Element field(const QString &name, Band band, const QRect &box, const QString &expression)
+{
+    Element element{.kind = Kind::Computed, .name = name, .band = band, .expression = expression};
+    element.y = box.y();
+    element.width = box.width();
+    element.height = box.height();
+    return element;
+}
+
+Element onWhite(Element element, Alignment alignment)
+{
+    element.color = colors::windowText;
+    element.background = colors::window;
+    element.alignment = alignment;
+    return element;
+}
+
+Element heading(const QString &name, const QRect &box, const QString &text, int points, int weight)
+{
+    Element element = onWhite(field(name, Band::Foreground, box, {}), Alignment::Center);
+    element.kind = Kind::Text;
+    element.text = text;
+    element.font.height = -points;
+    element.font.weight = weight;
+    return element;
+}
+
+Element rule(const QString &prefix, Band band, int x2, int y2)
+{
+    return {
+        .kind = Kind::Line, .name = stamped(prefix), .band = band, .x2 = x2, .y2 = y2, .handPointer = true};
+}
+
+std::optional<Element> decoration(const Definition &list, const QString &kind, const QString &text,
+                                  const QString &lastColumn, Band band)
+{
+    const Element *last = list.element(lastColumn);
+    const int right = last ? last->x + last->width : 0;
+    const int bandHeight = heightOf(list, band);
+    const auto bottomOf = [&](const char *name) {
+        const Element *above = list.element(name);
+        return above ? above->y + above->height : 0;
+    };
+
+    if (kind == "t_title")
+        return heading(kind, {0, 0, right + 4, bandHeight + 4}, text, 16, 400);
+    if (kind == "t_mc")
+        return heading(kind, {0, (bandHeight + 1) / 2 - 80, right + 4, 100}, text, 16, 700);
+    if (kind == "t_date")
+        return heading(kind, {0, bottomOf("t_mc") + 24, right + 4, lineOfText}, text, 9, 400);
+    if (kind == "t_page") {
+        const QRect box(0, bottomOf("t_date") + 16, right - 80, lineOfText);
+        return onWhite(field(kind, Band::Foreground, box, "'第 ' + page() + ' 页 共 ' + pageCount() + ' 页'"),
+                       Alignment::Right);
+    }
+    if (kind == "t_printtime")
+        return onWhite(field(kind, Band::Footer, {0, 0, timeWidth, lineOfText}, printTime),
+                       Alignment::Center);
+    if (kind == "lineh")
+        return rule("lh_", band, ruleLength, 0);
+    if (kind == "linev")
+        return rule("lv_", band, 0, ruleLength);
+    if (kind == "page")
+        return field(stamped("t_"), band, {0, 0, timeWidth, lineOfText}, printTime);
+    if (kind == "date") {
+        Element date = field(stamped("d_"), band, {0, 0, 2000, 500}, "today()");
+        date.format = "YYYY年M月D日";
+        date.handPointer = true;
+        return date;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void addPrintDecoration(RowStore &list, const QString &kind, const QString &text, const QString &lastColumn,
+                        Band band)
+{
+    if (const std::optional<Element> element = decoration(list.definition(), kind, text, lastColumn, band))
+        list.addObject(*element);
+}

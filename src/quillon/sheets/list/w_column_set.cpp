@@ -1,0 +1,151 @@
+#include "quillon/sheets/list/w_column_set.h"
+
+#include "context/context.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/dialogs.h"
+#include "quillon/util/string_functions.h"
+
+REGISTER_WINDOW(w_column_set);
+
+namespace {
+
+constexpr int margin = 40;
+constexpr int gridHeight = 1280;
+constexpr int leastGridWidth = 1900;
+constexpr int scrollBarWidth = 90;
+constexpr int buttonTop = gridHeight + 2 * margin;
+constexpr int buttonWidth = 320;
+constexpr int buttonHeight = 100;
+constexpr int buttonStep = buttonWidth + 20;
+constexpr int defaultColumnWidth = 500;
+
+int gridWidthFor(const Definition &definition)
+{
+    int width = leastGridWidth;
+    for (const Element &element : definition.elements)
+        width = std::max(width, element.x + element.width + scrollBarWidth);
+    return width;
+}
+
+bool isShown(const RowStore &rows, int row)
+{
+    return rows.item(row, "print_flag") != Value(0);
+}
+
+} // namespace
+
+w_column_set::w_column_set() : w_column_set("列设置", "d_column_setting", Order::Movable) {}
+
+w_column_set::w_column_set(const QString &title, const QString &definitionName, Order order)
+    : Window(Kind::Modal), dw_1(new DataView(this, definitionName)), m_order(order)
+{
+    setWindowTitle(title);
+    const int width = gridWidthFor(dw_1->definition());
+    units::resize(this, width + 2 * margin, buttonTop + buttonHeight + margin);
+    units::place(dw_1, margin, margin, width, gridHeight);
+    dw_1->setScrollBars(true, true);
+    dw_1->setRowIndicator(true);
+    dw_1->setTransaction(&sqlca());
+
+    if (order == Order::Movable) {
+        addButton("上移(&U)", [this] { moveCurrentRow(-1); });
+        addButton("下移(&D)", [this] { moveCurrentRow(1); });
+    }
+    const QRect corner(margin + width - buttonWidth, buttonTop, buttonWidth, buttonHeight);
+    auto *cb_ok = units::make<Button>(corner.translated(-buttonStep, 0), this, "确定(&O)");
+    auto *cb_cancel = units::make<Button>(corner, this, "取消(&C)");
+    cb_ok->onClicked.replace([this] { accept(); });
+    cb_cancel->onClicked.replace([this] { close(); });
+    setCancelButton(cb_cancel);
+    setDefaultResult(0);
+}
+
+Button *w_column_set::addButton(const QString &text, std::function<void()> clicked)
+{
+    const int x = margin + buttonStep * m_buttonCount++;
+    auto *button = units::make<Button>({x, buttonTop, buttonWidth, buttonHeight}, this, text);
+    button->onClicked.replace(std::move(clicked));
+    return button;
+}
+
+void w_column_set::opened()
+{
+    il_bill_xh = parameter().value().toInt();
+    if (dw_1->retrieve({il_bill_xh}) < 0) {
+        close();
+        return;
+    }
+    // Rows without a caption are never applied, and rules are no columns.
+    for (int row = dw_1->rowCount(); row > 0; --row) {
+        if (f_str_isnull(dw_1->item(row, "col_cn")) || dw_1->text(row, "col_en").startsWith("l_"))
+            dw_1->discardRows(row, row);
+    }
+    // A hidden column shares its x with the shown one after it.
+    if (m_order == Order::Movable)
+        dw_1->setSort("if(isnull(col_x), 1, 0) A, col_x A, print_flag A");
+    dw_1->scrollToRow(1);
+}
+
+void w_column_set::moveCurrentRow(int step)
+{
+    const int from = dw_1->currentRow();
+    const int to = from + step;
+    if (from < 1 || to < 1 || to > dw_1->rowCount() || !dw_1->acceptText())
+        return;
+    // The places stand in for the positions until arrange() works those out.
+    for (int row = 1; row <= dw_1->rowCount(); ++row)
+        dw_1->setItem(row, "col_x", row == from ? to : row == to ? from : row);
+    dw_1->applySort();
+    dw_1->scrollToRow(to);
+}
+
+bool w_column_set::refuse(int row, const QString &column, const QString &text)
+{
+    dialogs::message("提示", text);
+    dw_1->scrollToRow(row);
+    dw_1->setCurrentColumn(column);
+    dw_1->setFocus();
+    return false;
+}
+
+bool w_column_set::check()
+{
+    bool anyShown = dw_1->rowCount() == 0;
+    for (int row = 1; row <= dw_1->rowCount(); ++row) {
+        if (f_str_isnull(dw_1->item(row, "col_cn")))
+            return refuse(row, "col_cn", "显示名称不能为空");
+        anyShown = anyShown || isShown(*dw_1, row);
+    }
+    return anyShown || refuse(1, "print_flag", "至少要显示一列");
+}
+
+void w_column_set::arrange()
+{
+    if (m_order != Order::Movable)
+        return;
+    int x = 0;
+    for (int row = 1; row <= dw_1->rowCount(); ++row) {
+        dw_1->setItem(row, "col_x", x);
+        if (!isShown(*dw_1, row))
+            continue;
+        if (dw_1->integer(row, "col_w") == 0)
+            dw_1->setItem(row, "col_w", defaultColumnWidth);
+        x += dw_1->item(row, "col_w").toInt();
+    }
+}
+
+void w_column_set::accept()
+{
+    if (!dw_1->acceptText() || !check())
+        return;
+    if (!dw_1->hasChanges()) {
+        close();
+        return;
+    }
+    arrange();
+    if (dw_1->save())
+        closeWith(1);
+}
+
+#include "moc_w_column_set.cpp"

@@ -1,0 +1,284 @@
+#include "platform/ui/controls/button.h"
+#include "platform/ui/events.h"
+#include "quillon/sheets/list/split_bar.h"
+#include "quillon/sheets/list/w_column_set.h"
+#include "quillon/sheets/list/w_tree_dw_base.h"
+#include "support/shop_test.h"
+#include "support/test_frame.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+
+namespace {
+
+constexpr int peopleKind = 77;
+
+template <class Base>
+struct People : Base {
+    People()
+    {
+        this->il_bill_xh = peopleKind;
+        this->dw_prn->hide();
+        this->dw_browse->setDefinition("d_test_sheet_people");
+    }
+    void ue_preopen() override { this->dw_browse->retrieve(); }
+};
+
+class ListSheet : public ShopTest
+{
+protected:
+    ListSheet()
+    {
+        addFunction({206900, "人员", "", {{"A", "新增", "ue_rowappend"}, {"L", "列设置", "ue_setcolumn"}}});
+        run("insert into person_tbl (person_bm, person_mc) values ('01', '张三'), ('02', '李四'), ('03', "
+            "'王五')");
+    }
+
+    template <class Base = w_onedw_parent>
+    Base *open()
+    {
+        return frame->dockAs(206900, std::make_unique<People<Base>>());
+    }
+
+    // Opens a picker, and gives what it closes with.
+    static Parcel pick(Parcel parameter, std::function<void(w_onedw_parent &)> action)
+    {
+        auto picker = std::make_unique<People<w_onedw_parent>>();
+        picker->setKind(Window::Kind::Modal);
+        widgets::inNextModal<w_onedw_parent>(std::move(action));
+        return windows::open(std::move(picker), std::move(parameter)).result;
+    }
+
+    static void close(Window *sheet)
+    {
+        EXPECT_TRUE(sheet->close());
+        widgets::settle();
+    }
+
+    // "caption:width" from left to right.
+    static QString columns(const w_onedw_parent *sheet)
+    {
+        const RowStore &list = *sheet->dw_browse;
+        QMap<int, QString> shown;
+        for (const Element &element : list.definition().elements) {
+            if (element.kind == Element::Kind::Column && element.visible)
+                shown[element.x] =
+                    QString("%1:%2").arg(list.object(element.name + "_t")->text).arg(element.width);
+        }
+        return shown.values().join(' ');
+    }
+
+    QString stored(const QString &field)
+    {
+        return value("select group_concat(ifnull(" + field +
+                     ", '-') order by col_en) from columnset_tbl where bill_xh = 77")
+            .toText();
+    }
+
+    void refuseUpdatesOf(const QString &table)
+    {
+        ASSERT_TRUE(db().executeImmediate("create trigger refuse before update on " + table +
+                                          " for each row signal sqlstate '45000'"));
+    }
+
+    TestFrame *frame = TestFrame::open();
+};
+
+TEST_F(ListSheet, firstOpeningStoresTheLayoutAndLaterOnesApplyIt)
+{
+    close(open());
+    EXPECT_EQ(stored("col_en"), "bz,memory_code,person_bm,person_mc");
+    EXPECT_EQ(stored("col_w"), "500,-,400,600");
+    EXPECT_EQ(stored("print_flag"), "1,0,1,1");
+
+    // The column that was captured hidden has no position, which must not cost the other rows their settings.
+    run("update columnset_tbl set print_flag = 1 where col_en = 'memory_code' and bill_xh = 77");
+    run("update columnset_tbl set print_flag = 0 where col_en = 'person_bm' and bill_xh = 77");
+    run("update columnset_tbl set col_cn = ?, col_w = 700 where col_en = 'person_mc' and bill_xh = 77",
+        {"O'Brien~"});
+    EXPECT_EQ(columns(open()), "O'Brien~:700 备注:500 助记码:500");
+}
+
+TEST_F(ListSheet, aDraggedWidthIsStoredAtClosingUntilF12RestoresTheDefault)
+{
+    close(open());
+    run("update columnset_tbl set col_cn = '名字' where col_en = 'person_mc' and bill_xh = 77");
+    w_onedw_parent *sheet = open();
+    const QPoint edge =
+        views::centreOf(*sheet->dw_browse, 0, "person_bm_t") + QPoint(units::toPixelsX(200), 0);
+    widgets::drag(sheet->dw_browse, edge, edge + QPoint(70, 0));
+    const QString widened = columns(sheet);
+    ASSERT_GT(sheet->dw_browse->object("person_bm")->width, 700);
+    close(sheet);
+
+    sheet = open();
+    EXPECT_EQ(columns(sheet), widened);
+    widgets::focus(sheet->dw_browse);
+    widgets::press(Qt::Key_F12);
+    EXPECT_EQ(stored("col_w"), "500,-,400,600");
+    EXPECT_EQ(stored("col_cn"), "备注,助记码,编码,名字");
+
+    EXPECT_EQ(sheet->wf_del_format(peopleKind), 1);
+    EXPECT_EQ(stored("col_en"), "");
+}
+
+TEST_F(ListSheet, aLayoutThatCannotBeReadOrWrittenStaysAsStored)
+{
+    w_onedw_parent *sheet = open();
+    refuseUpdatesOf("columnset_tbl");
+    sheet->dw_browse->modify("bz").width = 900;
+    EXPECT_EQ(sheet->wf_getvisibleobj(peopleKind), -1);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存列失败"});
+
+    ASSERT_TRUE(db().executeImmediate("alter table columnset_tbl drop column tip_flag"));
+    sheet->wf_loadsetting(peopleKind);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(stored("col_w"), "500,-,400,600");
+}
+
+TEST_F(ListSheet, columnSetUpRenamesMovesHidesAndFlags)
+{
+    w_onedw_parent *sheet = open();
+    widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
+        views::click(*dialog.dw_1, 2, "col_cn");
+        dialog.dw_1->setEditText("");
+        widgets::type(" ");
+        widgets::clickButton(&dialog, "确定(O)");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"显示名称不能为空"});
+        dialog.dw_1->selectEditText(1, 1);
+        widgets::type("Tom's");
+        widgets::clickButton(&dialog, "上移(U)");
+        views::click(*dialog.dw_1, 1, "cx_flag");
+        views::click(*dialog.dw_1, 3, "print_flag");
+        views::click(*dialog.dw_1, 4, "print_flag");
+        widgets::screenshot(&dialog, "column_set");
+        widgets::clickButton(&dialog, "确定(O)");
+    });
+    toolbar::click(*sheet->dw_toolbar, "列设置");
+    EXPECT_EQ(columns(sheet), "Tom's:600 编码:400 助记码:500");
+    EXPECT_EQ(stored("cx_flag"), "-,-,-,1");
+
+    widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
+        widgets::clickButton(&dialog, "下移(D)");
+        widgets::clickButton(&dialog, "取消(C)");
+    });
+    EXPECT_EQ(windows::open("w_column_set", peopleKind).result.value(), Value(0));
+    EXPECT_EQ(stored("col_x"), "1000,1000,600,0");
+}
+
+TEST_F(ListSheet, pageSettingsAreKeptByTheListsDefinition)
+{
+    w_onedw_parent *sheet = open();
+    const auto print = [&]() -> PrintSettings & { return sheet->dw_browse->modifyDefinition().print; };
+    print().orientation = PrintSettings::Orientation::Landscape;
+    sheet->wf_saveprinter();
+    print().marginLeft = 300;
+    sheet->wf_saveprinter();
+    EXPECT_EQ(
+        value("select group_concat(bill_xh, ' ', bill_dw, ' ', page_in, ' ', page_left) from bill_info"),
+        Value("1 d_test_sheet_people 1 300"));
+
+    run("update bill_info set page_up = null, page_right = 0, page_size = 8");
+    print() = {};
+    sheet->wf_loadprinter();
+    EXPECT_EQ(std::tuple(int(print().orientation), print().marginLeft, print().marginTop, print().marginRight,
+                         print().paperSize),
+              std::tuple(1, 300, 25, 0, 9));
+
+    refuseUpdatesOf("bill_info");
+    sheet->wf_saveprinter();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败！"});
+}
+
+TEST_F(ListSheet, decorationsStackOverTheColumns)
+{
+    w_onedw_parent *sheet = open();
+    RowStore &list = *sheet->dw_browse;
+    list.modifyDefinition().headerHeight = 301;
+    const size_t before = list.definition().elements.size();
+    for (const char *kind :
+         {"t_title", "t_mc", "t_date", "t_page", "t_printtime", "lineh", "linev", "page", "date", "bitmap"})
+        sheet->wf_add_object(kind, "Tom's", "bz", Band::Header);
+
+    EXPECT_EQ(list.definition().elements.size(), before + 9);
+    const auto box = [&](const char *name) {
+        const Element *element = list.object(name);
+        return QRect(element->x, element->y, element->width, element->height);
+    };
+    EXPECT_EQ(box("t_mc"), QRect(0, 71, 1504, 100));
+    EXPECT_EQ(box("t_page"), QRect(0, 271, 1420, 60));
+    EXPECT_EQ(list.object("t_mc")->text, "Tom's");
+    EXPECT_EQ(list.text(1, "t_page"), "第 1 页 共 1 页");
+}
+
+TEST_F(ListSheet, theSplitBarSharesTheWidthWithinItsLimits)
+{
+    w_onedw_parent *sheet = open();
+    const int room = units::geometry(sheet).width();
+    for (const auto &[pixels, expected] : {std::pair{900, room / 2}, {-660, room / 10}}) {
+        widgets::drag(sheet->st_splitbar, {1, 50}, {pixels, 50});
+        EXPECT_EQ(units::geometry(sheet->tv_browse).width(), expected);
+        EXPECT_EQ(units::geometry(sheet->dw_browse).x(), expected + 18);
+    }
+    sheet->tv_browse->hide();
+    sheet->ue_postresize();
+    EXPECT_EQ(units::geometry(sheet->dw_browse).width(), room - 58);
+}
+
+TEST_F(ListSheet, aPickerReturnsAValueOrFillsTheOpenersStore)
+{
+    const Parcel name = pick("person_mc", [](w_onedw_parent &picker) {
+        views::click(*picker.dw_browse, 1, "check_flag");
+        views::click(*picker.dw_browse, 3, "check_flag");
+        EXPECT_EQ(picker.dw_browse->evaluate("sum(check_flag for all)"), Value(2));
+        EXPECT_EQ(picker.dw_browse->nextHighlighted(1), 3);
+        views::doubleClick(*picker.dw_browse, 2, "person_bm");
+    });
+    EXPECT_EQ(name.text(), "李四");
+
+    RowStore chosen("d_test_sheet_people");
+    chosen.insertRow();
+    const Parcel result = pick(Parcel::of<RowStore *>(&chosen), [](w_onedw_parent &picker) {
+        views::click(*picker.dw_browse, 1, "person_bm");
+        EXPECT_EQ(picker.ids_temp.text(1, "person_mc"), "张三");
+        views::doubleClick(*picker.dw_browse, 3, "person_bm");
+    });
+    EXPECT_TRUE(result.get<RowStore *>());
+    EXPECT_EQ(chosen.rowCount(), 1);
+    EXPECT_EQ(chosen.text(1, "person_mc"), "王五");
+}
+
+TEST_F(ListSheet, treeAndDoubleClickReachTheListsHooks)
+{
+    w_onedw_parent *sheet = open();
+    QStringList heard;
+    events::add(sheet->dw_browse, "ue_filter", [&] { heard << sheet->itv_item.data; });
+    sheet->dw_browse->ue_edit.replace(
+        [&] { heard << sheet->dw_browse->text(sheet->dw_browse->currentRow(), "person_bm"); });
+    sheet->tv_browse->selectItem(sheet->tv_browse->insertLast(0, {.label = "全部", .data = "0-"}));
+    views::click(*sheet->dw_browse, 0, "person_bm_t");
+    views::doubleClick(*sheet->dw_browse, 1, "person_mc");
+    EXPECT_EQ(heard, (QStringList{"0-", "03"}));
+}
+
+TEST_F(ListSheet, theTreeSheetAppendsMovesOnWithEnterAndOffersToSave)
+{
+    auto *sheet = open<w_tree_dw_base>();
+    sheet->wf_createtv();
+    sheet->wf_createtv();
+    EXPECT_EQ(sheet->tv_browse->childItems(0), QList{1});
+    EXPECT_EQ(sheet->wf_get_dsdata(2, "d_tvdd_examcourse", " where lb_bm = 'x'"), 0);
+    EXPECT_EQ(sheet->wf_get_dsdata(2, "d_tvdd_examcourse", " where lb_bm = '000'"), 1);
+    EXPECT_EQ(sheet->wf_get_dsdata(5, "d_tvdd_examcourse", ""), -1);
+
+    toolbar::click(*sheet->dw_toolbar, "新增");
+    widgets::type("04\n五个字太长");
+    EXPECT_FALSE(sheet->close());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"你最后的录入非法!"});
+    sheet->dw_browse->selectEditText(1, 5);
+    widgets::type("赵六");
+    dialogs.answer(dialogs::Answer::Yes);
+    close(sheet);
+    EXPECT_EQ(value("select person_mc from person_tbl where person_bm = '04'"), Value("赵六"));
+}
+
+} // namespace
