@@ -26,6 +26,7 @@ struct Context {
     QString gs_pzpx;
     QString gs_fspub, gs_fsrpt, gs_fsdif;
     QString gs_database;
+    QString gs_tv; // the module in the classic frame's tree; empty while there is no such tree
 
     QString gs_account;
     QString gs_zt_mc;

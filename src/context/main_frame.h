@@ -15,6 +15,8 @@ public:
     virtual Menu *mainMenu() = 0;
     // Opens a function of the catalogue, if the operator's role holds it.
     virtual void of_select_function(qint64 funcid) = 0;
+    // The same checks and str_lastfunc for a picker that the caller opens itself: 1, or -1 when refused.
+    virtual int of_select_tools(qint64 funcid) = 0;
 
     virtual QList<Window *> documents() const = 0;
     virtual Window *activeDocument() const = 0;

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/ui/geometry.h"
+#include "quillon/frame/function_launcher.h"
 #include "support/widgets.h"
 
 TestFrame *TestFrame::open()
@@ -21,6 +22,11 @@ TestFrame::~TestFrame()
 {
     if (context().mainFrame == this)
         context().mainFrame = nullptr;
+}
+
+int TestFrame::of_select_tools(qint64 funcid)
+{
+    return FunctionLauncher().prepare(funcid, FunctionLauncher::Parameter::WithId) ? 1 : -1;
 }
 
 void TestFrame::resized(int width, int height)

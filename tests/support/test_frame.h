@@ -22,6 +22,7 @@ public:
     Window *frameWindow() override { return this; }
     m_frame *mainMenu() override { return static_cast<m_frame *>(menu()); }
     void of_select_function(qint64 funcid) override { launched << funcid; }
+    int of_select_tools(qint64 funcid) override;
     QList<Window *> documents() const override { return dock->documents(); }
     Window *activeDocument() const override { return dock->activeDocument(); }
     void activateDocument(Window *document) override { dock->activate(document); }

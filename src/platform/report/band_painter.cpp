@@ -13,6 +13,7 @@
 namespace {
 
 constexpr qreal labelGap = 4;
+constexpr qreal fadedOpacity = 0.35;
 
 PerRow<ColorCode> bandColor(const Definition &definition, Band band)
 {
@@ -195,12 +196,16 @@ void BandPainter::paintElement(const Element &element, int row, const QPointF &o
         return paintButton(element, look, area, isPressed(element, row));
 
     const QColor background = highlighted ? shapes::accent : look.color(element.background);
+    if (element.kind == Element::Kind::Rectangle && element.border == Border::Raised)
+        return shapes::card(m_painter, area, color, background);
     if (background.alpha() > 0)
         m_painter.fillRect(area, background);
     if (element.kind == Element::Kind::Rectangle)
         return shapes::frame(m_painter, area, color);
     if (element.kind == Element::Kind::Picture) {
+        m_painter.setOpacity(look.isProtected(element) ? fadedOpacity : 1);
         shapes::picture(m_painter, area, look.picture(element));
+        m_painter.setOpacity(1);
     } else {
         m_painter.setFont(look.font(element));
         m_painter.setPen(highlighted ? QColor(Qt::white) : color);

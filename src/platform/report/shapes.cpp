@@ -93,6 +93,15 @@ void border(QPainter &painter, const QRectF &box, Border border)
     }
 }
 
+void card(QPainter &painter, const QRectF &box, const QColor &edge, const QColor &fill)
+{
+    constexpr qreal radius = 8;
+    const Smooth smooth(painter);
+    painter.setPen(edge);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(outlinePath(box), radius, radius);
+}
+
 void checkBox(QPainter &painter, const QRectF &mark, bool checked)
 {
     const Smooth smooth(painter);

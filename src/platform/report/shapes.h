@@ -20,6 +20,7 @@ void verticalRule(QPainter &painter, qreal x, qreal top, qreal bottom, const QCo
 void frame(QPainter &painter, const QRectF &box, const QColor &color); // inside the box
 
 void border(QPainter &painter, const QRectF &box, Border border);
+void card(QPainter &painter, const QRectF &box, const QColor &edge, const QColor &fill); // rounded
 void checkBox(QPainter &painter, const QRectF &mark, bool checked);
 void radioButton(QPainter &painter, const QRectF &mark, bool checked);
 QRectF arrowBox(const QRectF &cell);

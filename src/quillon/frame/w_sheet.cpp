@@ -2,9 +2,11 @@
 
 #include "context/context.h"
 #include "platform/ui/controls/picture.h"
+#include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "quillon/frame/u_statusbar.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/help.h"
 #include "quillon/util/window_functions.h"
@@ -13,6 +15,16 @@
 #include <QApplication>
 
 REGISTER_WINDOW(w_sheet);
+
+namespace {
+
+u_statusbar *classicStatusBar()
+{
+    const Window *frame = windows::find("w_frame");
+    return frame ? frame->findChild<u_statusbar *>() : nullptr;
+}
+
+} // namespace
 
 w_sheet::w_sheet()
 {
@@ -155,6 +167,30 @@ void w_sheet::of_setmenuitems(bool ab_boolean, const QString &as_items)
             enabled += letter;
     }
     of_setmenuitems(enabled);
+}
+
+void w_sheet::of_setmessage(const QString &as_txt)
+{
+    if (u_statusbar *bar = classicStatusBar())
+        bar->of_settext(1, as_txt);
+}
+
+void w_sheet::of_setstatus(const QString &as_txt)
+{
+    if (u_statusbar *bar = classicStatusBar())
+        bar->of_settext(2, as_txt);
+}
+
+void w_sheet::of_setprogress(int ai_val)
+{
+    if (u_statusbar *bar = classicStatusBar())
+        bar->of_setprogressrange(ai_val);
+}
+
+void w_sheet::of_progressstepit()
+{
+    if (u_statusbar *bar = classicStatusBar())
+        bar->hpb_progress->advance();
 }
 
 void w_sheet::of_settitle(const QString &txt)

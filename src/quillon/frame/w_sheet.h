@@ -91,6 +91,12 @@ public:
     void of_setmenuitems(bool ab_boolean, const QString &as_items);
     virtual void of_setmenuitems(const QString & /*as_items*/) {}
 
+    // These address the classic frame's status bar, and do nothing while that frame is not open.
+    static void of_setmessage(const QString &as_txt);
+    static void of_setstatus(const QString &as_txt);
+    static void of_setprogress(int ai_val);
+    static void of_progressstepit();
+
     void of_settitle(const QString &txt);
     void of_seticon(const QString &pic);
     static int wf_htmlhelp(const Window *win, const QString &helpfile, const QString &topic = {});

@@ -242,9 +242,10 @@ Viewport::Target Viewport::targetAt(const QPointF &position) const
     for (const PlacedBand &placed : bands) {
         if (position.y() < placed.area.top() || position.y() >= placed.area.bottom())
             continue;
-        target.element = elementAt(placed, position);
-        if (!target.element && placed.band.band == Band::Foreground)
+        const Element *element = elementAt(placed, position);
+        if (placed.band.band == Band::Foreground && (!element || element->kind == Element::Kind::Rectangle))
             continue;
+        target.element = element;
         target.hit.band = placed.band.band;
         if (target.element) {
             target.hit.object = target.element->name;

@@ -1,0 +1,74 @@
+#include "quillon/frame/function_launcher.h"
+
+#include "context/context.h"
+#include "platform/core/clock.h"
+#include "platform/ui/dialogs.h"
+#include "quillon/util/string_functions.h"
+
+namespace {
+
+void warn(const QString &text)
+{
+    dialogs::message("提示", text, dialogs::Icon::Warning);
+}
+
+bool isGranted(qint64 funcid)
+{
+    return sqlca()
+               .selectRow("select count(*) from pub_t_userfunc where usergh = ? and funcid = ?",
+                          {context().gs_roleid, funcid})[0]
+               .toInteger() > 0;
+}
+
+// A stamp that fails is no reason to keep the function shut.
+void stampLastUse(qint64 funcid)
+{
+    const QDateTime now = wallclock::now();
+    const bool written =
+        sqlca().execute("insert into pub_userlast (userid, funcid, operdate, opertime) values (?, ?, ?, ?) "
+                        "on duplicate key update operdate = values(operdate), opertime = values(opertime)",
+                        {context().gs_roleid, funcid, now.date(), now.time()});
+    if (!written || !sqlca().commit())
+        sqlca().rollback();
+}
+
+} // namespace
+
+FunctionLauncher::FunctionLauncher() : ids_func("up_d_ds_function", &sqlca()) {}
+
+bool FunctionLauncher::lookUp(qint64 funcid)
+{
+    const int found = ids_func.retrieve({funcid, context().gi_sysid});
+    if (found > 0 && isGranted(funcid))
+        return true;
+    if (found < 0)
+        warn("数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统");
+    else if (ib_notice)
+        warn("您没有打开该窗口的权限");
+    return false;
+}
+
+std::optional<FunctionLauncher::Target> FunctionLauncher::prepare(qint64 funcid, Parameter parameter)
+{
+    if (!lookUp(funcid))
+        return {};
+    const auto field = [this](const char *name) { return ids_func.text(ids_func.rowCount(), name); };
+    stru_openfuncpara &function = context().str_lastfunc;
+    function.efid = QString::number(funcid);
+    function.efname = field("funcname");
+    function.efmicohelp = field("micohelp");
+    function.para = field("runpara");
+    if (parameter == Parameter::WithId)
+        function.para += ',' + function.efid;
+
+    if (f_str_isnull(field("runwhat"))) {
+        warn("该功能没有配置相应的窗口，无法打开！");
+        return {};
+    }
+    if (f_str_isnull(field("runhow"))) {
+        dialogs::message("错误", "调用参数配置错误！", dialogs::Icon::Stop);
+        return {};
+    }
+    stampLastUse(funcid);
+    return Target{field("runwhat").trimmed().toLower(), field("runhow").toUpper() == "N"};
+}

@@ -1,0 +1,225 @@
+#include "tabrel/main_window/w_main2.h"
+
+#include "context/context.h"
+#include "platform/core/clock.h"
+#include "platform/core/ini.h"
+#include "platform/ui/button_strip.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/document_dock.h"
+#include "platform/ui/events.h"
+#include "quillon/frame/u_statusbar.h"
+#include "quillon/menus/m_frame.h"
+#include "quillon/util/help.h"
+
+#include <QTimer>
+
+REGISTER_WINDOW(w_main2);
+
+namespace {
+
+constexpr int ii_statusbar_height = 88;
+constexpr int stateItem = 2;
+constexpr int clockItem = 5;
+
+constexpr auto homeLabel = "功能导航";
+constexpr auto helpLabel = "帮助";
+constexpr auto exitLabel = "退出系统";
+
+struct StripButton {
+    const char *label;
+    const char *picture;
+    const char *description;
+    int funcid = 0;
+    bool endsGroup = false;
+};
+
+constexpr StripButton stripButtons[] = {
+    {homeLabel, "导航.png", "功能导航", 0, true},
+    {"送  货  单", "edit.png", "送货单", 202111},
+    {"收    款", "记现金账.png", "收款", 202118, true},
+    {"送货单列表", "应收款.png", "按送货单号列表", 202114},
+    {"收款单列表", "report.png", "按收款单号列表", 202130},
+    {"销售对账单", "list.png", "按销售货品明细对账单", 202115},
+    {"应收明细表", "资金月报表.png", "应收款明细表", 202153, true},
+    {"货品资料", "all.png", "货品资料", 206003},
+    {"客户资料", "表.png", "客户资料", 206002},
+    {"辅助资料", "report_link.png", "辅助资料", 206005, true},
+    {exitLabel, "退出.png", ""},
+};
+
+QString clockText()
+{
+    return wallclock::now().toString("yyyy-MM-dd hh:mm");
+}
+
+} // namespace
+
+w_main2::w_main2()
+    : uo_1(new ButtonStrip(this)), uo_powerdock(new DocumentDock(this)), uo_statusbar(new u_statusbar(this))
+{
+    setOuterSize(3726, 2076);
+    setOpensMaximized(true);
+    auto frameMenu = std::make_unique<m_frame>();
+    frameMenu->resetOperationsWith(*uo_powerdock);
+    setMenu(std::move(frameMenu));
+    fillStrip();
+}
+
+w_main2::~w_main2()
+{
+    leaveContext();
+}
+
+void w_main2::fillStrip()
+{
+    for (const StripButton &button : stripButtons) {
+        uo_1->addButton(button.label, button.picture, button.description);
+        if (button.endsGroup)
+            uo_1->addSeparator();
+    }
+    uo_1->onButtonClicked.replace([this](const QString &label) { ue_buttonclicked(label); });
+}
+
+void w_main2::ue_buttonclicked(const QString &as_button)
+{
+    const auto button = std::ranges::find(stripButtons, as_button, [](auto &b) { return QString(b.label); });
+    if (as_button == homeLabel)
+        wf_home();
+    else if (as_button == helpLabel)
+        openHelp();
+    else if (as_button == exitLabel)
+        close();
+    else if (button != std::end(stripButtons))
+        of_select_function(button->funcid);
+}
+
+void w_main2::opened()
+{
+    context().mainFrame = this;
+    setWindowTitle(context().gs_appname + "--" + context().gs_zt_mc);
+    events::post(this, "ue_postopen");
+}
+
+void w_main2::ue_postopen()
+{
+    {
+        const RedrawLock drawOnce(this);
+        fillStatusBar();
+        wf_home();
+    }
+    if (isOpen() && ini::read(context().gs_inipath, "app_env", "tips", "1") != "0")
+        windows::open("w_tips", {}, this);
+}
+
+void w_main2::fillStatusBar()
+{
+    const std::pair<QString, QString> items[] = {
+        {"当前账套:" + context().gs_zt_mc, "pict\\microhelp.BMP"},
+        {"状态:就绪", "pict\\status.bmp"},
+        {context().gs_appname, "pict\\appname.gif"},
+        {context().gs_username, "pict\\user.gif"},
+        {clockText(), "pict\\time.gif"},
+    };
+    uo_statusbar->of_initstatus("10/3.5/3.5/2.5/4", ii_statusbar_height);
+    int number = 0;
+    for (const auto &[text, picture] : items) {
+        uo_statusbar->of_settext(++number, text);
+        uo_statusbar->of_setpicture(number, picture);
+    }
+    uo_statusbar->of_initprogressidx(stateItem);
+    uo_statusbar->of_refresh();
+
+    auto *ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, [this] { uo_statusbar->of_settext(clockItem, clockText()); });
+    ticker->start(std::chrono::seconds(1));
+}
+
+void w_main2::resized(int width, int height)
+{
+    const int top = ButtonStrip::tallHeight;
+    units::place(uo_1, 0, 0, width, top);
+    units::place(uo_powerdock, 0, top, width, height - top - ii_statusbar_height);
+    uo_statusbar->of_refresh();
+}
+
+// The corner grip comes and goes with the window's state, which may be reported after its size.
+void w_main2::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isOpen())
+        uo_statusbar->of_refresh();
+    Window::changeEvent(event);
+}
+
+void w_main2::ribbonmenuclicked(const QString &as_command)
+{
+    if (as_command == "m_save" || as_command == "m_saveas")
+        dialogs::saveFile(
+            {.title = "Select File", .types = {{"All Files (*.*)", "*"}}, .defaultExtension = "DOC"});
+    else if (as_command == "m_exit")
+        close();
+}
+
+bool w_main2::closeQuery()
+{
+    if (!dialogs::confirm("确认", "您真的要退出系统吗？"))
+        return false;
+    context().gb_allowclose = true;
+    if (!uo_powerdock->closeAll())
+        return false;
+    sqlca().disconnect();
+    return true;
+}
+
+void w_main2::closed()
+{
+    leaveContext();
+}
+
+void w_main2::leaveContext()
+{
+    if (context().mainFrame == this)
+        context().mainFrame = nullptr;
+}
+
+void w_main2::wf_home()
+{
+    if (lw_module && lw_module->isOpen())
+        return uo_powerdock->activate(lw_module.data());
+    lw_module = uo_powerdock->open("w_module", homeLabel, "导航.png");
+    if (lw_module)
+        uo_powerdock->removeCloseButton(lw_module);
+}
+
+void w_main2::of_select_function(qint64 funcid)
+{
+    const auto target = launcher.prepare(funcid, FunctionLauncher::Parameter::AsStored);
+    if (!target)
+        return;
+    const QString title = context().str_lastfunc.efname;
+    if (!target->docked)
+        windows::open(target->windowClass, {}, this);
+    else if (!uo_powerdock->activate(title))
+        uo_powerdock->open(target->windowClass, title, "GroupBox!");
+}
+
+int w_main2::of_select_tools(qint64 funcid)
+{
+    return launcher.prepare(funcid, FunctionLauncher::Parameter::WithId) ? 1 : -1;
+}
+
+QList<Window *> w_main2::documents() const
+{
+    return uo_powerdock->documents();
+}
+
+Window *w_main2::activeDocument() const
+{
+    return uo_powerdock->activeDocument();
+}
+
+void w_main2::activateDocument(Window *document)
+{
+    uo_powerdock->activate(document);
+}
+
+#include "moc_w_main2.cpp"

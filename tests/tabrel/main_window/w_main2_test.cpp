@@ -1,0 +1,169 @@
+#include "platform/core/clock.h"
+#include "platform/core/ini.h"
+#include "platform/ui/button_strip.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/document_dock.h"
+#include "quillon/frame/u_statusbar.h"
+#include "quillon/frame/u_statusitem.h"
+#include "quillon/frame/w_sheet.h"
+#include "support/main_window_test.h"
+#include "support/toolbar.h"
+#include "tabrel/main_window/w_tips.h"
+
+namespace {
+
+using dialogs::Answer;
+
+// Stands for a document with unsaved edits.
+class UnwillingWindow : public Window
+{
+public:
+    bool willing = false;
+
+private:
+    bool closeQuery() override { return willing; }
+};
+
+class MainWindow : public MainWindowTest
+{
+protected:
+    ~MainWindow() override { wallclock::freeze({}); }
+
+    QString status(int item) { return mainWindow().uo_statusbar->item(item)->st_text->text(); }
+    void clickStrip(const QString &label) { widgets::click(mainWindow().uo_1->button(label)); }
+    QList<ValueList> stamps() { return rows("select userid, funcid, operdate, opertime from pub_userlast"); }
+};
+
+TEST_F(MainWindow, startsOnTheNavigationPageWithATickingStatusBar)
+{
+    wallclock::freeze(QDateTime({2026, 3, 4}, {15, 59}));
+    w_main2 &frame = mainWindow();
+    EXPECT_EQ(frame.windowTitle(), "飞鹊送货单打印软件--测试账套");
+    EXPECT_EQ(context().mainFrame, &frame);
+    EXPECT_EQ(documentTitles(), QStringList{"功能导航"});
+    EXPECT_EQ(status(1), "当前账套:测试账套");
+    EXPECT_EQ(status(4), "系统操作员");
+    EXPECT_EQ(status(5), "2026-03-04 15:59");
+    EXPECT_EQ(frame.uo_powerdock->geometry().bottom() + 1, frame.uo_statusbar->y());
+    EXPECT_EQ(frame.uo_statusbar->geometry().bottom() + 1, frame.height());
+
+    wallclock::freeze(QDateTime({2026, 3, 4}, {16, 0}));
+    EXPECT_TRUE(widgets::waitUntil([&] { return status(5) == "2026-03-04 16:00"; }));
+}
+
+TEST_F(MainWindow, greetsWithTheTipsUnlessTheyAreSwitchedOff)
+{
+    widgets::inNextModal<w_tips>([](w_tips &) { widgets::press(Qt::Key_Escape); });
+    widgets::open(std::make_unique<w_main2>());
+    EXPECT_EQ(ini::read(context().gs_inipath, "app_env", "tips"), "1");
+}
+
+TEST_F(MainWindow, eachStripButtonOpensItsFunction)
+{
+    const std::pair<QString, int> buttons[] = {
+        {"送  货  单", 202111}, {"收    款", 202118},   {"送货单列表", 202114},
+        {"收款单列表", 202130}, {"销售对账单", 202115}, {"应收明细表", 202153},
+        {"货品资料", 206003},   {"客户资料", 206002},   {"辅助资料", 206005}};
+    for (const auto &[label, id] : buttons) {
+        addFunction({id, QString::number(id), "w_sheet"});
+        clickStrip(label);
+        EXPECT_EQ(documentTitles().last(), QString::number(id));
+    }
+    clickStrip("功能导航");
+    EXPECT_EQ(mainWindow().activeDocument()->className(), "w_module");
+    EXPECT_EQ(documentTitles().size(), 10);
+
+    mainWindow().uo_1->onButtonClicked("帮助");
+    EXPECT_EQ(desktop.opened, QList{QUrl::fromLocalFile(folder.path("help.html"))});
+}
+
+TEST_F(MainWindow, aFunctionOpensOnceWithItsRecordAndMethodsAndIsStamped)
+{
+    addFunction({206901, "甲", "W_SHEET", {{"S", "保存", "ue_save"}}, "p"});
+    run("update pub_t_func set runhow = 'n' where funcid = 206901");
+    context().str_lastfunc = {};
+    auto &sheet = launch<w_sheet>(206901);
+    EXPECT_EQ(sheet.is_funcid + sheet.is_funcname + sheet.is_para, "206901甲p");
+    EXPECT_TRUE(toolbar::captions(*sheet.dw_toolbar).contains("保存"));
+
+    mainWindow().wf_home();
+    wallclock::freeze(QDateTime({2031, 5, 6}, {7, 8, 9}));
+    EXPECT_EQ(&launch(206901), &sheet);
+    EXPECT_EQ(documentTitles(), (QStringList{"功能导航", "甲"}));
+    EXPECT_EQ(stamps(), (QList<ValueList>{{"0000", 206901, QDate(2031, 5, 6), QTime(7, 8, 9)}}));
+}
+
+TEST_F(MainWindow, anotherOpenModeGivesAWindowOfItsOwnEvenWhenTheStampFails)
+{
+    addFunction({206901, "甲", "w_sheet"});
+    run("update pub_t_func set runhow = 'Y' where funcid = 206901");
+    run("alter table pub_userlast add constraint refuses check (funcid < 0)");
+    EXPECT_TRUE(launch(206901).isWindow());
+    EXPECT_EQ(documentTitles().size(), 1);
+    EXPECT_FALSE(sqlca().hasPendingWrites());
+}
+
+TEST_F(MainWindow, aPickerIsPreparedButNotOpened)
+{
+    addFunction({206901, "甲", "w_sheet", {}, "12"});
+    EXPECT_EQ(mainWindow().of_select_tools(206901), 1);
+    EXPECT_EQ(context().str_lastfunc.para, "12,206901");
+    EXPECT_EQ(documentTitles().size(), 1);
+    EXPECT_EQ(stamps().size(), 1);
+}
+
+TEST_F(MainWindow, refusedFunctionsOpenNothingAndLeaveNoStamp)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"delete from pub_t_userfunc where usergh = '0000' and funcid = 202111", {}},
+        {"delete from pub_t_func where funcid = 202111", {}},
+        {"update pub_t_func set runwhat = ' '", {"该功能没有配置相应的窗口，无法打开！"}},
+        {"update pub_t_func set runhow = null", {"调用参数配置错误！"}},
+        {"alter table pub_t_func drop islog",
+         {"数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统"}},
+    };
+    for (const auto &[damage, messages] : cases) {
+        SCOPED_TRACE(damage.toStdString());
+        addFunction({202111, "送货单", "w_sheet"});
+        run(damage);
+        clickStrip("送货单");
+        EXPECT_EQ(dialogs.takeTexts(), messages);
+        EXPECT_EQ(mainWindow().of_select_tools(202111), -1);
+        dialogs.takeTexts();
+        EXPECT_EQ(documentTitles().size(), 1);
+        EXPECT_TRUE(stamps().isEmpty());
+    }
+}
+
+TEST_F(MainWindow, aRefusalIsExplainedOnlyOnRequest)
+{
+    context().gs_roleid = "4";
+    mainWindow().launcher.ib_notice = true;
+    mainWindow().of_select_function(207000);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"您没有打开该窗口的权限"});
+}
+
+TEST_F(MainWindow, leavingNeedsAYesAndTheConsentOfEveryDocument)
+{
+    const QPointer<w_main2> frame = &mainWindow();
+    EXPECT_FALSE(frame->activeDocument()->close());
+    auto *document = static_cast<UnwillingWindow *>(
+        frame->uo_powerdock->open(std::make_unique<UnwillingWindow>(), "未保存"));
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        dialogs.answer(answer);
+        clickStrip("退出系统");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"您真的要退出系统吗？"});
+        EXPECT_EQ(documentTitles(), (QStringList{"功能导航", "未保存"}));
+        EXPECT_TRUE(sqlca().isConnected());
+    }
+
+    document->willing = true;
+    dialogs.answer(Answer::Yes);
+    clickStrip("退出系统");
+    EXPECT_TRUE(windows::all().isEmpty());
+    EXPECT_FALSE(sqlca().isConnected());
+    EXPECT_EQ(context().mainFrame, nullptr);
+}
+
+} // namespace
