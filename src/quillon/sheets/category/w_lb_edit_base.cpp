@@ -1,0 +1,199 @@
+#include "quillon/sheets/category/w_lb_edit_base.h"
+
+#include "context/context.h"
+#include "platform/db/sql_text.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/events.h"
+#include "quillon/query/where_clause.h"
+#include "quillon/sheets/category/category_row.h"
+#include "quillon/sheets/numbering/numbering.h"
+#include "quillon/util/string_functions.h"
+#include "quillon/util/uo_py.h"
+
+namespace {
+
+// The digits of a level that the numbering rule says nothing about.
+constexpr int firstDefaultLength = 2;
+constexpr int laterDefaultLength = 3;
+
+} // namespace
+
+w_lb_edit_base::w_lb_edit_base(const QString &form, QString table)
+    : Window(Kind::Modal), dw_browse(units::make<dw_keysearch>({41, 40, 1842, 536}, this, form)),
+      cb_1(units::make<Button>({864, 628, 384, 96}, this, "保存(&S)")),
+      cb_2(units::make<Button>({1303, 628, 384, 96}, this, "取消")), dw_cx(new dw_keysearch(this, form)),
+      is_max_tbl(std::move(table))
+{
+    setWindowTitle("类别编辑");
+    setIcon("AppIcon!");
+    setOuterSize(1970, 900);
+    dw_cx->hide();
+    dw_cx->setTransaction(&sqlca());
+    cb_1->onClicked.replace([this] { save(); });
+    cb_2->onClicked.replace([this] { close(); });
+    connectForm();
+}
+
+void w_lb_edit_base::connectForm()
+{
+    dw_browse->setTransaction(&sqlca());
+    dw_browse->setBordered(false);
+    dw_browse->setScrollBars(false, false);
+    dw_browse->onClicked.replace([this](const Hit &) { dw_browse->acceptText(); });
+    dw_browse->onEnter.replace([this] {
+        if (dw_browse->currentColumn() == "lb_mc")
+            save();
+        else
+            dw_browse->pressKey(Qt::Key_Tab);
+        return true;
+    });
+    dw_browse->onEditChanged.extend([this](int row, const QString &column, const QString &text) {
+        if (column == "lb_mc")
+            dw_browse->setItem(row, "memory_code", uo_py::uf_set_firstpy(trimSpaces(text)));
+    });
+    dw_browse->ue_save_pre.replace([this, inherited = dw_browse->ue_save_pre.handler()] {
+        return inherited() && (!dw_browse->hasChanges() || (hasRequiredValues() && hasUniqueCode()));
+    });
+}
+
+void w_lb_edit_base::opened()
+{
+    CategoryRow *const *given = parameter().get<CategoryRow *>();
+    if (!given || (*given)->currentRow() < 1 || !dw_browse->shareFrom(**given)) {
+        close();
+        return;
+    }
+    idw_parm = *given;
+    const int row = idw_parm->currentRow();
+    dw_browse->scrollToRow(row);
+    if (const Element *code = idw_parm->object("lb_bm"))
+        dw_browse->modify("lb_bm").protect = code->protect;
+
+    m_rule = NumberingRule::read(is_max_tbl).value_or(NumberingRule());
+    if (dw_browse->rowState(row) == RowState::NewChanged)
+        proposeCode(firstDefaultLength);
+    dw_browse->setCurrentColumn("lb_mc");
+    events::post(this, "ue_postopen");
+}
+
+bool w_lb_edit_base::closeQuery()
+{
+    sqlca().rollback();
+    dw_browse->discardPendingText();
+    for (int row = dw_browse->rowCount(); row > 0; --row) {
+        dw_browse->restoreRow(row);
+        if (dw_browse->rowState(row) == RowState::New)
+            dw_browse->deleteRow(row);
+    }
+    return true;
+}
+
+QString w_lb_edit_base::field(const QString &column) const
+{
+    return dw_browse->text(dw_browse->currentRow(), column);
+}
+
+void w_lb_edit_base::proposeCode(int defaultLength)
+{
+    const QString parentCode = field("p_bm");
+    const int length = m_rule.segmentLength(field("levelid").toInt(), defaultLength);
+    dw_browse->setItem(dw_browse->currentRow(), "lb_bm",
+                       parentCode + f_get_max_no_new(is_max_tbl, parentCode, length));
+}
+
+void w_lb_edit_base::save()
+{
+    if (!dw_browse->of_checklastinput() || dw_browse->currentRow() < 1)
+        return;
+    const bool isNew = dw_browse->rowState(dw_browse->currentRow()) == RowState::NewChanged;
+    if (!followsParentCode() || !dw_browse->ue_save_pre() || !commitCategory(isNew))
+        return;
+    wf_aftersave(isNew);
+    idw_parm->markSaved();
+    dialogs::message("提示", "保存成功");
+    if (isNew)
+        startNextCategory();
+    else
+        close();
+}
+
+bool w_lb_edit_base::refuse(const QString &column, const QString &text, dialogs::Icon icon)
+{
+    dialogs::message("提示", text, icon);
+    dw_browse->setCurrentColumn(column);
+    dw_browse->setFocus();
+    return false;
+}
+
+bool w_lb_edit_base::followsParentCode()
+{
+    const QString parentCode = field("p_bm");
+    return field("lb_bm").startsWith(parentCode) ||
+           refuse("lb_bm", "必须以上一级编码【" + parentCode + "】开头，请重新输入!", dialogs::Icon::Stop);
+}
+
+bool w_lb_edit_base::hasRequiredValues()
+{
+    for (const Column &column : dw_browse->definition().columns) {
+        if ((column.name == "lb_bm" || column.name == "lb_mc") && f_str_isnull(field(column.name))) {
+            const Element *label = dw_browse->object(column.name + "_t");
+            return refuse(column.name,
+                          QString(" <%1>的值不允许为空,\n请先录入!").arg(label ? label->text : column.name));
+        }
+    }
+    return true;
+}
+
+bool w_lb_edit_base::hasUniqueCode()
+{
+    const QString others = QString(" id<>%1").arg(field("id").toLongLong());
+    const int found = retrieveWhere(*dw_cx, others, {field("lb_bm")});
+    return found > 0 ? refuse("lb_bm", "编码已经存在，请重新输入") : found == 0;
+}
+
+// The category, its series and its parent's leaf flag go in one transaction, so that no child is left
+// under a leaf. The row keeps its state, and a failed save can be repeated.
+bool w_lb_edit_base::commitCategory(bool isNew)
+{
+    Transaction::Scope work(sqlca());
+    if (!idw_parm->write())
+        return false;
+    const QString parentCode = field("p_bm");
+    const QString markParent = QString("update %1 set endflag = 'N' where lb_bm = ? and endflag = 'Y'")
+                                   .arg(sql::quotedName(is_max_tbl).value_or(QString()));
+    if ((!hasNewCode() || numbering::noteUsed(is_max_tbl, parentCode, field("lb_bm"))) &&
+        (!isNew || sqlca().execute(markParent, {parentCode})) && work.commit())
+        return true;
+    idw_parm->onDatabaseError(DbError(sqlca().error()));
+    return false;
+}
+
+bool w_lb_edit_base::hasNewCode() const
+{
+    return dw_browse->originalItem(dw_browse->currentRow(), "lb_bm").toText() != field("lb_bm");
+}
+
+void w_lb_edit_base::wf_aftersave(bool isNew)
+{
+    if (isNew) {
+        idw_parm->ue_insert_item(field("child_flag").toInt(), field("lb_bm"), field("lb_mc"));
+        return;
+    }
+    idw_parm->ue_edit_item(field("lb_bm"), field("lb_mc"));
+    if (hasNewCode())
+        idw_parm->ue_refresh_bm();
+}
+
+void w_lb_edit_base::startNextCategory()
+{
+    const QString parentCode = field("p_bm");
+    const int childFlag = field("child_flag").toInt();
+    const int level = field("levelid").toInt();
+    idw_parm->clear();
+    dw_browse->scrollToRow(idw_parm->startCategory(parentCode, childFlag, level));
+    proposeCode(laterDefaultLength);
+    dw_browse->setCurrentColumn("lb_mc");
+    dw_browse->setFocus();
+}
+
+#include "moc_w_lb_edit_base.cpp"

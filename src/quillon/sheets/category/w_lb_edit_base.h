@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
+#include "quillon/sheets/numbering/numbering_rule.h"
+
+class Button;
+class CategoryRow;
+class dw_keysearch;
+
+// The dialog that edits the one row of the CategoryRow it is opened with. After saving a new category it
+// goes on to the next one beside it. Closing it undoes whatever is not saved.
+class w_lb_edit_base : public Window
+{
+    Q_OBJECT
+
+public:
+    dw_keysearch *dw_browse;
+    Button *cb_1;
+    Button *cb_2;
+
+    Q_INVOKABLE virtual void ue_postopen() {}
+
+protected:
+    // The form has the result set of the caller's row.
+    w_lb_edit_base(const QString &form, QString table);
+
+    void opened() override;
+    bool closeQuery() override;
+
+private:
+    void connectForm();
+    void proposeCode(int defaultLength);
+    void save();
+    bool followsParentCode();
+    bool hasRequiredValues();
+    bool hasUniqueCode();
+    bool refuse(const QString &column, const QString &text, dialogs::Icon icon = dialogs::Icon::Information);
+    bool commitCategory(bool isNew);
+    bool hasNewCode() const;
+    void wf_aftersave(bool isNew);
+    void startNextCategory();
+    QString field(const QString &column) const;
+
+    dw_keysearch *dw_cx; // hidden; looks for the same code
+    CategoryRow *idw_parm = nullptr;
+    const QString is_max_tbl;
+    NumberingRule m_rule;
+};
