@@ -1,0 +1,276 @@
+// The record edit window: its life, toolbar and commands.
+
+#include "quillon/sheets/edit/w_edit_base.h"
+
+#include "context/context.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/printing.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/edit/edit_toolbar.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/sheets/numbering/numbering.h"
+#include "sordin/toolbar/qvx_vo_toolbar.h"
+
+#include <QScopedValueRollback>
+
+REGISTER_WINDOW(w_edit_base);
+
+namespace {
+
+constexpr int toolbarHeight = 184;
+
+} // namespace
+
+w_edit_base::w_edit_base()
+    : Window(Kind::Modal), dw_toolbar(units::make<qvx_vo_toolbar>({0, 0, 3054, toolbarHeight}, this)),
+      dw_browse(units::make<dw_keysearch>({64, 288, 2569, 1456}, this)), dw_prn(new dw_keysearch(this))
+{
+    setWindowTitle("货品编辑");
+    setOuterSize(3159, 2004);
+    setBackground(colors::buttonFace);
+    setIcon("AppIcon!");
+    dw_toolbar->ib_autosize = false;
+    dw_toolbar->forwardToWindow({"ue_ok"});
+    dw_prn->hide();
+    dw_prn->setTransaction(&sqlca());
+    connectForm();
+    lookup = new GridLookup(dw_browse);
+    connectLookup();
+}
+
+void w_edit_base::opened()
+{
+    if (RowStore *const *list = parameter().get<RowStore *>())
+        idw_parm = *list;
+    events::post(this, "ue_postopen");
+}
+
+void w_edit_base::ue_postopen()
+{
+    il_no_len = f_get_xh_len(is_max_tbl);
+    edit_toolbar::build(*dw_toolbar);
+    wf_setbuttons();
+    dw_browse->setFocus();
+    ib_open = false;
+}
+
+void w_edit_base::resized(int width, int)
+{
+    units::setWidth(dw_toolbar, width);
+}
+
+bool w_edit_base::closeQuery()
+{
+    const QScopedValueRollback asking(ib_closewin, true);
+    if (wf_asksave(*dw_browse) == record::stay)
+        return false;
+    sqlca().rollback();
+    return true;
+}
+
+int w_edit_base::wf_asksave(DataView &adw_dw)
+{
+    return record::askToSave(
+        adw_dw, [this] { return ue_save() == 1; }, ib_close);
+}
+
+void w_edit_base::wf_setbuttons()
+{
+    // The first key of an entry, such as a minus sign, is no value yet and is not judged.
+    if (!m_typing && !dw_browse->of_checklastinput())
+        return;
+    const int row = dw_browse->currentRow();
+    ib_enabled = row > 0 && (dw_browse->hasPendingText() || dw_browse->rowState(row) != RowState::Unchanged);
+    if (ib_enabled)
+        edit_toolbar::showEditing(*dw_toolbar);
+    else
+        edit_toolbar::showBrowsing(*dw_toolbar, row, dw_browse->rowCount());
+}
+
+void w_edit_base::moveTo(record::Step step)
+{
+    record::move(*dw_browse, step);
+    wf_setbuttons();
+}
+
+void w_edit_base::keepListOn(int row)
+{
+    if (ib_open || ib_close || !idw_parm)
+        return;
+    idw_parm->highlight(idw_parm->currentRow(), false);
+    if (row < 1)
+        return;
+    idw_parm->scrollToRow(row);
+    idw_parm->highlight(row);
+}
+
+// --- New records and undoing
+
+void w_edit_base::ue_rowappend()
+{
+    il_row_current = dw_browse->currentRow();
+    dw_browse->scrollToRow(dw_browse->insertRow());
+    beginNewRecord();
+}
+
+void w_edit_base::ue_copy()
+{
+    dw_browse->acceptText();
+    il_row_current = dw_browse->currentRow();
+    const int copy = record::appendCopy(*dw_browse);
+    if (copy == 0)
+        return;
+    dw_browse->setItem(copy, is_key_column, "");
+    dw_browse->setItem(copy, "id", {});
+    beginNewRecord();
+}
+
+void w_edit_base::beginNewRecord()
+{
+    dw_browse->setFocus();
+    wf_setbuttons();
+    dw_browse->setCurrentColumn(is_key_column);
+}
+
+void w_edit_base::ue_undo()
+{
+    wf_undo();
+    wf_setbuttons();
+}
+
+void w_edit_base::wf_undo()
+{
+    dw_browse->discardPendingText();
+    lookup->hide();
+    if (dw_browse->currentRow() < 1)
+        return;
+    record::discard(*dw_browse, dw_browse->currentRow());
+    if (il_row_current > 0)
+        dw_browse->scrollToRow(il_row_current);
+}
+
+// --- Saving
+
+int w_edit_base::ue_save()
+{
+    if (!dw_browse->of_checklastinput())
+        return -1;
+    lookup->hide();
+    if (dw_browse->changedCount() == 0) {
+        wf_setbuttons();
+        return 1;
+    }
+    if (!dw_browse->ue_save_pre())
+        return -1;
+    const int row = dw_browse->currentRow();
+    const bool saved = wf_save(*dw_browse) > 0;
+    // Undoing a new record that could not be saved must still lead back to the record before it.
+    if (!isNew(dw_browse->rowState(row)))
+        il_row_current = row;
+    dialogs::message("提示", saved ? "保存成功" : "保存失败");
+    if (!saved)
+        return -1;
+    events::trigger(this, "ue_aftersave");
+    return 1;
+}
+
+int w_edit_base::wf_save(DataView &adw_dw)
+{
+    const bool wasNew = adw_dw.rowState(adw_dw.currentRow()) == RowState::NewChanged;
+    const bool saved = adw_dw.save();
+    ib_updatemaxvalue = saved && wasNew;
+    ib_addrow = ib_updatemaxvalue && !ib_closewin;
+    if (!saved)
+        return -1;
+    return wasNew ? 1 : 2;
+}
+
+bool w_edit_base::isCodeFree()
+{
+    const int row = dw_browse->currentRow();
+    return wf_check_no(is_max_tbl, dw_browse->rowState(row), dw_browse->item(row, is_key_column),
+                       dw_browse->originalItem(row, is_key_column)) != 0;
+}
+
+int w_edit_base::wf_check_no(const QString &as_tbl, RowState ad_dwis, const Value &as_no,
+                             const Value &as_no_old)
+{
+    // The database ignores case, and would find the record's own code.
+    const bool recoded = !as_no.isNull() && !as_no_old.isNull() &&
+                         as_no.toText().compare(as_no_old.toText(), Qt::CaseInsensitive) != 0;
+    if (ad_dwis != RowState::NewChanged && !recoded)
+        return 1;
+    const int answer = f_check_no(as_tbl, as_no.toText());
+    if (answer == 0)
+        dialogs::message("提示", "编码【" + as_no.toText() + "】已经存在，请重新输入");
+    return answer;
+}
+
+bool w_edit_base::wf_aftersave(const QString &as_tbl, const QString &as_first_char, const QString &as_bm)
+{
+    return !ib_updatemaxvalue || numbering::noteUsed(as_tbl, as_first_char, as_bm);
+}
+
+void w_edit_base::generateCode()
+{
+    const int row = dw_browse->currentRow();
+    if (row < 1)
+        return;
+    is_first_char = f_get_bm_firstchar(is_p_tbl, is_max_tbl, dw_browse->text(row, "lb_bm"));
+    dw_browse->setItem(row, is_key_column,
+                       is_first_char + f_get_max_no_new(is_max_tbl, is_first_char, il_no_len));
+    wf_setbuttons();
+}
+
+// --- Layout and output
+
+void w_edit_base::ue_setcolumn_main()
+{
+    const Value answer = windows::open("w_column_set_main", il_bill_xh, this).result.value();
+    // Text that is being typed goes into the record first: its column may be about to disappear.
+    if (answer.isNull() || answer == Value(1)) {
+        dw_browse->acceptText();
+        wf_loadsetting_main(*dw_browse, il_bill_xh, ii_text_width, ii_text_pos);
+    }
+}
+
+int w_edit_base::wf_getvisibleobj_main(const RowStore &dw_main, qint64 al_xh) const
+{
+    return m_layout.store(dw_main, al_xh) ? 1 : -1;
+}
+
+int w_edit_base::wf_loadsetting_main(RowStore &dw_main, qint64 al_xh, int ai_txt_width, int ai_txt_pos)
+{
+    const FormLayout::Outcome outcome = m_layout.load(dw_main, al_xh, ai_txt_width, ai_txt_pos);
+    if (outcome == FormLayout::Outcome::Applied) {
+        lookup->bill_xh = il_bill_xh;
+        lookup->setAuxiliaryColumns(m_layout.is_fz_column);
+    }
+    return outcome == FormLayout::Outcome::Failed ? -1 : 1;
+}
+
+bool w_edit_base::copyRecordForOutput()
+{
+    const int row = dw_browse->currentRow();
+    if (row < 1)
+        return false;
+    dw_prn->setDefinition(dw_browse->definitionName());
+    dw_prn->tag = dw_browse->tag;
+    return dw_browse->copyRows(row, row, *dw_prn);
+}
+
+void w_edit_base::ue_print()
+{
+    if (copyRecordForOutput())
+        printing::print(*dw_prn);
+}
+
+void w_edit_base::ue_export()
+{
+    if (copyRecordForOutput())
+        dw_prn->ue_export();
+}
+
+#include "moc_w_edit_base.cpp"

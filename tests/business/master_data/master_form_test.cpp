@@ -1,0 +1,156 @@
+#include "business/master_data/master_form.h"
+
+#include "platform/ui/controls.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/layout/w_column_set_main.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
+#include "support/shop_test.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+
+using widgets::press;
+using widgets::type;
+
+namespace {
+
+class MasterForms : public ShopTest
+{
+protected:
+    MasterForms()
+    {
+        run("insert into cp_lb_tbl (lb_bm, lb_mc, memory_code) values ('01', '五金', 'WJ'), ('0101', '螺丝', "
+            "'LS')");
+    }
+
+    // Opens the form on a new row of the list, as the list's 新增 does, and closes it after the work.
+    void add(const QString &name, const QString &category, const std::function<void()> &work)
+    {
+        list.setDefinition(QString("d_%1_list").arg(name));
+        list.retrieve();
+        list.setCurrentRow(list.insertRow());
+        list.setItem(list.currentRow(), "lb_bm", category);
+        widgets::inNextModal<MasterForm>([&](MasterForm &opened) {
+            window = &opened;
+            work();
+            click("关闭");
+        });
+        windows::open(QString("w_%1_edit").arg(name), Parcel::of<RowStore *>(&list));
+    }
+
+    void click(const QString &button) { toolbar::click(*window->dw_toolbar, button); }
+    dw_keysearch &form() { return *window->dw_browse; }
+    QString shown(const QString &column) { return form().text(form().currentRow(), column); }
+
+    RowStore list{QString(), &sqlca()};
+    MasterForm *window = nullptr;
+};
+
+TEST_F(MasterForms, AProductGetsItsCategorysNextCodeAndSavingTwiceLeavesOneRow)
+{
+    add("cp", "0101", [this] {
+        type("六角螺栓\nM8\ngj");
+        widgets::screenshot(window, "w_cp_edit");
+        press(Qt::Key_Down);
+        type("\n2.5");
+        click("保存");
+        type("5");
+        click("保存");
+        click("复制新增");
+        EXPECT_EQ(shown("cp_bm"), "01010002");
+        click("取消");
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"保存成功", "保存成功"}));
+    EXPECT_EQ(rows("select cp_bm, cp_mc, cp_gg, cp_unit, price, lb_bm, memory_code from cp_tbl"),
+              QList<ValueList>(
+                  {{"01010001", "六角螺栓", "M8", "公斤", Decimal::fromUnits(255, 2), "0101", "LJLS"}}));
+    EXPECT_EQ(rows("select * from max_tbl"), QList<ValueList>({{"cp_tbl", "0101", 1}}));
+    EXPECT_EQ(list.text(list.nextHighlighted(), "lb_bm_mc"), "螺丝");
+}
+
+TEST_F(MasterForms, TheCodeFollowsTheCategoryUnlessItWasTyped)
+{
+    add("cp", {}, [this] {
+        EXPECT_EQ(shown("cp_bm"), "0000001");
+        type("垫片\n\n打\n\nwj");
+        press(Qt::Key_Down);
+        type("\n");
+        EXPECT_EQ(shown("cp_bm") + shown("lb_bm_mc"), "010001五金");
+        views::click(form(), 1, "cp_bm");
+        type("A7");
+        views::click(form(), 1, "lb_bm_mc");
+        widgets::click(window->lookup->cb_cx);
+        widgets::screenshot(window, "w_cp_edit_categories");
+        views::doubleClick(window->lookup->list(), 3, "lb_mc");
+        EXPECT_EQ(shown("cp_bm") + shown("lb_bm_mc"), "A7螺丝");
+        views::click(form(), 1, "b_bm");
+        click("保存");
+    });
+    EXPECT_EQ(value("select cp_bm from cp_tbl"), "01010001");
+    EXPECT_EQ(value("select memory_code from fz_tbl where fz_column = 'cp_unit' and fz_value = '打'"), "D");
+}
+
+TEST_F(MasterForms, ACustomerNeedsANameAndAnExistingCategory)
+{
+    add("kh", "000", [this] {
+        type("\n王经理\n\n\nzz");
+        click("保存");
+        type("华东五金");
+        click("保存");
+        type("000");
+        click("保存");
+        widgets::screenshot(window, "w_kh_edit");
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"名称不能为空", "类别【zz】不存在，请重新选择", "保存成功"}));
+    EXPECT_EQ(rows("select kh_bm, kh_mc, contact, lb_bm from contacts_tbl"),
+              QList<ValueList>({{"KH0001", "华东五金", "王经理", "000"}}));
+}
+
+TEST_F(MasterForms, AnUntouchedNewRecordGoesWithoutAQuestion)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc) values ('1', '垫片')");
+    add("cp", "01", [] {});
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.nextHighlighted(), 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MasterForms, TheColumnDialogChangesTheFormForGood)
+{
+    add("cp", "01", [this] {
+        widgets::inNextModal<w_column_set_main>([](w_column_set_main &dialog) {
+            DataView &rows = *dialog.dw_1;
+            for (const char *column : {"cp_mc", "cp_gg", "lb_bm"})
+                views::click(rows, rows.findValue("col_en", column), "print_flag");
+            views::click(rows, rows.findValue("col_en", "price"), "col_cn");
+            type("售价");
+            widgets::screenshot(&dialog, "w_column_set_main");
+            widgets::clickButton(&dialog, "确定(O)");
+        });
+        click("栏目");
+        EXPECT_EQ(form().object("price_t")->text, "售价");
+        EXPECT_FALSE(form().object("lb_bm")->visible || form().object("lb_bm_mc")->visible);
+    });
+    add("cp", "01", [this] {
+        EXPECT_EQ(form().currentColumn(), "cp_mc");
+        type("\n\n\n");
+        EXPECT_EQ(form().currentColumn(), "memory_code");
+    });
+}
+
+TEST_F(MasterForms, ThePrintShowsTheCategorysNameAndNoButton)
+{
+    ScriptedPrinter printer;
+    add("cp", "01", [this] {
+        type("垫片");
+        click("保存");
+        click("打印");
+    });
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const QList<pdf::Page> pages = pdf::read(printer.jobs[0].file);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].has("垫片") && pages[0].has("五金") && !pages[0].has("生成编码"));
+}
+
+} // namespace

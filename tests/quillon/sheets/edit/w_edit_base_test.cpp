@@ -1,0 +1,254 @@
+#include "quillon/sheets/edit/w_edit_base.h"
+
+#include "platform/ui/controls.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
+#include "support/shop_test.h"
+#include "support/spreadsheets.h"
+#include "support/test_frame.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+
+using dialogs::Answer;
+using widgets::type;
+
+namespace {
+
+const QString editing = "保存 取消 栏目 关闭";
+
+class EditWindow : public ShopTest
+{
+protected:
+    EditWindow()
+    {
+        run("delete from person_tbl");
+        run("insert into person_tbl (person_bm, person_mc) values ('P1', '张三'), ('P2', '李四'), ('P3', "
+            "'王五')");
+    }
+
+    // Not modal, so that a test reads from top to bottom.
+    void open(int row = 1)
+    {
+        list.retrieve();
+        list.setCurrentRow(row);
+        list.highlightOnly(row);
+        auto made = std::make_unique<w_edit_base>();
+        made->setKind(Window::Kind::Main);
+        made->is_max_tbl = "person_tbl";
+        made->is_key_column = "person_bm";
+        made->is_key_cnname = "person_mc";
+        form = made->dw_browse;
+        form->setDefinition("d_test_edit_people");
+        form->shareFrom(list);
+        form->scrollToRow(row);
+        window = widgets::open(std::move(made), Parcel::of<RowStore *>(&list));
+    }
+
+    void click(const QString &button) { toolbar::click(*window->dw_toolbar, button); }
+    QString enabled() const
+    {
+        QStringList buttons = toolbar::captions(*window->dw_toolbar).split('|', Qt::SkipEmptyParts);
+        buttons.removeIf(
+            [this](const QString &text) { return !toolbar::isEnabled(*window->dw_toolbar, text); });
+        return buttons.join(' ');
+    }
+    Value stored() { return value("select group_concat(person_bm, person_mc order by id) from person_tbl"); }
+
+    RowStore list{"d_test_edit_people", &sqlca()};
+    QPointer<w_edit_base> window;
+    dw_keysearch *form = nullptr;
+};
+
+TEST_F(EditWindow, NavigationMovesTheListsHighlightAndSetsTheButtons)
+{
+    open();
+    EXPECT_EQ(toolbar::captions(*window->dw_toolbar),
+              "保存|取消||新增|复制新增||栏目||打印|导出||首条|上一条|下一条|末条||关闭");
+    const std::tuple<const char *, int, const char *> steps[] = {{"下一条", 2, "首条 上一条 下一条 末条"},
+                                                                 {"末条", 3, "首条 上一条"},
+                                                                 {"上一条", 2, "首条 上一条 下一条 末条"},
+                                                                 {"首条", 1, "下一条 末条"}};
+    for (const auto &[button, row, navigation] : steps) {
+        click(button);
+        EXPECT_EQ(form->currentRow(), row);
+        EXPECT_EQ(list.nextHighlighted(), row);
+        EXPECT_EQ(list.nextHighlighted(row), 0);
+        EXPECT_EQ(enabled(), QString("新增 复制新增 栏目 打印 导出 %1 关闭").arg(navigation));
+    }
+    type("\n\n\n\t");
+    widgets::press(Qt::Key_Down);
+    widgets::press(Qt::Key_PageDown);
+    EXPECT_EQ(form->currentRow(), 1);
+}
+
+TEST_F(EditWindow, TypingStartsEditingAndSavingEndsIt)
+{
+    open(2);
+    type("\n 赵六 ");
+    EXPECT_EQ(enabled(), editing);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select memory_code from person_tbl where person_bm = 'P2'"), "ZL");
+    EXPECT_FALSE(window->ib_updatemaxvalue || toolbar::isEnabled(*window->dw_toolbar, "保存"));
+    EXPECT_EQ(window->ue_save(), 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(EditWindow, ATakenCodeIsRefusedForANewAndForARecodedRecord)
+{
+    open();
+    type("P2");
+    click("保存");
+    type("\b\bp1");
+    click("保存");
+    click("新增");
+    type("P3\n赵六");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList({"编码【P2】已经存在，请重新输入", "保存成功", "编码【P3】已经存在，请重新输入"}));
+    EXPECT_EQ(stored(), "p1张三,P2李四,P3王五");
+    EXPECT_EQ(enabled(), editing);
+}
+
+TEST_F(EditWindow, ACopyHasNeitherTheCodeNorTheIdentityOfItsSource)
+{
+    open(2);
+    click("复制新增");
+    EXPECT_EQ(form->text(4, "person_bm"), "");
+    type("P4");
+    click("保存");
+    EXPECT_EQ(stored(), "P1张三,P2李四,P3王五,P4李四");
+    EXPECT_TRUE(window->ib_updatemaxvalue && window->ib_addrow);
+    EXPECT_EQ(list.nextHighlighted(), 4);
+}
+
+TEST_F(EditWindow, UndoRestoresAStoredRecordAndRemovesANewOne)
+{
+    open(2);
+    type("X\nY\ntoo long");
+    click("取消");
+    EXPECT_EQ(list.text(2, "person_bm") + list.text(2, "person_mc") + form->editText(), "P2李四");
+    for (const char *command : {"新增", "复制新增"}) {
+        click(command);
+        EXPECT_EQ(enabled(), editing);
+        click("取消");
+        EXPECT_EQ(list.rowCount(), 3);
+        EXPECT_EQ(list.nextHighlighted(), 2);
+    }
+    EXPECT_FALSE(list.hasChanges());
+}
+
+TEST_F(EditWindow, AFailedSaveKeepsTheEditsForAnotherTry)
+{
+    run("create trigger refuse before insert on person_tbl for each row "
+        "if new.person_mc = '坏' then signal sqlstate '45000'; end if");
+    open();
+    click("新增");
+    type("P4\n坏");
+    click("保存");
+    EXPECT_EQ(dialogs.lastText(), "保存失败");
+    EXPECT_EQ(enabled(), editing);
+    type("\b好\ntoo long");
+    click("保存");
+    EXPECT_EQ(dialogs.lastText(), "你最后的录入非法!");
+    type("\b\b\b\b\b");
+    click("保存");
+    EXPECT_EQ(stored(), "P1张三,P2李四,P3王五,P4好");
+}
+
+TEST_F(EditWindow, AFailedCommitIsAFailedSave)
+{
+    open();
+    type("P9");
+    // The connection goes with a write pending, which no commit can make good.
+    ASSERT_TRUE(sqlca().execute("update person_tbl set bz = 'x' where person_bm = 'P3'"));
+    run("kill " + sqlca().selectRow("select connection_id()")[0].toText());
+    click("保存");
+    EXPECT_EQ(dialogs.lastText(), "保存失败");
+    EXPECT_EQ(list.rowState(1), RowState::Changed);
+    click("保存");
+    EXPECT_EQ(stored(), "P9张三,P2李四,P3王五");
+}
+
+TEST_F(EditWindow, ClosingAsksAboutTheChangedRecord)
+{
+    open();
+    type("P2");
+    for (const Answer answer : {Answer::Cancel, Answer::Yes}) {
+        dialogs.answer(answer);
+        click("关闭");
+        ASSERT_TRUE(window && window->isOpen());
+    }
+    dialogs.answer(Answer::No);
+    click("关闭");
+    EXPECT_FALSE(window);
+    EXPECT_EQ(dialogs.lastText(), "数据已修改，是否需要保存");
+    EXPECT_EQ(list.text(1, "person_bm"), "P1");
+    EXPECT_FALSE(list.hasChanges());
+
+    open();
+    click("新增");
+    click("关闭");
+    EXPECT_EQ(list.rowCount(), 3);
+
+    open();
+    click("新增");
+    type("P4\n赵六");
+    dialogs.answer(Answer::Yes);
+    click("关闭");
+    EXPECT_FALSE(window);
+    EXPECT_EQ(stored(), "P1张三,P2李四,P3王五,P4赵六");
+}
+
+TEST_F(EditWindow, PrintsAndExportsOnlyTheCurrentRecord)
+{
+    ScriptedPrinter printer;
+    open(2);
+    click("打印");
+    click("下一条");
+    click("打印");
+    ASSERT_EQ(printer.jobs.size(), 2);
+    const pdf::Page page = pdf::read(printer.jobs[1].file).value(0);
+    EXPECT_TRUE(page.has("王五") && !page.has("李四")) << page.text().toStdString();
+
+    form->tag = "职员";
+    dialogs.pickFile(folder.path() + "/one.xls");
+    click("导出");
+    EXPECT_TRUE(dialogs.fileRequests.value(0).path.contains("职员"));
+    const QString exported = spreadsheets::rowsOf(folder.path() + "/one.xls").join('\n');
+    EXPECT_TRUE(exported.contains("王五") && !exported.contains("李四")) << exported.toStdString();
+}
+
+TEST_F(EditWindow, WithoutRowsTheCommandsDoNothing)
+{
+    run("delete from person_tbl");
+    open(0);
+    for (const char *button : {"首条", "上一条", "下一条", "末条", "复制新增", "打印", "导出"})
+        click(button);
+    EXPECT_EQ(form->rowCount(), 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(EditWindow, TheCodeButtonOpensTheMasterFileOfItsColumnForThoseWhoMay)
+{
+    run("insert into dept_tbl (dept_bm, dept_mc) values ('0', '销售部')");
+    TestFrame::open();
+    open();
+    type("\n\n");
+    widgets::inNextModal([](QWidget &picker) {
+        ASSERT_EQ(Window::of(&picker)->className(), "w_dept");
+        Window::of(&picker)->closeWith("0");
+    });
+    widgets::click(window->lookup->cb_cx);
+    EXPECT_EQ(form->text(1, "dept_bm"), "0");
+    EXPECT_EQ(enabled(), editing);
+
+    click("取消");
+    run("delete from pub_t_userfunc where funcid = 206008");
+    widgets::click(window->lookup->cb_cx);
+    EXPECT_FALSE(list.hasChanges());
+}
+
+} // namespace
