@@ -20,6 +20,11 @@ EditableList::EditableList(const Description &description) : m_description(descr
         moveOn();
         return true;
     });
+    dw_browse->onItemChanged.extend([this](int row, const QString &column, const QString &text) {
+        if (column == m_description.nameColumn)
+            business::followName(*dw_browse, row, dw_browse->text(row, column), text);
+        return DataView::ItemAnswer::Accept;
+    });
     dw_browse->onItemError.replace([](auto &&...) { return DataView::ErrorAnswer::RejectWithMessage; });
     // What 删除 takes must be the row that the user is in. A click with these keys extends the highlight.
     dw_browse->onRowFocusChanged.extend([this](int row) {

@@ -65,6 +65,11 @@ void addHeadingAndPageLine(RowStore &copy, const QString &title, int width)
                     .expression = "'第 ' + page() + ' 页 共 ' + pagecount() + ' 页'"});
 }
 
+QString memoryCode(const RowStore &list, const QString &name)
+{
+    return uo_py::uf_set_firstpy(name).left(list.column("memory_code")->size);
+}
+
 } // namespace
 
 void setUpList(w_onedw_parent &sheet)
@@ -97,12 +102,19 @@ void previewPrintCopy(w_onedw_parent &sheet)
 
 void fillMemoryCodes(RowStore &list, const QString &nameColumn)
 {
-    const Column *code = list.column("memory_code");
-    for (int row = list.nextChangedRow(0); code && row > 0; row = list.nextChangedRow(row)) {
-        const bool isStale = list.isItemChanged(row, nameColumn) && !list.isItemChanged(row, code->name);
-        if (isStale || f_str_isnull(list.item(row, code->name)))
-            list.setItem(row, code->name, uo_py::uf_set_firstpy(list.text(row, nameColumn)).left(code->size));
+    if (!list.column("memory_code"))
+        return;
+    for (int row = list.nextChangedRow(0); row > 0; row = list.nextChangedRow(row)) {
+        if (f_str_isnull(list.item(row, "memory_code")))
+            list.setItem(row, "memory_code", memoryCode(list, list.text(row, nameColumn)));
     }
+}
+
+void followName(RowStore &list, int row, const QString &oldName, const QString &newName)
+{
+    const QString code = list.text(row, "memory_code");
+    if (f_str_isnull(code) || code == memoryCode(list, oldName))
+        list.setItem(row, "memory_code", memoryCode(list, newName));
 }
 
 } // namespace business

@@ -18,8 +18,9 @@ void fillPrintCopy(w_onedw_parent &sheet, const QString &title = {});
 // For ue_printpreview: previews that same copy.
 void previewPrintCopy(w_onedw_parent &sheet);
 
-// Gives memory_code the initials of the name in the changed rows that have no code, and in those whose name
-// was changed while their code was not.
+// Gives memory_code the initials of the name, in the changed rows that have no code.
 void fillMemoryCodes(RowStore &list, const QString &nameColumn);
+// For a list with a memory_code, when a name is retyped. A code that the user chose stays.
+void followName(RowStore &list, int row, const QString &oldName, const QString &newName);
 
 } // namespace business

@@ -12,8 +12,6 @@
 #include "quillon/util/window_functions.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
 
-#include <QApplication>
-
 REGISTER_WINDOW(w_sheet);
 
 namespace {
@@ -97,8 +95,9 @@ void w_sheet::ue_postopen()
 void w_sheet::activated()
 {
     of_setmenuitem();
-    if (!isAncestorOf(QApplication::focusWidget()))
-        setFocus();
+    // The control that has the keyboard in this sheet keeps it.
+    QWidget *control = focusWidget();
+    (control && control->isVisibleTo(this) ? control : this)->setFocus();
 }
 
 void w_sheet::resized(int width, int)

@@ -1,0 +1,138 @@
+#include "business/editable_list_fixture.h"
+#include "quillon/print/w_print_preview.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
+#include "support/spreadsheets.h"
+
+namespace {
+
+class AuxiliaryValueList : public EditableListFixture
+{
+protected:
+    AuxiliaryValueList()
+    {
+        run("delete from fz_tbl");
+        run("insert into fz_tbl values ('cp_unit', '个', 'G'), ('cp_unit', '箱', 'X')");
+        open(206005);
+    }
+
+    QString values() { return stored("fz_column, memory_code, fz_value", "fz_tbl"); }
+};
+
+TEST_F(AuxiliaryValueList, rowsAreTypedByKeyboardAndGetTheirMemoryCodes)
+{
+    widgets::press(Qt::Key_A, Qt::AltModifier);
+    widgets::type("公斤\n\n平方米\nM2\n");
+    retype(1, "fz_value", "台");
+    widgets::screenshot(&mainWindow(), "w_fz");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(values(), "cp_unit GJ 公斤|cp_unit M2 平方米|cp_unit T 台|cp_unit X 箱");
+    EXPECT_EQ(list->rowCount(), 4);
+}
+
+TEST_F(AuxiliaryValueList, aRefusedSaveKeepsWhatWasTyped)
+{
+    command("新增");
+    widgets::type("\n1");
+    EXPECT_EQ(save(), "<内容>的值不允许为空,\n请先录入!");
+    retype(3, "memory_code", "\b");
+    retype(3, "fz_value", "箱");
+    EXPECT_TRUE(save().startsWith("存在重复记录或编码"));
+
+    dialogs.answer(dialogs::Answer::Yes);
+    command("关闭");
+    ASSERT_TRUE(sheet && sheet->isOpen());
+    retype(3, "fz_value", "包");
+    dialogs.answer(dialogs::Answer::Yes);
+    command("关闭");
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(values(), "cp_unit B 包|cp_unit G 个|cp_unit X 箱");
+}
+
+TEST_F(AuxiliaryValueList, whateverDropsTheRowsOffersToSaveThemFirst)
+{
+    const std::function<void()> ways[] = {[&] { command("刷新"); }, [] { widgets::press(Qt::Key_F12); },
+                                          [&] {
+ dialogs.answer(dialogs::Answer::Yes); // to leaving the program
+ mainWindow().close(); }};
+    int count = 2;
+    for (const auto &drop : ways) {
+        ASSERT_EQ(list->rowCount(), count);
+        command("新增");
+        widgets::type(QString::number(++count));
+        dialogs.answer(dialogs::Answer::Yes);
+        drop();
+        EXPECT_EQ(value("select count(*) from fz_tbl"), Value(count));
+    }
+}
+
+TEST_F(AuxiliaryValueList, deletingTouchesNoOtherRow)
+{
+    command("新增");
+    widgets::type("包");
+    views::click(*list, 1, "fz_value");
+    widgets::press(Qt::Key_Down);
+    run("update fz_tbl set memory_code = 'XZ' where fz_value = '箱'");
+    dialogs.answer(dialogs::Answer::Yes);
+    command("删除");
+    EXPECT_TRUE(dialogs.lastText().startsWith("删除失败"));
+    EXPECT_EQ(list->rowCount(), 3);
+
+    widgets::press(Qt::Key_Up);
+    dialogs.answer(dialogs::Answer::Yes);
+    command("删除");
+    EXPECT_EQ(values(), "cp_unit XZ 箱");
+    dialogs.takeTexts();
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(values(), "cp_unit B 包|cp_unit XZ 箱");
+}
+
+TEST_F(AuxiliaryValueList, anExportedSheetIsImportedAgain)
+{
+    const QString path = folder.path("units.xls");
+    dialogs.pickFile(path);
+    command("导出");
+    EXPECT_EQ(spreadsheets::rowsOf(path), (QStringList{"'类别'|'内容'|'助记码'", "'单位'|'个'|'G'", "'单位'|'箱'|'X'"}));
+
+    run("delete from fz_tbl");
+    command("刷新");
+    dialogs.pickFile(path);
+    command("导入");
+    command("保存");
+    EXPECT_EQ(values(), "cp_unit G 个|cp_unit X 箱");
+}
+
+TEST_F(AuxiliaryValueList, previewAndPrintShowTheTitledList)
+{
+    ScriptedPrinter printer;
+    run("insert into fz_tbl select 'cp_gg', concat('规格', seq), lpad(seq, 3, '0') from seq_1_to_198");
+    command("刷新");
+    command("预览");
+    auto *preview = qobject_cast<w_print_preview *>(windows::find("w_print_preview"));
+    ASSERT_TRUE(preview);
+    widgets::screenshot(preview, "w_fz_preview");
+    EXPECT_EQ(preview->dw_print->rowCount(), 200);
+    widgets::clickButton(preview, "关闭");
+
+    command("打印");
+    widgets::clickButton(windows::find("w_preview"), "打印");
+    const QList<pdf::Page> pages = pdf::read(printer.jobs.value(0).file);
+    ASSERT_EQ(pages.size(), 5);
+    EXPECT_TRUE(pages.first().has("辅助资料") && pages.first().has("规格1"));
+    EXPECT_TRUE(pages.last().has("箱"));
+    EXPECT_TRUE(pages.last().text().contains("第 5"));
+}
+
+TEST_F(AuxiliaryValueList, anotherOperatorSeesAWidenedColumn)
+{
+    list->modify("fz_value").width = 2000;
+    command("关闭");
+    context().gs_roleid = "4";
+    open(206005);
+    EXPECT_EQ(list->object("fz_value")->width, 2000);
+
+    widgets::inNextModal([](QWidget &dialog) { widgets::clickButton(&dialog, "取消(C)"); });
+    command("列设置");
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "business/editable_list_fixture.h"
+#include "platform/core/clock.h"
+
+namespace {
+
+class Receipts : public EditableListFixture
+{
+protected:
+    Receipts()
+    {
+        wallclock::freeze(QDateTime({2024, 3, 5}, {10, 0}));
+        run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH1', '华东五金', 'HDWJ'), ('KH2', '华达电器', 'HDDQ')");
+        open(202118);
+    }
+    ~Receipts() override { wallclock::freeze({}); }
+
+    QString receipts() { return stored("bill_no, bill_date, kh_bm, kh_mc, je, bz", "bill_tbl"); }
+};
+
+TEST_F(Receipts, areTypedByKeyboardAndNumberedWhenSaved)
+{
+    command("新增");
+    widgets::type("\nhdwj\n100.5\n现金\n20240301\nhd");
+    widgets::press(Qt::Key_Down);
+    widgets::screenshot(&mainWindow(), "w_receipt");
+    widgets::type("\n20");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 KH1 华东五金 100.50 现金|SK202403050002 2024-03-01 KH2 华达电器 20.00");
+    EXPECT_EQ(list->text(2, "bill_no"), "SK202403050002");
+
+    retype(1, "kh_mc", "电器\t90");
+    EXPECT_EQ(save(), "保存成功!");
+    views::click(*list, 2, "bill_no");
+    dialogs.answer(dialogs::Answer::Yes);
+    command("删除");
+    EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 KH2 华达电器 90.00 现金");
+}
+
+TEST_F(Receipts, needACustomerFromTheListOrFromADeliveryNote)
+{
+    command("新增");
+    widgets::type("\n路人甲\n50");
+    EXPECT_EQ(save(), "没有名为“路人甲”的客户，请从列表中选择");
+    EXPECT_EQ(list->currentColumn(), "kh_mc");
+
+    run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values ('XS1', '2024-03-01', '路人甲')");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 路人甲 50.00");
+}
+
+TEST_F(Receipts, aFailedSaveStoresNothingKeepsTheRowsAndLeavesNoGap)
+{
+    command("新增");
+    widgets::type("\nhdwj\n1\n\n\nhddq\n99999999999999");
+    EXPECT_TRUE(save().contains("保存失败"));
+    EXPECT_EQ(receipts(), "");
+    EXPECT_EQ(list->text(1, "bill_no"), "");
+
+    retype(2, "je", "2");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 2.00");
+}
+
+TEST_F(Receipts, escapeClosesTheCustomerListBeforeTheWindow)
+{
+    command("新增");
+    widgets::type("\nhd");
+    widgets::press(Qt::Key_Escape);
+    widgets::type("\n");
+    EXPECT_EQ(list->text(1, "kh_mc"), "hd");
+    widgets::type("1x");
+    widgets::type("\n");
+    EXPECT_EQ(dialogs.takeTexts().size(), 1);
+    EXPECT_EQ(list->currentColumn(), "je");
+}
+
+} // namespace
