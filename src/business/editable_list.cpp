@@ -37,6 +37,8 @@ EditableList::EditableList(const Description &description) : m_description(descr
 void EditableList::reload()
 {
     dw_browse->tag = is_funcname;
+    // Otherwise the question at closing would save for a role that may not.
+    dw_browse->modifyDefinition().readOnly = ids_method.findValue("method", "ue_save") < 1;
     dw_browse->retrieve();
 }
 
@@ -134,19 +136,22 @@ bool EditableList::completeRows()
     return true;
 }
 
-bool EditableList::refuse(int row, const QString &column, const QString &text)
-{
-    dialogs::message("提示", text);
-    dw_browse->scrollToRow(row);
-    dw_browse->setCurrentColumn(column);
-    dw_browse->setFocus();
-    return false;
-}
-
 void EditableList::ue_import()
 {
     if (dw_browse->acceptText())
         w_onedw_parent::ue_import();
+}
+
+void EditableList::ue_export()
+{
+    if (dw_browse->acceptText())
+        w_onedw_parent::ue_export();
+}
+
+void EditableList::ue_setcolumn()
+{
+    if (dw_browse->acceptText())
+        w_onedw_parent::ue_setcolumn();
 }
 
 void EditableList::ue_afterimport()

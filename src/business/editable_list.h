@@ -14,6 +14,8 @@ public:
     void ue_refresh() override;
     void ue_restoreformat() override;
     void ue_import() override;
+    void ue_export() override;
+    void ue_setcolumn() override;
     void ue_afterimport() override;
     void ue_preprint() override;
     void ue_printpreview() override;
@@ -30,8 +32,6 @@ protected:
     virtual void reload();
     // Before each save, inside its transaction. False, after telling the user, stops the save.
     virtual bool completeRows();
-    // Shows the text, puts the cursor on the cell, and gives false.
-    bool refuse(int row, const QString &column, const QString &text);
 
     bool closeQuery() override;
 

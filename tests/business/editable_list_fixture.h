@@ -34,7 +34,9 @@ protected:
     // The committed rows of a table: "a b|c d".
     QString stored(const QString &columns, const QString &table)
     {
-        return value(QString("select group_concat(concat_ws(' ', %1) order by %1 separator '|') from %2").arg(columns, table)).toText();
+        return value(QString("select group_concat(concat_ws(' ', %1) order by %1 separator '|') from %2")
+                         .arg(columns, table))
+            .toText();
     }
 
     QPointer<EditableList> sheet;

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/ui/controls/picture_button.h"
+#include "quillon/lists/complain.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/sheets/numbering/numbering_rule.h"
@@ -84,9 +85,9 @@ bool w_receipt::identifyCustomer(int row)
         "(select kh_mc, null from vrn_main_tbl where kh_mc = ? limit 1) order by kh_bm is null limit 1",
         {typed, typed});
     if (customer.failed())
-        return refuse(row, "kh_mc", "读取客户资料失败\n" + sqlca().error().text);
+        return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
     if (customer.noRow())
-        return refuse(row, "kh_mc", QString("没有名为“%1”的客户，请从列表中选择").arg(typed));
+        return complain(*dw_browse, QString("没有名为“%1”的客户，请从列表中选择").arg(typed), row, "kh_mc");
     return dw_browse->setItem(row, "kh_mc", customer[0]) && dw_browse->setItem(row, "kh_bm", customer[1]);
 }
 
@@ -100,7 +101,7 @@ bool w_receipt::drawNumber(int row)
         return true;
     }
     sqlca().rollback();
-    return refuse(row, "je", "生成单号失败\n" + sqlca().error().text);
+    return complain(*dw_browse, "生成单号失败\n" + sqlca().error().text, row, "je");
 }
 
 // The rollback has given these numbers back to the series.

@@ -1,6 +1,7 @@
 // The columns of a search list: locking them, and checking what has been entered.
 
 #include "platform/ui/dialogs.h"
+#include "quillon/lists/complain.h"
 #include "quillon/lists/search_list.h"
 #include "quillon/util/string_functions.h"
 
@@ -17,15 +18,6 @@ void unlock(Element &element)
     element.protect = false;
     if (locksAsDisplayOnly(element))
         element.edit.displayOnly = false;
-}
-
-bool complain(DataView &list, const QString &text, int row, const QString &column)
-{
-    dialogs::message("提示", text);
-    list.scrollToRow(row);
-    list.setCurrentColumn(column);
-    list.setFocus();
-    return false;
 }
 
 } // namespace

@@ -53,8 +53,9 @@ TEST_F(AuxiliaryValueList, whateverDropsTheRowsOffersToSaveThemFirst)
 {
     const std::function<void()> ways[] = {[&] { command("刷新"); }, [] { widgets::press(Qt::Key_F12); },
                                           [&] {
- dialogs.answer(dialogs::Answer::Yes); // to leaving the program
- mainWindow().close(); }};
+                                              dialogs.answer(dialogs::Answer::Yes); // to leaving the program
+                                              mainWindow().close();
+                                          }};
     int count = 2;
     for (const auto &drop : ways) {
         ASSERT_EQ(list->rowCount(), count);
@@ -92,7 +93,8 @@ TEST_F(AuxiliaryValueList, anExportedSheetIsImportedAgain)
     const QString path = folder.path("units.xls");
     dialogs.pickFile(path);
     command("导出");
-    EXPECT_EQ(spreadsheets::rowsOf(path), (QStringList{"'类别'|'内容'|'助记码'", "'单位'|'个'|'G'", "'单位'|'箱'|'X'"}));
+    EXPECT_EQ(spreadsheets::rowsOf(path),
+              (QStringList{"'类别'|'内容'|'助记码'", "'单位'|'个'|'G'", "'单位'|'箱'|'X'"}));
 
     run("delete from fz_tbl");
     command("刷新");
@@ -121,6 +123,15 @@ TEST_F(AuxiliaryValueList, previewAndPrintShowTheTitledList)
     EXPECT_TRUE(pages.first().has("辅助资料") && pages.first().has("规格1"));
     EXPECT_TRUE(pages.last().has("箱"));
     EXPECT_TRUE(pages.last().text().contains("第 5"));
+}
+
+TEST_F(AuxiliaryValueList, aRoleThatMayNotSaveCannotType)
+{
+    command("关闭");
+    run("delete from pub_t_userfuncmeth where funcid = 206005 and methid = 'S'");
+    open(206005);
+    retype(1, "fz_value", "台\n");
+    EXPECT_EQ(list->text(1, "fz_value"), "个");
 }
 
 TEST_F(AuxiliaryValueList, anotherOperatorSeesAWidenedColumn)

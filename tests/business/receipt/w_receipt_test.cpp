@@ -9,7 +9,8 @@ protected:
     Receipts()
     {
         wallclock::freeze(QDateTime({2024, 3, 5}, {10, 0}));
-        run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH1', '华东五金', 'HDWJ'), ('KH2', '华达电器', 'HDDQ')");
+        run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH1', '华东五金', 'HDWJ'), "
+            "('KH2', '华达电器', 'HDDQ')");
         open(202118);
     }
     ~Receipts() override { wallclock::freeze({}); }
@@ -25,7 +26,9 @@ TEST_F(Receipts, areTypedByKeyboardAndNumberedWhenSaved)
     widgets::screenshot(&mainWindow(), "w_receipt");
     widgets::type("\n20");
     EXPECT_EQ(save(), "保存成功!");
-    EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 KH1 华东五金 100.50 现金|SK202403050002 2024-03-01 KH2 华达电器 20.00");
+    EXPECT_EQ(
+        receipts(),
+        "SK202403050001 2024-03-05 KH1 华东五金 100.50 现金|SK202403050002 2024-03-01 KH2 华达电器 20.00");
     EXPECT_EQ(list->text(2, "bill_no"), "SK202403050002");
 
     retype(1, "kh_mc", "电器\t90");

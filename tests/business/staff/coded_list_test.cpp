@@ -33,22 +33,28 @@ TEST_F(CodedLists, personsAndDepartmentsAreMaintainedInTheDock)
 TEST_F(CodedLists, aPickerAnswersWithAStoredCodeOrNothing)
 {
     run("insert into dept_tbl (dept_bm, dept_mc) values ('01', '销售部'), ('02', '仓库')");
-    EXPECT_EQ(pick(206008, "w_dept", [&] {
-        widgets::screenshot(sheet, "w_dept_picker");
-        views::doubleClick(*list, 2, "dept_mc");
-    }), "02");
-    EXPECT_EQ(pick(206007, "w_dept", [] {
-        widgets::press(Qt::Key_Down);
-        widgets::press(Qt::Key_Return);
-    }), "02");
+    EXPECT_EQ(pick(206008, "w_dept",
+                   [&] {
+                       widgets::screenshot(sheet, "w_dept_picker");
+                       views::doubleClick(*list, 2, "dept_mc");
+                   }),
+              "02");
+    EXPECT_EQ(pick(206007, "w_dept",
+                   [] {
+                       widgets::press(Qt::Key_Down);
+                       widgets::press(Qt::Key_Return);
+                   }),
+              "02");
     EXPECT_EQ(pick(206008, "w_dept", [] { widgets::press(Qt::Key_Escape); }), "");
 
-    EXPECT_EQ(pick(206006, "w_person", [&] {
-        command("选  择");
-        command("新增");
-        widgets::type("07\n李四");
-        command("选  择");
-    }), "07");
+    EXPECT_EQ(pick(206006, "w_person",
+                   [&] {
+                       command("选  择");
+                       command("新增");
+                       widgets::type("07\n李四");
+                       command("选  择");
+                   }),
+              "07");
     EXPECT_EQ(stored("person_mc", "person_tbl"), "李四");
 }
 

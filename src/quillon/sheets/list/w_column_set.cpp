@@ -3,7 +3,7 @@
 #include "context/context.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/data_view.h"
-#include "platform/ui/dialogs.h"
+#include "quillon/lists/complain.h"
 #include "quillon/util/string_functions.h"
 
 REGISTER_WINDOW(w_column_set);
@@ -102,11 +102,7 @@ void w_column_set::moveCurrentRow(int step)
 
 bool w_column_set::refuse(int row, const QString &column, const QString &text)
 {
-    dialogs::message("提示", text);
-    dw_1->scrollToRow(row);
-    dw_1->setCurrentColumn(column);
-    dw_1->setFocus();
-    return false;
+    return complain(*dw_1, text, row, column);
 }
 
 bool w_column_set::check()

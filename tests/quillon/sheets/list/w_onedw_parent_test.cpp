@@ -1,7 +1,8 @@
-#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/list_view.h"
 #include "platform/ui/events.h"
 #include "quillon/sheets/list/split_bar.h"
 #include "quillon/sheets/list/w_column_set.h"
+#include "quillon/sheets/list/w_listview_base.h"
 #include "quillon/sheets/list/w_tree_dw_base.h"
 #include "support/shop_test.h"
 #include "support/test_frame.h"
@@ -260,6 +261,16 @@ TEST_F(ListSheet, treeAndDoubleClickReachTheListsHooks)
     EXPECT_EQ(heard, (QStringList{"0-", "03"}));
 }
 
+TEST_F(ListSheet, theIconSheetHasItsTwoPictures)
+{
+    ListView &icons = *frame->dockAs(206900, std::make_unique<w_listview_base>())->lv_1;
+    for (const int picture : {1, 2}) {
+        const int item = icons.appendItem("支票", picture);
+        EXPECT_FALSE(icons.item(item - 1)->icon().isNull());
+    }
+    widgets::screenshot(frame, "w_listview_base");
+}
+
 TEST_F(ListSheet, theTreeSheetAppendsMovesOnWithEnterAndOffersToSave)
 {
     auto *sheet = open<w_tree_dw_base>();
@@ -271,6 +282,7 @@ TEST_F(ListSheet, theTreeSheetAppendsMovesOnWithEnterAndOffersToSave)
     EXPECT_EQ(sheet->wf_get_dsdata(5, "d_tvdd_examcourse", ""), -1);
 
     toolbar::click(*sheet->dw_toolbar, "新增");
+    widgets::screenshot(frame, "w_tree_dw_base");
     widgets::type("04\n五个字太长");
     EXPECT_FALSE(sheet->close());
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"你最后的录入非法!"});
