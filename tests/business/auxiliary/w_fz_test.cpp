@@ -130,7 +130,7 @@ TEST_F(AuxiliaryValueList, aRoleThatMayNotSaveCannotType)
     command("关闭");
     run("delete from pub_t_userfuncmeth where funcid = 206005 and methid = 'S'");
     open(206005);
-    retype(1, "fz_value", "台\n");
+    retype(1, "fz_value", "kg\n");
     EXPECT_EQ(list->text(1, "fz_value"), "个");
 }
 
