@@ -1,10 +1,14 @@
 #include "platform/report/printers.h"
 
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace printers {
 namespace {
+
+// Qt's key for further job options, which its public headers do not name.
+const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 class SystemPrinters : public Service
 {
@@ -19,7 +23,12 @@ class SystemPrinters : public Service
     std::unique_ptr<QPrinter> open(const QString &name) override
     {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-        return info.isNull() ? nullptr : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (info.isNull())
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        // CUPS might otherwise shrink a page to what the printer can reach, which moves a form's fields.
+        printer->printEngine()->setProperty(cupsOptions, QStringList{"print-scaling", "none"});
+        return printer;
     }
 };
 

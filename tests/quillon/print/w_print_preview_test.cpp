@@ -77,9 +77,10 @@ TEST_F(PrintPreviewWindow, keepsItsLeastSizeAndFitsTheCopy)
 {
     w_print_preview *window = preview();
     window->showNormal();
+    ASSERT_TRUE(widgets::waitUntil([window] { return window->width() < 1000; }));
     window->resize(100, 100);
+    ASSERT_TRUE(widgets::waitUntil([window] { return window->size() == QSize(631, 174); }));
     widgets::settle();
-    EXPECT_EQ(window->size(), QSize(631, 174));
     EXPECT_EQ(window->dw_print->geometry().right(), window->rect().right());
     EXPECT_TRUE(window->rect().contains(window->dw_print->geometry()));
 }
