@@ -37,6 +37,18 @@ void CodedList::ue_preopen()
     EditableList::ue_preopen();
 }
 
+// A picker takes new rows, but a key pressed while choosing must not overwrite a stored one.
+void CodedList::reload()
+{
+    if (ib_select) {
+        for (Element &element : dw_browse->modifyDefinition().elements) {
+            if (element.kind == Element::Kind::Column)
+                element.protect = {false, "not isrownew()"};
+        }
+    }
+    EditableList::reload();
+}
+
 // The opener must not be given a code that the database lacks.
 void CodedList::returnRow(int row)
 {

@@ -15,6 +15,7 @@ public:
 protected:
     CodedList(const QString &definition, int kind, const QString &codeColumn, const QString &nameColumn);
 
+    void reload() override;
     void returnRow(int row) override;
 
 private:

@@ -42,7 +42,7 @@ TEST_F(CodedLists, aPickerAnswersWithAStoredCodeOrNothing)
     EXPECT_EQ(pick(206007, "w_dept",
                    [] {
                        widgets::press(Qt::Key_Down);
-                       widgets::press(Qt::Key_Return);
+                       widgets::type("ck\n");
                    }),
               "02");
     EXPECT_EQ(pick(206008, "w_dept", [] { widgets::press(Qt::Key_Escape); }), "");

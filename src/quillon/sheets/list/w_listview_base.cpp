@@ -5,7 +5,7 @@
 
 REGISTER_WINDOW(w_listview_base);
 
-w_listview_base::w_listview_base() : lv_1(units::make<ListView>({64, 164, 1934, 1116}, this))
+w_listview_base::w_listview_base() : lv_1(units::make<ListView>({64, 184, 1934, 1116}, this))
 {
     lv_1->setFont(fonts::font("Arial", -12, 400));
     lv_1->pictures = {"xjzp.jpg", "zzzp.jpg"};

@@ -274,9 +274,11 @@ TEST_F(ListSheet, theIconSheetHasItsTwoPictures)
 TEST_F(ListSheet, theTreeSheetAppendsMovesOnWithEnterAndOffersToSave)
 {
     auto *sheet = open<w_tree_dw_base>();
+    sheet->setWindowTitle("人员");
     sheet->wf_createtv();
     sheet->wf_createtv();
     EXPECT_EQ(sheet->tv_browse->childItems(0), QList{1});
+    EXPECT_EQ(sheet->tv_browse->item(1)->label, "人员");
     EXPECT_EQ(sheet->wf_get_dsdata(2, "d_tvdd_examcourse", " where lb_bm = 'x'"), 0);
     EXPECT_EQ(sheet->wf_get_dsdata(2, "d_tvdd_examcourse", " where lb_bm = '000'"), 1);
     EXPECT_EQ(sheet->wf_get_dsdata(5, "d_tvdd_examcourse", ""), -1);
