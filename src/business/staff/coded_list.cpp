@@ -43,7 +43,7 @@ void CodedList::reload()
     if (ib_select) {
         for (Element &element : dw_browse->modifyDefinition().elements) {
             if (element.kind == Element::Kind::Column)
-                element.protect = {false, "not isrownew()"};
+                element.protect = {false, "not isnull(id)"};
         }
     }
     EditableList::reload();
