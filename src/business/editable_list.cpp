@@ -26,12 +26,7 @@ EditableList::EditableList(const Description &description) : m_description(descr
         return DataView::ItemAnswer::Accept;
     });
     dw_browse->onItemError.replace([](auto &&...) { return DataView::ErrorAnswer::RejectWithMessage; });
-    // What 删除 takes must be the row that the user is in. A click with these keys extends the highlight.
-    dw_browse->onRowFocusChanged.extend([this](int row) {
-        const bool extending = input::isKeyDown(Qt::Key_Control) || input::isKeyDown(Qt::Key_Shift);
-        if (!extending || input::isKeyDown(Qt::Key_Tab))
-            dw_browse->highlightOnly(row);
-    });
+    business::highlightCurrentRow(*dw_browse);
 }
 
 void EditableList::reload()

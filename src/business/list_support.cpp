@@ -80,6 +80,16 @@ void setUpList(w_onedw_parent &sheet)
     sheet.dw_toolbar->forwardToWindow({"ue_sort", "ue_printpreview"});
 }
 
+// A click with Ctrl or Shift extends the highlight instead.
+void highlightCurrentRow(RowStore &list)
+{
+    list.onRowFocusChanged.extend([&list](int row) {
+        const bool extending = input::isKeyDown(Qt::Key_Control) || input::isKeyDown(Qt::Key_Shift);
+        if (!extending || input::isKeyDown(Qt::Key_Tab))
+            list.highlightOnly(row);
+    });
+}
+
 void fillPrintCopy(w_onedw_parent &sheet, const QString &title)
 {
     RowStore &copy = *sheet.dw_prn;

@@ -11,6 +11,8 @@ namespace business {
 // For the constructor: a click highlights, printing is allowed, the print copy is hidden, and the toolbar
 // also passes on ue_sort and ue_printpreview.
 void setUpList(w_onedw_parent &sheet);
+// From now on the highlight follows the current row, so that 删除 takes the row that the user is in.
+void highlightCurrentRow(RowStore &list);
 
 // For ue_preprint: dw_prn becomes the list as it is shown, under the title (by default the function's name),
 // with page numbers, and shrunk to the paper's width.

@@ -4,14 +4,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/geometry.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
-
-namespace {
-
-constexpr auto defaultCategory = "000";
-
-} // namespace
 
 MasterForm::MasterForm(const Kind &kind)
 {

@@ -1,0 +1,115 @@
+#include "business/master_data/master_import.h"
+
+#include "business/list_support.h"
+#include "context/context.h"
+#include "platform/data/row_store.h"
+#include "quillon/sheets/numbering/numbering.h"
+#include "quillon/util/string_functions.h"
+
+#include <QSet>
+
+namespace {
+
+using Problem = std::optional<QString>;
+
+class Import
+{
+public:
+    Import(RowStore &list, const MasterKind &kind)
+        : m_list(list), m_kind(kind), m_table(list.definition().updateTable),
+          m_categories(kind.categories.listObject, &sqlca())
+    {}
+
+    Problem save()
+    {
+        Transaction::Scope work(sqlca());
+        if (m_categories.retrieve() < 0 || !readStoredCodes())
+            return sqlca().error().text;
+        // Every given code is known before one is made.
+        for (const auto step : {&Import::checkValues, &Import::fileUnderCategory, &Import::giveCode}) {
+            int number = 0;
+            for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row)) {
+                ++number;
+                if (const Problem problem = (this->*step)(row))
+                    return QString("第 %1 条：%2").arg(number).arg(*problem);
+            }
+        }
+        business::fillMemoryCodes(m_list, m_kind.nameColumn);
+        if (!m_list.write())
+            return m_list.lastError().text;
+        if (!work.commit())
+            return sqlca().error().text;
+        m_list.markSaved();
+        return std::nullopt;
+    }
+
+private:
+    bool readStoredCodes()
+    {
+        const auto rows = sqlca().selectAll(QString("select %1 from %2").arg(m_kind.codeColumn, m_table));
+        for (const ValueList &row : rows.value_or(QList<ValueList>()))
+            claim(row[0].toText());
+        return rows.has_value();
+    }
+
+    // False when the code is taken.
+    bool claim(const QString &code)
+    {
+        const qsizetype before = m_codes.size();
+        m_codes.insert(code.toUpper());
+        return m_codes.size() > before;
+    }
+
+    Problem checkValues(int row)
+    {
+        const QString code = m_list.text(row, m_kind.codeColumn);
+        if (f_str_isnull(m_list.item(row, m_kind.nameColumn)))
+            return m_kind.noun + "名称不能为空";
+        if (!code.isEmpty() && !claim(code))
+            return "编码 " + code + " 已经存在";
+        return std::nullopt;
+    }
+
+    // Of several categories with the name, the one whose code the row holds is preferred.
+    Problem fileUnderCategory(int row)
+    {
+        const QString name = m_list.text(row, "lb_bm_mc");
+        int category = m_categories.findValue("lb_bm", m_list.item(row, "lb_bm"));
+        if (!name.isEmpty() && m_categories.text(category, "lb_mc") != name)
+            category = m_categories.findValue("lb_mc", name);
+        if (category < 1)
+            return "类别 " + (name.isEmpty() ? m_list.text(row, "lb_bm") : name) + " 不存在";
+        m_list.setItem(row, "lb_bm", m_categories.item(category, "lb_bm"));
+        m_list.setItem(row, "lb_bm_mc", m_categories.item(category, "lb_mc"));
+        return std::nullopt;
+    }
+
+    Problem giveCode(int row)
+    {
+        if (!m_list.text(row, m_kind.codeColumn).isEmpty())
+            return std::nullopt;
+        const QString prefix =
+            f_get_bm_firstchar(m_kind.categories.table, m_table, m_list.text(row, "lb_bm"));
+        const int length = f_get_xh_len(m_table);
+        std::optional<QString> code;
+        do {
+            code = numbering::drawCode(m_table, prefix, length);
+        } while (code && !claim(*code));
+        if (!code || !m_list.setItem(row, m_kind.codeColumn, *code))
+            return "无法生成编码 " + sqlca().error().text;
+        return std::nullopt;
+    }
+
+    RowStore &m_list;
+    const MasterKind &m_kind;
+    const QString m_table;
+    RowStore m_categories;
+    QSet<QString> m_codes;
+};
+
+} // namespace
+
+std::optional<QString> saveImportedRows(RowStore &list, const MasterKind &kind)
+{
+    return Import(list, kind).save();
+}

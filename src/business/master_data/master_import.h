@@ -1,0 +1,12 @@
+#pragma once
+
+#include "business/master_data/master_kind.h"
+
+#include <optional>
+
+class RowStore;
+
+// Saves the rows that an import has appended to a list of products or customers: all of them or none. A
+// category may be given by its name, and a missing code or memory code is made. Gives what is wrong when
+// nothing was saved.
+std::optional<QString> saveImportedRows(RowStore &list, const MasterKind &kind);

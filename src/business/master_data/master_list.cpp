@@ -1,0 +1,124 @@
+#include "business/master_data/master_list.h"
+
+#include "business/categories/category_windows.h"
+#include "business/list_support.h"
+#include "business/master_data/master_import.h"
+#include "platform/ui/dialogs.h"
+#include "quillon/sheets/category/category_row.h"
+#include "quillon/sheets/list/split_bar.h"
+
+REGISTER_WINDOW(w_cp);
+REGISTER_WINDOW(w_kh);
+
+namespace {
+
+constexpr int treeWidth = 900;
+
+} // namespace
+
+w_cp::w_cp() : MasterList({"货品", 206003, "d_cp_list", "w_cp_edit", "cp_bm", "cp_mc", productCategories}) {}
+
+w_kh::w_kh() : MasterList({"客户", 206002, "d_kh_list", "w_kh_edit", "kh_bm", "kh_mc", customerCategories}) {}
+
+MasterList::MasterList(MasterKind kind) : m_kind(std::move(kind))
+{
+    business::setUpList(*this);
+    is_msg_name = m_kind.noun;
+    ib_islb_flag = false;
+    ib_lb_clicked = true; // so that selecting the root at opening lists everything
+    setWindowTitle(m_kind.noun + "资料");
+    units::move(st_splitbar, treeWidth, 0);
+    setTabSequence({dw_cx, dw_browse, tv_browse});
+
+    dw_browse->setDefinition(m_kind.definition);
+    dw_browse->tag = windowTitle();
+    dw_browse->ue_edit.replace([this] { editCurrentRow(); });
+    dw_browse->ue_rowdelete.extend([this] { dropUnsavedChanges(); });
+    // New and imported rows go under the selected category, never under one that was selected earlier.
+    tv_browse->onSelectionChanged.extend(
+        [this](int, int) { setInitialCategory(is_id.isEmpty() ? defaultCategory : is_id); });
+    dw_lb->ue_edit_item.extend([this](auto &&...) { retrieveCategory(); }); // the rows show its name
+    connectKeys();
+}
+
+void MasterList::connectKeys()
+{
+    business::highlightCurrentRow(*dw_browse);
+    dw_browse->typeenter.replace([this] {
+        ib_select ? ue_select() : ue_edit();
+        return true;
+    });
+    dw_cx->onEnter.replace([this] {
+        runQuickQuery();
+        if (dw_browse->rowCount() > 0)
+            dw_browse->setFocus();
+        return true;
+    });
+}
+
+void MasterList::ue_preopen()
+{
+    w_lb_rela_base::ue_preopen();
+    il_bill_xh = m_kind.layoutKind;
+    if (!is_select_col.isEmpty())
+        is_select_col = m_kind.codeColumn;
+}
+
+void MasterList::ue_initial_cx()
+{
+    dw_cx->setItem(1, "col_cx", m_kind.nameColumn);
+    dw_cx->setCurrentColumn("col_key");
+}
+
+void MasterList::editCurrentRow()
+{
+    if (dw_browse->currentRow() < 1)
+        return;
+    windows::open(m_kind.form, Parcel::of<RowStore *>(dw_browse), this);
+    dw_browse->setFocus();
+}
+
+// What could not be stored would otherwise be written with the next save of a form.
+void MasterList::dropUnsavedChanges()
+{
+    if (dw_browse->hasChanges())
+        retrieveCategory();
+}
+
+// Categories may have changed in their own window as well.
+void MasterList::ue_refresh()
+{
+    const int root = tv_browse->firstChild(0);
+    const bool wasAtRoot = il_hdl_cur == root;
+    if (tv_browse->of_refresh(root) < 0 || wasAtRoot)
+        retrieveCategory();
+}
+
+void MasterList::ue_restoreformat()
+{
+    w_lb_rela_base::ue_restoreformat();
+    wf_loadsetting(il_bill_xh);
+    retrieveCategory();
+}
+
+void MasterList::ue_afterimport()
+{
+    dw_browse->of_delrows_allnew(); // the empty lines of the sheet
+    const int count = dw_browse->changedCount();
+    const std::optional<QString> problem = saveImportedRows(*dw_browse, m_kind);
+    dialogs::message("提示",
+                     problem ? "没有导入任何数据。\n" + *problem : QString("导入成功，共 %1 条").arg(count));
+    dropUnsavedChanges();
+}
+
+void MasterList::ue_preprint()
+{
+    business::fillPrintCopy(*this);
+}
+
+void MasterList::ue_printpreview()
+{
+    business::previewPrintCopy(*this);
+}
+
+#include "moc_master_list.cpp"

@@ -1,0 +1,307 @@
+#include "business/master_data/master_list.h"
+
+#include "business/categories/category_windows.h"
+#include "business/master_data/master_form.h"
+#include "platform/ui/events.h"
+#include "quillon/sheets/conditions/w_query_base.h"
+#include "support/main_window_test.h"
+#include "support/toolbar.h"
+#include "support/trees.h"
+#include "support/views.h"
+
+#include <QFile>
+
+using dialogs::Answer;
+using widgets::type;
+
+namespace {
+
+class MasterLists : public MainWindowTest
+{
+protected:
+    void stockProducts()
+    {
+        run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('01', '五金', '', 'N', 1),"
+            " ('0101', '螺丝', '01', 'Y', 2), ('02', '电料', '', 'Y', 1), ('00001', '杂项', '000', 'Y', 2)");
+        run(R"(insert into cp_tbl (cp_bm, cp_mc, lb_bm, price, memory_code) values
+               ('A', 'O''Brien', '0101', 1, 'OB'), ('B', 'a\\', '01', 2, 'A'), ('C', '"~灯泡', '02', 3, 'DP'),
+               ('D', '抹布', '000', 4, 'MB'), ('E', 'a%', '00001', 5, 'A'))");
+        list = &launch<w_cp>(206003);
+    }
+
+    void click(const QString &button) { toolbar::click(*list->dw_toolbar, button); }
+    QString codes() const
+    {
+        QStringList shown;
+        for (int row = 1; row <= list->dw_browse->rowCount(); ++row)
+            shown << list->dw_browse->text(row, 2);
+        return shown.join(' ');
+    }
+    QString quickQuery(const QString &keyword)
+    {
+        views::click(*list->dw_cx, 1, "col_key");
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        type(keyword);
+        views::click(*list->dw_cx, 1, "b_query");
+        return codes();
+    }
+    // Does the work in the form that the button opens, and closes it.
+    void inForm(const QString &button, std::function<void(qvx_vo_toolbar &)> work)
+    {
+        widgets::inNextModal<MasterForm>([work](MasterForm &form) {
+            work(*form.dw_toolbar);
+            toolbar::click(*form.dw_toolbar, "关闭");
+        });
+        click(button);
+    }
+    void addCategories(w_lb_base &window, const QString &button, const QString &keys)
+    {
+        widgets::inNextModal<w_lb_edit_base>([keys](w_lb_edit_base &dialog) {
+            type(keys);
+            widgets::clickButton(&dialog, "取消");
+        });
+        toolbar::click(*window.dw_toolbar, button);
+    }
+    QString import(const QString &lines)
+    {
+        QFile file(folder.path("rows.csv"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.toUtf8());
+        file.close();
+        dialogs.pickFile(file.fileName());
+        click("导入");
+        return dialogs.takeTexts().join('|');
+    }
+
+    MasterList *list = nullptr;
+};
+
+TEST_F(MasterLists, aProductIsFiledUnderNewCategoriesWhichThenStay)
+{
+    widgets::inNextModal<w_cp_lb>([this](w_cp_lb &window) {
+        addCategories(window, "新增同级", "五金\n");
+        trees::click(window.tv_browse, "01 五金");
+        addCategories(window, "新增下级", "螺丝\n");
+        widgets::screenshot(&window, "w_cp_lb");
+        toolbar::click(*window.dw_toolbar, "关闭");
+    });
+    mainWindow().of_select_function(206009);
+    EXPECT_EQ(rows("select lb_bm, memory_code, p_bm from cp_lb_tbl where lb_bm <> '000' order by lb_bm"),
+              QList<ValueList>({{"01", "WJ", ""}, {"0101", "LS", "01"}}));
+
+    list = &launch<w_cp>(206003);
+    trees::clickExpander(list->tv_browse, "01 五金");
+    trees::click(list->tv_browse, "0101 螺丝");
+    inForm("新增", [](qvx_vo_toolbar &form) {
+        type("六角螺栓\n");
+        toolbar::click(form, "保存");
+        type("M8");
+        toolbar::click(form, "保存");
+    });
+    EXPECT_EQ(codes(), "01010001");
+    EXPECT_EQ(rows("select cp_mc, cp_gg, lb_bm from cp_tbl"), QList<ValueList>({{"六角螺栓", "M8", "0101"}}));
+
+    click("删除类别");
+    EXPECT_EQ(dialogs.lastText(), "该类别下有货品，不能删除");
+
+    widgets::inNextModal([](QWidget &) { type("螺栓\n"); });
+    click("修改类别");
+    EXPECT_EQ(list->dw_browse->text(1, "lb_bm_mc"), "螺栓");
+
+    trees::click(list->tv_browse, "货品类别");
+    inForm("新增", [this](qvx_vo_toolbar &) { EXPECT_EQ(list->dw_browse->text(2, "lb_bm"), "000"); });
+    EXPECT_EQ(codes(), "01010001");
+}
+
+TEST_F(MasterLists, customersHaveCategoriesOfTheirOwn)
+{
+    widgets::inNextModal<w_kh_lb>([this](w_kh_lb &window) {
+        addCategories(window, "新增下级", "华东\n");
+        window.close();
+    });
+    list = &launch<w_kh>(206002);
+    mainWindow().of_select_function(206010);
+    click("刷新");
+    trees::click(list->tv_browse, "01 华东");
+    inForm("新增", [](qvx_vo_toolbar &form) {
+        type("东方商行");
+        toolbar::click(form, "保存");
+    });
+    widgets::screenshot(&mainWindow(), "w_kh");
+    click("新增下级");
+    EXPECT_EQ(dialogs.lastText(), "该类别下有客户，不能增加下级");
+    EXPECT_EQ(value("select lb_bm from contacts_tbl"), "01");
+    EXPECT_EQ(value("select count(*) from cp_lb_tbl"), Value(1));
+}
+
+TEST_F(MasterLists, theTreeAndTheQuickQueryEachStartFromAllRows)
+{
+    stockProducts();
+    EXPECT_EQ(codes(), "A B C D E");
+    widgets::screenshot(&mainWindow(), "w_cp");
+    const std::pair<QString, QString> categories[] = {
+        {"000 默认分类", "D"}, {"货品类别", "A B C D E"}, {"02 电料", "C"}, {"01 五金", "A B"}};
+    for (const auto &[category, expected] : categories) {
+        trees::click(list->tv_browse, category);
+        EXPECT_EQ(codes(), expected);
+    }
+    const std::pair<QString, QString> keywords[] = {
+        {" 抹 ", "D"}, {"O'Brien", "A"}, {"a\\", "B"}, {"\"", "C"}, {"~", "C"}, {"a_", "B E"}, {"  ", "B E"}};
+    for (const auto &[keyword, expected] : keywords)
+        EXPECT_EQ(quickQuery(keyword), expected) << qPrintable(keyword);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"请输入一个值"});
+
+    views::clickArrow(*list->dw_cx, 1, "col_cx");
+    DataView *columns = views::openList(*list->dw_cx);
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->findValue("col_en", "lb_bm_mc"), 0);
+    views::click(*columns, columns->findValue("col_en", "memory_code"), "col_cn");
+    type("dp\n");
+    EXPECT_EQ(codes(), "C");
+    widgets::inNextModal([](QWidget &dialog) {
+        widgets::screenshot(&dialog, "w_cp_columns");
+        widgets::press(Qt::Key_Escape);
+    });
+    click("列设置");
+    click("刷新");
+    EXPECT_EQ(codes(), "A B C D E");
+}
+
+TEST_F(MasterLists, queriesDoNotAccumulate)
+{
+    stockProducts();
+    const auto query = [this](DataView *w_query_base::*conditions, const QString &keys) {
+        widgets::inNextModal<w_query_base>([&](w_query_base &dialog) {
+            widgets::clickButton(&dialog, "清空(R)");
+            views::click(*(dialog.*conditions), 1, "value1");
+            widgets::screenshot(&dialog, "w_cp_query");
+            type(keys + "\n");
+        });
+        click("查询");
+        return codes();
+    };
+    EXPECT_EQ(query(&w_query_base::dw_num, "4"), "D E");
+    EXPECT_EQ(query(&w_query_base::dw_more, "A"), "A");
+    dialogs.answer(Answer::No);
+    EXPECT_EQ(query(&w_query_base::dw_more, ""), "A");
+    dialogs.answer(Answer::Yes);
+    EXPECT_EQ(query(&w_query_base::dw_more, ""), "A B C D E");
+}
+
+TEST_F(MasterLists, theFormMovesTheHighlightAndGivesUnsavedRowsBack)
+{
+    stockProducts();
+    dialogs.answer(Answer::No);
+    inForm("修改", [this](qvx_vo_toolbar &form) {
+        toolbar::click(form, "下一条");
+        EXPECT_EQ(list->dw_browse->nextHighlighted(), 2);
+        type("C\n");
+        toolbar::click(form, "保存");
+        EXPECT_TRUE(dialogs.lastText().contains("存在")) << qPrintable(dialogs.lastText());
+    });
+    EXPECT_EQ(codes(), "A B C D E");
+    EXPECT_FALSE(list->dw_browse->hasChanges());
+}
+
+TEST_F(MasterLists, aRefusedDeleteLeavesTheRow)
+{
+    stockProducts();
+    views::click(*list->dw_browse, 1, "cp_mc");
+    widgets::press(Qt::Key_Down);
+    run("create trigger kept before delete on cp_tbl for each row signal sqlstate '45000'");
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(codes(), "A B C D E");
+
+    run("drop trigger kept");
+    views::click(*list->dw_browse, 2, "cp_mc");
+    widgets::press(Qt::Key_Down);
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,D,E");
+}
+
+TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
+{
+    stockProducts();
+    trees::click(list->tv_browse, "02 电料");
+    const QString titles = "货品编码,货品名称,类别\n";
+    const std::pair<QString, QString> refused[] = {
+        {"a,重复,", "编码 a 已经存在"}, {"X,,", "货品名称不能为空"}, {",钉,没有", "类别 没有 不存在"}};
+    for (const auto &[line, problem] : refused)
+        EXPECT_EQ(import(titles + ",好的,\n" + line), "没有导入任何数据。\n第 2 条：" + problem);
+    EXPECT_EQ(codes(), "C");
+
+    EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"), "导入成功，共 3 条");
+    EXPECT_EQ(rows("select cp_bm, lb_bm, memory_code from cp_tbl where cp_bm like '0%' order by id"),
+              QList<ValueList>({{"020002", "02", "KG"}, {"020001", "02", "CZ"}, {"01010001", "0101", "DP"}}));
+}
+
+TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)
+{
+    stockProducts();
+    const QString allRows = "select cp_bm, cp_mc, price, lb_bm, memory_code from cp_tbl order by cp_bm";
+    const QList<ValueList> before = rows(allRows);
+    const QString path = folder.path("products.xls");
+    dialogs.pickFile(path);
+    click("导出");
+    run("delete from cp_tbl");
+    click("刷新");
+    dialogs.pickFile(path);
+    click("导入");
+    EXPECT_EQ(rows(allRows), before) << qPrintable(dialogs.lastText());
+}
+
+TEST_F(MasterLists, printingPreviewsTheListUnderItsTitle)
+{
+    stockProducts();
+    for (const auto &[button, windowClass] : {std::pair{"预览", "w_print_preview"}, {"打印", "w_preview"}}) {
+        click(button);
+        Window *preview = windows::find(windowClass);
+        ASSERT_TRUE(preview) << button;
+        widgets::screenshot(preview, "w_cp_preview");
+        const DataView *copy = preview->findChild<DataView *>();
+        EXPECT_EQ(copy->rowCount(), 5);
+        EXPECT_EQ(copy->object("print_title")->text, "货品资料");
+        preview->close();
+    }
+}
+
+TEST_F(MasterLists, thePickerGivesTheCodeOfTheChosenCustomer)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('K1', '东方商行'), ('K2', '西湖五金'), ('K3', "
+        "'西山五金')");
+    const auto pick = [this](std::function<void(w_kh &)> user) {
+        mainWindow().of_select_tools(206002);
+        widgets::inNextModal<w_kh>(std::move(user));
+        return windows::open("w_kh", "yes").result.text();
+    };
+    const auto byKeys = [](w_kh &picker) {
+        type("五金\n");
+        widgets::press(Qt::Key_Down);
+        widgets::screenshot(&picker, "w_kh_picker");
+        type("\n");
+    };
+    EXPECT_EQ(pick(byKeys), "K3");
+    EXPECT_EQ(pick([](w_kh &picker) { views::doubleClick(*picker.dw_browse, 2, "kh_mc"); }), "K2");
+    EXPECT_EQ(pick([](w_kh &picker) { toolbar::click(*picker.dw_toolbar, "确定"); }), "K1");
+    const auto previewAndCancel = [](w_kh &picker) {
+        toolbar::click(*picker.dw_toolbar, "预览");
+        widgets::clickButton(windows::find("w_print_preview"), "关闭");
+        EXPECT_FALSE(windows::find("w_print_preview"));
+        toolbar::click(*picker.dw_toolbar, "取消");
+    };
+    EXPECT_EQ(pick(previewAndCancel), "");
+}
+
+TEST_F(MasterLists, everySeededButtonReachesItsWindow)
+{
+    stockProducts();
+    for (const ValueList &method : rows("select distinct method from pub_t_funcmeth "
+                                        "where funcid in (206002, 206003, 206009, 206010)")) {
+        const QString event = method[0].toText();
+        EXPECT_TRUE(events::has(list->dw_toolbar, event) && events::has(list, event)) << qPrintable(event);
+    }
+}
+
+} // namespace
