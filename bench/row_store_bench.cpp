@@ -1,5 +1,6 @@
 // The row store over 100,000 rows of 12 mixed columns.
 
+#include "bare_connection.h"
 #include "platform/data/row_store.h"
 #include "ratio.h"
 #include "support/test_database.h"
@@ -8,8 +9,6 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
-
-#include <mysql.h>
 
 namespace {
 
@@ -125,16 +124,9 @@ int fetchAndDiscard(MYSQL *connection)
 BENCH_RATIO(retrieve, 2)
 {
     Goods goods;
-    const ConnectOptions server = goods.database.options();
-    MYSQL *bare = mysql_init(nullptr);
-    const auto close = qScopeGuard([bare] { mysql_close(bare); });
-    mysql_options(bare, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    bench::require(mysql_real_connect(bare, "localhost", qUtf8Printable(server.user),
-                                      qUtf8Printable(server.password), qUtf8Printable(server.database), 0,
-                                      qUtf8Printable(server.host), 0),
-                   "the bare connection");
+    const bench::BareConnection bare = bench::connectBare(goods.database.options());
     return bench::times({.run = [&] { goods.retrieve(); }}, {.run = [&] {
-                            bench::require(fetchAndDiscard(bare) == rowCount, "fetching all rows");
+                            bench::require(fetchAndDiscard(bare.get()) == rowCount, "fetching all rows");
                         }});
 }
 

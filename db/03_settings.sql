@@ -26,6 +26,7 @@ create table if not exists columnset_tbl (
     dddw_flag int,
     sys_flag int,
     database_flag int,
+    default_value varchar(200),
     cx_flag int,
     value1 varchar(200),
     value2 varchar(200),

@@ -12,11 +12,19 @@ void MethodRows::load(const QString &funcid)
     retrieve({context().gs_roleid, funcid.toLongLong(), context().gi_sysid});
 }
 
-void MethodRows::addButtons(qvx_vo_toolbar &toolbar,
-                            const std::function<Menu *(const QString &)> &menuFor) const
+QString MethodRows::letters() const
+{
+    QString all;
+    for (int row = 1; row <= rowCount(); ++row)
+        all += letter(row);
+    return all;
+}
+
+void MethodRows::addButtons(qvx_vo_toolbar &toolbar, const std::function<Menu *(const QString &)> &menuFor,
+                            int firstSeparatedRow) const
 {
     for (int row = 1; row <= rowCount(); ++row) {
-        if (row > 1 && integer(row, "visible") == 1 && integer(row, "spacenum") > 0)
+        if (row >= firstSeparatedRow && integer(row, "visible") == 1 && integer(row, "spacenum") > 0)
             toolbar.of_addline();
         const QString event = text(row, "method");
         const QString hint = text(row, "hint");

@@ -14,9 +14,12 @@ public:
 
     void load(const QString &funcid);
     QString letter(int row) const { return text(row, "methid").toUpper(); }
+    QString letters() const; // of all rows
 
     // One button for each row. `menuFor` gives the drop-down of a method whose event begins with "menu".
-    void addButtons(qvx_vo_toolbar &toolbar, const std::function<Menu *(const QString &)> &menuFor) const;
+    // Rows before `firstSeparatedRow` get no separator, even if they ask for one.
+    void addButtons(qvx_vo_toolbar &toolbar, const std::function<Menu *(const QString &)> &menuFor,
+                    int firstSeparatedRow = 2) const;
     // Fills the operation items of the visible methods; gives their letters.
     QString bindOperationItems() const;
 

@@ -50,8 +50,7 @@ void w_sheet::opened()
     takeSelectionTarget();
 
     ids_method.load(is_funcid);
-    for (int row = 1; row <= ids_method.rowCount(); ++row)
-        is_funcpriv += ids_method.letter(row);
+    is_funcpriv = ids_method.letters();
     buildToolbar();
 
     events::trigger(this, "ue_preopen");

@@ -1,0 +1,78 @@
+// A delivery note of 200 lines, from the window's save command to its commit.
+
+#include "bare_connection.h"
+#include "support/delivery_notes.h"
+#include "support/scripted.h"
+#include "support/widgets.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int lineCount = 200;
+
+using Row = QList<QByteArray>;
+
+// Prepared once and executed for each row. Gives the last row's id.
+qint64 insertBare(MYSQL *connection, const QByteArray &sql, QList<Row> &rows)
+{
+    MYSQL_STMT *statement = mysql_stmt_init(connection);
+    const auto close = qScopeGuard([statement] { mysql_stmt_close(statement); });
+    bench::require(mysql_stmt_prepare(statement, sql.constData(), sql.size()) == 0,
+                   "preparing the bare insert");
+    std::vector<MYSQL_BIND> binds(rows.first().size());
+    for (Row &row : rows) {
+        for (size_t i = 0; i < binds.size(); ++i) {
+            binds[i].buffer_type = MYSQL_TYPE_STRING;
+            binds[i].buffer = row[qsizetype(i)].data();
+            binds[i].buffer_length = row[qsizetype(i)].size();
+        }
+        bench::require(!mysql_stmt_bind_param(statement, binds.data()) && mysql_stmt_execute(statement) == 0,
+                       "the bare insert");
+    }
+    return qint64(mysql_stmt_insert_id(statement));
+}
+
+} // namespace
+
+BENCH_RATIO(save, 2)
+{
+    Shop shop;
+    const ScriptedDialogs dialogs;
+    const auto closeWindows = qScopeGuard(widgets::destroyWindows);
+    w_delivery_note *note = delivery_notes::open(shop);
+    const bench::BareConnection bare = bench::connectBare(shop.options());
+    mysql_autocommit(bare.get(), false);
+
+    int round = 0;
+    QList<Row> head, lines;
+    const auto prepareBare = [&] {
+        const QByteArray number = "CK2026030500" + QByteArray::number(++round);
+        head = {{number, "2026-03-05", "张三商店", "系统操作员", "9999"}};
+        lines.clear();
+        for (int n = 1; n <= lineCount; ++n)
+            lines << Row{{},
+                         number,
+                         "产品" + QByteArray::number(n),
+                         QByteArray::number(n),
+                         "2",
+                         QByteArray::number(2 * n)};
+    };
+    const auto saveBare = [&] {
+        const QByteArray key = QByteArray::number(insertBare(
+            bare.get(),
+            "insert into vrn_main_tbl set bill_no = ?, bill_date = ?, kh_mc = ?, maker = ?, op_create = ?",
+            head));
+        for (Row &line : lines)
+            line[0] = key;
+        insertBare(bare.get(),
+                   "insert into sh_detail_tbl set main_id = ?, bill_no = ?, cp_mc = ?, quantity = ?, price = "
+                   "?, je = ?",
+                   lines);
+        bench::require(!mysql_commit(bare.get()), "the bare commit");
+    };
+    return bench::times(
+        {.run = [&] { bench::require(note->ue_save() == 1 && !note->isEditing(), "saving the note"); },
+         .prepare = [&] { delivery_notes::fill(*note, "张三商店", lineCount); }},
+        {.run = saveBare, .prepare = prepareBare}, 25);
+}

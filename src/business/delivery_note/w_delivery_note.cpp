@@ -1,0 +1,283 @@
+#include "business/delivery_note/w_delivery_note.h"
+
+#include "business/delivery_note/master_data_field.h"
+#include "context/context.h"
+#include "platform/core/clock.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/printing.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/print/s_preview.h"
+#include "quillon/sheets/document/w_column_set_default.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/util/string_functions.h"
+#include "sordin/toolbar/qvx_vo_toolbar.h"
+
+REGISTER_WINDOW(w_delivery_note);
+
+namespace {
+
+const std::pair<const char *, const char *> shortcuts[] = {
+    {"Ctrl+N", "ue_rowappend"}, {"Ctrl+E", "ue_edit"},  {"Ctrl+S", "ue_save"}, {"Ctrl+I", "ue_insert"},
+    {"Ctrl+D", "ue_delete"},    {"Ctrl+F", "ue_query"}, {"F5", "ue_refresh"},  {"Ctrl+P", "ue_print"}};
+
+bool isBlank(const RowStore &lines, int row)
+{
+    return std::ranges::all_of(QStringList{"cp_mc", "cp_gg", "cp_unit", "quantity", "price", "je", "bz"},
+                               [&](const QString &column) { return f_str_isnull(lines.item(row, column)); });
+}
+
+} // namespace
+
+w_delivery_note::w_delivery_note()
+{
+    setWindowTitle("送货单");
+    dw_main->setDefinition("d_delivery_head");
+    dw_detail->setDefinition("d_delivery_lines");
+    dw_foot->setDefinition("d_delivery_foot");
+    is_rel_id = "main_id";
+    is_rel_no = "bill_no";
+    numbering.is_max_tbl = "vrn_main_tbl";
+    ictype = "delivery_note";
+    il_main_xh = 202111;
+    il_detail_xh = 2021110;
+    ii_text_width = 280;
+    ii_text_pos = 20;
+
+    dw_toolbar->forwardToWindow({"ue_preview"});
+    addShortcuts();
+    dw_detail->ib_sort = false; // the lines are printed in the order of their entry
+    dw_detail->setRowIndicator(true);
+    for (dw_keysearch *grid : {dw_main, dw_detail})
+        grid->onItemError.replace([](auto &&...) { return DataView::ErrorAnswer::RejectWithMessage; });
+    dw_main->ue_save_pre.replace([this] { return checkHead(); });
+    dw_detail->ue_save_pre.extend([this] { return checkLines(); });
+    dw_detail->onItemChanged.extend([this](int row, auto &&...) {
+        computeLineSoon(row);
+        return DataView::ItemAnswer::Accept;
+    });
+
+    attachMasterData(*dw_main, *lookup_main, {"d_delivery_customers", "kh_mc", "kh_bm", {}, "kh_bm"});
+    attachMasterData(*dw_detail, *lookup_detail,
+                     {"d_delivery_products", "cp_mc", "cp_bm", {"cp_gg", "cp_unit", "price"}, "memory_code"});
+}
+
+// A key works when its button would, so it obeys the role's rights and the window's mode.
+void w_delivery_note::addShortcuts()
+{
+    auto keys = std::make_unique<Menu>();
+    for (const auto &[key, name] : shortcuts) {
+        const auto press = [this, event = QString(name)] {
+            if (buttons.offers(event))
+                events::post(this, event);
+        };
+        keys->add(name, name, press).shortcut = QKeySequence(key);
+    }
+    setMenu(std::move(keys), false);
+}
+
+void w_delivery_note::ue_postopen()
+{
+    w_mainchild_base::ue_postopen();
+    wf_loadsetting_main(*dw_main, il_main_xh, ii_text_width, ii_text_pos);
+    wf_loadsetting(il_detail_xh);
+    ue_refresh();
+}
+
+// The cursor passes over a column that a formula fills.
+int w_delivery_note::wf_loadsetting(int al_xh)
+{
+    const int result = w_mainchild_base::wf_loadsetting(al_xh);
+    dw_detail->modify("line_no").x = -1; // it is no part of the layout, and stays in front
+    QHash<QString, int> tabOrders;
+    for (const Element &element : dw_detail->definition().elements) {
+        if (element.kind == Element::Kind::Column)
+            tabOrders[element.name] = lineLayout.hasFormula(element.name) ? 0 : element.x + 1;
+    }
+    for (const auto &[column, order] : tabOrders.asKeyValueRange())
+        dw_detail->modify(column).tabOrder = order;
+    return result;
+}
+
+// --- Finding
+
+void w_delivery_note::wf_retrieve(const QString &as_where)
+{
+    if (!f_str_isnull(as_where))
+        m_condition = as_where;
+    w_mainchild_base::wf_retrieve(as_where);
+}
+
+void w_delivery_note::ue_refresh()
+{
+    const Value shown = dw_main->item(dw_main->currentRow(), is_rel_id);
+    if (!m_condition.isEmpty())
+        wf_retrieve(m_condition);
+    else if (dw_main->retrieve() < 1)
+        dw_detail->clear();
+    dw_main->scrollToRow(dw_main->findValue(is_rel_id, shown));
+    wf_setbuttons();
+}
+
+// --- Entering
+
+void w_delivery_note::ue_rowappend()
+{
+    w_mainchild_base::ue_rowappend();
+    w_column_set_default::fill(*dw_main, il_main_xh);
+    startNewNote();
+    ue_insert();
+}
+
+void w_delivery_note::ue_aftercopy()
+{
+    dw_main->setItem(dw_main->currentRow(), is_rel_id, {});
+    for (int row = 1; row <= dw_detail->rowCount(); ++row) {
+        for (const QString &column : {QString("id"), is_rel_id, is_rel_no})
+            dw_detail->setItem(row, column, {});
+    }
+    startNewNote();
+    ue_allowedit();
+}
+
+void w_delivery_note::startNewNote()
+{
+    const int row = dw_main->currentRow();
+    dw_main->setItem(row, is_rel_no, wf_getno_forbmgz());
+    dw_main->setItem(row, "bill_date", wallclock::today());
+    dw_main->setItem(row, "maker", context().gs_username);
+    dw_main->setItem(row, "op_create", context().gs_userid);
+}
+
+// Customers and products may have been added since the last note, or in another tab in the middle of this
+// one.
+void w_delivery_note::activated()
+{
+    lookup_main->refresh();
+    lookup_detail->refresh();
+}
+
+void w_delivery_note::ue_allowedit()
+{
+    w_mainchild_base::ue_allowedit();
+    activated();
+    dw_main->setCurrentColumn("kh_mc");
+}
+
+// A product brings all but its quantity.
+void w_delivery_note::ue_itemchanged(const QString &as_col, const QString &)
+{
+    if (as_col != "cp_mc")
+        return;
+    computeLineSoon(dw_detail->currentRow());
+    events::post(this, [this] { dw_detail->setCurrentColumn("quantity"); });
+}
+
+// The changed value is not stored yet, and by the time it is, the cursor may be on another line.
+void w_delivery_note::computeLineSoon(int row)
+{
+    events::post(this, [this, line = dw_detail->rowId(row)] {
+        if (isEditing())
+            lineLayout.applyFormulas(dw_detail->rowOfId(line));
+    });
+}
+
+void w_delivery_note::ue_delete()
+{
+    if (!isEditing())
+        return;
+    lookup_detail->hide();
+    dw_detail->discardPendingText();
+    dw_detail->deleteRow(dw_detail->currentRow());
+}
+
+// --- Saving
+
+bool w_delivery_note::checkHead()
+{
+    const int row = dw_main->currentRow();
+    return dw_main->of_checknullvalue(row, "kh_mc") == 1 && dw_main->of_checknullvalue(row, "bill_date") == 1;
+}
+
+bool w_delivery_note::checkLines()
+{
+    for (int row = dw_detail->rowCount(); row > 0; --row) {
+        if (!isChanged(dw_detail->rowState(row)))
+            continue;
+        lineLayout.applyFormulas(row);
+        if (isBlank(*dw_detail, row))
+            dw_detail->deleteRow(row);
+    }
+    if (dw_detail->rowCount() > 0)
+        return dw_detail->of_checknullvalue("cp_mc");
+    dialogs::message("提示", "请至少录入一行产品");
+    ue_insert();
+    dw_detail->setFocus();
+    return false;
+}
+
+void w_delivery_note::ue_aftersave()
+{
+    w_mainchild_base::ue_aftersave();
+    for (const QString &column : lineLayout.auxiliaryColumns()) {
+        QSet<QString> stored;
+        for (int row = 1; row <= dw_detail->rowCount(); ++row) {
+            const QString value = dw_detail->text(row, column);
+            if (!stored.contains(value) && wf_autoadd(*dw_detail, row, {column}, {column}) == 1)
+                stored << value;
+        }
+    }
+    wf_autoadd(*dw_main, dw_main->currentRow(), headLayout.is_fz_column, headLayout.is_fz_column);
+}
+
+// --- Printing
+
+// The template reads the database, so that what is printed is what is stored.
+bool w_delivery_note::fillReport()
+{
+    if (dw_main->currentRow() < 1) {
+        dialogs::message("提示", "没有可以打印的单据");
+        return false;
+    }
+    if (isEditing() && !(dialogs::confirm("提示", "单据要先保存才能打印，现在保存吗？") && ue_save() == 1))
+        return false;
+    const int rows = wf_retrieve(dw_main->integer(dw_main->currentRow(), is_rel_id), *dw_prn);
+    if (rows == 0)
+        dialogs::message("提示", "这张单据已被其他用户删除");
+    if (rows < 1)
+        return false;
+    wf_loadprinter(*dw_prn, il_main_xh);
+    wf_addnullrow(*dw_prn);
+    return true;
+}
+
+// Blank rows fill the last page, so that every form has the same ruled lines.
+void w_delivery_note::wf_addnullrow(RowStore &adw_print)
+{
+    const int pageRows = printTemplate.ii_report_rows;
+    if (pageRows < 1)
+        return;
+    adw_print.modifyDefinition().print.rowsPerPage = pageRows;
+    while (adw_print.rowCount() % pageRows != 0)
+        adw_print.insertRow();
+}
+
+void w_delivery_note::ue_print()
+{
+    if (fillReport() && printing::setUp())
+        printing::print(*dw_prn);
+}
+
+void w_delivery_note::ue_preview()
+{
+    if (fillReport())
+        windows::open("w_preview", Parcel::of(s_preview{dw_prn, il_main_xh}), this);
+}
+
+void w_delivery_note::ue_export()
+{
+    dw_detail->ue_export();
+}
+
+#include "moc_w_delivery_note.cpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "quillon/sheets/document/w_mainchild_base.h"
+
+// 送货单: delivery notes, made to be typed without the mouse. It opens on the latest notes, the newest first.
+class w_delivery_note : public w_mainchild_base
+{
+    Q_OBJECT
+
+public:
+    w_delivery_note();
+
+    void ue_postopen() override;
+    void ue_rowappend() override;
+    void ue_aftercopy() override;
+    void ue_allowedit() override;
+    void ue_delete() override;
+    void ue_aftersave() override;
+    void ue_refresh() override;
+    void ue_print() override;
+    void ue_preview() override;
+    void ue_export() override;
+    void ue_itemchanged(const QString &as_col, const QString &data) override;
+    void wf_retrieve(const QString &as_where) override;
+
+protected:
+    using w_mainchild_base::wf_retrieve;
+
+    void activated() override;
+    int wf_loadsetting(int al_xh) override;
+    void wf_addnullrow(RowStore &adw_print) override;
+
+private:
+    void addShortcuts();
+    void startNewNote();
+    void computeLineSoon(int row);
+    bool checkHead();
+    bool checkLines();
+    bool fillReport();
+
+    QString m_condition; // of the last query
+};

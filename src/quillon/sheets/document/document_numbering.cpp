@@ -1,0 +1,74 @@
+#include "quillon/sheets/document/document_numbering.h"
+
+#include "context/context.h"
+#include "platform/data/row_store.h"
+#include "quillon/sheets/numbering/numbering.h"
+#include "quillon/util/string_functions.h"
+
+std::optional<QString> DocumentNumbering::Codes::draw() const
+{
+    const QString category = f_str_isnull(is_default_lb) ? QString("000") : is_default_lb;
+    return numbering::drawCode(is_tbl, f_get_bm_firstchar(is_lb_tbl, is_tbl, category), il_len);
+}
+
+bool DocumentNumbering::load()
+{
+    for (Codes *codes : {&customers, &vendors, &products})
+        codes->il_len = f_get_xh_len(codes->is_tbl);
+    const std::optional<NumberingRule> rule = NumberingRule::read(is_max_tbl);
+    m_rule = rule.value_or(m_rule);
+    return rule.has_value();
+}
+
+QString DocumentNumbering::propose()
+{
+    if (m_rule.isTimestamp())
+        return m_rule.timestampNumber();
+    is_qzui = m_rule.datedPrefix();
+    return is_qzui + f_get_max_no_new(is_max_tbl, is_qzui, m_rule.xh_len);
+}
+
+QString DocumentNumbering::proposeCode(const QString &category, int firstLevelLength)
+{
+    m_rule.qzui = m_rule.categoryPrefix(category, firstLevelLength);
+    return m_rule.qzui + f_get_max_no_new(is_max_tbl, m_rule.qzui, m_rule.xh_len);
+}
+
+std::optional<QString> DocumentNumbering::drawNumber() const
+{
+    return m_rule.isTimestamp() ? m_rule.timestampNumber()
+                                : numbering::drawCode(is_max_tbl, is_qzui, m_rule.xh_len);
+}
+
+bool DocumentNumbering::complete(RowStore &head, const QString &numberColumn) const
+{
+    const int row = head.currentRow();
+    const bool isNewDocument = head.rowState(row) == RowState::NewChanged;
+    const auto fill = [&](const QString &column, const std::optional<QString> &drawn) {
+        return drawn && head.setItem(row, column, *drawn);
+    };
+    for (const Codes *party : {&customers, &vendors}) {
+        const bool lacksCode =
+            row > 0 && !f_str_isnull(party->is_col) && f_str_isnull(head.item(row, party->is_col));
+        if (lacksCode && !fill(party->is_col, party->draw()))
+            return false;
+    }
+    return !isNewDocument || fill(numberColumn, drawNumber());
+}
+
+QString DocumentNumbering::productCode(const QString &name, const QString &size, const QString &unit,
+                                       bool mayBeNew) const
+{
+    const QString identifiedBy =
+        sqlca().selectRow("select cvalue from sys_tbl where ctype = 'cp' and cpreperty = 'pkey'")[0].toText();
+    if (identifiedBy.isEmpty())
+        return {};
+    const QString select = "select cp_bm from cp_tbl where cp_mc = ? and cp_gg = ?";
+    const SingleRow known = identifiedBy == "0"
+                                ? sqlca().selectRow(select + " and cp_unit = ?", {name, size, unit})
+                                : sqlca().selectRow(select, {name, size});
+    if (!known.noRow() || !mayBeNew)
+        return known[0].toText();
+    const std::optional<QString> code = products.draw();
+    return code && f_check_no(products.is_tbl, *code) == 0 ? QString("重复") : code.value_or(QString());
+}

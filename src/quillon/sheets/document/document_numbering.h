@@ -1,0 +1,46 @@
+#pragma once
+
+#include "quillon/sheets/numbering/numbering_rule.h"
+
+class RowStore;
+
+// The numbers of one kind of document, and the codes of the customers, vendors and products that it brings
+// in. Whatever is drawn stays reserved until the open transaction ends, and a rollback gives it back.
+class DocumentNumbering
+{
+public:
+    // How the codes of one kind of master data are drawn.
+    struct Codes {
+        QString is_tbl;
+        QString is_lb_tbl;     // its categories
+        QString is_default_lb; // the category whose prefix new codes take; blank: the root
+        QString is_col;        // the head column that holds such a code, if any
+        int il_len = 0;
+
+        std::optional<QString> draw() const;
+    };
+
+    QString is_max_tbl; // the document table, which names the rule and the series
+    Codes customers, vendors, products;
+
+    // Reads the serial lengths and the rule. False when the table has no rule.
+    bool load();
+
+    // The number that a document would get now. It fixes the prefix and date part for the save, but draws
+    // nothing.
+    QString propose();
+    // The same for a code that begins with its category's. Later numbers keep that beginning.
+    QString proposeCode(const QString &category, int firstLevelLength);
+    // Gives the current head the codes that it lacks and, when it is new, its final number.
+    [[nodiscard]] bool complete(RowStore &head, const QString &numberColumn) const;
+
+    // The code of the product in cp_tbl, else a new one if wanted, else empty. "重复" when the new one is in
+    // use.
+    QString productCode(const QString &name, const QString &size, const QString &unit, bool mayBeNew) const;
+
+private:
+    std::optional<QString> drawNumber() const;
+
+    NumberingRule m_rule;
+    QString is_qzui;
+};

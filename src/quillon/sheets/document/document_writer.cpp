@@ -1,0 +1,88 @@
+#include "quillon/sheets/document/document_writer.h"
+
+#include "platform/db/sql_text.h"
+
+namespace {
+
+// "from <update table> where <column> = ?"
+QString rowsWithKey(const RowStore &store, const QString &keyColumn)
+{
+    const Column *column = store.column(keyColumn);
+    const QString field = column && !column->dbName.isEmpty() ? column->dbName.section('.', -1) : keyColumn;
+    return QString("from %1 where %2 = ?")
+        .arg(sql::quotedName(store.definition().updateTable).value(), sql::quotedName(field).value());
+}
+
+} // namespace
+
+DocumentWriter::DocumentWriter(RowStore &head, RowStore &lines, Relation relation)
+    : m_head(head), m_lines(lines), m_db(*head.transaction()), m_relation(std::move(relation))
+{}
+
+bool DocumentWriter::save()
+{
+    Transaction::Scope work(m_db);
+    if (!lockHead() || !m_head.write() || !stampChangedLines() || !m_lines.write())
+        return false;
+    if (!work.commit())
+        return fail(m_db.error());
+    m_head.markSaved();
+    m_lines.markSaved();
+    return true;
+}
+
+// A head without changes is not written, so nothing else would notice that another user has deleted it.
+bool DocumentWriter::lockHead()
+{
+    const int row = m_head.currentRow();
+    if (isNew(m_head.rowState(row)))
+        return true;
+    const SingleRow found = m_db.selectRow("select 1 " + rowsWithKey(m_head, m_relation.key) + " for update",
+                                           {m_head.originalItem(row, m_relation.key)});
+    if (found.noRow())
+        return fail({DbError::rowChanged, "这张单据已被其他用户删除"});
+    return found.ok() || fail(m_db.error());
+}
+
+bool DocumentWriter::stampChangedLines()
+{
+    const Value key = m_head.item(m_head.currentRow(), m_relation.key);
+    const Value number = m_head.item(m_head.currentRow(), m_relation.number);
+    for (int row = m_lines.nextChangedRow(0); row > 0; row = m_lines.nextChangedRow(row)) {
+        if (key.isNull() || !m_lines.setItem(row, m_relation.key, key))
+            return fail({DbError::general, "单据没有主键，明细无法保存"});
+        m_lines.setItem(row, m_relation.number, number);
+    }
+    return true;
+}
+
+bool DocumentWriter::remove()
+{
+    const int row = m_head.currentRow();
+    // A copy that was never saved may still hold the key of its source, whose lines must stay.
+    if (isNew(m_head.rowState(row)))
+        return m_head.deleteRow(row);
+
+    const Value key = m_head.originalItem(row, m_relation.key);
+    m_head.deleteRow(row);
+    Transaction::Scope work(m_db);
+    if (m_head.write() && deleteLines(key) && (work.commit() || fail(m_db.error()))) {
+        m_head.markSaved();
+        return true;
+    }
+    m_head.setCurrentRow(m_head.undeleteRow(m_head.rowCount(Buffer::Deleted), row));
+    return false;
+}
+
+// By the key rather than by the rows on screen, to which another user may have added.
+bool DocumentWriter::deleteLines(const Value &key)
+{
+    return m_db.execute("delete " + rowsWithKey(m_lines, m_relation.key), {key}) || fail(m_db.error());
+}
+
+bool DocumentWriter::fail(DbError error)
+{
+    m_db.rollback();
+    m_head.onDatabaseError(error);
+    return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/data/row_store.h"
+
+// Writes and deletes the current document: a head row and its lines, always in one transaction. The rows keep
+// their states until the commit has succeeded, so whatever fails can simply be repeated. A failure is rolled
+// back first and then reported through the database-error event of the rows concerned.
+class DocumentWriter
+{
+public:
+    // The columns that head and lines have in common.
+    struct Relation {
+        QString key;
+        QString number;
+    };
+
+    DocumentWriter(RowStore &head, RowStore &lines, Relation relation);
+
+    // Also commits what is already pending, such as a number drawn for the document.
+    [[nodiscard]] bool save();
+    [[nodiscard]] bool remove();
+
+private:
+    bool lockHead();
+    bool stampChangedLines();
+    bool deleteLines(const Value &key);
+    bool fail(DbError error);
+
+    RowStore &m_head;
+    RowStore &m_lines;
+    Transaction &m_db;
+    Relation m_relation;
+};

@@ -1,0 +1,61 @@
+#include "quillon/sheets/document/line_layout.h"
+
+#include "platform/data/row_store.h"
+#include "quillon/util/string_functions.h"
+
+namespace {
+
+QString formulaField(const QString &column)
+{
+    return "cmp_" + column;
+}
+
+} // namespace
+
+ListLayout::Loaded LineLayout::load(int kind)
+{
+    const Loaded loaded = ListLayout::load(kind);
+    if (loaded != Loaded::Applied)
+        return loaded;
+    for (const QString &column : std::exchange(m_formulaColumns, {}))
+        m_lines.removeObject(formulaField(column));
+    m_auxiliaryColumns.clear();
+    for (int row = 1; row <= rows().rowCount(); ++row)
+        takeRow(row);
+    return loaded;
+}
+
+void LineLayout::takeRow(int row)
+{
+    const QString column = rows().text(row, "col_en");
+    if (f_str_isnull(rows().item(row, "col_cn")) || !m_lines.column(column))
+        return;
+    if (rows().integer(row, "database_flag") == 1) {
+        m_auxiliaryColumns << column;
+        if (Element &element = m_lines.modify(column); element.tag.isEmpty())
+            element.tag = "1";
+    }
+    if (rows().integer(row, "dddw_flag") == 1 &&
+        addHiddenField(formulaField(column), rows().text(row, "dddw_disp")))
+        m_formulaColumns << column;
+}
+
+bool LineLayout::addHiddenField(const QString &name, const QString &expression)
+{
+    m_lines.removeObject(name);
+    return !expression.isEmpty() &&
+           m_lines.addObject(
+               {.kind = Element::Kind::Computed, .name = name, .visible = false, .expression = expression});
+}
+
+void LineLayout::applyFormulas(int row)
+{
+    for (const QString &column : std::as_const(m_formulaColumns)) {
+        const ColumnType type = m_lines.column(column)->type;
+        if (type == ColumnType::Long || type == ColumnType::Time)
+            continue;
+        // A result that the column cannot hold must not leave the result before it standing.
+        if (!m_lines.setItem(row, column, m_lines.item(row, formulaField(column))))
+            m_lines.setItem(row, column, {});
+    }
+}

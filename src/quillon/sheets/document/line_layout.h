@@ -1,0 +1,31 @@
+#pragma once
+
+#include "quillon/sheets/list/list_layout.h"
+
+#include <QStringList>
+
+// The stored layout of a document's lines. Beyond a list's, it names the columns that take auxiliary values
+// and gives columns formulas, each worked out by a hidden computed field "cmp_<column>".
+class LineLayout : public ListLayout
+{
+public:
+    explicit LineLayout(RowStore &lines) : ListLayout(lines), m_lines(lines) {}
+
+    // Without stored rows, or when they cannot be read, everything stays as it is.
+    Loaded load(int kind);
+    const QStringList &auxiliaryColumns() const { return m_auxiliaryColumns; }
+    bool hasFormula(const QString &column) const { return m_formulaColumns.contains(column); }
+
+    // Replaces a field of the same name. False when the expression is refused.
+    bool addHiddenField(const QString &name, const QString &expression);
+    // Writes the results of the formulas into their columns, from left to right. Whole-number and time
+    // columns take none.
+    void applyFormulas(int row);
+
+private:
+    void takeRow(int row);
+
+    RowStore &m_lines;
+    QStringList m_auxiliaryColumns;
+    QStringList m_formulaColumns;
+};

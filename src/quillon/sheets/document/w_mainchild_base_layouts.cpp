@@ -1,0 +1,87 @@
+// The stored layouts of the document window's head and lines.
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/geometry.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/document/w_mainchild_base.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+
+namespace {
+
+constexpr int lastFieldRoom = 136; // from the top of the head's last field to its bottom edge
+
+bool changesLayout(const QString &dialog, int kind, Window *opener)
+{
+    return windows::open(dialog, kind, opener).result.value() == Value(1);
+}
+
+} // namespace
+
+void w_mainchild_base::ue_setcolumn_main()
+{
+    if (!changesLayout("w_column_set_main", il_main_xh, this))
+        return;
+    wf_loadsetting_main(*dw_main, il_main_xh, ii_text_width, ii_text_pos);
+    wf_initial_cx();
+}
+
+void w_mainchild_base::ue_setcolumn()
+{
+    if (!changesLayout("w_column_set_express", il_detail_xh, this))
+        return;
+    wf_loadsetting(il_detail_xh);
+    dialogs::message("提示", "如果设置了计算公式，重新进入软件才能生效");
+}
+
+void w_mainchild_base::ue_saveformat()
+{
+    wf_getvisibleobj(il_detail_xh);
+}
+
+void w_mainchild_base::ue_set_default()
+{
+    windows::open("w_column_set_default", il_main_xh, this);
+}
+
+int w_mainchild_base::wf_loadsetting_main(DataView &ad_dw, int al_xh, int ai_txt_width, int ai_txt_pos)
+{
+    const FormLayout::Outcome outcome = headLayout.load(ad_dw, al_xh, ai_txt_width, ai_txt_pos);
+    if (outcome != FormLayout::Outcome::Applied)
+        return outcome == FormLayout::Outcome::Failed ? -1 : 1;
+    lookup_main->setAuxiliaryColumns(headLayout.is_fz_column);
+    const int height = headLayout.lastY + lastFieldRoom;
+    ad_dw.modifyDefinition().detailHeight = height;
+    units::setHeight(&ad_dw, height);
+    ue_postresize();
+    ad_dw.setFocus();
+    wf_setcol_visible();
+    return 1;
+}
+
+int w_mainchild_base::wf_getvisibleobj_main(const RowStore &dw_m, int al_xh)
+{
+    return headLayout.store(dw_m, al_xh) ? 1 : -1;
+}
+
+int w_mainchild_base::wf_loadsetting(int al_xh)
+{
+    if (lineLayout.load(al_xh) == LineLayout::Loaded::Applied)
+        lookup_detail->setAuxiliaryColumns(lineLayout.auxiliaryColumns());
+    return 1;
+}
+
+int w_mainchild_base::wf_getvisibleobj(int al_xh)
+{
+    return lineLayout.capture(al_xh) ? 1 : -1;
+}
+
+void w_mainchild_base::wf_savecolumn()
+{
+    if (lineLayout.wasRearranged())
+        wf_getvisibleobj(il_detail_xh);
+}
+
+void w_mainchild_base::wf_getdata()
+{
+    lineLayout.applyFormulas(dw_detail->currentRow());
+}

@@ -1,0 +1,148 @@
+// Saving and deleting the document window's current document.
+
+#include "context/context.h"
+#include "platform/core/ini.h"
+#include "platform/ui/dialogs.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/document/document_writer.h"
+#include "quillon/sheets/document/w_mainchild_base.h"
+#include "quillon/sheets/numbering/numbering.h"
+#include "quillon/sheets/record/record.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+ValueList currentValues(const RowStore &rows)
+{
+    ValueList values;
+    for (int column = 1; column <= rows.columnCount(); ++column)
+        values << rows.item(rows.currentRow(), column);
+    return values;
+}
+
+void setCurrentValues(RowStore &rows, const ValueList &values)
+{
+    for (int column = 1; column <= values.size(); ++column)
+        rows.setItem(rows.currentRow(), column, values[column - 1]);
+}
+
+} // namespace
+
+DocumentWriter w_mainchild_base::writer()
+{
+    return {*dw_main, *dw_detail, {is_rel_id, is_rel_no}};
+}
+
+int w_mainchild_base::ue_save()
+{
+    if (wf_accepttext() != 1)
+        return -1;
+    if (dw_main->changedCount() == 0 && dw_detail->changedCount() == 0)
+        return 1;
+    countLinesAsEntry();
+    if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre())
+        return -1;
+
+    {
+        // A rollback gives back the number, codes and key that the attempt has written into the head.
+        auto giveBack = qScopeGuard([this, before = currentValues(*dw_main)] {
+            sqlca().rollback();
+            setCurrentValues(*dw_main, before);
+        });
+        if (!dw_foot->ue_save_pre())
+            return -1;
+        if (wf_save() < 1) {
+            dialogs::message("提示", "保存失败");
+            return -1;
+        }
+        giveBack.dismiss();
+    }
+    ue_donotedit();
+    dialogs::message("提示", "保存成功");
+    ue_aftersave();
+    return 1;
+}
+
+// A new head in which nothing was entered would be dropped, and the lines entered under it lost.
+void w_mainchild_base::countLinesAsEntry()
+{
+    const int row = dw_main->currentRow();
+    if (dw_main->rowState(row) == RowState::New &&
+        (dw_detail->changedCount() > 0 || dw_detail->hasPendingText()))
+        dw_main->setRowState(row, RowState::NewChanged);
+}
+
+bool w_mainchild_base::completeHead()
+{
+    if (numbering.complete(*dw_main, is_rel_no))
+        return true;
+    const DbError error = sqlca().error();
+    dw_main->onDatabaseError(error.code != 0 ? error : DbError{DbError::general, "单据编号规则异常"});
+    dialogs::message("提示", "保存失败");
+    return false;
+}
+
+int w_mainchild_base::wf_save()
+{
+    const int row = dw_main->currentRow();
+    if (row < 1)
+        return 1;
+    const bool isNewDocument = isNew(dw_main->rowState(row));
+    const bool saved = writer().save();
+    ib_updatemaxvalue = saved && isNewDocument;
+    ib_addrow = ib_updatemaxvalue && !ib_closewin;
+    if (!saved)
+        return -1;
+    return isNewDocument ? 1 : 2;
+}
+
+void w_mainchild_base::ue_aftersave()
+{
+    wf_setbuttons();
+}
+
+void w_mainchild_base::wf_aftersave(const QString &as_tbl, const QString &as_first_char, const QString &as_bm)
+{
+    if (!ib_updatemaxvalue)
+        return;
+    Transaction::Scope work(sqlca());
+    if (!numbering::noteUsed(as_tbl, as_first_char, as_bm) || !work.commit())
+        dw_main->onDatabaseError(DbError(sqlca().error()));
+}
+
+QString w_mainchild_base::wf_get_cpno(const QString &as_cp_mc, const QString &as_cp_gg,
+                                      const QString &as_cp_unit, int is_new) const
+{
+    return numbering.productCode(as_cp_mc, as_cp_gg, as_cp_unit, is_new == 1);
+}
+
+int w_mainchild_base::wf_asksave(DataView &adw_dw)
+{
+    countLinesAsEntry();
+    const auto save = [this] { return ue_save() == 1; };
+    return record::askToSave(adw_dw, save, ib_close);
+}
+
+void w_mainchild_base::ue_rowdelete()
+{
+    const int row = dw_main->currentRow();
+    if (row < 1)
+        return;
+    if (!mayDelete(row)) {
+        dialogs::message("提示", "不能删除他人制作的单据");
+        return;
+    }
+    if (!dialogs::confirm("提示", "确定要删除" + dw_main->text(row, is_rel_no) + "吗？"))
+        return;
+    if (!writer().remove())
+        dialogs::message("提示", "删除失败");
+    showCurrentDocument();
+}
+
+bool w_mainchild_base::mayDelete(int row) const
+{
+    const Value creator = dw_main->item(row, "op_create");
+    return ini::read("config.ini", "boot", "person_notdel", "no") != "yes" || creator.isNull() ||
+           creator.toText() == context().gs_userid;
+}

@@ -1,0 +1,523 @@
+#include "platform/core/clock.h"
+#include "platform/core/ini.h"
+#include "platform/ui/controls/picture.h"
+#include "platform/ui/controls/picture_button.h"
+#include "quillon/lists/uo_select.h"
+#include "quillon/sheets/list/w_column_set.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/delivery_notes.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
+#include "support/shop_test.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+
+namespace {
+
+using dialogs::Answer;
+
+class DeliveryNoteTest : public ShopTest
+{
+protected:
+    DeliveryNoteTest()
+    {
+        wallclock::freeze(QDateTime({2026, 3, 5}, {14, 3, 9}));
+        delivery_notes::addMasterData(*this);
+    }
+    ~DeliveryNoteTest() override { wallclock::freeze(std::nullopt); }
+
+    void SetUp() override { note = delivery_notes::open(*this); }
+    void reopen()
+    {
+        widgets::destroyWindows();
+        SetUp();
+    }
+
+    void click(const QString &caption) { toolbar::click(*note->dw_toolbar, caption); }
+    static void control(Qt::Key key) { widgets::press(key, Qt::ControlModifier); }
+
+    void saveNote(const QString &customer, int lines)
+    {
+        delivery_notes::fill(*note, customer, lines);
+        click("保存");
+        ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    }
+
+    void typeInto(int row, const QString &column, const QString &text)
+    {
+        views::click(*note->dw_detail, row, column);
+        control(Qt::Key_A);
+        widgets::type(text);
+    }
+
+    QString enabledButtons() const
+    {
+        QStringList captions = toolbar::captions(*note->dw_toolbar).split('|', Qt::SkipEmptyParts);
+        captions.removeIf(
+            [this](const QString &each) { return !toolbar::isEnabled(*note->dw_toolbar, each); });
+        return captions.join(' ');
+    }
+
+    QString shownLines() const
+    {
+        QStringList lines;
+        for (int row = 1; row <= note->dw_detail->rowCount(); ++row)
+            lines << note->dw_detail->text(row, "cp_mc") + '=' + note->dw_detail->text(row, "je");
+        return lines.join(' ');
+    }
+
+    // Every line with its head's serial and customer; "?" stands for a missing head or missing lines.
+    QString stored()
+    {
+        return value(
+                   "select group_concat(line order by line separator ' ') from ("
+                   "select concat(right(h.bill_no, 4), ':', kh_mc, ':', ifnull(concat(cp_mc, '=', je), '?')) "
+                   "line "
+                   "from vrn_main_tbl h left join sh_detail_tbl l using (main_id) union all "
+                   "select '?' from sh_detail_tbl where main_id not in (select main_id from vrn_main_tbl)) t")
+            .toText();
+    }
+
+    w_delivery_note *note = nullptr;
+};
+
+using DeliveryNoteEntry = DeliveryNoteTest;
+using DeliveryNoteSaving = DeliveryNoteTest;
+using DeliveryNotePrinting = DeliveryNoteTest;
+using DeliveryNoteLayout = DeliveryNoteTest;
+
+TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
+{
+    const ScriptedPrinter printer;
+    control(Qt::Key_N);
+    EXPECT_EQ(note->dw_detail->rowCount(), 10);
+    widgets::type("zs");
+    widgets::press(Qt::Key_Down);
+    widgets::screenshot(note->window(), "note_customer");
+    widgets::type("\n\n下午送到\n");
+    ASSERT_TRUE(note->dw_detail->hasFocus());
+
+    widgets::type("ls\n5\n\n\n"); // whole initials need no arrow key
+    EXPECT_EQ(note->dw_detail->displayText(1, "je"), "12.50");
+    widgets::type("l");
+    widgets::press(Qt::Key_Down);
+    widgets::screenshot(note->window(), "note_product");
+    widgets::type("\n100\n0.25\n急用\n");
+    widgets::type("砂纸\n80目\n张纸\n3\n1.115");
+    control(Qt::Key_S);
+
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_FALSE(note->isEditing());
+    EXPECT_EQ(rows("select bill_no, bill_date, kh_bm, kh_mc, bz, maker, op_create from vrn_main_tbl"),
+              (QList<ValueList>{{"XS202603050001", QDate(2026, 3, 5), "KH0001", "张三商店", "下午送到",
+                                 "系统操作员", "9999"}}));
+    EXPECT_EQ(rows("select concat_ws(' ', bill_no, cp_bm, cp_mc, cp_gg, cp_unit, je, bz) from sh_detail_tbl "
+                   "order by id"),
+              (QList<ValueList>{{"XS202603050001 0000001 螺丝 M4 盒 12.50"},
+                                {"XS202603050001 0000002 螺母 M4 个 25.00 急用"},
+                                {"XS202603050001 砂纸 80目 张纸 3.35"}}));
+    EXPECT_EQ(value("select memory_code from fz_tbl where fz_column = 'cp_unit' and fz_value = '张纸'"),
+              Value("ZZ"));
+    widgets::screenshot(note->window(), "note_saved");
+
+    control(Qt::Key_P);
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const QList<pdf::Page> pages = pdf::read(printer.jobs[0].file);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_NEAR(pages[0].size.width(), 241, 0.5);
+    EXPECT_NEAR(pages[0].size.height(), 140, 0.5);
+    for (const char *text :
+         {"单号:XS", "张三商店", "2026-03-05", "12.50", "40.85", "肆拾元", "下午送到", "系统操作员"})
+        EXPECT_TRUE(pages[0].text().contains(text)) << text;
+}
+
+TEST_F(DeliveryNoteEntry, ANameTypedOverATakenOneLosesItsCode)
+{
+    control(Qt::Key_N);
+    widgets::type("lscs\t");
+    EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "李四超市KH0002");
+    widgets::press(Qt::Key_Tab, Qt::ShiftModifier);
+    widgets::type("O'Neil 100%\n");
+    EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "O'Neil 100%");
+}
+
+TEST_F(DeliveryNoteEntry, TheAmountFollowsALineThatIsLeftForAnother)
+{
+    delivery_notes::fill(*note, "甲", 2);
+    typeInto(1, "quantity", "7");
+    views::click(*note->dw_detail, 2, "cp_mc");
+    EXPECT_EQ(note->dw_detail->text(1, "je"), "14.00");
+}
+
+TEST_F(DeliveryNoteEntry, TheLookupOpensUnderItsCellInAScrolledGrid)
+{
+    delivery_notes::fill(*note, "甲", 55);
+    DataView &grid = *note->dw_detail;
+    grid.setFocus();
+    grid.scrollToRow(55);
+    grid.scrollToRow(40);
+    grid.setCurrentColumn("cp_mc");
+    widgets::type("l");
+
+    ASSERT_GT(grid.firstVisibleRow(), 20);
+    ASSERT_TRUE(note->lookup_detail->isShown());
+    const QRect cell = grid.cellRect(40, "cp_mc").translated(units::geometry(&grid).topLeft());
+    const QRect list = units::geometry(note->lookup_detail->uo_src);
+    EXPECT_NEAR(list.top(), cell.bottom(), 8);
+    EXPECT_NEAR(list.left(), cell.left(), 20);
+
+    views::doubleClick(note->lookup_detail->list(), 2, "cp_mc");
+    EXPECT_EQ(grid.text(40, "cp_mc") + grid.text(40, "je"), "螺丝100.00");
+    EXPECT_TRUE(grid.hasFocus());
+}
+
+TEST_F(DeliveryNoteEntry, NoKeyInTheHeadOrFootChangesTheDocument)
+{
+    saveNote("甲", 1);
+    delivery_notes::fill(*note, "乙", 1);
+    for (DataView *form : {note->dw_main, note->dw_foot}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down, Qt::Key_PageDown}) {
+            form->setFocus();
+            form->setCurrentColumn("bz");
+            widgets::press(key);
+        }
+    }
+    EXPECT_EQ(note->dw_main->currentRow(), 1);
+    EXPECT_EQ(note->dw_foot->currentRow(), 1);
+    EXPECT_EQ(note->dw_detail->changedCount(), 1);
+}
+
+TEST_F(DeliveryNoteEntry, ButtonsFollowTheModeAndThePosition)
+{
+    EXPECT_EQ(
+        toolbar::captions(*note->dw_toolbar),
+        "新增|复制|修改|删除||保存|放弃||增行|删行||查询||上一张|下一张|刷新||打印|栏目|导出|预览||关闭");
+    saveNote("甲", 1);
+    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 刷新 打印 栏目 导出 预览 关闭");
+    saveNote("乙", 2);
+    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 下一张 刷新 打印 栏目 导出 预览 关闭");
+    click("下一张");
+    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 上一张 刷新 打印 栏目 导出 预览 关闭");
+    EXPECT_EQ(shownLines(), "产品1=2.00");
+    click("修改");
+    EXPECT_EQ(enabledButtons(), "保存 放弃 增行 删行 打印 栏目 预览 关闭");
+    control(Qt::Key_N);
+    EXPECT_EQ(note->dw_main->rowCount(), 2);
+}
+
+TEST_F(DeliveryNoteEntry, ARoleThatLacksMethodsHasTheSameStatesForTheOthers)
+{
+    saveNote("甲", 1);
+    run("delete from pub_t_userfuncmeth where funcid = 202111 and methid in ('N', 'D', 'I')");
+    reopen();
+    control(Qt::Key_N);
+    EXPECT_EQ(enabledButtons(), "复制 修改 查询 刷新 打印 栏目 导出 预览 关闭");
+    click("修改");
+    EXPECT_EQ(enabledButtons(), "保存 放弃 删行 打印 栏目 预览 关闭");
+}
+
+TEST_F(DeliveryNoteEntry, NothingChangesInViewMode)
+{
+    saveNote("甲", 1);
+    typeInto(1, "cp_unit", "x\n");
+    views::click(*note->dw_detail, 1, "cp_unit");
+    widgets::click(note->lookup_detail->cb_sel);
+    widgets::rightClick(note->dw_detail);
+    control(Qt::Key_D);
+    EXPECT_FALSE(note->dw_detail->hasChanges());
+}
+
+TEST_F(DeliveryNoteEntry, UndoRestoresChangedAddedAndDeletedLinesWithoutAWrite)
+{
+    saveNote("甲", 3);
+    const QString before = stored();
+    click("修改");
+    widgets::type("乙\n");
+    typeInto(1, "quantity", "9\n");
+    views::click(*note->dw_detail, 2, "cp_mc");
+    click("删行");
+    click("增行");
+    typeInto(3, "cp_mc", "bs\nabc");
+    click("放弃");
+
+    EXPECT_EQ(note->dw_main->text(1, "kh_mc") + shownLines(), "甲产品1=2.00 产品2=4.00 产品3=6.00");
+    EXPECT_FALSE(note->isEditing() || note->dw_main->hasChanges() || note->dw_detail->hasChanges());
+    EXPECT_FALSE(sqlca().hasPendingWrites());
+    EXPECT_EQ(stored(), before);
+
+    delivery_notes::fill(*note, "丙", 1);
+    click("放弃");
+    EXPECT_EQ(note->dw_main->text(1, "kh_mc") + shownLines(), "甲产品1=2.00 产品2=4.00 产品3=6.00");
+}
+
+TEST_F(DeliveryNoteEntry, AQueryNarrowsTheNotesAndRefreshKeepsIt)
+{
+    saveNote("甲", 1);
+    saveNote("乙", 2);
+    saveNote("甲", 3);
+    widgets::inNextModal<Window>([](Window &query) { query.closeWith("kh_mc = '甲'"); });
+    click("查询");
+    EXPECT_EQ(note->dw_main->rowCount(), 2);
+    click("下一张");
+    run("update sh_detail_tbl set je = 5");
+    click("刷新");
+    EXPECT_EQ(note->dw_main->rowCount(), 2);
+    EXPECT_EQ(shownLines(), "产品1=5.00");
+
+    note->wf_retrieve("kh_mc = '丙'");
+    EXPECT_EQ(note->dw_main->rowCount() + note->dw_detail->rowCount(), 0);
+}
+
+TEST_F(DeliveryNoteSaving, IncompleteNotesAreRefused)
+{
+    control(Qt::Key_N);
+    control(Qt::Key_S);
+    EXPECT_TRUE(dialogs.lastText().contains("<客户>"));
+    widgets::type("甲");
+    control(Qt::Key_S);
+    EXPECT_EQ(dialogs.lastText(), "请至少录入一行产品");
+    typeInto(1, "quantity", "abc");
+    control(Qt::Key_S);
+    EXPECT_TRUE(dialogs.lastText().contains("不是有效的数字"));
+    widgets::type("\b\b\b3");
+    control(Qt::Key_S);
+    EXPECT_TRUE(dialogs.lastText().contains("<产品名称>"));
+    EXPECT_EQ(dialogs.texts().size(), 4);
+    EXPECT_EQ(stored(), "");
+}
+
+TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)
+{
+    run("alter table sh_detail_tbl add check (quantity < 100)");
+    delivery_notes::fill(*note, "甲", 2);
+    typeInto(2, "quantity", "500");
+    click("保存");
+
+    EXPECT_EQ(dialogs.lastText(), "保存失败");
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(value("select count(*) from max_tbl"), Value(0));
+    EXPECT_TRUE(note->isEditing());
+    EXPECT_EQ(shownLines(), "产品1=2.00 产品2=1000.00");
+
+    typeInto(2, "quantity", "50");
+    click("保存");
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=100.00");
+}
+
+TEST_F(DeliveryNoteSaving, NoLockIsHeldWhileAMessageWaits)
+{
+    struct Watcher : dialogs::Service {
+        Answer message(const dialogs::Message &) override
+        {
+            locked << sqlca().hasPendingWrites();
+            return Answer::Yes;
+        }
+        std::optional<QString> chooseFile(FileMode, const dialogs::FileRequest &) override { return {}; }
+        QList<bool> locked;
+    } watcher;
+    dialogs::setService(&watcher);
+    delivery_notes::fill(*note, "甲", 1);
+    note->ue_save();
+    run("create trigger keep before delete on sh_detail_tbl for each row signal sqlstate '45000'");
+    note->ue_rowdelete();
+    delivery_notes::fill(*note, "乙", 1);
+    note->dw_detail->setItem(1, "quantity", Decimal(qint64(1) << 50));
+    note->ue_save();
+    dialogs::setService(&dialogs);
+    EXPECT_EQ(watcher.locked, QList<bool>(6, false));
+}
+
+TEST_F(DeliveryNoteSaving, TheNumberIsDrawnAtTheSaveNotWhenItIsShown)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    EXPECT_EQ(note->dw_main->text(1, "bill_no"), "XS202603050001");
+    run("insert into max_tbl values ('vrn_main_tbl', 'XS20260305', 9999)");
+    click("保存");
+    EXPECT_EQ(value("select bill_no from sh_detail_tbl"), Value("XS2026030510000"));
+}
+
+TEST_F(DeliveryNoteSaving, ACopyGetsANewNumberAndLeavesItsSourceAlone)
+{
+    saveNote("甲", 2);
+    click("复制");
+    typeInto(1, "quantity", "10");
+    click("保存");
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=4.00 0002:甲:产品1=20.00 0002:甲:产品2=4.00");
+}
+
+TEST_F(DeliveryNoteSaving, AnotherUsersChangeIsNotOverwritten)
+{
+    for (const char *change :
+         {"update sh_detail_tbl set quantity = 8", "update vrn_main_tbl set kh_mc = '丙'",
+          "delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)"}) {
+        SCOPED_TRACE(change);
+        saveNote("甲", 1);
+        click("修改");
+        if (QString(change).contains("kh_mc"))
+            widgets::type("乙\n");
+        else if (QString(change).contains("quantity"))
+            typeInto(1, "quantity", "3\n");
+        click("增行");
+        typeInto(2, "cp_mc", "bs\n1\n");
+        run(change);
+        const QString theirs = stored();
+        click("保存");
+
+        const QStringList texts = dialogs.takeTexts();
+        EXPECT_TRUE(texts.value(0).contains("其他用户"));
+        EXPECT_EQ(texts.value(1), "保存失败");
+        EXPECT_EQ(stored(), theirs);
+        EXPECT_TRUE(note->isEditing() && shownLines().endsWith("扳手=18.00"));
+        click("放弃");
+    }
+}
+
+TEST_F(DeliveryNoteSaving, ASaveIsRepeatedOnceTheServerAnswersAgain)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    const SingleRow session = sqlca().selectRow("select connection_id(), current_user()");
+    const QString user = '\'' + session[1].toText().replace("@", "'@'") + '\'';
+    run("alter user " + user + " account lock");
+    run("kill " + session[0].toText());
+    click("保存");
+    run("alter user " + user + " account unlock");
+    EXPECT_EQ(dialogs.lastText(), "保存失败");
+
+    click("保存");
+    EXPECT_EQ(dialogs.lastText(), "保存成功");
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
+}
+
+TEST_F(DeliveryNoteSaving, ClosingAsksAboutEdits)
+{
+    const QPointer<Window> window = note;
+    delivery_notes::fill(*note, "甲", 1);
+    dialogs.answer(Answer::Cancel);
+    click("关闭");
+    ASSERT_TRUE(window);
+    typeInto(1, "price", "4");
+    dialogs.answer(Answer::Yes);
+    click("关闭");
+    EXPECT_FALSE(window);
+    EXPECT_EQ(stored(), "0001:甲:产品1=4.00");
+}
+
+TEST_F(DeliveryNoteSaving, DeletingTakesTheLinesAlongOrNothing)
+{
+    saveNote("甲", 1);
+    saveNote("乙", 2);
+    run("create trigger keep before delete on sh_detail_tbl for each row signal sqlstate '45000'");
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(dialogs.texts().first(), "确定要删除XS202603050002吗？");
+    EXPECT_EQ(dialogs.lastText(), "删除失败");
+    EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "kh_mc") + shownLines(),
+              "乙产品1=2.00 产品2=4.00");
+    EXPECT_FALSE(note->dw_main->hasChanges());
+
+    run("drop trigger keep");
+    for (const char *left : {"0001:甲:产品1=2.00", ""}) {
+        dialogs.answer(Answer::Yes);
+        click("删除");
+        EXPECT_EQ(stored(), left);
+    }
+    EXPECT_EQ(shownLines(), "");
+}
+
+TEST_F(DeliveryNoteSaving, OnlyTheMakerDeletesWhenTheSettingSaysSo)
+{
+    saveNote("甲", 1);
+    ini::write("config.ini", "boot", "person_notdel", "yes");
+    context().gs_userid = "0002";
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"不能删除他人制作的单据"});
+}
+
+TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSavedFirst)
+{
+    const ScriptedPrinter printer;
+    delivery_notes::fill(*note, "甲", 17);
+    dialogs.answer(Answer::No);
+    click("打印");
+    EXPECT_TRUE(printer.jobs.isEmpty());
+    dialogs.answer(Answer::Yes);
+    click("打印");
+
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const QList<pdf::Page> pages = pdf::read(printer.jobs[0].file);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[1].text().contains("产品16") && !pages[1].text().contains("产品17"));
+    EXPECT_TRUE(pages[2].text().contains("客户:甲") && pages[2].text().contains("叁佰零陆元整"));
+}
+
+TEST_F(DeliveryNotePrinting, TheTemplateIsAFileThatTheUserMayEdit)
+{
+    const ScriptedPrinter printer;
+    saveNote("甲", 1);
+    click("打印");
+    const QString path = paths::resolve("报表/送货单.psr");
+    QByteArray content = paths::readFile(path).value();
+    ASSERT_TRUE(paths::writeFile(path, content.replace("送 货 单", "出库单")));
+    click("打印");
+    EXPECT_TRUE(pdf::read(printer.jobs.value(1).file).value(0).text().contains("出库单"));
+
+    ASSERT_TRUE(paths::writeFile(path, "{"));
+    click("打印");
+    EXPECT_TRUE(dialogs.lastText().startsWith("打印模板有误"));
+
+    run("update dwsyntax set reportdw = '../送货单'");
+    reopen();
+    click("打印");
+    EXPECT_EQ(dialogs.lastText(), "打印模板不存");
+    EXPECT_EQ(printer.jobs.size(), 2);
+}
+
+TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    widgets::chooseInNextMenu({"栏目和公式(C)..."});
+    widgets::inNextModal<w_column_set>([this](w_column_set &dialog) {
+        DataView &columns = *dialog.dw_1;
+        widgets::screenshot(&dialog, "note_formulas");
+        columns.setItem(columns.findValue("col_en", "cp_gg"), "print_flag", 0);
+        columns.setItem(columns.findValue("col_en", "bz"), "dddw_disp", "cp_mc + \"'~\"");
+        columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "quantity * nothing");
+        widgets::press(Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(dialogs.lastText().startsWith("计算公式有误"));
+        columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "quantity * price * 0.9");
+        widgets::press(Qt::Key_O, Qt::AltModifier);
+    });
+    widgets::rightClick(note->dw_detail);
+    click("保存");
+
+    EXPECT_EQ(rows("select concat(je, bz) from sh_detail_tbl"), QList<ValueList>{{"1.80产品1'~"}});
+    EXPECT_FALSE(note->dw_detail->object("cp_gg")->visible);
+    EXPECT_EQ(note->dw_detail->object("line_no")->x, 0);
+}
+
+TEST_F(DeliveryNoteLayout, AWidenedColumnStaysWide)
+{
+    note->dw_detail->modify("cp_gg").width = 1000;
+    click("关闭");
+    reopen();
+    EXPECT_EQ(note->dw_detail->object("cp_gg")->width, 1000);
+    saveNote("甲", 1);
+    EXPECT_EQ(shownLines(), "产品1=2.00");
+}
+
+TEST_F(DeliveryNoteLayout, NewNotesStartWithTheDefaultValues)
+{
+    control(Qt::Key_N);
+    widgets::chooseInNextMenu({"表头默认值(D)..."});
+    widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
+        widgets::type("货到付款");
+        widgets::screenshot(&dialog, "note_defaults");
+        widgets::press(Qt::Key_O, Qt::AltModifier);
+    });
+    widgets::rightClick(note->dw_detail);
+    click("放弃");
+    control(Qt::Key_N);
+    EXPECT_EQ(note->dw_main->text(1, "bz"), "货到付款");
+}
+
+} // namespace
