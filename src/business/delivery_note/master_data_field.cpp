@@ -4,6 +4,8 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 void copyRecord(const RowStore &records, int record, RowStore &grid, int row, const MasterDataField &field)
@@ -22,6 +24,15 @@ int recordNamed(const RowStore &records, const MasterDataField &field, const QSt
     return first > 0 && records.find(condition, bindings, records.rowCount(), 1) == first ? first : 0;
 }
 
+// Initials that have narrowed the list to one record need not be typed to their end.
+int recordMeant(const RowStore &offered, const MasterDataField &field, const QString &text)
+{
+    static const QRegularExpression letters("\\A[a-zA-Z]+\\z");
+    const bool beginsOnlyOne = offered.rowCount() == 1 && letters.match(text).hasMatch() &&
+                               offered.text(1, "memory_code").startsWith(text.toUpper());
+    return beginsOnlyOne ? 1 : recordNamed(offered, field, text);
+}
+
 } // namespace
 
 void attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field)
@@ -37,7 +48,7 @@ void attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField 
     grid.onEnter.replace([&grid, &lookup, field, inherited = grid.onEnter.handler()] {
         if (grid.currentColumn() == field.nameColumn && lookup.isShown() &&
             lookup.list().nextHighlighted() == 0)
-            lookup.list().highlightOnly(recordNamed(lookup.list(), field, grid.editText()));
+            lookup.list().highlightOnly(recordMeant(lookup.list(), field, grid.editText()));
         return inherited();
     });
     grid.onItemChanged.extend([&grid, &records, field](int row, const QString &column, const QString &text) {

@@ -91,13 +91,12 @@ TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
     const ScriptedPrinter printer;
     control(Qt::Key_N);
     EXPECT_EQ(note->dw_detail->rowCount(), 10);
-    widgets::type("zs");
-    widgets::press(Qt::Key_Down);
+    widgets::type("zs"); // one customer is left, so no arrow key is needed
     widgets::screenshot(note->window(), "note_customer");
     widgets::type("\n\n下午送到\n");
     ASSERT_TRUE(note->dw_detail->hasFocus());
 
-    widgets::type("ls\n5\n\n\n"); // whole initials need no arrow key
+    widgets::type("ls\n5\n\n\n");
     EXPECT_EQ(note->dw_detail->displayText(1, "je"), "12.50");
     widgets::type("l");
     widgets::press(Qt::Key_Down);
@@ -447,7 +446,8 @@ TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSave
     const QList<pdf::Page> pages = pdf::read(printer.jobs[0].file);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[1].text().contains("产品16") && !pages[1].text().contains("产品17"));
-    EXPECT_TRUE(pages[2].text().contains("客户:甲") && pages[2].text().contains("叁佰零陆元整"));
+    EXPECT_TRUE(pages[2].text().contains("2026-03-05") && pages[2].text().contains("叁佰零陆元整"))
+        << qPrintable(pages[2].text());
 }
 
 TEST_F(DeliveryNotePrinting, TheTemplateIsAFileThatTheUserMayEdit)
