@@ -168,7 +168,7 @@ constexpr Entry entries[] = {
     {"pwd.jpg", "dialog-password"},
     {"report.bmp", "text-plain"},
     {"status.bmp", "dialog-information"},
-    {"time.gif", "clock"},
+    {"time.gif", "preferences-system-time"},
     {"unchecked.bmp", "select-rectangular"},
     {"user.gif", "user-identity"},
     {"xjzp.jpg", "view-bank-account-checking"},

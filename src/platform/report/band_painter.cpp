@@ -13,6 +13,7 @@
 namespace {
 
 constexpr qreal labelGap = 4;
+constexpr int palestUnderWhite = 160;
 constexpr qreal fadedOpacity = 0.35;
 
 PerRow<ColorCode> bandColor(const Definition &definition, Band band)
@@ -139,6 +140,11 @@ bool BandPainter::isHighlighted(const BandRef &band, int row) const
     return m_options.interactive && band.band == Band::Detail && m_store.isHighlighted(row);
 }
 
+QColor BandPainter::highlightColor() const
+{
+    return m_options.highlightColor ? colors::toColor(*m_options.highlightColor) : shapes::accent;
+}
+
 bool BandPainter::isPressed(const Element &button, int row) const
 {
     return !button.name.isEmpty() && button.name == m_options.pressedButton &&
@@ -149,16 +155,17 @@ void BandPainter::paintBackground(const BandRef &band, const QRectF &area)
 {
     const bool wholeLine = rowsPerLine(m_definition) == 1 && isHighlighted(band, band.row);
     const RowLook look(m_store, band.row);
-    const QColor color = wholeLine ? shapes::accent : look.color(bandColor(m_definition, band.band));
+    const QColor color = wholeLine ? highlightColor() : look.color(bandColor(m_definition, band.band));
     if (color.alpha() > 0)
         m_painter.fillRect(area, color);
 }
 
 void BandPainter::paintGridLines(const BandRef &band, const QRectF &area)
 {
-    if (m_definition.gridLineColor == colors::transparent)
+    const ColorCode code = m_options.gridLineColor.value_or(m_definition.gridLineColor);
+    if (code == colors::transparent)
         return;
-    const QColor color = colors::toColor(m_definition.gridLineColor);
+    const QColor color = colors::toColor(code);
     shapes::horizontalRule(m_painter, area.left(), area.right(), area.bottom(), color);
 
     // A header may hold a report's heading above its titles, which no line should cross.
@@ -195,7 +202,7 @@ void BandPainter::paintElement(const Element &element, int row, const QPointF &o
     if (element.kind == Element::Kind::Button)
         return paintButton(element, look, area, isPressed(element, row));
 
-    const QColor background = highlighted ? shapes::accent : look.color(element.background);
+    const QColor background = highlighted ? highlightColor() : look.color(element.background);
     if (element.kind == Element::Kind::Rectangle && element.border == Border::Raised)
         return shapes::card(m_painter, area, color, background);
     if (background.alpha() > 0)
@@ -208,7 +215,8 @@ void BandPainter::paintElement(const Element &element, int row, const QPointF &o
         m_painter.setOpacity(1);
     } else {
         m_painter.setFont(look.font(element));
-        m_painter.setPen(highlighted ? QColor(Qt::white) : color);
+        m_painter.setPen(highlighted && qGray(background.rgb()) < palestUnderWhite ? QColor(Qt::white)
+                                                                                   : color);
         paintField(element, look, area);
     }
     shapes::border(m_painter, area, element.border);
@@ -272,7 +280,7 @@ void BandPainter::paintText(const Element &element, const QString &text, const Q
     int flags = alignment(element);
     QRectF inner = box;
     if (multiLine && roomForTwo) {
-        flags |= int(Qt::TextWordWrap) | int(Qt::AlignTop);
+        flags |= int(Qt::TextWordWrap) | int(m_options.centresParagraphs ? Qt::AlignVCenter : Qt::AlignTop);
         inner.adjust(0, gap, 0, 0);
     } else if (const qreal spare = box.width() - QFontMetricsF(font).horizontalAdvance(text); spare >= 0) {
         gap = std::min(gap, spare / 2); // the padding gives way before the text does

@@ -17,6 +17,9 @@ public:
         bool interactive = false;
         QString pressedButton;
         int pressedRow = 0;
+        std::optional<ColorCode> gridLineColor; // in place of the definition's
+        std::optional<ColorCode> highlightColor;
+        bool centresParagraphs = false;
     };
 
     BandPainter(QPainter &painter, const RowStore &store, Options options);
@@ -35,6 +38,7 @@ public:
 
 private:
     bool isHighlighted(const BandRef &band, int row) const;
+    QColor highlightColor() const;
     bool isPressed(const Element &button, int row) const;
     void paintBackground(const BandRef &band, const QRectF &area);
     void paintGridLines(const BandRef &band, const QRectF &area);

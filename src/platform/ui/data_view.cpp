@@ -155,6 +155,9 @@ bool DataView::event(QEvent *event)
     case QEvent::FocusOut:
         d->settled().loseFocus(static_cast<QFocusEvent *>(event)->reason());
         break;
+    case QEvent::Leave:
+        d->mouse.hover(0);
+        break;
     case QEvent::Resize:
     case QEvent::Show:
         d->cursor.settle();
@@ -240,6 +243,17 @@ void DataView::setRowIndicator(bool shown)
 {
     d->showsRowIndicator = shown;
     update();
+}
+
+const Decoration &DataView::decoration() const
+{
+    return d->decoration;
+}
+
+Decoration &DataView::modifyDecoration()
+{
+    d->settleSoon();
+    return d->decoration;
 }
 
 void DataView::setKeysChangeRow(bool allowed)

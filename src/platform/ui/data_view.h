@@ -6,6 +6,7 @@
 #include <QFrame>
 
 class PrintPreview;
+struct Decoration;
 
 // What lies under a point of a data view.
 struct Hit {
@@ -37,6 +38,8 @@ public:
     void setScrollBars(bool horizontal, bool vertical); // each is shown only when needed
     void setBordered(bool bordered);
     void setRowIndicator(bool shown); // a pointer at the left edge of the current row
+    const Decoration &decoration() const;
+    Decoration &modifyDecoration(); // for one change, not to be kept
     // When false, Tab, Enter, the arrow and page keys never leave the current row, as a form needs.
     void setKeysChangeRow(bool allowed);
 

@@ -96,6 +96,7 @@ void w_main2::ue_buttonclicked(const QString &as_button)
 void w_main2::opened()
 {
     context().mainFrame = this;
+    dw1.startdwhelper();
     setWindowTitle(context().gs_appname + "--" + context().gs_zt_mc);
     events::post(this, "ue_postopen");
 }
@@ -166,6 +167,7 @@ bool w_main2::closeQuery()
     context().gb_allowclose = true;
     if (!uo_powerdock->closeAll())
         return false;
+    dw1.stopdwhelper();
     sqlca().disconnect();
     return true;
 }

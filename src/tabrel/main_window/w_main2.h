@@ -3,6 +3,7 @@
 #include "context/main_frame.h"
 #include "platform/ui/window.h"
 #include "quillon/frame/function_launcher.h"
+#include "tabrel/decoration/uo_dataview.h"
 
 class ButtonStrip;
 class DocumentDock;
@@ -49,5 +50,6 @@ private:
     void fillStatusBar();
     void leaveContext();
 
+    uo_dataview dw1;
     QPointer<Window> lw_module;
 };

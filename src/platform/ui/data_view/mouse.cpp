@@ -3,6 +3,7 @@
 #include "platform/report/band_painter.h"
 #include "platform/report/shapes.h"
 #include "platform/ui/data_view/choices.h"
+#include "platform/ui/data_view/decoration_painter.h"
 
 #include <QMouseEvent>
 #include <QTextDocument>
@@ -152,7 +153,14 @@ void Mouse::move(const QMouseEvent &event)
         m_view.unsetCursor();
     else
         m_view.setCursor(shape);
+    hover(target.hit.row);
     m_view.onMouseMoved(target.hit);
+}
+
+void Mouse::hover(int row)
+{
+    if (std::exchange(m_hoveredRow, row) != row && m_parts.decoration.hoveredRow)
+        m_view.update();
 }
 
 void Mouse::release(const QMouseEvent &event)
@@ -178,8 +186,9 @@ void Mouse::showTip(const QHelpEvent &event)
     const Viewport::Target target = targetAt(event.pos());
     const QString tip = target.element ? target.element->tip : QString();
     const QString plain = Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip) : tip;
-    QToolTip::showText(event.globalPos(), tip.isEmpty() ? m_view.toolTip() : plain, &m_view,
-                       target.box.toAlignedRect());
+    const QWidget *tipWindow = shownDecoration(m_view).tipWindow;
+    const QPoint where = tipWindow ? tipWindow->mapToGlobal(QPoint()) : event.globalPos();
+    QToolTip::showText(where, tip.isEmpty() ? m_view.toolTip() : plain, &m_view, target.box.toAlignedRect());
 }
 
 } // namespace dataview

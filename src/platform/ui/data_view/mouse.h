@@ -18,12 +18,14 @@ public:
     void doubleClick(const QMouseEvent &event);
     void move(const QMouseEvent &event);
     void release(const QMouseEvent &event);
+    void hover(int row);
     void showTip(const QHelpEvent &event);
     // The click that is about to arrive has brought the focus, and so enters the cell afresh.
     void noteFocusByClick() { m_broughtFocus = true; }
     void forget(); // whatever is pressed or dragged
 
     const std::optional<Hit> &pressedButton() const { return m_pressedButton; }
+    int hoveredRow() const { return m_hoveredRow; }
     const ColumnDrag &columnDrag() const { return m_drag; }
 
 private:
@@ -40,6 +42,7 @@ private:
     Hit m_pressed;
     std::optional<Hit> m_pressedButton;
     std::optional<int> m_selectionAnchor;
+    int m_hoveredRow = 0;
     bool m_broughtFocus = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/data_view/drop_down.h"
+#include "platform/ui/decoration.h"
 
 namespace dataview {
 
@@ -14,6 +15,7 @@ struct Parts {
     bool currentStyleIs(EditStyle::Kind kind) const;
 
     DataView &view;
+    Decoration decoration;
     Viewport viewport{view};
     CellEditor editor{view};
     CellCursor cursor{view, viewport, editor};

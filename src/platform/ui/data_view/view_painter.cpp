@@ -4,6 +4,7 @@
 #include "platform/report/band_painter.h"
 #include "platform/report/shapes.h"
 #include "platform/ui/data_view/choices.h"
+#include "platform/ui/data_view/decoration_painter.h"
 #include "platform/ui/data_view/mouse.h"
 
 #include <QPainter>
@@ -14,6 +15,11 @@ namespace {
 const QColor borderColor(0xb4, 0xc0, 0xd0);
 const QColor currentRowTint(0x2f, 0x74, 0xc9, 26);
 const QColor arrowFace(0xe6, 0xef, 0xfb);
+
+QColor colorOr(std::optional<ColorCode> chosen, const QColor &usual)
+{
+    return chosen ? colors::toColor(*chosen) : usual;
+}
 
 void paintCurrentRow(QPainter &painter, const Parts &parts)
 {
@@ -51,7 +57,28 @@ void paintCurrentCell(QPainter &painter, const Parts &parts)
         painter.fillRect(arrow, parts.dropDown.isOpen() ? arrowFace.darker(108) : arrowFace);
         shapes::dropDownArrow(painter, arrow, shapes::accent.darker(130));
     }
-    shapes::frame(painter, box, shapes::accent);
+    shapes::frame(painter, box, colorOr(shownDecoration(parts.view).currentCell, shapes::accent));
+}
+
+void paintCursor(QPainter &painter, const Parts &parts)
+{
+    if (parts.view.hasFocus())
+        paintCurrentRow(painter, parts);
+    if (parts.showsRowIndicator)
+        paintRowIndicator(painter, parts);
+    if (parts.view.hasFocus() || parts.editor.isPending())
+        paintCurrentCell(painter, parts);
+}
+
+BandPainter::Options bandOptions(const Decoration &decoration, const Mouse &mouse)
+{
+    const Hit button = mouse.pressedButton().value_or(Hit());
+    return {.interactive = !decoration.asPrinted,
+            .pressedButton = button.object,
+            .pressedRow = button.row,
+            .gridLineColor = decoration.gridLines,
+            .highlightColor = decoration.highlightedRows,
+            .centresParagraphs = decoration.centresParagraphs};
 }
 
 } // namespace
@@ -60,29 +87,27 @@ void paintView(const Parts &parts, const Mouse &mouse, const QRect &dirty)
 {
     DataView &view = parts.view;
     const Viewport &viewport = parts.viewport;
+    const Decoration &decoration = shownDecoration(view);
     QPainter painter(&view);
-    if (const ColorCode background = view.definition().background; background != colors::transparent)
+    const ColorCode background = decoration.background.value_or(view.definition().background);
+    if (background != colors::transparent)
         painter.fillRect(viewport.area(), colors::toColor(background));
     if (view.frameWidth() > 0)
-        shapes::frame(painter, view.rect(), borderColor);
+        shapes::frame(painter, view.rect(), colorOr(decoration.border, borderColor));
+    paintDecorationMargins(painter, view, viewport);
 
-    const Hit button = mouse.pressedButton().value_or(Hit());
-    BandPainter bands(painter, view,
-                      {.interactive = true, .pressedButton = button.object, .pressedRow = button.row});
+    BandPainter bands(painter, view, bandOptions(decoration, mouse));
     const auto clipTo = [&](const QRect &area) {
         const QRect clip = area & viewport.area() & dirty;
         painter.setClipRect(clip);
         return !clip.isEmpty();
     };
     if (clipTo(viewport.body())) {
+        paintRowColors(painter, view, viewport, mouse.hoveredRow());
         for (const Viewport::PlacedBand &placed : viewport.bodyBands())
             bands.paint(placed.band, placed.area);
-        if (view.hasFocus())
-            paintCurrentRow(painter, parts);
-        if (parts.showsRowIndicator)
-            paintRowIndicator(painter, parts);
-        if (view.hasFocus() || parts.editor.isPending())
-            paintCurrentCell(painter, parts);
+        if (!decoration.asPrinted)
+            paintCursor(painter, parts);
     }
     for (const Band band : {Band::Header, Band::Footer, Band::Foreground}) {
         const Viewport::PlacedBand placed = viewport.fixedBand(band);

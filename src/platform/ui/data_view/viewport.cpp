@@ -3,6 +3,7 @@
 #include "platform/core/units.h"
 #include "platform/report/band_painter.h"
 #include "platform/report/row_look.h"
+#include "platform/ui/data_view/decoration_painter.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -74,7 +75,7 @@ void Viewport::placeScrollBars()
     const qreal height = (definition.headerHeight + flowing + definition.footerHeight) / units::perPixelY;
     const int thickness = m_vertical->sizeHint().width();
 
-    const QRect inside = m_view.contentsRect();
+    const QRect inside = m_view.contentsRect().marginsRemoved(decorationMargins(m_view));
     bool across = false, down = false;
     for (int pass = 0; pass < 2; ++pass) { // one bar may make the other necessary
         across = m_allowHorizontal && width > inside.width() - (down ? thickness : 0) + overhang;
