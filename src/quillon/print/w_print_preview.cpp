@@ -77,6 +77,7 @@ void w_print_preview::makeMarginControls()
     const auto field = [this](const QString &label, int labelX, int x, const QString &mask) {
         make<Label>({labelX, 76, 64, 52}, this, label)->setEnabled(false);
         auto *edit = make<MaskedEdit>({x, 68, 219, 72}, this, "68", mask);
+        edit->setEnabled(false); // of no effect while cb_apply is hidden
         if (!mask.isEmpty())
             edit->setSpin(Decimal::fromUnits(1, 2), 0);
         return edit;
@@ -110,6 +111,7 @@ void w_print_preview::makeCommands()
         ue_set_page(); // the set-up dialog may have chosen other paper
     });
     cb_option = command("打印设置", 1001, 274, [] {});
+    cb_option->setEnabled(false); // it has no command; ue_setting is raised by name
     cb_1 = command("去除彩色", 1294, 288, [this] { removeColors(); });
     cb_exit = command("关闭", 1605, 197, [this] { close(); });
 
