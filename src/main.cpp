@@ -1,15 +1,25 @@
+#include "platform/core/settings.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
 #include "tabrel/install/command_line.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "tabrel/startup/tabrel.h"
 
 int main(int argc, char **argv)
 {
     if (isCommandLine(argc, argv))
         return runCommandLine(argc, argv);
 
-    QApplication application(argc, argv);
-    QLabel label("飞鹊送货单打印软件");
-    label.show();
-    return application.exec();
+    const Application application(argc, argv);
+    // Going on with the defaults could lead to another server than the one that the file names.
+    if (const std::optional<QString> problem = settingsProblem()) {
+        dialogs::message("提示", *problem, dialogs::Icon::Stop);
+        return EXIT_FAILURE;
+    }
+
+    tabrel program;
+    if (program.open())
+        windows::runUntilAllClosed();
+    program.close();
+    return EXIT_SUCCESS;
 }

@@ -54,6 +54,12 @@ int ConnectService::of_connectdb()
     return failure ? -1 : 0;
 }
 
+bool ConnectService::connectQuietly(const ConnectionInfo &info)
+{
+    prepare(info);
+    return !tryToConnect(info).has_value();
+}
+
 int ConnectService::of_disconnectdb()
 {
     return sqlca().disconnect() ? 0 : -1;

@@ -33,6 +33,8 @@ public:
     virtual std::optional<ConnectionInfo> of_getconnectioninfo() const = 0;
     // 0, or -1 on failure.
     int of_connectdb();
+    // Prepares and connects, and shows no failure.
+    static bool connectQuietly(const ConnectionInfo &info);
     virtual int of_disconnectdb();
 
     QString is_connectfrom;

@@ -85,4 +85,16 @@ bool copyRows(Transaction &db, const QString &central, const QString &table)
     return !copiedTables().contains(table) || db.execute(copyAll(central, table));
 }
 
+bool copyNewPrintTemplates(Transaction &db, const QString &central)
+{
+    const SingleRow held = db.selectRow("select max_id from max_report_tbl limit 1");
+    const QString max_id = held.ok() ? held[0].maybeText().value_or("000") : "";
+    const QString columns =
+        "reportdw, basedw, maker, pagerows, report_type, report_lb, save_flag, sys_flag, ctype, inter_id";
+    const QString copy = "insert into dwsyntax (%1) select %1 from %2.dwsyntax m where m.inter_id > ?"
+                         " and not exists (select 1 from dwsyntax own where own.inter_id = m.inter_id)"
+                         " order by m.id";
+    return db.execute(copy.arg(columns, quoted(central)), {max_id});
+}
+
 } // namespace set_templates

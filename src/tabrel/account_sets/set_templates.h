@@ -23,5 +23,7 @@ std::optional<QStringList> routines(Transaction &db, const QString &central);
 [[nodiscard]] bool createTable(Transaction &db, const QString &central, const QString &table);
 // The rows that the table starts with, if it has any.
 [[nodiscard]] bool copyRows(Transaction &db, const QString &central, const QString &table);
+// The master print templates above the set's max_id that it does not hold yet.
+[[nodiscard]] bool copyNewPrintTemplates(Transaction &db, const QString &central);
 
 } // namespace set_templates

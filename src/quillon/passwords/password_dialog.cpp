@@ -1,0 +1,59 @@
+#include "quillon/passwords/password_dialog.h"
+
+#include "context/context.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/group_box.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/dialogs.h"
+#include "quillon/util/string_functions.h"
+
+PasswordDialog::PasswordDialog(const QString &form, const QString &user) : Window(Kind::Modal)
+{
+    setWindowTitle("口令修改");
+    setOuterSize(1637, 1140);
+    units::make<GroupBox>({14, 4, 1595, 824}, this);
+
+    dw_pwdmodify = units::make<DataView>({37, 60, 1545, 732}, this, form);
+    dw_pwdmodify->setBordered(false);
+    dw_pwdmodify->setTransaction(&sqlca());
+    dw_pwdmodify->setItem(dw_pwdmodify->insertRow(), "userid", user);
+    dw_pwdmodify->onEnter.replace([this] {
+        dw_pwdmodify->pressKey(Qt::Key_Tab);
+        return true;
+    });
+
+    units::make<Button>({658, 888, 370, 96}, this, "确定")->onClicked.replace([this] { ue_ok(); });
+    units::make<Button>({1152, 888, 370, 96}, this, "取消")->onClicked.replace([this] { close(); });
+}
+
+std::optional<QString> PasswordDialog::objection() const
+{
+    const QString wanted = dw_pwdmodify->text(1, "pwd_new");
+    const QString repeated = dw_pwdmodify->text(1, "pwd_repeat");
+    if (!isPresentPassword(dw_pwdmodify->text(1, "pwd_old")))
+        return "原口令不对，请重新输入!";
+    if (f_str_isnull(wanted) || f_str_isnull(repeated))
+        return "新口令不得为空!";
+    if (wanted != repeated)
+        return "两次新口令不一致，请重新输入!";
+    return std::nullopt;
+}
+
+void PasswordDialog::ue_ok()
+{
+    // Going on after a refused entry would store a password other than the one on the screen.
+    if (!dw_pwdmodify->acceptText())
+        return;
+    if (const std::optional<QString> text = objection()) {
+        dialogs::message("提示:", *text);
+        dw_pwdmodify->setFocus();
+    } else if (writePassword(dw_pwdmodify->text(1, "pwd_new")) && sqlca().commit()) {
+        dialogs::message("提示:", "口令修改成功，请牢记新口令!");
+        close();
+    } else {
+        sqlca().rollback();
+        dialogs::message("提示:", "口令修改失败!", dialogs::Icon::Stop);
+    }
+}
+
+#include "moc_password_dialog.cpp"

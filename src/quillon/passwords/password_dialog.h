@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/window.h"
+
+class DataView;
+
+// Takes the old password and a new one twice, checks them, and stores the new one through sqlca.
+class PasswordDialog : public Window
+{
+    Q_OBJECT
+
+public:
+    DataView *dw_pwdmodify;
+
+    Q_INVOKABLE virtual void ue_ok();
+
+protected:
+    PasswordDialog(const QString &form, const QString &user);
+
+    virtual bool isPresentPassword(const QString &typed) const = 0;
+    // Without committing.
+    [[nodiscard]] virtual bool writePassword(const QString &typed) const = 0;
+
+    bool keyPressed(const KeyPress &press) override { return press.key == Qt::Key_Escape; }
+
+private:
+    std::optional<QString> objection() const;
+};

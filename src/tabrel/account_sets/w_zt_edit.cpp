@@ -1,0 +1,48 @@
+#include "tabrel/account_sets/w_zt_edit.h"
+
+#include "platform/report/fonts.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/dialogs.h"
+#include "tabrel/account_sets/set_creation.h"
+
+REGISTER_WINDOW(w_zt_edit);
+
+w_zt_edit::w_zt_edit() : Window(Kind::Modal)
+{
+    setWindowTitle("新建账套");
+    setOuterSize(2359, 744);
+
+    dw_zt = units::make<DataView>({32, 44, 2245, 360}, this, "d_zt_edit");
+    dw_zt->setBordered(false);
+    dw_zt->onEnter.replace([this] {
+        dw_zt->pressKey(Qt::Key_Tab);
+        return true;
+    });
+
+    auto *cb_1 = units::make<Button>({1266, 476, 411, 104}, this, "确定");
+    auto *cb_2 = units::make<Button>({1751, 476, 411, 104}, this, "取消");
+    cb_1->setFont(fonts::standard(11));
+    cb_2->setFont(fonts::standard(11));
+    cb_1->onClicked.replace([this] { createSet(); });
+    cb_2->onClicked.replace([this] { close(); });
+}
+
+void w_zt_edit::opened()
+{
+    dw_zt->insertRow();
+}
+
+void w_zt_edit::createSet()
+{
+    if (!dw_zt->acceptText())
+        return;
+    if (const auto failure = SetCreation().run(dw_zt->item(1, "zt_mc"), dw_zt->item(1, "bz"))) {
+        dialogs::message(failure->title, failure->text);
+        return;
+    }
+    dialogs::message("提示", "创建完成");
+    closeWith(1);
+}
+
+#include "moc_w_zt_edit.cpp"

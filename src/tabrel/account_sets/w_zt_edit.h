@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ui/window.h"
+
+class DataView;
+
+// Asks for the name of a new account set and creates it. It then closes with 1, sqlca being on the new set.
+class w_zt_edit : public Window
+{
+    Q_OBJECT
+
+public:
+    w_zt_edit();
+
+    DataView *dw_zt;
+
+protected:
+    void opened() override;
+
+private:
+    void createSet();
+};

@@ -1,0 +1,129 @@
+#include "tabrel/login/w_database_list.h"
+
+#include "context/context.h"
+#include "platform/report/fonts.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/dialogs.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/install/installation.h"
+#include "tabrel/login/login_look.h"
+#include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/f_regedit_odbc.h"
+
+REGISTER_WINDOW(w_database_list);
+
+namespace {
+
+void addPrintTemplatesIfAsked()
+{
+    if (boot::read("addreport", "0") != "1")
+        return;
+    if (set_templates::copyNewPrintTemplates(sqlca(), installation::centralSchema.value()) &&
+        sqlca().commit())
+        return boot::write("addreport", "0");
+    sqlca().rollback();
+    dialogs::message("", "insert report error");
+}
+
+} // namespace
+
+w_database_list::w_database_list() : Window(Kind::Modal)
+{
+    setWindowTitle("账套选择");
+    units::resize(this, 2546, 1420);
+    makeAccountLine();
+    makeList();
+    makeButtons();
+}
+
+void w_database_list::makeAccountLine()
+{
+    const QRect line = login_look::subtitleBox;
+    constexpr int captionWidth = 290;
+    auto *st_1 = units::make<Label>({line.topLeft(), QSize(captionWidth, line.height())}, this, "当前账号:");
+    st_acc = units::make<Label>(line.translated(captionWidth, 0), this);
+    st_1->setFont(fonts::standard(10));
+    st_acc->setFont(fonts::standard(10, true));
+    st_1->setTextColor(colors::fromColor(look::accentLight));
+    st_acc->setTextColor(colors::white);
+}
+
+void w_database_list::makeList()
+{
+    dw_db = units::make<DataView>({91, 464, 2364, 684}, this, "d_database_list");
+    dw_db->setScrollBars(false, true);
+    dw_db->setTransaction(&sqlca());
+    dw_db->onClicked.replace([this](const Hit &hit) {
+        if (hit.row > 0)
+            dw_db->highlightOnly(hit.row);
+    });
+    dw_db->onDoubleClicked.replace([this](const Hit &) { enterChosenSet(); });
+    dw_db->onKey.replace([this](const KeyPress &press) { return moveHighlight(press); });
+}
+
+void w_database_list::makeButtons()
+{
+    using Role = LoginButton::Role;
+    auto *cb_2 =
+        units::make<LoginButton>({1952, 1212, 503, 140}, this, Role::LeadsOn, "下一步", "icon:go-next");
+    auto *cb_1 =
+        units::make<LoginButton>({91, 1212, 503, 140}, this, Role::Other, "创建账套", "icon:list-add");
+    auto *cb_3 = units::make<LoginButton>({640, 1212, 620, 140}, this, Role::Other, "修改账号密码",
+                                          "icon:dialog-password");
+    cb_2->onClicked.replace([this] { enterChosenSet(); });
+    cb_1->onClicked.replace([this] { createSet(); });
+    cb_3->onClicked.replace([this] { windows::open("w_pwdmodify_acc", context().gs_account, this); });
+    setDefaultButton(cb_2);
+}
+
+void w_database_list::opened()
+{
+    st_acc->setText(context().gs_account);
+    if (dw_db->retrieve({context().gs_account}) == 1)
+        dw_db->highlightOnly(1);
+}
+
+bool w_database_list::moveHighlight(const KeyPress &press)
+{
+    if ((press.key != Qt::Key_Up && press.key != Qt::Key_Down) || dw_db->rowCount() == 0)
+        return false;
+    const int step = press.key == Qt::Key_Up ? -1 : 1;
+    const int row = std::clamp(dw_db->nextHighlighted() + step, 1, dw_db->rowCount());
+    dw_db->scrollToRow(row);
+    dw_db->highlightOnly(row);
+    return true;
+}
+
+void w_database_list::enterChosenSet()
+{
+    const int row = dw_db->nextHighlighted();
+    if (row == 0) {
+        dialogs::message("提示", "请选择一个账套");
+        return;
+    }
+    if (!connectToDatabase(dw_db->text(row, "database_name"))) {
+        connectToCentralSchema();
+        dialogs::message("提示", "连接数据库失败");
+        return;
+    }
+    context().gs_zt_mc = dw_db->text(row, "zt_mc");
+    addPrintTemplatesIfAsked();
+    closeWith("Y");
+}
+
+void w_database_list::createSet()
+{
+    const bool created = windows::open("w_zt_edit", context().gs_account, this).result.value() == Value(1);
+    connectToCentralSchema();
+    if (created)
+        dw_db->retrieve({context().gs_account});
+    dw_db->setFocus();
+}
+
+void w_database_list::paintEvent(QPaintEvent *)
+{
+    login_look::paintBackground(*this);
+}
+
+#include "moc_w_database_list.cpp"

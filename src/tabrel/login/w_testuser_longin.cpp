@@ -1,0 +1,115 @@
+#include "tabrel/login/w_testuser_longin.h"
+
+#include "context/context.h"
+#include "platform/core/paths.h"
+#include "platform/core/secrets.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/util/string_functions.h"
+#include "tabrel/install/installation.h"
+#include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/f_regedit_odbc.h"
+
+REGISTER_WINDOW(w_testuser_longin);
+
+namespace {
+
+void reportNoConnection()
+{
+    dialogs::message("提示", "连接数据库失败");
+}
+
+// Versions compare as text.
+bool isNewerVersionPublished()
+{
+    return sqlca().selectRow("select ver_no from ver_tbl")[0].toText() > boot::read("ver_no", "1.00");
+}
+
+// Without a password, one that was remembered is forgotten.
+void remember(const QString &account, const std::optional<QString> &password)
+{
+    const std::optional<QString> stored =
+        password ? secrets::encipher(*password, installation::rememberedPasswordKey.value()) : std::nullopt;
+    boot::write("memb_pwd", stored ? "1" : "0");
+    boot::write("pwd", stored.value_or(""));
+    boot::write("aly_acc", account);
+}
+
+} // namespace
+
+w_testuser_longin::w_testuser_longin() : LoginWindow("账号登录", "d_logon_aliyun")
+{
+    st_1 = units::make<Label>({46, 1076, 1874, 80}, this, "正在连接阿里云接数据库......");
+    st_1->setAlignment(Qt::AlignHCenter);
+    st_1->setTextColor(colors::rgb(0x6b, 0x75, 0x82));
+    dw_logon->modify("t_1").text = context().gs_volue;
+    dw_logon->typeenter.extend([this] {
+        if (dw_logon->currentColumn() == "userid" || dw_logon->currentColumn() == "remb_flag")
+            dw_logon->pressKey(Qt::Key_Tab);
+        else
+            signIn();
+        return true;
+    });
+}
+
+// Connecting can take seconds, so it waits until the user has something to look at.
+void w_testuser_longin::paintEvent(QPaintEvent *event)
+{
+    LoginWindow::paintEvent(event);
+    if (!std::exchange(m_painted, true))
+        events::post(this, "ue_postopen");
+}
+
+void w_testuser_longin::ue_postopen()
+{
+    if (!connectToCentralSchema())
+        return reportNoConnection();
+    st_1->setText({});
+    if (!isNewerVersionPublished())
+        return fillForm();
+    dialogs::message("提示", "发现新版本,开始升级");
+    desktop::start(paths::resolve("autoupdate.exe"));
+    close();
+}
+
+void w_testuser_longin::fillForm()
+{
+    dw_logon->insertRow();
+    dw_logon->setItem(1, "userid", boot::read("aly_acc"));
+    if (boot::read("memb_pwd", "0") == "1") {
+        dw_logon->setItem(1, "userpwd",
+                          secrets::decipher(boot::read("pwd"), installation::rememberedPasswordKey.value()));
+        dw_logon->setItem(1, "remb_flag", 1);
+    }
+    dw_logon->setCurrentColumn("userpwd");
+}
+
+bool w_testuser_longin::ue_logon()
+{
+    if (dw_logon->rowCount() == 0) {
+        reportNoConnection();
+        return false;
+    }
+    dw_logon->acceptText();
+    const QString account = dw_logon->text(1, "userid");
+    const QString password = trimSpaces(dw_logon->text(1, "userpwd"));
+    RowStore dw_user("d_user_check", &sqlca());
+    if (dw_user.retrieve({account, installation::storedAccountPassword(password)}) < 1) {
+        dialogs::message("提示", "账号或密码错误!");
+        mayTryAgain();
+        return false;
+    }
+    remember(account, dw_logon->integer(1, "remb_flag") == 1 ? std::optional(password) : std::nullopt);
+    context().gs_account = account;
+    return true;
+}
+
+QString w_testuser_longin::successResult() const
+{
+    return context().gs_account;
+}
+
+#include "moc_w_testuser_longin.cpp"

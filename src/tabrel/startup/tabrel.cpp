@@ -1,0 +1,90 @@
+#include "tabrel/startup/tabrel.h"
+
+#include "context/context.h"
+#include "platform/core/ini.h"
+#include "platform/core/paths.h"
+#include "platform/report/printers.h"
+#include "platform/ui/window.h"
+#include "quillon/util/string_functions.h"
+#include "sordin/drawing/qvx_nvo_api.h"
+#include "tabrel/install/installation.h"
+#include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/f_regedit_odbc.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+constexpr auto administrator = "9999";
+constexpr auto administratorRole = "0000";
+
+void loadSettings()
+{
+    Context &run = context();
+    run.gs_pzpx = boot::read("pzpx", "1");
+    if (boot::read("login") != "yes") // a write waits for the disk
+        boot::write("login", "yes");
+    run.gs_path = paths::programFolder();
+    run.gs_inipath = paths::resolve("reportphset.ini");
+    QFile(run.gs_inipath).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    run.gs_fspub = ini::read(run.gs_inipath, "app_env", "fspub");
+    run.gs_fsrpt = ini::read(run.gs_inipath, "app_env", "fsrpt");
+    run.gs_fsdif = ini::read(run.gs_inipath, "app_env", "fsdif");
+}
+
+bool signIn()
+{
+    const auto resultOf = [](const char *window, Parcel parameter = {}) {
+        return windows::open(window, std::move(parameter)).result.text();
+    };
+    // The first window gives the account, which may be any text; only a good sign-in sets gs_account.
+    windows::open("w_testuser_longin");
+    return !context().gs_account.isEmpty() && resultOf("w_database_list", context().gs_account) == "Y" &&
+           resultOf("w_logon") == "Y";
+}
+
+void choosePrinter()
+{
+    if (const QString name = boot::read("printer_defalut"); !f_str_isnull(name))
+        printers::choose(name);
+}
+
+} // namespace
+
+tabrel::tabrel()
+{
+    QCoreApplication::setApplicationName("tabrel");
+    is_dsnname = "vrnmysql_new";
+}
+
+bool tabrel::open()
+{
+    loadSettings();
+    if (!signIn())
+        return false;
+    if (context().gs_userid == administrator)
+        context().gs_roleid = administratorRole;
+    // The logins need neither, and asking the print system for its printers can take seconds.
+    g_api();
+    choosePrinter();
+    return windows::open("w_main2").window;
+}
+
+void tabrel::close()
+{
+    releaseDrawingService();
+    sqlca().disconnect();
+}
+
+void tabrel::of_reglocal(const QString &as_dbfile) const
+{
+    changeSource({"CommLinks", "EngineName"}, {{"SERVER", installation::connectOptions(as_dbfile).host},
+                                               {"uid", installation::databaseUser.value()}});
+    changeSource({}, mysqlSourceValues(as_dbfile));
+}
+
+void tabrel::of_regpublic() const
+{
+    changeSource({}, {{"Driver", R"(C:\Program Files (x86)\MySQL\Connector ODBC 8.0\myodbc8a.dll)"}});
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tabrel/startup/connection_routines.h"
+
+// The application object: it loads the settings and leads through the three logins to the main window.
+class tabrel : public ConnectionRoutines
+{
+public:
+    tabrel();
+
+    // True when the main window is open; false when the user has been refused or has given up.
+    [[nodiscard]] bool open();
+    void close();
+
+    // These two write the MySQL source.
+    void of_reglocal(const QString &as_dbfile) const;
+    void of_regpublic() const;
+
+    // Brings the connected account set up to account categories (function 206011). It can be repeated.
+    static void of_auto_sj();
+};

@@ -1,0 +1,69 @@
+#include "platform/core/secrets.h"
+#include "platform/ui/data_view.h"
+#include "quillon/passwords/w_pwdmodify.h"
+#include "support/shop_test.h"
+
+using namespace widgets;
+
+namespace {
+
+const QString wrongOld = "原口令不对，请重新输入!";
+const QString changed = "口令修改成功，请牢记新口令!";
+
+class OperatorPassword : public ShopTest
+{
+protected:
+    // Types the three entries, confirms, and gives the message.
+    QString change(const QString &keys)
+    {
+        inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
+            EXPECT_EQ(window.dw_pwdmodify->displayText(1, "userid"), "9999 系统操作员");
+            type(keys);
+            screenshot(&window, "operator_password");
+            clickButton(&window, "确定");
+            EXPECT_EQ(window.hasClosed(), dialogs.lastText() == changed);
+            if (window.isOpen())
+                clickButton(&window, "取消");
+        });
+        windows::open("w_pwdmodify");
+        return dialogs.takeTexts().join('|');
+    }
+
+    Value stored() { return value("select pwd from bas_operators where code_operator = '9999'"); }
+};
+
+TEST_F(OperatorPassword, checksTheEntriesInOrderAgainstEachKindOfStoredValue)
+{
+    const struct {
+        Value before;
+        QString keys;
+        QString message;
+    } cases[] = {
+        {stored(), "684\n\n", wrongOld},
+        {stored(), "683\n  \n  ", "新口令不得为空!"},
+        {stored(), "683\nnew\nnew ", "两次新口令不一致，请重新输入!"},
+        {stored(), "683\nnew\nnew", changed},
+        {"Plain", "plain\nnew\nnew", wrongOld},
+        {"Plain", "Plain\nnew\nnew", changed},
+        {" ", " \nnew\nnew", wrongOld},
+        {"", "x\nnew\nnew", wrongOld},
+        {{}, "x\nnew\nnew", changed},
+    };
+    for (const auto &[before, keys, message] : cases) {
+        SCOPED_TRACE(keys.toStdString());
+        run("update bas_operators set pwd = ?", {before});
+        EXPECT_EQ(change(keys), message);
+        if (message == changed)
+            EXPECT_TRUE(secrets::verifyPassword("new", stored().toText()));
+        else
+            EXPECT_EQ(stored(), before);
+    }
+}
+
+TEST_F(OperatorPassword, aFailedWriteIsNoSuccess)
+{
+    run("create trigger refuse before update on bas_operators for each row signal sqlstate '45000'");
+    EXPECT_EQ(change("683\nnew\nnew"), "口令修改失败!");
+}
+
+} // namespace

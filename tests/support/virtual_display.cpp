@@ -1,0 +1,114 @@
+#include "support/virtual_display.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+constexpr int patience = 180'000;
+constexpr QSize screenSize(1366, 768);
+
+void require(bool condition, const QString &failure)
+{
+    if (!condition)
+        throw std::runtime_error(failure.toStdString());
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay()
+{
+    // The server picks a free display itself, and prints its number when it is ready.
+    const QString mode = QString("%1x%2x24").arg(screenSize.width()).arg(screenSize.height());
+    m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", mode, "-dpi", "96", "-fbdir", m_folder.path(),
+                            "-nolisten", "tcp", "-noreset", "-nocursor"});
+    while (!m_server.canReadLine())
+        require(m_server.waitForReadyRead(patience), "Xvfb did not start");
+    m_name = ':' + m_server.readLine().trimmed();
+    mapScreen();
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    m_server.terminate();
+    m_server.waitForFinished(patience);
+}
+
+// The server keeps its screen in that file: a header, and then the pixels.
+void VirtualDisplay::mapScreen()
+{
+    const qint64 bytes = qint64(screenSize.width()) * screenSize.height() * sizeof(QRgb);
+    m_frameBuffer.setFileName(m_folder.filePath("Xvfb_screen0"));
+    require(m_frameBuffer.open(QIODevice::ReadOnly), "Xvfb has no screen file");
+    const uchar *pixels = m_frameBuffer.map(m_frameBuffer.size() - bytes, bytes);
+    require(pixels, "cannot map the screen");
+    m_screen = QImage(pixels, screenSize.width(), screenSize.height(), QImage::Format_RGB32);
+}
+
+QProcessEnvironment VirtualDisplay::environment() const
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_IM_MODULE", "QT_SCALE_FACTOR", "WAYLAND_DISPLAY", "XMODIFIERS"})
+        environment.remove(name);
+    environment.insert("DISPLAY", m_name);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("LC_ALL", "C.UTF-8");
+    return environment;
+}
+
+bool VirtualDisplay::waitUntil(const std::function<bool()> &condition)
+{
+    for (const QDeadlineTimer deadline(patience); !deadline.hasExpired(); QThread::usleep(200)) {
+        if (condition())
+            return true;
+    }
+    return false;
+}
+
+bool VirtualDisplay::isPainted(const QPoint &point) const
+{
+    return m_screen.valid(point) && (m_screen.pixel(point) & RGB_MASK) != 0;
+}
+
+QString VirtualDisplay::xdotool(const QStringList &arguments) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start("xdotool", arguments);
+    require(tool.waitForFinished(patience), "cannot run xdotool");
+    return tool.readAllStandardOutput();
+}
+
+QRect VirtualDisplay::waitForWindow(const QString &title) const
+{
+    static const QRegularExpression description(
+        R"(\A(.*)\n.*\nX=(-?\d+)\nY=(-?\d+)\nWIDTH=(\d+)\nHEIGHT=(\d+))");
+    QRegularExpressionMatch focused;
+    QRect place;
+    const bool found = waitUntil([&] {
+        focused =
+            description.match(xdotool({"getwindowfocus", "getwindowname", "getwindowgeometry", "--shell"}));
+        const auto number = [&](int group) { return focused.captured(group).toInt(); };
+        place = QRect(number(2), number(3), number(4), number(5));
+        return focused.captured(1) == title && isPainted(place.bottomLeft() + QPoint(2, -2));
+    });
+    require(found,
+            QString("waited for the window '%1', but '%2' has the keyboard").arg(title, focused.captured(1)));
+    return place;
+}
+
+void VirtualDisplay::type(const QString &text) const
+{
+    xdotool({"type", "--", text});
+}
+
+void VirtualDisplay::press(const QString &keys) const
+{
+    xdotool({"key", keys});
+}
+
+void VirtualDisplay::click(const QPoint &point) const
+{
+    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+}

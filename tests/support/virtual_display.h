@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// An X server of its own, 1366 x 768 and without a window manager, for working a real program from outside.
+// Whatever cannot be done throws.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+
+    // For a program that is to show its windows here.
+    QProcessEnvironment environment() const;
+
+    // Waits until a window with this title has the keyboard and is painted; gives its place on the screen.
+    QRect waitForWindow(const QString &title) const;
+    void type(const QString &text) const;
+    void press(const QString &keys) const; // "Return", "shift+Tab"
+    void click(const QPoint &point) const;
+
+    const QImage &screen() const { return m_screen; } // live
+    QPoint centre() const { return m_screen.rect().center(); }
+    bool isPainted(const QPoint &point) const;
+
+    // For what other processes bring about. False when even a loaded machine should long have done it.
+    [[nodiscard]] static bool waitUntil(const std::function<bool()> &condition);
+
+private:
+    void mapScreen();
+    QString xdotool(const QStringList &arguments) const;
+
+    QTemporaryDir m_folder;
+    QProcess m_server;
+    QString m_name;
+    QFile m_frameBuffer;
+    QImage m_screen;
+};

@@ -1,0 +1,120 @@
+#include "platform/ui/controls/label.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "support/login_test.h"
+#include "support/views.h"
+#include "tabrel/install/installation.h"
+#include "tabrel/login/w_pwdmodify_acc.h"
+#include "tabrel/login/w_testuser_longin.h"
+#include "tabrel/startup/boot_settings.h"
+
+using namespace widgets;
+
+namespace {
+
+class AccountLogin : public LoginTest
+{
+protected:
+    static QString login(const std::function<void(w_testuser_longin &)> &action)
+    {
+        return resultAfter<w_testuser_longin>([&](w_testuser_longin &window) {
+            ASSERT_TRUE(waitUntil([&] { return window.dw_logon->rowCount() == 1; }));
+            action(window);
+        });
+    }
+
+    static void enter(w_testuser_longin &window, const QString &account, const QString &password)
+    {
+        views::click(*window.dw_logon, 1, "userid");
+        retype(account + '\n');
+        retype(password + '\n');
+    }
+};
+
+TEST_F(AccountLogin, remembersThePasswordOnlyWhenAskedAndNeverReadably)
+{
+    const QString password = "my own secret";
+    central.run("update user_tbl set pwd = ?", {installation::storedAccountPassword(password)});
+    EXPECT_EQ(login([&](auto &window) {
+                  EXPECT_EQ(window.dw_logon->currentColumn(), "userpwd");
+                  views::click(*window.dw_logon, 1, "remb_flag");
+                  enter(window, "admin", "  " + password + ' ');
+              }),
+              "admin");
+    EXPECT_EQ(context().gs_account, "admin");
+    EXPECT_EQ(sqlca().database(), central.name());
+    EXPECT_FALSE(paths::readFile(folder.path("config.ini"))->contains("secret"));
+
+    EXPECT_EQ(login([](auto &window) {
+                  screenshot(&window, "account_login");
+                  views::click(*window.dw_logon, 1, "remb_flag");
+                  clickButton(&window, "登录");
+              }),
+              "admin");
+    EXPECT_EQ(boot::read("memb_pwd") + boot::read("pwd") + boot::read("aly_acc"), "0admin");
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(AccountLogin, theThirdFailureEndsIt)
+{
+    EXPECT_EQ(login([](auto &window) {
+                  enter(window, "admin", "684");
+                  enter(window, "' or ''='", "683");
+                  EXPECT_TRUE(window.isOpen());
+                  enter(window, "admin", "6 83");
+              }),
+              "N");
+    EXPECT_EQ(dialogs.texts(), QStringList(3, "账号或密码错误!")
+                                   << "您已试过三次非法的登录密码,系统即将退出 !");
+    EXPECT_EQ(context().gs_account + boot::read("aly_acc"), "");
+}
+
+TEST_F(AccountLogin, withoutAServerItSaysSoOnceAndCanBeCancelled)
+{
+    ASSERT_TRUE(installation::server.set(folder.path("no_socket")));
+    EXPECT_EQ(resultAfter<w_testuser_longin>([&](auto &window) {
+                  EXPECT_TRUE(waitUntil([&] { return !dialogs.messages.isEmpty(); }));
+                  screenshot(&window, "account_login_unconnected");
+                  type("683\t");
+                  EXPECT_EQ(dialogs.takeTexts(), QStringList{"连接数据库失败"});
+                  clickButton(&window, "登录");
+                  EXPECT_EQ(dialogs.takeTexts(), QStringList{"连接数据库失败"});
+                  press(Qt::Key_Escape);
+              }),
+              "N");
+}
+
+TEST_F(AccountLogin, onlyAVersionThatSortsLaterStartsTheUpdater)
+{
+    boot::write("ver_no", "1.9");
+    for (const Value &published : {Value("1.9"), Value("1.10"), Value()}) {
+        central.run("update ver_tbl set ver_no = ?", {published});
+        EXPECT_EQ(login([](auto &window) { clickButton(&window, "取消"); }), "N");
+    }
+    EXPECT_TRUE(desktop.started.isEmpty());
+
+    central.run("update ver_tbl set ver_no = '1.91'");
+    EXPECT_EQ(windows::open("w_testuser_longin").result.text(), "N");
+    EXPECT_EQ(dialogs.texts(), QStringList{"发现新版本,开始升级"});
+    EXPECT_EQ(desktop.started, QList<QStringList>{{folder.path("autoupdate.exe")}});
+}
+
+TEST_F(AccountLogin, aChangedPasswordIsTheOnlyOneThatWorks)
+{
+    login([](auto &window) { enter(window, "admin", "683"); });
+    resultAfter<w_pwdmodify_acc>([&](auto &window) {
+        clickButton(&window, "确定");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"原口令不对，请重新输入!"});
+        type(" 683 \n Next \n Next ");
+        screenshot(&window, "account_password");
+        clickButton(&window, "确定");
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"口令修改成功，请牢记新口令!"});
+    EXPECT_EQ(login([](auto &window) {
+                  for (const char *password : {"683", "next", "Next"})
+                      enter(window, "admin", password);
+              }),
+              "admin");
+    EXPECT_EQ(dialogs.texts(), QStringList(2, "账号或密码错误!"));
+}
+
+} // namespace

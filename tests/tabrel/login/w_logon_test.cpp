@@ -1,0 +1,97 @@
+#include "platform/core/data_sources.h"
+#include "support/login_test.h"
+#include "support/shop_test.h"
+#include "support/views.h"
+#include "tabrel/login/w_logon.h"
+#include "tabrel/startup/boot_settings.h"
+
+using namespace widgets;
+
+namespace {
+
+class OperatorLogin : public ShopTest
+{
+protected:
+    OperatorLogin()
+    {
+        run("insert into bas_operators values ('01', '张三', 'Plain', '4'), ('02', '李四', null, '4')");
+        context().gs_userid.clear();
+    }
+
+    static void enter(w_logon &window, const QString &code, const QString &password)
+    {
+        views::click(*window.dw_logon, 1, "userid");
+        retype(code + '\t');
+        retype(password + '\n');
+    }
+};
+
+TEST_F(OperatorLogin, completesTheCodeAndPublishesTheOperator)
+{
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) { enter(window, "0", "Plain"); }), "Y");
+    const Context &run = context();
+    EXPECT_EQ((QStringList{run.gs_userid, run.gs_username, run.gs_roleid, boot::read("jgprinter")}),
+              (QStringList{"01", "张三", "4", "no"}));
+    EXPECT_EQ(run.gd_x.rounded(6).toString(), "0.172637");
+    EXPECT_EQ(run.gd_pbtoy.rounded(6).toString(), "0.006615");
+
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  type("Plain");
+                  screenshot(&window, "operator_login");
+                  press(Qt::Key_L, Qt::AltModifier);
+              }),
+              "Y");
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(OperatorLogin, threeWrongPasswordsOfAnyOperatorsEndIt)
+{
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  enter(window, "01", "plain");
+                  enter(window, "02", "anything");
+                  enter(window, "9999", "683 ");
+              }),
+              "N");
+    EXPECT_EQ(dialogs.texts(), QStringList(2, "您输入的密码不正确,请重新输入!")
+                                   << "您已试过三次非法的登录密码,系统即将退出 !");
+    EXPECT_EQ(context().gs_userid + boot::read("user"), "");
+}
+
+TEST_F(OperatorLogin, missingAndUnknownEntriesAreNamedAndNotCounted)
+{
+    boot::write("user", "gone");
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  type("\nx\n\n");
+                  views::click(*window.dw_logon, 1, "userid");
+                  type("77\t");
+                  enter(window, "9999", "683");
+              }),
+              "Y");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"请输入的登录密码!", "您输入的用户编码非法!", "请输入的用户码!",
+                                            "您输入的用户号非法,请重新输入!"}));
+}
+
+TEST_F(OperatorLogin, everyOtherWayOutIsARefusal)
+{
+    EXPECT_EQ(resultAfter<w_logon>([](auto &) { press(Qt::Key_Escape); }), "N");
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) { clickButton(&window, "取消"); }), "N");
+    EXPECT_EQ(resultAfter<w_logon>([](QWidget &window) { window.close(); }), "N");
+}
+
+TEST_F(OperatorLogin, switchesASourceBetweenEnginesAndLeavesNoPasswordInIt)
+{
+    w_logon window;
+    window.is_dsnname = "local";
+    data_sources::set("local", "PWD", "old");
+    window.of_regpublic();
+    window.of_reglocal("shop.db");
+    EXPECT_FALSE(data_sources::value("local", "PWD"));
+    EXPECT_TRUE(data_sources::value("local", "DatabaseFile"));
+
+    boot::write("ip", "10.0.0.2");
+    window.of_regnet();
+    EXPECT_FALSE(data_sources::value("local", "DatabaseFile"));
+    EXPECT_EQ(data_sources::value("local", "CommLinks"), "SharedMemory,TCPIP{host=10.0.0.2,port=2638}");
+}
+
+} // namespace

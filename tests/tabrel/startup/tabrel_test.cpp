@@ -1,0 +1,90 @@
+#include "support/login_test.h"
+#include "support/shop_test.h"
+#include "support/views.h"
+#include "tabrel/login/w_logon.h"
+#include "tabrel/login/w_testuser_longin.h"
+#include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/tabrel.h"
+
+using namespace widgets;
+
+namespace {
+
+class StartUp : public LoginTest
+{
+protected:
+    StartUp()
+    {
+        boot::write("aly_acc", "admin");
+        boot::write("user", "9999");
+    }
+
+    // The keys typed in each login window in turn.
+    static bool start(const QList<std::function<void()>> &steps)
+    {
+        for (const auto &step : steps) {
+            inNextModal([step](QWidget &window) {
+                if (auto *login = dynamic_cast<LoginWindow *>(&window)) {
+                    ASSERT_TRUE(waitUntil([&] { return login->dw_logon->rowCount() == 1; }));
+                }
+                step();
+            });
+        }
+        return tabrel().open();
+    }
+
+    static void signIn() { type("683\n"); }
+    static void goOn() { type("\n"); }
+    static void giveUp() { press(Qt::Key_Escape); }
+};
+
+TEST_F(StartUp, aRefusalInAnyLoginOpensNothingFurther)
+{
+    central.addAccountSet();
+    EXPECT_FALSE(start({giveUp}));
+    EXPECT_EQ(boot::read("login"), "yes");
+    EXPECT_EQ(paths::readFile(folder.path("reportphset.ini")), QByteArray());
+    EXPECT_FALSE(start({signIn, giveUp}));
+    EXPECT_FALSE(start({signIn, goOn, giveUp}));
+    EXPECT_TRUE(windows::all().isEmpty());
+}
+
+TEST_F(StartUp, operator9999IsTheAdministratorWhateverItsRowSays)
+{
+    central.run("update " + central.addAccountSet() + ".bas_operators set roleid = '4'");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    ini::write("reportphset.ini", "app_env", "fsrpt", "kept");
+    EXPECT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_EQ(context().gs_roleid, "0000");
+    EXPECT_EQ(context().gs_fsrpt, "kept");
+}
+
+using ApplicationRoutines = ShopTest;
+
+TEST_F(ApplicationRoutines, theUpgradeTakesEffectOnce)
+{
+    addFunction({206008, "科目", "w_km", {{"A", "新增", "ue_add"}, {"S", "保存", "ue_save"}}});
+    run("create table cashlend_tbl (id int)");
+    run("insert into dfkm_tbl (dfkm) values ('现金')");
+    tabrel::of_auto_sj();
+    tabrel::of_auto_sj();
+    EXPECT_EQ(value("select km_lb from dfkm_tbl"), Value("未分类"));
+    EXPECT_EQ(value("select count(cn_person) + count(km_lb) from cashlend_tbl, km_lb_tbl"), Value(0));
+    EXPECT_EQ(value("select group_concat(usergh, methid order by usergh, methid) from pub_t_userfuncmeth"
+                    " join pub_t_userfunc using (usergh, funcid) join pub_t_funcmeth using (funcid, methid)"
+                    " join pub_t_func using (funcid) where funcid = 206011"),
+              Value("0000A,0000S,4A,4S"));
+    EXPECT_FALSE(sqlca().hasPendingWrites());
+}
+
+TEST_F(ApplicationRoutines, failedConnectionsAreReportedAsSuch)
+{
+    EXPECT_FALSE(tabrel::of_connsqlserver());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(tabrel::of_connodbcasa());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "连接数据库失败");
+}
+
+} // namespace
