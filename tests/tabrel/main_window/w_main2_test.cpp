@@ -77,6 +77,22 @@ TEST_F(MainWindow, eachStripButtonOpensItsFunction)
     EXPECT_EQ(desktop.opened, QList{QUrl::fromLocalFile(folder.path("help.html"))});
 }
 
+TEST_F(MainWindow, everySeededDocumentOpensAndClosesAgainUnasked)
+{
+    const auto functions = rows("select funcid, funcname from pub_t_func where visible = 1 and runhow = 'N'");
+    ASSERT_FALSE(functions.isEmpty());
+    for (const ValueList &function : functions) {
+        launch(function[0].toInteger());
+        EXPECT_EQ(documentTitles().last(), function[1].toText());
+        widgets::screenshot(&mainWindow(), function[0].toText());
+    }
+    mainWindow().wf_home();
+    widgets::screenshot(&mainWindow(), "home");
+    dialogs.answer(Answer::Yes);
+    EXPECT_TRUE(mainWindow().close());
+    EXPECT_EQ(dialogs.texts().size(), 1);
+}
+
 TEST_F(MainWindow, aFunctionOpensOnceWithItsRecordAndMethodsAndIsStamped)
 {
     addFunction({206901, "甲", "W_SHEET", {{"S", "保存", "ue_save"}}, "p"});
