@@ -60,7 +60,7 @@ void MasterList::ue_preopen()
 {
     w_lb_rela_base::ue_preopen();
     il_bill_xh = m_kind.layoutKind;
-    if (!is_select_col.isEmpty())
+    if (!is_select_col.isEmpty() && !dw_browse->column(is_select_col))
         is_select_col = m_kind.codeColumn;
 }
 

@@ -4,7 +4,8 @@
 #include "quillon/sheets/category/w_lb_rela_base.h"
 
 // A list of products or customers by category, whose rows are edited in a form. Opened with a text it is a
-// modal picker, which closes with the code of the row that is chosen by a double-click, Enter or 选择.
+// modal picker, which closes with that column, or else the code, of the row that is chosen by a double-click,
+// Enter or 选择.
 class MasterList : public w_lb_rela_base
 {
     Q_OBJECT

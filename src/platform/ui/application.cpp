@@ -57,8 +57,7 @@ bool startsInput(const QEvent &event)
 
 bool takesActivation(const QWidget *window)
 {
-    const Qt::WindowType type = window->windowType();
-    return (type == Qt::Window || type == Qt::Dialog) && !window->testAttribute(Qt::WA_ShowWithoutActivating);
+    return window->windowType() == Qt::Window || window->windowType() == Qt::Dialog;
 }
 
 } // namespace
@@ -107,7 +106,8 @@ bool Application::deliver(QObject *receiver, QEvent *event)
 // Without a window manager nobody else gives a new window the keyboard, or hands it back afterwards.
 void Application::trackActivation(QWidget *window, const QEvent &event)
 {
-    const bool shown = event.type() == QEvent::Show && !event.spontaneous() && takesActivation(window);
+    const bool shown = event.type() == QEvent::Show && !event.spontaneous() && takesActivation(window) &&
+                       !window->testAttribute(Qt::WA_ShowWithoutActivating);
     const bool hidden = event.type() == QEvent::Hide && !event.spontaneous();
     if (shown || (event.type() == QEvent::WindowActivate && takesActivation(window))) {
         m_activationOrder.removeIf([=](const auto &known) { return !known || known == window; });

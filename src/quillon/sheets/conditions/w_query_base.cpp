@@ -3,7 +3,8 @@
 #include "context/context.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
-#include "platform/ui/data_view.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/conditions/condition_lookup.h"
 #include "quillon/sheets/conditions/condition_text.h"
 #include "quillon/sheets/conditions/date_presets.h"
 
@@ -34,6 +35,19 @@ w_query_base::w_query_base(QString allRows)
     setDefaultButton(addButton("确定(&O)", [this] { accept(); }));
     addButton("清空(&R)", [this] { clearValues(); });
     setCancelButton(addButton("取消(&C)", [this] { close(); }));
+    offerValues();
+}
+
+void w_query_base::offerValues()
+{
+    auto *lookup = new ConditionLookup(dw_more);
+    dw_more->onEnter.replace([this, lookup, confirm = dw_more->onEnter.handler()] {
+        if (!lookup->isShown() || lookup->list().nextHighlighted() == 0)
+            return confirm();
+        lookup->takeHighlighted();
+        dw_more->pressKey(Qt::Key_Tab);
+        return true;
+    });
 
     date_presets::dropPresetOnTyping(*dw_date);
     dw_date->onItemChanged.extend([this](int row, const QString &column, const QString &text) {

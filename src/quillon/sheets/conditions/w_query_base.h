@@ -36,6 +36,7 @@ private:
 
     QList<Section> sections() const;
     DataView *addList();
+    void offerValues();
     void copyLists();
     void arrange();
     void clearValues();

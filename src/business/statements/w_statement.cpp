@@ -1,0 +1,84 @@
+#include "business/statements/w_statement.h"
+
+#include "business/list_support.h"
+#include "platform/ui/controls/button.h"
+#include "quillon/sheets/conditions/condition_text.h"
+
+REGISTER_WINDOW(w_statement);
+
+namespace {
+
+QString periodText(const Value &first, const Value &last)
+{
+    if (first.isNull())
+        return last.isNull() ? QString() : QString("（截至 %1）").arg(last.toText());
+    return last.isNull() ? QString("（%1 起）").arg(first.toText())
+                         : QString("（%1 至 %2）").arg(first.toText(), last.toText());
+}
+
+} // namespace
+
+w_statement::w_statement()
+{
+    business::setUpList(*this);
+    cb_1->onClicked.replace([this] { queryAsShown(); });
+}
+
+void w_statement::ue_preopen()
+{
+    il_bill_xh = is_funcid.toInt();
+    setWindowTitle(is_funcname);
+    dw_browse->setDefinition(is_para);
+    dw_browse->tag = is_funcname;
+    // Subtotals and a running balance hold only in the order of the SELECT.
+    dw_browse->ib_sort = dw_browse->definition().groups.empty();
+}
+
+void w_statement::wf_initial_cx()
+{
+    w_cx_base::wf_initial_cx();
+    const QString preset = "本月";
+    dw_date->setItem(periodRow(), "ymd", preset);
+    date_presets::apply(*dw_date, periodRow(), preset);
+}
+
+void w_statement::ue_initial_cx()
+{
+    queryAsShown();
+    dw_more->setFocus();
+}
+
+// Conditions on amounts are seen only in the query dialog, so they count only there.
+void w_statement::queryAsShown()
+{
+    if (acceptConditions())
+        query(conditions::whereText({.dw_date = dw_date, .dw_more = dw_more}));
+}
+
+void w_statement::ue_query()
+{
+    if (!acceptConditions())
+        return;
+    if (const QString where = askConditions(); !where.isEmpty())
+        query(where);
+}
+
+void w_statement::query(const QString &where)
+{
+    m_period = {dw_date->item(periodRow(), "value1").toDate(), dw_date->item(periodRow(), "value2").toDate()};
+    is_current_where = where;
+    wf_retrieve(where);
+}
+
+void w_statement::ue_preprint()
+{
+    const ValueList &period = dw_browse->lastArguments();
+    business::fillPrintCopy(*this, is_funcname + periodText(period.value(0), period.value(1)));
+}
+
+void w_statement::ue_printpreview()
+{
+    business::previewPrintCopy(*this);
+}
+
+#include "moc_w_statement.cpp"

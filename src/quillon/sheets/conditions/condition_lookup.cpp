@@ -1,0 +1,85 @@
+#include "quillon/sheets/conditions/condition_lookup.h"
+
+#include "context/context.h"
+#include "context/main_frame.h"
+#include "platform/ui/controls/picture_button.h"
+#include "platform/ui/window.h"
+#include "quillon/lists/dw_keysearch.h"
+
+ConditionLookup::ConditionLookup(DataView *grid) : LookupList(grid)
+{
+    const auto entered = [this](const auto &...) { onCellEntered(); };
+    grid->onFocusIn.extend(entered);
+    grid->onItemFocusChanged.extend(entered);
+    grid->onRowFocusChanged.extend([this](int) {
+        if (m_grid.hasFocus())
+            onCellEntered();
+    });
+    grid->onFocusOut.extend([this] {
+        // A picker or another program takes the focus only for a while.
+        if (m_grid.window()->focusWidget() != &m_grid)
+            enterCell(Shape::Rows, false, false);
+    });
+    grid->onEditChanged.extend([this](int, const QString &, const QString &text) { typed(text); });
+    grid->onKey.replace([this](const KeyPress &press) { return key(press); });
+    cb_cx->onClicked.replace([this] { pick(); });
+}
+
+QString ConditionLookup::field(const char *name) const
+{
+    return m_grid.text(m_grid.currentRow(), name);
+}
+
+void ConditionLookup::prepare()
+{
+    const bool isAuxiliary = hasFlag("database_flag");
+    const bool isConfigured = hasFlag("pop_flag");
+    enterCell(Shape::Rows, isAuxiliary, isConfigured);
+    if (isConfigured) {
+        bind(field("dddw_dataobj"), field("dddw_sour_col"), field("dddw_last_col"));
+        if (field("dddw_dataobj") != auxiliaryDefinition)
+            list().retrieve();
+    } else if (isAuxiliary) {
+        bindAuxiliaryValues();
+        list().retrieve({bill_xh, field("col_en")});
+    }
+}
+
+void ConditionLookup::typed(const QString &text)
+{
+    is_filter = field("cfilter");
+    if (text.isEmpty() || !(hasFlag("database_flag") || hasFlag("pop_flag")))
+        return hide();
+    is_data = text;
+    onTyped();
+    if (!ib_found)
+        offer();
+}
+
+void ConditionLookup::narrow()
+{
+    filter(is_data, is_filter);
+    ib_found = isExactMatch(is_data, is_filter);
+    if (!ib_found)
+        return;
+    offer();
+    list().highlightOnly(1);
+    m_grid.onEnter();
+}
+
+void ConditionLookup::pick()
+{
+    const int row = m_grid.currentRow();
+    const QString column = m_grid.currentColumn();
+    MainFrame *frame = context().mainFrame;
+    if (row < 1 || !frame || frame->of_select_tools(field("pop_funcid").toLongLong()) != 1)
+        return;
+    const QString value =
+        windows::open(field("pop_win"), field("dddw_sour_col"), Window::of(&m_grid)).result.text();
+    if (value.isEmpty())
+        return;
+    hide();
+    m_grid.setItem(row, column, value);
+    onTaken(column, value);
+    m_grid.setFocus();
+}

@@ -1,0 +1,248 @@
+#include "business/statements/w_statement.h"
+
+#include "platform/core/clock.h"
+#include "platform/ui/controls/picture_button.h"
+#include "quillon/print/w_print_preview.h"
+#include "quillon/sheets/conditions/condition_lookup.h"
+#include "quillon/sheets/conditions/w_query_base.h"
+#include "support/delivery_notes.h"
+#include "support/main_window_test.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
+#include "support/spreadsheets.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+
+namespace {
+
+enum Function { Deliveries = 202114, Receipts = 202130, Sales = 202115, Receivables = 202153 };
+
+class Statements : public MainWindowTest
+{
+protected:
+    // 华东 owes 70 when March begins, 旧账 has had nothing since January, and 两清 owes nothing.
+    Statements()
+    {
+        wallclock::freeze(QDateTime({2026, 3, 18}, {9, 0}));
+        run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('1', '华东', 'HD'), ('2', "
+            "'华东二厂', 'HDEC')");
+        run("insert into vrn_main_tbl (main_id, bill_no, bill_date, kh_mc) values (1, 'XS1', '2026-02-28', "
+            "'华东'), "
+            "(2, 'XS2', '2026-03-01', '华东'), (3, 'XS3', '2026-03-31', '华东二厂'), (4, 'XS4', "
+            "'2026-04-01', '华东'), "
+            "(5, 'XS5', '2026-01-05', '旧账'), (6, 'XS6', '2026-01-06', '两清')");
+        run("insert into sh_detail_tbl (main_id, cp_mc, quantity, price, je) values (1, '螺丝', 10, 10, "
+            "100), "
+            "(2, '螺丝', 2.5, 5, 12.5), (2, '扳手', 1, 1000, 1000), (2, '赠品', 1, null, null), (3, '螺丝', "
+            "4, 10, 40), "
+            "(4, '螺丝', 1, 7, 7), (5, '螺丝', 1, 9, 9), (6, '螺丝', 1, 5, 5)");
+        run("insert into bill_tbl (bill_no, bill_date, kh_mc, je) values ('SK1', '2026-02-28', '华东', 30), "
+            "('SK2', '2026-03-01', '华东', 500), ('SK3', '2026-03-02', '华东二厂', 50), ('SK4', "
+            "'2026-01-06', '两清', 5)");
+    }
+    ~Statements() override { wallclock::freeze({}); }
+
+    static QStringList shown(const w_statement &statement, const QStringList &columns)
+    {
+        QStringList rows;
+        for (int row = 1; row <= statement.dw_browse->rowCount(); ++row) {
+            QStringList cells;
+            for (const QString &column : columns)
+                cells << statement.dw_browse->displayText(row, column);
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+
+    static QString total(const w_statement &statement, const QString &name, int row = 1)
+    {
+        return statement.dw_browse->displayText(row, name);
+    }
+
+    // From the customer's cell, where a statement opens.
+    static void chooseFirstCustomer(const QString &initials)
+    {
+        widgets::type(initials);
+        widgets::press(Qt::Key_Down);
+        widgets::press(Qt::Key_Return);
+    }
+    static void pressQuery() { widgets::press(Qt::Key_F, Qt::AltModifier); }
+};
+
+TEST_F(Statements, openOnTheCurrentMonthAndNarrowToOneCustomer)
+{
+    const std::tuple<Function, QStringList, QString, QString> cases[] = {
+        {Deliveries, {"XS2|1,012.50", "XS3|40.00"}, "1,052.50", "1,012.50"},
+        {Receipts, {"SK2|500.00", "SK3|50.00"}, "550.00", "500.00"},
+        {Sales, {"XS2|12.50", "XS2|1,000.00", "XS2|", "XS3|40.00"}, "1,052.50", "1,012.50"}};
+    for (const auto &[function, rows, ofAll, ofOne] : cases) {
+        auto &statement = launch<w_statement>(function);
+        EXPECT_EQ(shown(statement, {"bill_no", "je"}), rows);
+        EXPECT_EQ(total(statement, "je_sum"), ofAll);
+        widgets::type("h");
+        widgets::screenshot(&mainWindow(), QString("statement_%1").arg(function));
+        chooseFirstCustomer("d");
+        pressQuery();
+        EXPECT_EQ(total(statement, "je_sum"), ofOne);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(Statements, showWhatTheClerkHasJustTyped)
+{
+    delivery_notes::addMasterData(*this);
+    launch(delivery_notes::function);
+    widgets::press(Qt::Key_N, Qt::ControlModifier);
+    widgets::type("zs\n\n\nls\n5\n\n\nbs\n2");
+    widgets::press(Qt::Key_S, Qt::ControlModifier);
+    auto &receipts = launch<w_sheet>(202118);
+    toolbar::click(*receipts.dw_toolbar, "新增");
+    widgets::type("\nzssd\n20");
+    toolbar::click(*receipts.dw_toolbar, "保存");
+    ASSERT_EQ(dialogs.takeTexts(), QStringList({"保存成功", "保存成功!"}));
+
+    const std::tuple<Function, QString, QStringList> cases[] = {
+        {Deliveries, "je", {"XS202603180001|48.50"}},
+        {Receipts, "je", {"SK202603180001|20.00"}},
+        {Sales, "je", {"XS202603180001|12.50", "XS202603180001|36.00"}},
+        {Receivables, "balance", {"XS202603180001|48.50", "SK202603180001|28.50"}}};
+    for (const auto &[function, amount, rows] : cases) {
+        auto &statement = launch<w_statement>(function);
+        widgets::type("zssd");
+        pressQuery();
+        EXPECT_EQ(shown(statement, {"bill_no", amount}), rows);
+    }
+}
+
+TEST_F(Statements, receivablesCarryTheBalanceFromBeforeThePeriod)
+{
+    auto &statement = launch<w_statement>(Receivables);
+    const QStringList columns = {"kh_mc", "entry", "opening", "delivered", "received", "balance"};
+    EXPECT_EQ(shown(statement, columns),
+              QStringList({"华东|期初余额|70.00|||70.00", "华东|送货||1,012.50||1,082.50",
+                           "华东|收款|||500.00|582.50", "华东二厂|收款|||50.00|-50.00",
+                           "华东二厂|送货||40.00||-10.00", "旧账|期初余额|9.00|||9.00"}));
+    EXPECT_EQ(total(statement, "balance_sum"), "581.50");
+    EXPECT_EQ(total(statement, "balance_sum2", 3), "582.50");
+    widgets::screenshot(&mainWindow(), "receivables");
+
+    chooseFirstCustomer("hd");
+    widgets::type("\t20260302\t20260430");
+    pressQuery();
+    const QStringList later = {"华东|期初余额|582.50|||582.50", "华东|送货||7.00||589.50"};
+    EXPECT_EQ(shown(statement, columns), later);
+
+    views::clickArrow(*statement.dw_date, 1, "ymd");
+    widgets::press(Qt::Key_Escape);
+    statement.dw_date->setEditText("全部");
+    toolbar::click(*statement.dw_toolbar, "刷新");
+    EXPECT_EQ(shown(statement, columns), later);
+    pressQuery();
+    EXPECT_EQ(shown(statement, {"balance"}),
+              QStringList({"100.00", "70.00", "1,082.50", "582.50", "589.50"}));
+}
+
+TEST_F(Statements, theDialogAddsConditionsAndCancellingItChangesNothing)
+{
+    auto &statement = launch<w_statement>(Deliveries);
+    widgets::inNextModal<w_query_base>([](w_query_base &dialog) {
+        widgets::clickButton(&dialog, "清空(R)");
+        views::click(*dialog.dw_num, 1, "value1");
+        widgets::type("100");
+        views::click(*dialog.dw_more, 1, "value1");
+        widgets::type("h");
+        widgets::screenshot(&dialog, "statement_dialog");
+        chooseFirstCustomer("d");
+        widgets::press(Qt::Key_Return);
+    });
+    toolbar::click(*statement.dw_toolbar, "查询");
+    EXPECT_EQ(shown(statement, {"bill_no"}), QStringList({"XS1", "XS2"}));
+    EXPECT_EQ(statement.dw_more->text(1, "value1"), "华东");
+
+    widgets::inNextModal([](QWidget &) { widgets::press(Qt::Key_Escape); });
+    toolbar::click(*statement.dw_toolbar, "查询");
+    EXPECT_EQ(statement.dw_browse->rowCount(), 2);
+}
+
+TEST_F(Statements, aMistypedDateStopsTheQuery)
+{
+    auto &statement = launch<w_statement>(Receipts);
+    views::click(*statement.dw_date, 1, "ymd");
+    widgets::press(Qt::Key_Escape);
+    widgets::type("\t20260231");
+    pressQuery();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(statement.dw_browse->rowCount(), 2);
+}
+
+TEST_F(Statements, everyColumnCanBeMadeACondition)
+{
+    run("update columnset_tbl set cx_flag = 1");
+    for (const Function function : {Deliveries, Receipts, Sales, Receivables}) {
+        auto &statement = launch<w_statement>(function);
+        widgets::inNextModal<w_query_base>([](w_query_base &dialog) {
+            for (DataView *list : {dialog.dw_more, dialog.dw_num}) {
+                for (int row = 1; row <= list->rowCount(); ++row)
+                    list->setItem(row, "value1", "1");
+            }
+            widgets::clickButton(&dialog, "确定(O)");
+        });
+        toolbar::click(*statement.dw_toolbar, "查询");
+        EXPECT_EQ(statement.dw_browse->rowCount(), 0);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+TEST_F(Statements, exportPreviewPrintAndColumnButtonsWork)
+{
+    ScriptedPrinter printer;
+    const std::tuple<Function, QString, QString> cases[] = {{Deliveries, "送货单列表", "1,052.50"},
+                                                            {Receipts, "收款单列表", "550.00"},
+                                                            {Sales, "销售对账单", "1,052.50"},
+                                                            {Receivables, "应收明细表", "581.50"}};
+    for (const auto &[function, title, sum] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        auto &statement = launch<w_statement>(function);
+        EXPECT_EQ(toolbar::captions(*statement.dw_toolbar), "查询|刷新||导出|预览|打印||栏目||关闭");
+
+        const QString file = folder.path(title + ".xls");
+        dialogs.pickFile(file);
+        toolbar::click(*statement.dw_toolbar, "导出");
+        EXPECT_EQ(spreadsheets::rowsOf(file).filter("'华东二厂'").size(), function == Receivables ? 2 : 1);
+
+        for (const char *button : {"预览", "打印"}) {
+            toolbar::click(*statement.dw_toolbar, button);
+            auto *preview = dynamic_cast<w_print_preview *>(windows::all().last());
+            ASSERT_TRUE(preview);
+            widgets::screenshot(preview, "preview_" + title);
+            widgets::click(preview->cb_print);
+            EXPECT_TRUE(preview->isActiveWindow());
+            ASSERT_EQ(printer.jobs.size(), 1);
+            const QList<pdf::Page> pages = pdf::read(printer.jobs.takeLast().file);
+            ASSERT_EQ(pages.size(), 1);
+            EXPECT_TRUE(pages[0].text().contains(title + "(2026-03-01 至 2026-03-31)"))
+                << pages[0].text().toStdString();
+            EXPECT_TRUE(pages[0].has(sum));
+            widgets::click(preview->cb_exit);
+        }
+
+        widgets::inNextModal([](QWidget &) { widgets::press(Qt::Key_Escape); });
+        toolbar::click(*statement.dw_toolbar, "栏目");
+        toolbar::click(*statement.dw_toolbar, "关闭");
+        EXPECT_FALSE(documentTitles().contains(title));
+    }
+}
+
+TEST_F(Statements, theCustomerCanBePickedFromTheCustomerList)
+{
+    auto &statement = launch<w_statement>(Sales);
+    widgets::inNextModal<w_onedw_parent>([](w_onedw_parent &picker) {
+        widgets::screenshot(&picker, "statement_picker");
+        views::doubleClick(*picker.dw_browse, picker.dw_browse->findValue("kh_mc", "华东二厂"), "kh_mc");
+    });
+    widgets::click(statement.lookup->cb_cx);
+    pressQuery();
+    EXPECT_EQ(shown(statement, {"bill_no"}), QStringList{"XS3"});
+}
+
+} // namespace
