@@ -179,7 +179,7 @@ void w_delivery_note::computeLineSoon(int row)
 {
     events::post(this, [this, line = dw_detail->rowId(row)] {
         if (isEditing())
-            lineLayout.applyFormulas(dw_detail->rowOfId(line));
+            wf_getdata(dw_detail->rowOfId(line));
     });
 }
 
@@ -205,14 +205,25 @@ bool w_delivery_note::checkLines()
     for (int row = dw_detail->rowCount(); row > 0; --row) {
         if (!isChanged(dw_detail->rowState(row)))
             continue;
-        lineLayout.applyFormulas(row);
+        wf_getdata(row);
         if (isBlank(*dw_detail, row))
             dw_detail->deleteRow(row);
     }
     if (dw_detail->rowCount() > 0)
-        return dw_detail->of_checknullvalue("cp_mc");
+        return dw_detail->of_checknullvalue("cp_mc") && checkAmounts();
     dialogs::message("提示", "请至少录入一行产品");
     ue_insert();
+    dw_detail->setFocus();
+    return false;
+}
+
+bool w_delivery_note::checkAmounts()
+{
+    const int row = dw_detail->find("abs(je) >= 10000000000000"); // beyond the table's column
+    if (row < 1)
+        return true;
+    dialogs::message("提示", QString("第 %1 行的金额太大，请检查数量和单价").arg(row));
+    dw_detail->scrollToRow(row);
     dw_detail->setFocus();
     return false;
 }
@@ -224,8 +235,9 @@ void w_delivery_note::ue_aftersave()
         QSet<QString> stored;
         for (int row = 1; row <= dw_detail->rowCount(); ++row) {
             const QString value = dw_detail->text(row, column);
-            if (!stored.contains(value) && wf_autoadd(*dw_detail, row, {column}, {column}) == 1)
-                stored << value;
+            if (!stored.contains(value) && wf_autoadd(*dw_detail, row, {column}, {column}) != 1)
+                return; // the note is saved; its values are only offered less readily
+            stored << value;
         }
     }
     wf_autoadd(*dw_main, dw_main->currentRow(), headLayout.is_fz_column, headLayout.is_fz_column);

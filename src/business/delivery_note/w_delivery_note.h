@@ -36,6 +36,7 @@ private:
     void computeLineSoon(int row);
     bool checkHead();
     bool checkLines();
+    bool checkAmounts();
     bool fillReport();
 
     QString m_condition; // of the last query

@@ -140,6 +140,18 @@ TEST_F(DeliveryNoteEntry, ANameTypedOverATakenOneLosesItsCode)
     EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "O'Neil 100%");
 }
 
+TEST_F(DeliveryNoteEntry, AUnitOnceSavedIsOfferedByItsInitials)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "cp_unit", "托盘");
+    click("保存");
+    delivery_notes::fill(*note, "乙", 1);
+    typeInto(1, "cp_unit", "tp");
+    widgets::press(Qt::Key_Down);
+    widgets::type("\n");
+    EXPECT_EQ(note->dw_detail->text(1, "cp_unit"), "托盘");
+}
+
 TEST_F(DeliveryNoteEntry, TheAmountFollowsALineThatIsLeftForAnother)
 {
     delivery_notes::fill(*note, "甲", 2);
@@ -285,6 +297,19 @@ TEST_F(DeliveryNoteSaving, IncompleteNotesAreRefused)
     EXPECT_EQ(stored(), "");
 }
 
+TEST_F(DeliveryNoteSaving, FiguresThatTheTableCannotHoldAreRefusedInPlainWords)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "quantity", "99999999999\n");
+    widgets::type("\b\n10000");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"数量不能超过十位整数", "第 1 行的金额太大，请检查数量和单价"}));
+    typeInto(1, "price", "\b");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+}
+
 TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)
 {
     run("alter table sh_detail_tbl add check (quantity < 100)");
@@ -320,7 +345,7 @@ TEST_F(DeliveryNoteSaving, NoLockIsHeldWhileAMessageWaits)
     run("create trigger keep before delete on sh_detail_tbl for each row signal sqlstate '45000'");
     note->ue_rowdelete();
     delivery_notes::fill(*note, "乙", 1);
-    note->dw_detail->setItem(1, "quantity", Decimal(qint64(1) << 50));
+    run("alter table sh_detail_tbl add check (bill_no not like '%2')");
     note->ue_save();
     dialogs::setService(&dialogs);
     EXPECT_EQ(watcher.locked, QList<bool>(6, false));
@@ -493,6 +518,20 @@ TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
     EXPECT_EQ(rows("select concat(je, bz) from sh_detail_tbl"), QList<ValueList>{{"1.80产品1'~"}});
     EXPECT_FALSE(note->dw_detail->object("cp_gg")->visible);
     EXPECT_EQ(note->dw_detail->object("line_no")->x, 0);
+}
+
+TEST_F(DeliveryNoteLayout, HidingTheHeadsRemarkGivesItsRoomToTheLines)
+{
+    const int top = note->dw_detail->y();
+    widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
+        dialog.dw_1->setItem(dialog.dw_1->findValue("col_en", "bz"), "print_flag", 0);
+        widgets::press(Qt::Key_O, Qt::AltModifier);
+    });
+    click("栏目");
+    EXPECT_LT(note->dw_detail->y(), top);
+    control(Qt::Key_N);
+    widgets::type("甲\n\n");
+    EXPECT_TRUE(note->dw_detail->hasFocus());
 }
 
 TEST_F(DeliveryNoteLayout, AWidenedColumnStaysWide)

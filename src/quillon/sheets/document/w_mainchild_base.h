@@ -110,6 +110,8 @@ protected:
     void wf_set_relation(int al_row);
     void showCurrentDocument(); // its lines as they are stored, and the buttons for it
 
+    virtual void wf_setvisible_copy(bool /*ab_flag*/) {}
+    virtual void wf_undo() {}
     int wf_accepttext();
     virtual int wf_save(); // 1 for a new document or none, 2 for an existing one, -1 when rolled back
     int wf_asksave(DataView &adw_dw);
@@ -132,7 +134,9 @@ protected:
     virtual int wf_loadsetting(int al_xh);
     int wf_getvisibleobj(int al_xh);
     void wf_savecolumn(); // if the user has rearranged the lines' columns
-    void wf_getdata();    // applies the formulas to the current line
+    void wf_add_object(const QString &obj_type, const QString &as_text, const QString &as_exp);
+    void wf_getdata(); // applies the formulas to the current line
+    void wf_getdata(int row) { lineLayout.applyFormulas(row); }
 
     int wf_get_reportname() { return printTemplate.find(ictype); }
     int wf_retrieve(qint64 al_bill_id, RowStore &adw_print) const

@@ -81,7 +81,13 @@ void w_mainchild_base::wf_savecolumn()
         wf_getvisibleobj(il_detail_xh);
 }
 
+void w_mainchild_base::wf_add_object(const QString &obj_type, const QString &as_text, const QString &as_exp)
+{
+    if (obj_type == "c_compute")
+        lineLayout.addHiddenField(as_text, as_exp);
+}
+
 void w_mainchild_base::wf_getdata()
 {
-    lineLayout.applyFormulas(dw_detail->currentRow());
+    wf_getdata(dw_detail->currentRow());
 }
