@@ -100,7 +100,7 @@ QRect VirtualDisplay::waitForWindow(const QString &title) const
 
 void VirtualDisplay::type(const QString &text) const
 {
-    xdotool({"type", "--", text});
+    xdotool({"type", "--", QString(text).replace('\n', '\r')});
 }
 
 void VirtualDisplay::press(const QString &keys) const

@@ -19,7 +19,7 @@ public:
 
     // Waits until a window with this title has the keyboard and is painted; gives its place on the screen.
     QRect waitForWindow(const QString &title) const;
-    void type(const QString &text) const;
+    void type(const QString &text) const;  // "\n" is Enter
     void press(const QString &keys) const; // "Return", "shift+Tab"
     void click(const QPoint &point) const;
 

@@ -32,6 +32,8 @@ public:
             return false;
         case SH_UnderlineShortcut:
             return true;
+        case SH_LineEdit_PasswordCharacter: // as data views paint a password that is not being edited
+            return '*';
         case SH_DialogButtonLayout:
             return QDialogButtonBox::WinLayout;
         default:

@@ -30,8 +30,8 @@ LoginWindow::LoginWindow(const QString &title, const QString &form) : Window(Kin
     dw_logon->onWheel.replace([](int) { return true; });
 
     using Role = LoginButton::Role;
-    pb_1 = units::make<LoginButton>({686, 880, 434, 140}, this, Role::LeadsOn, "登录", "login.jpg");
-    pb_2 = units::make<LoginButton>({1166, 880, 434, 140}, this, Role::Other, "取消", "cancel.jpg");
+    pb_1 = units::make<LoginButton>({686, 920, 434, 140}, this, Role::LeadsOn, "登录", "login.jpg");
+    pb_2 = units::make<LoginButton>({1166, 920, 434, 140}, this, Role::Other, "取消", "cancel.jpg");
     pb_1->onClicked.replace([this] { signIn(); });
     pb_2->onClicked.replace([this] { close(); });
 }

@@ -42,7 +42,7 @@ void remember(const QString &account, const std::optional<QString> &password)
 
 w_testuser_longin::w_testuser_longin() : LoginWindow("账号登录", "d_logon_aliyun")
 {
-    st_1 = units::make<Label>({46, 1076, 1874, 80}, this, "正在连接阿里云接数据库......");
+    st_1 = units::make<Label>({46, 600, 1874, 80}, this, "正在连接阿里云接数据库......");
     st_1->setAlignment(Qt::AlignHCenter);
     st_1->setTextColor(colors::rgb(0x6b, 0x75, 0x82));
     dw_logon->modify("t_1").text = context().gs_volue;
@@ -67,7 +67,7 @@ void w_testuser_longin::ue_postopen()
 {
     if (!connectToCentralSchema())
         return reportNoConnection();
-    st_1->setText({});
+    st_1->hide(); // the fields take its place
     if (!isNewerVersionPublished())
         return fillForm();
     dialogs::message("提示", "发现新版本,开始升级");

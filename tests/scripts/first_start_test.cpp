@@ -1,0 +1,126 @@
+#include "support/test_database.h"
+#include "support/virtual_display.h"
+#include "tabrel/account_sets/set_templates.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString mainWindow = "飞鹊送货单打印软件--My Shop";
+
+// scripts/run with the real program on an empty program folder, worked by keyboard and mouse from outside.
+class FirstStart : public testing::Test
+{
+protected:
+    FirstStart()
+    {
+        QProcessEnvironment environment = display.environment();
+        environment.insert("TABREL_EXECUTABLE", QCoreApplication::applicationDirPath() + "/tabrel");
+        environment.insert("TABREL_HOME", home.path());
+        script.setProcessEnvironment(environment);
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(TABREL_SOURCE_DIR "/scripts/run", QStringList());
+    }
+
+    ~FirstStart() override
+    {
+        script.terminate();
+        if (!hasEnded() || HasFailure())
+            std::cout << script.readAll().toStdString();
+    }
+
+    bool hasEnded()
+    {
+        return VirtualDisplay::waitUntil(
+            [this] { return script.state() == QProcess::NotRunning || script.waitForFinished(100); });
+    }
+
+    QRect see(const QString &title)
+    {
+        const QRect place = display.waitForWindow(title);
+        if (const QString folder = qEnvironmentVariable("TABREL_SHOTS"); !folder.isEmpty())
+            display.screen().save(folder + "/first_start_" + title + ".png");
+        return place;
+    }
+
+    TestConnection connectTo(const QString &database) const
+    {
+        return TestConnection(
+            {.host = home.filePath("database/mysql.sock"), .user = "root", .database = database});
+    }
+
+    void signInToAccount()
+    {
+        see("账号登录");
+        // The form takes keys once the program has turned to the server.
+        ASSERT_TRUE(
+            VirtualDisplay::waitUntil([this] { return QFile::exists(home.filePath("datasources.conf")); }));
+        display.press("shift+Tab");
+        display.type("admin\n683\n");
+    }
+
+    void createAccountSet()
+    {
+        display.click(see("账套选择").bottomLeft() + QPoint(70, -34));
+        see("新建账套");
+        display.type("My Shop\nthe first\n\n");
+        see("提示");
+        display.press("Return");
+    }
+
+    void expectCompleteSet(TestConnection &central)
+    {
+        TestConnection set = connectTo(central.value("select database_name from user_database_tbl").toText());
+        EXPECT_EQ(set.rows("show tables").size(), 73);
+        for (const QString &table : set_templates::copiedTables() + set_templates::categoryTables())
+            EXPECT_EQ(set.rows("select * from " + table), central.rows("select * from " + table))
+                << qPrintable(table);
+        set.run("insert into msg_tbl (mem) values ('a')");
+        EXPECT_EQ(set.value("select mem from msg_tbl"), Value("A!"));
+    }
+
+    void signInAsAdministrator()
+    {
+        display.click(see("账套选择").topLeft() + QPoint(100, 158));
+        display.press("Return");
+        see("操作员登录");
+        display.press("shift+Tab");
+        display.type("9999\t683\n");
+    }
+
+    // The blue bar down the left side of the navigation page.
+    bool showsModuleBar() const
+    {
+        const QColor color = display.screen().pixelColor(20, 600);
+        return color.blue() > 2 * color.red();
+    }
+
+    VirtualDisplay display;
+    QTemporaryDir home;
+    QProcess script;
+};
+
+TEST_F(FirstStart, leadsFromNothingToTheNavigationPageAndOutAgain)
+{
+    signInToAccount();
+    TestConnection central = connectTo("vrn");
+    central.run("insert into trigger_tbl (syn) values (?)",
+                {"create trigger shout before insert on msg_tbl for each row"
+                 " begin set new.mem = upper(new.mem); set new.mem = concat(new.mem, '!'); end"});
+    createAccountSet();
+    expectCompleteSet(central);
+    signInAsAdministrator();
+
+    see("欢迎使用");
+    display.press("Escape");
+    see(mainWindow);
+    EXPECT_TRUE(VirtualDisplay::waitUntil([this] { return showsModuleBar(); }));
+    display.press("alt+F4");
+    see("确认");
+    display.press("Return");
+    ASSERT_TRUE(hasEnded());
+    EXPECT_EQ(script.exitCode(), 0);
+}
+
+} // namespace
