@@ -19,6 +19,6 @@ public:
     virtual int of_select_tools(qint64 funcid) = 0;
 
     virtual QList<Window *> documents() const = 0;
-    virtual Window *activeDocument() const = 0;
+    virtual Window *of_getactivewindow() const = 0;
     virtual void activateDocument(Window *document) = 0;
 };

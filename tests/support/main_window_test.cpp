@@ -24,7 +24,7 @@ Window &MainWindowTest::launchWindow(qint64 funcid)
         if (!before.contains(window))
             return *window;
     }
-    Window *active = frame.activeDocument();
+    Window *active = frame.of_getactivewindow();
     if (frame.uo_powerdock->title(active) !=
         value("select funcname from pub_t_func where funcid = ?", {funcid}))
         throw std::runtime_error("function " + std::to_string(funcid) + " did not open");

@@ -24,7 +24,7 @@ public:
     void of_select_function(qint64 funcid) override { launched << funcid; }
     int of_select_tools(qint64 funcid) override;
     QList<Window *> documents() const override { return dock->documents(); }
-    Window *activeDocument() const override { return dock->activeDocument(); }
+    Window *of_getactivewindow() const override { return dock->activeDocument(); }
     void activateDocument(Window *document) override { dock->activate(document); }
 
     DocumentDock *dock;

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 #include "quillon/admin/catalogue_tables.h"
 
@@ -26,21 +27,34 @@ w_menu_manager::w_menu_manager() : CatalogueWindow(Kind::Main, "菜单管理", {
 {
     units::place(dw_1, margin, 36, 1673, 464);
     makeButton(1806, 184, "增加二级", [this] {
-        saveFunctions({dw_2});
-        addFunction();
+        events::trigger(dw_2, "ue_update");
+        events::trigger(dw_2, "ue_add");
     });
-    makeButton(2245, 184, "删除二级", [this] { deleteFunction(); });
+    makeButton(2245, 184, "删除二级", [this] { events::trigger(dw_2, "ue_del"); });
     makeButton(2684, 184, "保存", [this] { saveFunctions({dw_1, dw_2}); });
 
-    makeButton(27, 1416, "增加工具栏", [this] { addMethod(); });
-    makeButton(466, 1416, "删除工具栏", [this] { deleteMethod(); });
-    makeButton(910, 1416, "保存工具栏", [this] { saveMethods(); });
-    makeButton(1354, 1416, "导入模板", [this] { importMethods(); });
+    makeButton(27, 1416, "增加工具栏", [this] { events::trigger(dw_3, "ue_add"); });
+    makeButton(466, 1416, "删除工具栏", [this] { events::trigger(dw_3, "ue_del"); });
+    makeButton(910, 1416, "保存工具栏", [this] { events::trigger(dw_3, "ue_save"); });
+    makeButton(1354, 1416, "导入模板", [this] { events::trigger(dw_3, "ue_import"); });
     units::make<Label>({1797, 1436, 220, 60}, this, "模板号:");
     sle_1 = units::make<LineEdit>({2030, 1420, 320, 92}, this, "103001");
 
     dw_3 = makeList("d_menu_toolbar");
     link(*dw_2, "funcid", *dw_3);
+    addListEvents();
+}
+
+void w_menu_manager::addListEvents()
+{
+    events::add(dw_2, "ue_add", [this] { addFunction(); });
+    events::add(dw_2, "ue_del", [this] { deleteFunction(); });
+    events::add(dw_2, "ue_update", [this] { saveFunctions({dw_2}); });
+
+    events::add(dw_3, "ue_add", [this] { addMethod(); });
+    events::add(dw_3, "ue_del", [this] { deleteMethod(); });
+    events::add(dw_3, "ue_save", [this] { saveMethods(); });
+    events::add(dw_3, "ue_import", [this] { importMethods(); });
 }
 
 void w_menu_manager::opened()

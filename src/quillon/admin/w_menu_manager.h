@@ -23,6 +23,7 @@ protected:
     void resized(int width, int height) override;
 
 private:
+    void addListEvents();
     bool yieldToOpenInstance();
     Value selectedFunction();
 

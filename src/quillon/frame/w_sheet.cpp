@@ -31,6 +31,7 @@ w_sheet::w_sheet()
 
     dw_toolbar = new qvx_vo_toolbar(this);
     dw_toolbar->ib_autosize = false;
+    dw_toolbar->forwardToWindow({"ue_help"});
     dw_title = units::make<DataView>({0, 0, 2304, 120}, this, "d_title");
     dw_title->setBordered(false);
     dw_title->setFocusPolicy(Qt::NoFocus);

@@ -89,7 +89,7 @@ void closeAllSheets(Menu &item)
 void raiseOnActiveDocument(Menu &item)
 {
     if (const MainFrame *frame = context().mainFrame)
-        events::trigger(frame->activeDocument(), QString(item.tag));
+        events::trigger(frame->of_getactivewindow(), QString(item.tag));
 }
 
 QChar letterAt(int index)

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/input.h"
 #include "quillon/transfer/pub_w_process.h"
+#include "quillon/util/string_functions.h"
 
 #include <QScopeGuard>
 
@@ -26,21 +27,11 @@ Decimal share(int from, int span, qint64 done, qint64 total)
     return percent(from) + *percent(span).dividedBy(total) * done;
 }
 
-// Tabs and line breaks stay.
-QString withoutOuterSpaces(QStringView text)
-{
-    while (text.startsWith(' '))
-        text = text.sliced(1);
-    while (text.endsWith(' '))
-        text.chop(1);
-    return text.toString();
-}
-
 QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
 {
     QStringList titles;
     for (const Value &cell : titleRow)
-        titles << withoutOuterSpaces(cell.toText());
+        titles << trimSpaces(cell.toText());
 
     QList<Match> matches;
     for (int column = 1; column <= list.columnCount(); ++column) {
@@ -49,7 +40,7 @@ QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
         const Element *heading = list.object(name + "_t");
         if (!heading || (element && !element->visible.value && element->visible.expression.isEmpty()))
             continue;
-        const QString title = withoutOuterSpaces(heading->text);
+        const QString title = trimSpaces(heading->text);
         if (title.isEmpty() || !titles.contains(title))
             continue;
         matches << Match{column, titles.indexOf(title)};
@@ -64,8 +55,8 @@ void appendRow(RowStore &list, const ValueList &cells, const QList<Match> &match
     const int row = list.insertRow();
     for (const Match &match : matches) {
         const Value cell = cells.value(match.sheetColumn);
-        const auto value = files::cellAs(cell.isText() ? withoutOuterSpaces(cell.toText()) : cell,
-                                         *list.column(match.column));
+        const auto value =
+            files::cellAs(cell.isText() ? trimSpaces(cell.toText()) : cell, *list.column(match.column));
         if (value && !value->isNull())
             list.setItem(row, match.column, *value);
     }

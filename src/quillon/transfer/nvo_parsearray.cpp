@@ -3,10 +3,11 @@
 #include "platform/data/row_store.h"
 #include "platform/files/store_import.h"
 #include "platform/ui/dialogs.h"
+#include "quillon/util/string_functions.h"
 
 void nvo_parsearray::of_replaceonerow(QString &as_row)
 {
-    if (as_row.count(' ') == as_row.size())
+    if (f_str_isnull(as_row))
         return;
     as_row.remove('\t').remove('\r').remove('\n').replace(u'ˇ', u'\t').append("\r\n");
 }

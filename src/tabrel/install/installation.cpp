@@ -1,8 +1,7 @@
 #include "tabrel/install/installation.h"
 
 #include "platform/core/secrets.h"
-
-#include <QRegularExpression>
+#include "quillon/util/string_functions.h"
 
 namespace installation {
 
@@ -20,8 +19,7 @@ ConnectOptions connectOptions(const QString &database)
 
 std::optional<QString> storedAccountPassword(const QString &typed)
 {
-    static const QRegularExpression outerBlanks(R"(\A +| +\z)");
-    return secrets::encipher(QString(typed).remove(outerBlanks), accountKey.value());
+    return secrets::encipher(trimSpaces(typed), accountKey.value());
 }
 
 } // namespace installation

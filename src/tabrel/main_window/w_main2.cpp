@@ -52,6 +52,15 @@ QString clockText()
     return wallclock::now().toString("yyyy-MM-dd hh:mm");
 }
 
+// One that stayed open would keep the program running, without a database to save to.
+bool closeWindowsBeside(const Window *frame)
+{
+    const QList<Window *> open = windows::all();
+    return std::ranges::all_of(QList<QPointer<Window>>(open.rbegin(), open.rend()), [frame](Window *window) {
+        return !window || window == frame || !window->isWindow() || window->close();
+    });
+}
+
 } // namespace
 
 w_main2::w_main2()
@@ -165,7 +174,7 @@ bool w_main2::closeQuery()
     if (!dialogs::confirm("确认", "您真的要退出系统吗？"))
         return false;
     context().gb_allowclose = true;
-    if (!uo_powerdock->closeAll())
+    if (!closeWindowsBeside(this) || !uo_powerdock->closeAll())
         return false;
     dw1.stopdwhelper();
     sqlca().disconnect();
@@ -214,7 +223,7 @@ QList<Window *> w_main2::documents() const
     return uo_powerdock->documents();
 }
 
-Window *w_main2::activeDocument() const
+Window *w_main2::of_getactivewindow() const
 {
     return uo_powerdock->activeDocument();
 }

@@ -10,7 +10,8 @@ class DocumentDock;
 class u_statusbar;
 
 // The main window of a run: the strip of everyday functions, the dock in which the navigation page and
-// the function windows open, and the status bar. Closing it ends the database connection.
+// the function windows open, and the status bar. Closing it closes all other windows and ends the
+// database connection.
 class w_main2 : public Window, public MainFrame
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     Window *frameWindow() override { return this; }
     Menu *mainMenu() override { return menu(); }
     QList<Window *> documents() const override;
-    Window *activeDocument() const override;
+    Window *of_getactivewindow() const override;
     void activateDocument(Window *document) override;
 
 protected:

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/help.h"
+#include "quillon/util/window_functions.h"
 #include "tabrel/navigation/function_page.h"
 #include "tabrel/navigation/module_banner.h"
 #include "tabrel/navigation/module_bar.h"
@@ -137,6 +138,11 @@ void w_module::ue_help()
     openHelp();
 }
 
+int w_module::wf_htmlhelp(const Window *win, const QString &helpfile, const QString &topic)
+{
+    return WindowFunctions::wf_htmlhelp(win, helpfile, topic);
+}
+
 void w_module::showModuleOfRow(int row)
 {
     if (row > 0)
@@ -186,7 +192,7 @@ void w_module::listFunctionsOffPage(qint64 moduleid)
     }
 }
 
-void w_module::resized(int width, int height)
+void w_module::wf_resize(int width, int height)
 {
     // The classic frame has a module tree of its own.
     const int ii_module = context().gs_tv.isEmpty() ? barWidth : 0;

@@ -35,11 +35,13 @@ public:
     // "add" puts the function of the last right click among the frequently used; anything else removes it.
     Q_INVOKABLE void wf_cygn(const QString &as_para);
     Q_INVOKABLE virtual void ue_help();
+    static int wf_htmlhelp(const Window *win, const QString &helpfile, const QString &topic = {});
+    void wf_resize(int width, int height);
 
 protected:
     void opened() override;
     void activated() override;
-    void resized(int width, int height) override;
+    void resized(int width, int height) override { wf_resize(width, height); }
     bool closeQuery() override;
 
 private:

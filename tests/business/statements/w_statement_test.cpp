@@ -203,7 +203,7 @@ TEST_F(Statements, exportPreviewPrintAndColumnButtonsWork)
     for (const auto &[function, title, sum] : cases) {
         SCOPED_TRACE(title.toStdString());
         auto &statement = launch<w_statement>(function);
-        EXPECT_EQ(toolbar::captions(*statement.dw_toolbar), "查询|刷新||导出|预览|打印||栏目||关闭");
+        EXPECT_EQ(toolbar::captions(*statement.dw_toolbar), "查询|刷新||导出|预览|打印||栏目||帮助||关闭");
 
         const QString file = folder.path(title + ".xls");
         dialogs.pickFile(file);

@@ -1,15 +1,14 @@
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/admin/w_menu_setvis.h"
 #include "quillon/frame/w_sheet.h"
+#include "support/main_window_test.h"
 #include "support/printers.h"
-#include "support/shop_test.h"
-#include "support/test_frame.h"
 #include "support/toolbar.h"
 #include "support/views.h"
 
 namespace {
 
-class Catalogue : public ShopTest
+class Catalogue : public MainWindowTest
 {
 protected:
     Catalogue()
@@ -99,8 +98,8 @@ TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
     EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4 903:14");
 
     context().gs_roleid = "4";
-    const w_sheet *sheet = TestFrame::open()->dockAs(903, std::make_unique<w_sheet>());
-    EXPECT_EQ(toolbar::captions(*sheet->dw_toolbar), "新增|删除|保存||导入|导出||预览|打印||关闭");
+    EXPECT_EQ(toolbar::captions(*launch<w_sheet>(903).dw_toolbar),
+              "新增|删除|保存||导入|导出||预览|打印||关闭");
 }
 
 TEST_F(Catalogue, AnUnreadableKindNumberIsReportedAndLeftEmpty)

@@ -65,15 +65,32 @@ TEST_F(StatusBar, theProgressBarStandsInForItsItemDuringARun)
     EXPECT_TRUE(bar->hpb_progress->isVisible());
     EXPECT_FALSE(bar->item(2)->isVisible());
 
-    // A sheet addresses the classic frame's bar and no other.
-    w_sheet::of_progressstepit();
-    w_sheet::of_setstatus("忙");
-    EXPECT_EQ(bar->hpb_progress->value(), 0);
-    EXPECT_EQ(bar->item(2)->st_text->text(), "");
-
     bar->of_setprogressrange(0);
     EXPECT_FALSE(bar->hpb_progress->isVisible());
     EXPECT_TRUE(bar->item(2)->isVisible());
+}
+
+TEST_F(StatusBar, aSheetAddressesTheClassicFramesBarAndNoOther)
+{
+    const auto report = [] {
+        w_sheet::of_setmessage("正在结账");
+        w_sheet::of_setstatus("忙");
+        w_sheet::of_setprogress(4);
+        w_sheet::of_progressstepit();
+    };
+    bar->of_initstatus("1/1", 88);
+    report();
+    EXPECT_EQ(bar->item(1)->st_text->text(), "");
+
+    windows::add("w_frame", [] { return new Window; });
+    auto *classic = new u_statusbar(windows::open("w_frame").window);
+    classic->of_initstatus("1/1", 88);
+    report();
+    EXPECT_EQ(classic->item(1)->st_text->text(), "正在结账");
+    EXPECT_EQ(classic->item(2)->st_text->text(), "忙");
+    EXPECT_EQ(classic->hpb_progress->text(), "25%");
+    w_sheet::of_setprogress(0);
+    EXPECT_TRUE(classic->hpb_progress->isHidden());
 }
 
 TEST_F(StatusBar, theSixthItemBlinks)

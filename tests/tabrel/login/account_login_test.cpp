@@ -7,6 +7,10 @@
 #include "tabrel/login/w_testuser_longin.h"
 #include "tabrel/startup/boot_settings.h"
 
+#include <QScopeGuard>
+
+#include <openssl/evp.h>
+
 using namespace widgets;
 
 namespace {
@@ -115,6 +119,25 @@ TEST_F(AccountLogin, aChangedPasswordIsTheOnlyOneThatWorks)
               }),
               "admin");
     EXPECT_EQ(dialogs.texts(), QStringList(2, "账号或密码错误!"));
+}
+
+TEST_F(AccountLogin, aPasswordThatCannotBeEncipheredIsNotStored)
+{
+    struct PastTheOldPassword : w_pwdmodify_acc {
+        bool isPresentPassword(const QString &) const override { return true; }
+    };
+    login([](auto &window) { enter(window, "admin", "683"); });
+    const Value before = central.value("select pwd from user_tbl");
+
+    EVP_set_default_properties(nullptr, "provider=missing");
+    const auto restoreCiphers = qScopeGuard([] { EVP_set_default_properties(nullptr, ""); });
+    resultAfter<PastTheOldPassword>([](auto &window) {
+        type("683\nnew\nnew");
+        clickButton(&window, "确定");
+        clickButton(&window, "取消");
+    });
+    EXPECT_EQ(dialogs.texts(), QStringList{"口令修改失败!"});
+    EXPECT_EQ(central.value("select pwd from user_tbl"), before);
 }
 
 } // namespace

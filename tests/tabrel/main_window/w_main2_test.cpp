@@ -70,7 +70,7 @@ TEST_F(MainWindow, eachStripButtonOpensItsFunction)
         EXPECT_EQ(documentTitles().last(), QString::number(id));
     }
     clickStrip("功能导航");
-    EXPECT_EQ(mainWindow().activeDocument()->className(), "w_module");
+    EXPECT_EQ(mainWindow().of_getactivewindow()->className(), "w_module");
     EXPECT_EQ(documentTitles().size(), 10);
 
     mainWindow().uo_1->onButtonClicked("帮助");
@@ -162,7 +162,7 @@ TEST_F(MainWindow, aRefusalIsExplainedOnlyOnRequest)
 TEST_F(MainWindow, leavingNeedsAYesAndTheConsentOfEveryDocument)
 {
     const QPointer<w_main2> frame = &mainWindow();
-    EXPECT_FALSE(frame->activeDocument()->close());
+    EXPECT_FALSE(frame->of_getactivewindow()->close());
     auto *document = static_cast<UnwillingWindow *>(
         frame->uo_powerdock->open(std::make_unique<UnwillingWindow>(), "未保存"));
 
@@ -180,6 +180,33 @@ TEST_F(MainWindow, leavingNeedsAYesAndTheConsentOfEveryDocument)
     EXPECT_TRUE(windows::all().isEmpty());
     EXPECT_FALSE(sqlca().isConnected());
     EXPECT_EQ(context().mainFrame, nullptr);
+}
+
+TEST_F(MainWindow, leavingAlsoAsksAndClosesWindowsOutsideTheDock)
+{
+    w_main2 &frame = mainWindow();
+    auto *unsaved = widgets::open(std::make_unique<UnwillingWindow>());
+    launch(207000);
+    dialogs.answer(Answer::Yes);
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(documentTitles(), QStringList{"功能导航"});
+    EXPECT_TRUE(sqlca().isConnected());
+
+    unsaved->willing = true;
+    dialogs.answer(Answer::Yes);
+    EXPECT_TRUE(frame.close());
+    EXPECT_TRUE(windows::all().isEmpty());
+}
+
+TEST_F(MainWindow, theListsAndStatementsOfferTheGuide)
+{
+    context().gs_roleid = "4";
+    for (const int id : {206002, 206003, 206005, 206006, 206008, 202118, 202114, 202115, 202130, 202153}) {
+        desktop.opened.clear();
+        toolbar::click(*launch<w_sheet>(id).dw_toolbar, "帮助");
+        widgets::press(Qt::Key_H, Qt::AltModifier);
+        EXPECT_EQ(desktop.opened, QList<QUrl>(2, QUrl::fromLocalFile(folder.path("help.html")))) << id;
+    }
 }
 
 } // namespace
