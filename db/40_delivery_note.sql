@@ -7,20 +7,19 @@ values (202111, '送货单', 202, 'w_delivery_note', '录入、查询和打印�
 insert into pub_t_funcmeth (funcid, ordernum, spacenum, methid, methname, method, uppict, hint) values
     (202111, 1, 0, 'N', '新增', 'ue_rowappend', 'New!', '新增,新增送货单 (Ctrl+N)'),
     (202111, 2, 0, 'C', '复制', 'ue_copy', 'Copy!', '复制,照这张单据新增一张'),
-    (202111, 3, 0, 'E', '修改', 'ue_edit', 'EditObject!', '修改,修改这张单据 (Ctrl+E)'),
+    (202111, 3, 0, 'E', '修改', 'ue_edit', 'EditObject!', '修改,修改这张单据'),
     (202111, 4, 0, 'D', '删除', 'ue_rowdelete', 'NotFound!', '删除,删除这张单据'),
     (202111, 5, 1, 'S', '保存', 'ue_save', 'Save!', '保存,保存单据 (Ctrl+S)'),
     (202111, 6, 0, 'U', '放弃', 'ue_undo', 'Undo!', '放弃,放弃所做的修改'),
     (202111, 7, 1, 'I', '增行', 'ue_insert', 'Insert5!', '增行,增加空白行 (Ctrl+I)'),
     (202111, 8, 0, 'L', '删行', 'ue_delete', 'DeleteRow!', '删行,删除当前行 (Ctrl+D)'),
-    (202111, 9, 1, 'Q', '查询', 'ue_query', 'Find!', '查询,按条件查找单据 (Ctrl+F)'),
+    (202111, 9, 1, 'Q', '查询', 'ue_query', 'Find!', '查询,按条件查找单据'),
     (202111, 10, 1, 'B', '上一张', 'ue_up', 'VCRPrior!', '上一张,上一张单据'),
     (202111, 11, 0, 'X', '下一张', 'ue_next', 'VCRNext!', '下一张,下一张单据'),
-    (202111, 12, 0, 'R', '刷新', 'ue_refresh', 'refresh.png', '刷新,重新读取单据 (F5)'),
+    (202111, 12, 0, 'R', '刷新', 'ue_refresh', 'refresh.png', '刷新,重新读取单据'),
     (202111, 13, 1, 'P', '打印', 'ue_print', 'Print!', '打印,打印这张单据 (Ctrl+P)'),
     (202111, 14, 0, 'M', '栏目', 'ue_setcolumn_main', 'EditDataGrid!', '栏目,设置表头栏目'),
-    (202111, 15, 0, 'O', '导出', 'ue_export', 'Export5!', '导出,导出这张单据的明细'),
-    (202111, 16, 0, 'V', '预览', 'ue_preview', 'Preview!', '预览,打印预览');
+    (202111, 15, 0, 'O', '导出', 'ue_export', 'Export5!', '导出,导出这张单据的明细');
 
 insert into pub_t_userfunc (usergh, funcid) values ('0000', 202111), ('4', 202111);
 

@@ -8,19 +8,20 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/printing.h"
 #include "quillon/lists/dw_keysearch.h"
-#include "quillon/print/s_preview.h"
 #include "quillon/sheets/document/w_column_set_default.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/util/string_functions.h"
-#include "sordin/toolbar/qvx_vo_toolbar.h"
 
 REGISTER_WINDOW(w_delivery_note);
 
 namespace {
 
-const std::pair<const char *, const char *> shortcuts[] = {
-    {"Ctrl+N", "ue_rowappend"}, {"Ctrl+E", "ue_edit"},  {"Ctrl+S", "ue_save"}, {"Ctrl+I", "ue_insert"},
-    {"Ctrl+D", "ue_delete"},    {"Ctrl+F", "ue_query"}, {"F5", "ue_refresh"},  {"Ctrl+P", "ue_print"}};
+// The toolbar takes no focus. The buttons' tips and the help name these keys.
+const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+N", "ue_rowappend"},
+                                                           {"Ctrl+I", "ue_insert"},
+                                                           {"Ctrl+D", "ue_delete"},
+                                                           {"Ctrl+S", "ue_save"},
+                                                           {"Ctrl+P", "ue_print"}};
 
 bool isBlank(const RowStore &lines, int row)
 {
@@ -45,7 +46,6 @@ w_delivery_note::w_delivery_note()
     ii_text_width = 280;
     ii_text_pos = 20;
 
-    dw_toolbar->forwardToWindow({"ue_preview"});
     addShortcuts();
     dw_detail->ib_sort = false; // the lines are printed in the order of their entry
     dw_detail->setRowIndicator(true);
@@ -56,6 +56,11 @@ w_delivery_note::w_delivery_note()
     dw_detail->onItemChanged.extend([this](int row, auto &&...) {
         computeLineSoon(row);
         return DataView::ItemAnswer::Accept;
+    });
+    dw_detail->onKey.replace([this, inherited = dw_detail->onKey.handler()](const KeyPress &press) {
+        if (press.key == Qt::Key_Tab && !press.modifiers && isAtEndOfLines() && buttons.offers("ue_insert"))
+            ue_insert();
+        return inherited(press);
     });
 
     attachMasterData(*dw_main, *lookup_main, {"d_delivery_customers", "kh_mc", "kh_bm", {}, "kh_bm"});
@@ -165,6 +170,14 @@ void w_delivery_note::ue_allowedit()
     dw_main->setCurrentColumn("kh_mc");
 }
 
+// From there Tab and Enter would lead into the foot, which drops whatever is typed for the next line.
+bool w_delivery_note::isAtEndOfLines() const
+{
+    const int row = dw_detail->currentRow();
+    return row == dw_detail->rowCount() && !isBlank(*dw_detail, row) &&
+           dw_detail->tabColumns(row).endsWith(dw_detail->currentColumn());
+}
+
 // A product brings all but its quantity.
 void w_delivery_note::ue_itemchanged(const QString &as_col, const QString &)
 {
@@ -196,6 +209,11 @@ void w_delivery_note::ue_delete()
 
 bool w_delivery_note::checkHead()
 {
+    // Printing and closing offer to save, too.
+    if (!buttons.offers("ue_save")) {
+        dialogs::message("提示", "没有保存单据的权限");
+        return false;
+    }
     const int row = dw_main->currentRow();
     return dw_main->of_checknullvalue(row, "kh_mc") == 1 && dw_main->of_checknullvalue(row, "bill_date") == 1;
 }
@@ -279,12 +297,6 @@ void w_delivery_note::ue_print()
 {
     if (fillReport() && printing::setUp())
         printing::print(*dw_prn);
-}
-
-void w_delivery_note::ue_preview()
-{
-    if (fillReport())
-        windows::open("w_preview", Parcel::of(s_preview{dw_prn, il_main_xh}), this);
 }
 
 void w_delivery_note::ue_export()

@@ -18,7 +18,6 @@ public:
     void ue_aftersave() override;
     void ue_refresh() override;
     void ue_print() override;
-    void ue_preview() override;
     void ue_export() override;
     void ue_itemchanged(const QString &as_col, const QString &data) override;
     void wf_retrieve(const QString &as_where) override;
@@ -33,6 +32,7 @@ protected:
 private:
     void addShortcuts();
     void startNewNote();
+    bool isAtEndOfLines() const;
     void computeLineSoon(int row);
     bool checkHead();
     bool checkLines();

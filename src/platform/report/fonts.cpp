@@ -84,6 +84,9 @@ QFont font(const QString &face, int height, int weight, bool italic, bool underl
         result.setUnderline(underline);
         // Widths that do not depend on the scale, so that paper and screen break lines alike.
         result.setHintingPreference(QFont::PreferVerticalHinting);
+        // Shaping swaps in glyphs that belong to no character, such as the standard face's digits after a
+        // Latin letter, and a PDF reader cannot search or copy those. Scripts that need shaping keep it.
+        result.setStyleStrategy(QFont::PreferNoShaping);
     }
     return result;
 }

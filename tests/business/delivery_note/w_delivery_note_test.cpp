@@ -5,10 +5,12 @@
 #include "quillon/lists/uo_select.h"
 #include "quillon/sheets/list/w_column_set.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/sheets/lookup/w_fz_lb.h"
 #include "support/delivery_notes.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
+#include "support/spreadsheets.h"
 #include "support/toolbar.h"
 #include "support/views.h"
 
@@ -125,9 +127,33 @@ TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
     ASSERT_EQ(pages.size(), 1);
     EXPECT_NEAR(pages[0].size.width(), 241, 0.5);
     EXPECT_NEAR(pages[0].size.height(), 140, 0.5);
-    for (const char *text :
-         {"单号:XS", "张三商店", "2026-03-05", "12.50", "40.85", "肆拾元", "下午送到", "系统操作员"})
+    for (const char *text : {"单号:XS202603050001", "张三商店", "2026-03-05", "12.50", "40.85", "肆拾元",
+                             "下午送到", "系统操作员"})
         EXPECT_TRUE(pages[0].text().contains(text)) << text;
+}
+
+TEST_F(DeliveryNoteEntry, LinesAreAddedAndDeletedByKeyboard)
+{
+    control(Qt::Key_N);
+    widgets::type("zs\n\n\n" + QString("ls\n1\n\n\n").repeated(10));
+    widgets::type("bs\n1\n\n\nlm\n1");
+    control(Qt::Key_D);
+    control(Qt::Key_I);
+    EXPECT_EQ(note->dw_detail->rowCount(), 29);
+    control(Qt::Key_S);
+    EXPECT_EQ(value("select concat(count(*), ' ', sum(je)) from sh_detail_tbl").toText(), "11 43.00");
+}
+
+TEST_F(DeliveryNoteEntry, ThePickerFillsItsCellAndGoesWithIt)
+{
+    run("insert into fz_tbl (fz_column, fz_value) values ('cp_unit', '托盘')");
+    delivery_notes::fill(*note, "甲", 1);
+    views::click(*note->dw_detail, 5, "cp_unit");
+    widgets::inNextModal<w_fz_lb>([](w_fz_lb &) { widgets::type("托\n"); });
+    widgets::click(note->lookup_detail->cb_sel);
+    EXPECT_EQ(note->dw_detail->text(5, "cp_unit"), "托盘");
+    click("放弃");
+    EXPECT_TRUE(note->lookup_detail->cb_sel->isHidden());
 }
 
 TEST_F(DeliveryNoteEntry, ANameTypedOverATakenOneLosesItsCode)
@@ -200,18 +226,17 @@ TEST_F(DeliveryNoteEntry, NoKeyInTheHeadOrFootChangesTheDocument)
 
 TEST_F(DeliveryNoteEntry, ButtonsFollowTheModeAndThePosition)
 {
-    EXPECT_EQ(
-        toolbar::captions(*note->dw_toolbar),
-        "新增|复制|修改|删除||保存|放弃||增行|删行||查询||上一张|下一张|刷新||打印|栏目|导出|预览||关闭");
+    EXPECT_EQ(toolbar::captions(*note->dw_toolbar),
+              "新增|复制|修改|删除||保存|放弃||增行|删行||查询||上一张|下一张|刷新||打印|栏目|导出||关闭");
     saveNote("甲", 1);
-    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 刷新 打印 栏目 导出 预览 关闭");
+    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 刷新 打印 栏目 导出 关闭");
     saveNote("乙", 2);
-    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 下一张 刷新 打印 栏目 导出 预览 关闭");
+    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 下一张 刷新 打印 栏目 导出 关闭");
     click("下一张");
-    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 上一张 刷新 打印 栏目 导出 预览 关闭");
+    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 上一张 刷新 打印 栏目 导出 关闭");
     EXPECT_EQ(shownLines(), "产品1=2.00");
     click("修改");
-    EXPECT_EQ(enabledButtons(), "保存 放弃 增行 删行 打印 栏目 预览 关闭");
+    EXPECT_EQ(enabledButtons(), "保存 放弃 增行 删行 打印 栏目 关闭");
     control(Qt::Key_N);
     EXPECT_EQ(note->dw_main->rowCount(), 2);
 }
@@ -222,9 +247,9 @@ TEST_F(DeliveryNoteEntry, ARoleThatLacksMethodsHasTheSameStatesForTheOthers)
     run("delete from pub_t_userfuncmeth where funcid = 202111 and methid in ('N', 'D', 'I')");
     reopen();
     control(Qt::Key_N);
-    EXPECT_EQ(enabledButtons(), "复制 修改 查询 刷新 打印 栏目 导出 预览 关闭");
+    EXPECT_EQ(enabledButtons(), "复制 修改 查询 刷新 打印 栏目 导出 关闭");
     click("修改");
-    EXPECT_EQ(enabledButtons(), "保存 放弃 删行 打印 栏目 预览 关闭");
+    EXPECT_EQ(enabledButtons(), "保存 放弃 删行 打印 栏目 关闭");
 }
 
 TEST_F(DeliveryNoteEntry, NothingChangesInViewMode)
@@ -448,6 +473,35 @@ TEST_F(DeliveryNoteSaving, DeletingTakesTheLinesAlongOrNothing)
     EXPECT_EQ(shownLines(), "");
 }
 
+TEST_F(DeliveryNoteSaving, ARoleThatMayNotSaveCannotDoSoByKeyPrintingOrClosing)
+{
+    run("delete from pub_t_userfuncmeth where funcid = 202111 and methid = 'S'");
+    reopen();
+    delivery_notes::fill(*note, "甲", 1);
+    control(Qt::Key_S);
+    for (const char *button : {"打印", "关闭"}) {
+        dialogs.answer(Answer::Yes);
+        click(button);
+        EXPECT_EQ(dialogs.lastText(), "没有保存单据的权限");
+    }
+    EXPECT_EQ(stored(), "");
+}
+
+TEST_F(DeliveryNoteSaving, DecliningToDeleteReadsTheLinesAgainUnlessTheyAreBeingEdited)
+{
+    saveNote("甲", 1);
+    run("update sh_detail_tbl set je = 5");
+    dialogs.answer(Answer::No);
+    click("删除");
+    EXPECT_EQ(shownLines(), "产品1=5.00");
+
+    click("修改");
+    typeInto(1, "quantity", "4\n");
+    dialogs.answer(Answer::No);
+    note->ue_rowdelete();
+    EXPECT_EQ(shownLines(), "产品1=8.00");
+}
+
 TEST_F(DeliveryNoteSaving, OnlyTheMakerDeletesWhenTheSettingSaysSo)
 {
     saveNote("甲", 1);
@@ -495,6 +549,15 @@ TEST_F(DeliveryNotePrinting, TheTemplateIsAFileThatTheUserMayEdit)
     click("打印");
     EXPECT_EQ(dialogs.lastText(), "打印模板不存");
     EXPECT_EQ(printer.jobs.size(), 2);
+}
+
+TEST_F(DeliveryNotePrinting, TheLinesAreExported)
+{
+    saveNote("甲", 2);
+    const QString file = folder.path("lines.xls");
+    dialogs.pickFile(file);
+    click("导出");
+    EXPECT_EQ(spreadsheets::rowsOf(file).filter("'产品2'").size(), 1);
 }
 
 TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)

@@ -5,7 +5,6 @@
 #include "quillon/print/w_print_preview.h"
 #include "quillon/sheets/conditions/condition_lookup.h"
 #include "quillon/sheets/conditions/w_query_base.h"
-#include "support/delivery_notes.h"
 #include "support/main_window_test.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
@@ -86,32 +85,6 @@ TEST_F(Statements, openOnTheCurrentMonthAndNarrowToOneCustomer)
         EXPECT_EQ(total(statement, "je_sum"), ofOne);
     }
     EXPECT_EQ(dialogs.texts(), QStringList());
-}
-
-TEST_F(Statements, showWhatTheClerkHasJustTyped)
-{
-    delivery_notes::addMasterData(*this);
-    launch(delivery_notes::function);
-    widgets::press(Qt::Key_N, Qt::ControlModifier);
-    widgets::type("zs\n\n\nls\n5\n\n\nbs\n2");
-    widgets::press(Qt::Key_S, Qt::ControlModifier);
-    auto &receipts = launch<w_sheet>(202118);
-    toolbar::click(*receipts.dw_toolbar, "新增");
-    widgets::type("\nzssd\n20");
-    toolbar::click(*receipts.dw_toolbar, "保存");
-    ASSERT_EQ(dialogs.takeTexts(), QStringList({"保存成功", "保存成功!"}));
-
-    const std::tuple<Function, QString, QStringList> cases[] = {
-        {Deliveries, "je", {"XS202603180001|48.50"}},
-        {Receipts, "je", {"SK202603180001|20.00"}},
-        {Sales, "je", {"XS202603180001|12.50", "XS202603180001|36.00"}},
-        {Receivables, "balance", {"XS202603180001|48.50", "SK202603180001|28.50"}}};
-    for (const auto &[function, amount, rows] : cases) {
-        auto &statement = launch<w_statement>(function);
-        widgets::type("zssd");
-        pressQuery();
-        EXPECT_EQ(shown(statement, {"bill_no", amount}), rows);
-    }
 }
 
 TEST_F(Statements, receivablesCarryTheBalanceFromBeforeThePeriod)

@@ -133,8 +133,11 @@ void w_mainchild_base::ue_rowdelete()
         dialogs::message("提示", "不能删除他人制作的单据");
         return;
     }
-    if (!dialogs::confirm("提示", "确定要删除" + dw_main->text(row, is_rel_no) + "吗？"))
+    if (!dialogs::confirm("提示", "确定要删除" + dw_main->text(row, is_rel_no) + "吗？")) {
+        if (!ib_allowedit) // reading the lines again would drop the edits
+            wf_set_relation(row);
         return;
+    }
     if (!writer().remove())
         dialogs::message("提示", "删除失败");
     showCurrentDocument();

@@ -74,6 +74,7 @@ LookupList::LookupList(DataView *grid)
     uo_src->ue_doubleclicked.extend(takeAndReturn);
     uo_src->ue_enter.extend([this, takeAndReturn] { takeAndReturn(list().nextHighlighted()); });
     grid->onScrolled.extend([this] { follow(); });
+    grid->onRowFocusChanged.extend([this](int) { follow(); }); // also when the rows go
     grid->onColumnsRearranged.extend([this] { follow(); });
     grid->installEventFilter(this);
 }
