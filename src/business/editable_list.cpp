@@ -26,6 +26,12 @@ EditableList::EditableList(const Description &description) : m_description(descr
         return DataView::ItemAnswer::Accept;
     });
     dw_browse->onItemError.replace([](auto &&...) { return DataView::ErrorAnswer::RejectWithMessage; });
+    // A refused entry has told the user why by itself, and would do so again at each step of these.
+    for (Event<SaveCode()> *event : {&dw_browse->ue_save, &dw_browse->ue_beforeclose}) {
+        event->replace([this, inherited = event->handler()] {
+            return dw_browse->acceptText() ? inherited() : SaveCode(1);
+        });
+    }
     business::highlightCurrentRow(*dw_browse);
 }
 

@@ -6,6 +6,8 @@
 #include "quillon/util/uo_py.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
 
+#include <QGuiApplication>
+
 namespace business {
 namespace {
 
@@ -84,8 +86,8 @@ void setUpList(w_onedw_parent &sheet)
 void highlightCurrentRow(RowStore &list)
 {
     list.onRowFocusChanged.extend([&list](int row) {
-        const bool extending = input::isKeyDown(Qt::Key_Control) || input::isKeyDown(Qt::Key_Shift);
-        if (!extending || input::isKeyDown(Qt::Key_Tab))
+        const bool isModified = input::isKeyDown(Qt::Key_Control) || input::isKeyDown(Qt::Key_Shift);
+        if (!isModified || !QGuiApplication::mouseButtons())
             list.highlightOnly(row);
     });
 }

@@ -147,6 +147,11 @@ void w_sheet::pf_resetmenuitem()
         mainMenu->resetOperationItems();
 }
 
+void w_sheet::pf_resetmenuitem(Menu &v_menu)
+{
+    m_frame::resetOperationItem(v_menu);
+}
+
 void w_sheet::pf_setwinitemvisible(bool v_val)
 {
     if (m_frame *mainMenu = m_frame::current())

@@ -81,25 +81,26 @@ public:
     virtual void of_setpageitem(bool /*v_val*/) {}
 
     // Whether there is a selection target; gives ids_temp that target's definition.
-    bool of_isselect();
-    RowStore *wf_get_datastore() const { return ids_select; }
+    virtual bool of_isselect();
+    virtual RowStore *wf_get_datastore() const { return ids_select; }
 
     virtual void of_setmenuitem();
-    static void pf_resetmenuitem();
-    static void pf_setwinitemvisible(bool v_val);
+    virtual void pf_resetmenuitem(); // all operation items
+    virtual void pf_resetmenuitem(Menu &v_menu);
+    virtual void pf_setwinitemvisible(bool v_val);
     // Works out which letters are enabled once the granted ones of as_items are switched, for the hook.
-    void of_setmenuitems(bool ab_boolean, const QString &as_items);
+    virtual void of_setmenuitems(bool ab_boolean, const QString &as_items);
     virtual void of_setmenuitems(const QString & /*as_items*/) {}
 
     // These address the classic frame's status bar, and do nothing while that frame is not open.
-    static void of_setmessage(const QString &as_txt);
-    static void of_setstatus(const QString &as_txt);
-    static void of_setprogress(int ai_val);
-    static void of_progressstepit();
+    virtual void of_setmessage(const QString &as_txt);
+    virtual void of_setstatus(const QString &as_txt);
+    virtual void of_setprogress(int ai_val);
+    virtual void of_progressstepit();
 
-    void of_settitle(const QString &txt);
-    void of_seticon(const QString &pic);
-    static int wf_htmlhelp(const Window *win, const QString &helpfile, const QString &topic = {});
+    virtual void of_settitle(const QString &txt);
+    virtual void of_seticon(const QString &pic);
+    virtual int wf_htmlhelp(const Window *win, const QString &helpfile, const QString &topic = {});
 
 protected:
     void opened() override;

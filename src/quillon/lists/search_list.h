@@ -39,6 +39,8 @@ public:
     Event<bool(const KeyPress &)> &typekey = onKey;
     Event<bool()> &typeenter = onEnter;
     Event<void(const Hit &)> &ue_mousemove = onMouseMoved;
+    Event<void()> &ue_dropdown = onDropDownOpened;
+    Event<void()> &ue_dwclosedropdown = onDropDownClosed;
     Event<void()> ue_ddkeysrch{this, &SearchList::uf_ddkeysrch}; // to be posted from onEditChanged
     Event<void()> ue_dddwrefresh{[this] { uf_dddwrefresh(); }};
 

@@ -88,6 +88,15 @@ TEST_F(AuxiliaryValueList, deletingTouchesNoOtherRow)
     EXPECT_EQ(values(), "cp_unit B 包|cp_unit XZ 箱");
 }
 
+TEST_F(AuxiliaryValueList, theHighlightFollowsEveryKeyAndGrowsOnlyByClicks)
+{
+    views::click(*list, 1, "fz_value");
+    widgets::press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(list->nextHighlighted(), 2);
+    views::click(*list, 1, "fz_value", Qt::ControlModifier);
+    EXPECT_TRUE(list->isHighlighted(1) && list->isHighlighted(2));
+}
+
 TEST_F(AuxiliaryValueList, anExportedSheetIsImportedAgain)
 {
     const QString path = folder.path("units.xls");

@@ -77,4 +77,17 @@ TEST_F(Receipts, escapeClosesTheCustomerListBeforeTheWindow)
     EXPECT_EQ(list->currentColumn(), "je");
 }
 
+TEST_F(Receipts, aRefusedAmountStopsSavingAndClosingWithOneMessage)
+{
+    command("新增");
+    widgets::type("\nhdwj\n1x");
+    for (const char *caption : {"保存", "刷新", "关闭"}) {
+        command(caption);
+        EXPECT_EQ(dialogs.takeTexts().size(), 1) << caption;
+    }
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(list->editText(), "1x");
+    EXPECT_EQ(receipts(), "");
+}
+
 } // namespace

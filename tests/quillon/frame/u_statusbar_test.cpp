@@ -72,11 +72,12 @@ TEST_F(StatusBar, theProgressBarStandsInForItsItemDuringARun)
 
 TEST_F(StatusBar, aSheetAddressesTheClassicFramesBarAndNoOther)
 {
+    w_sheet sheet;
     const auto report = [] {
-        w_sheet::of_setmessage("正在结账");
-        w_sheet::of_setstatus("忙");
-        w_sheet::of_setprogress(4);
-        w_sheet::of_progressstepit();
+        sheet.of_setmessage("正在结账");
+        sheet.of_setstatus("忙");
+        sheet.of_setprogress(4);
+        sheet.of_progressstepit();
     };
     bar->of_initstatus("1/1", 88);
     report();
@@ -89,7 +90,7 @@ TEST_F(StatusBar, aSheetAddressesTheClassicFramesBarAndNoOther)
     EXPECT_EQ(classic->item(1)->st_text->text(), "正在结账");
     EXPECT_EQ(classic->item(2)->st_text->text(), "忙");
     EXPECT_EQ(classic->hpb_progress->text(), "25%");
-    w_sheet::of_setprogress(0);
+    sheet.of_setprogress(0);
     EXPECT_TRUE(classic->hpb_progress->isHidden());
 }
 

@@ -65,12 +65,15 @@ TEST_F(SheetBase, ARevokedMethodLosesButtonAndKeyAndAHiddenOneOnlyItsKey)
 {
     dock();
     run("delete from pub_t_userfuncmeth where funcid = 901 and methid = 'D' and usergh = '0000'");
+    const auto buttonsAndKeys = [this] {
+        Sheet *sheet = dock();
+        widgets::press(Qt::Key_D, Qt::AltModifier);
+        widgets::press(Qt::Key_S, Qt::AltModifier);
+        return QStringList{sheet->buttons()} + sheet->heard;
+    };
+    EXPECT_EQ(buttonsAndKeys(), (QStringList{"保存||打印||关闭", "preopen", "save"}));
     run("update pub_t_funcmeth set visible = 0 where funcid = 901");
-    Sheet *sheet = dock();
-    EXPECT_EQ(sheet->buttons(), "保存|打印||关闭");
-    widgets::press(Qt::Key_D, Qt::AltModifier);
-    widgets::press(Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(sheet->heard, QStringList{"preopen"});
+    EXPECT_EQ(buttonsAndKeys(), (QStringList{"保存|打印||关闭", "preopen"}));
 }
 
 TEST_F(SheetBase, ASheetInAWindowOfItsOwnLendsNoKeysToTheActiveDocument)
@@ -97,10 +100,11 @@ TEST_F(SheetBase, AParameterMakesItAPicker)
 
 TEST_F(SheetBase, HelpIsOneFileHandedToTheDesktop)
 {
-    events::trigger(dock(), "ue_help");
+    Sheet *sheet = dock();
+    events::trigger(sheet, "ue_help");
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(folder.path("help.html"))});
     EXPECT_TRUE(paths::readFile(folder.path("help.html")).value().contains("登录"));
-    EXPECT_EQ(w_sheet::wf_htmlhelp(frame, "missing.html"), -1);
+    EXPECT_EQ(sheet->wf_htmlhelp(frame, "missing.html"), -1);
 }
 
 TEST(DialogBases, EscClosesACentredDialogOnlyWhenSwitchedOn)

@@ -1,5 +1,7 @@
+#include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/dw_keysearch2.h"
 #include "quillon/lists/list_fixture.h"
+#include "quillon/print/w_print_preview.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
 
@@ -89,6 +91,34 @@ TEST_F(SecondList, PrintsItsRowsInTheStoredLayoutAndStaysAsItIs)
     EXPECT_TRUE(page.has("名称") && page.has("O'Neil") && !page.has("Apple")) << page.text().toStdString();
     EXPECT_EQ(list->object("amount")->color.value, colors::rgb(0, 0, 255));
     EXPECT_EQ(list->rowCount(), 1);
+}
+
+TEST_F(SecondList, PrintsWhatItsDropDownsDisplay)
+{
+    ScriptedPrinter printer;
+    Definition byCode = list->definition();
+    byCode.name.clear();
+    byCode.element("name")->edit.displayColumn = "code";
+    list->setDefinition(byCode);
+    list->retrieve();
+    list->ue_print();
+    EXPECT_TRUE(pdf::read(printer.jobs.value(0).file).value(0).has("ON"));
+}
+
+TEST_F(SecondList, PreviewsItselfAsItIsShownUnlessItIsEmpty)
+{
+    list->modify("name").width = 900;
+    events::trigger(list, "ue_printpreview");
+    auto *preview = qobject_cast<w_print_preview *>(windows::find("w_print_preview"));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(columnText(*preview->dw_print, "amount"), "5 9 7");
+    EXPECT_EQ(preview->dw_print->object("name")->width, 900);
+    EXPECT_EQ(preview->dw_print->object("amount")->color.value, colors::rgb(0, 0, 255));
+    preview->close();
+
+    list->clear();
+    list->ue_printpreview();
+    EXPECT_EQ(windows::find("w_print_preview"), nullptr);
 }
 
 TEST_F(SecondList, SaysWhenTheXlsCopyWasNotMade)

@@ -1,7 +1,8 @@
 #include "quillon/sheets/list/print_decorations.h"
 
 #include "platform/core/clock.h"
-#include "platform/data/row_store.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/object_drag.h"
 
 #include <QRandomGenerator>
 
@@ -9,7 +10,7 @@ namespace {
 
 using Kind = Element::Kind;
 
-const char *const printTime = "string(today(),'yyyy-mm-dd hh:mm')";
+const char *const printTime = "string(now(),'yyyy-mm-dd hh:mm')";
 constexpr int lineOfText = 60;
 constexpr int ruleLength = 2000;
 constexpr int timeWidth = 560;
@@ -63,14 +64,18 @@ Element heading(const QString &name, const QRect &box, const QString &text, int 
     return element;
 }
 
-Element rule(const QString &prefix, Band band, int x2, int y2)
+Element rule(const QString &prefix, int x2, int y2)
 {
-    return {
-        .kind = Kind::Line, .name = stamped(prefix), .band = band, .x2 = x2, .y2 = y2, .handPointer = true};
+    return {.kind = Kind::Line,
+            .name = stamped(prefix),
+            .band = Band::Foreground,
+            .x2 = x2,
+            .y2 = y2,
+            .handPointer = true};
 }
 
-std::optional<Element> decoration(const Definition &list, const QString &kind, const QString &text,
-                                  const QString &lastColumn, Band band)
+std::optional<Element> fixedDecoration(const Definition &list, const QString &kind, const QString &text,
+                                       const QString &lastColumn, Band band)
 {
     const Element *last = list.element(lastColumn);
     const int right = last ? last->x + last->width : 0;
@@ -94,14 +99,20 @@ std::optional<Element> decoration(const Definition &list, const QString &kind, c
     if (kind == "t_printtime")
         return onWhite(field(kind, Band::Footer, {0, 0, timeWidth, lineOfText}, printTime),
                        Alignment::Center);
+    return std::nullopt;
+}
+
+// These lie over all bands, so that they can be dragged anywhere and a grid takes none of them for a column.
+std::optional<Element> movableDecoration(const QString &kind)
+{
     if (kind == "lineh")
-        return rule("lh_", band, ruleLength, 0);
+        return rule("lh_", ruleLength, 0);
     if (kind == "linev")
-        return rule("lv_", band, 0, ruleLength);
+        return rule("lv_", 0, ruleLength);
     if (kind == "page")
-        return field(stamped("t_"), band, {0, 0, timeWidth, lineOfText}, printTime);
+        return field(stamped("t_"), Band::Foreground, {0, 0, timeWidth, lineOfText}, printTime);
     if (kind == "date") {
-        Element date = field(stamped("d_"), band, {0, 0, 2000, 500}, "today()");
+        Element date = field(stamped("d_"), Band::Foreground, {0, 0, 2000, 500}, "today()");
         date.format = "YYYY年M月D日";
         date.handPointer = true;
         return date;
@@ -111,9 +122,12 @@ std::optional<Element> decoration(const Definition &list, const QString &kind, c
 
 } // namespace
 
-void addPrintDecoration(RowStore &list, const QString &kind, const QString &text, const QString &lastColumn,
+void addPrintDecoration(DataView &list, const QString &kind, const QString &text, const QString &lastColumn,
                         Band band)
 {
-    if (const std::optional<Element> element = decoration(list.definition(), kind, text, lastColumn, band))
-        list.addObject(*element);
+    using enum ObjectDrag::Freedom;
+    if (const auto fixed = fixedDecoration(list.definition(), kind, text, lastColumn, band))
+        list.addObject(*fixed);
+    else if (const auto movable = movableDecoration(kind); movable && list.addObject(*movable))
+        new ObjectDrag(list, movable->name, movable->kind == Kind::Line ? Move : MoveAndResize);
 }

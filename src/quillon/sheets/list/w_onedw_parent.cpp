@@ -4,6 +4,7 @@
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/print_preview.h"
 #include "quillon/print/s_preview.h"
 #include "quillon/sheets/list/page_settings.h"
 #include "quillon/sheets/list/print_decorations.h"
@@ -156,6 +157,7 @@ void w_onedw_parent::ue_printpreview()
 void w_onedw_parent::ue_unprintpreview()
 {
     dw_browse->setPreview(false);
+    dw_browse->preview().setRulers(false);
 }
 
 void w_onedw_parent::wf_saveprinter()

@@ -80,6 +80,12 @@ void w_tree_dw_base::appendRow()
     wf_setbuttons();
 }
 
+void w_tree_dw_base::ue_restoreformat()
+{
+    if (dw_browse->ue_beforeclose() == 0)
+        w_onedw_parent::ue_restoreformat();
+}
+
 bool w_tree_dw_base::closeQuery()
 {
     return w_onedw_parent::closeQuery() && dw_browse->ue_beforeclose() == 0;

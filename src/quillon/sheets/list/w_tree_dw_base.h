@@ -22,6 +22,7 @@ public:
     int wf_get_dsdata(int ai_ds_xh, const QString &as_dataobject, const QString &as_where);
     virtual bool wf_settitle() { return true; }
     void wf_setbuttons() override;
+    void ue_restoreformat() override; // offers to save the rows that it is about to drop
 
 protected:
     bool closeQuery() override;

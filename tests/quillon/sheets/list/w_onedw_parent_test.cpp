@@ -1,5 +1,7 @@
+#include "platform/core/clock.h"
 #include "platform/ui/controls/list_view.h"
 #include "platform/ui/events.h"
+#include "quillon/print/w_preview.h"
 #include "quillon/sheets/list/split_bar.h"
 #include "quillon/sheets/list/w_column_set.h"
 #include "quillon/sheets/list/w_listview_base.h"
@@ -133,6 +135,8 @@ TEST_F(ListSheet, aLayoutThatCannotBeReadOrWrittenStaysAsStored)
     ASSERT_TRUE(db().executeImmediate("alter table columnset_tbl drop column tip_flag"));
     sheet->wf_loadsetting(peopleKind);
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(sheet->wf_del_format(peopleKind), -1);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"恢复默认格式失败"});
     EXPECT_EQ(stored("col_w"), "500,-,400,600");
 }
 
@@ -209,6 +213,58 @@ TEST_F(ListSheet, decorationsStackOverTheColumns)
     EXPECT_EQ(box("t_page"), QRect(0, 271, 1420, 60));
     EXPECT_EQ(list.object("t_mc")->text, "Tom's");
     EXPECT_EQ(list.text(1, "t_page"), "第 1 页 共 1 页");
+    wallclock::freeze(QDateTime({2024, 3, 5}, {14, 30}));
+    EXPECT_EQ(list.text(1, "t_printtime"), "2024-03-05 14:30");
+    wallclock::freeze({});
+}
+
+TEST_F(ListSheet, rulesAreDraggedIntoPlaceAndFieldsAlsoResized)
+{
+    w_onedw_parent *sheet = open();
+    DataView &list = *sheet->dw_browse;
+    const QString before = columns(sheet);
+    const auto added = [&] { return list.definition().elements.back(); };
+    const auto drag = [&](const QPoint &from, const QPoint &by) { widgets::drag(&list, from, from + by); };
+
+    sheet->wf_add_object("lineh", {}, {}, Band::Detail);
+    drag({200, 3}, {70, 300});
+    EXPECT_EQ(QList({added().x, added().y, added().x2, added().y2}), QList({320, 1200, 2320, 1200}));
+
+    sheet->wf_add_object("page", {}, {}, Band::Detail);
+    drag({20, 8}, {-15, 50});
+    drag(units::toPixels(list.cellRect(0, added().name)).bottomRight(), {70, 10});
+    EXPECT_EQ(QList({added().x, added().y, added().width, added().height}), QList({0, 200, 880, 100}));
+    widgets::screenshot(frame, "print_decorations");
+
+    EXPECT_EQ(columns(sheet), before);
+    views::click(list, 3, "bz");
+    EXPECT_EQ(list.currentRow(), 3);
+}
+
+TEST_F(ListSheet, printingStoresTheLayoutAndOpensThePrintCopyOnItsKindsPaper)
+{
+    close(open());
+    run("insert into bill_info (bill_xh, page_size, page_in) values (77, 11, 2)");
+    w_onedw_parent *sheet = open();
+    sheet->dw_browse->modify("bz").width = 900;
+    sheet->dw_prn->cloneFrom(*sheet->dw_browse);
+    sheet->dw_prn->setFilter("person_bm = '02'");
+    sheet->ue_print();
+    EXPECT_EQ(stored("col_w"), "900,-,400,600");
+    EXPECT_EQ(windows::find("w_preview"), nullptr);
+
+    sheet->ue_printpreview();
+    const auto *preview = qobject_cast<w_print_preview *>(windows::find("w_print_preview"));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->dw_print->rowCount(), 3);
+
+    sheet->ib_allow_add = true;
+    sheet->ue_print();
+    const QPointer printWindow = qobject_cast<w_preview *>(windows::find("w_preview"));
+    close(sheet);
+    ASSERT_TRUE(printWindow);
+    EXPECT_EQ(printWindow->dw_print->text(1, "person_mc"), "李四");
+    EXPECT_EQ(printWindow->dw_print->definition().print.paperSize, 11);
 }
 
 TEST_F(ListSheet, theSplitBarSharesTheWidthWithinItsLimits)
@@ -293,6 +349,44 @@ TEST_F(ListSheet, theTreeSheetAppendsMovesOnWithEnterAndOffersToSave)
     dialogs.answer(dialogs::Answer::Yes);
     close(sheet);
     EXPECT_EQ(value("select person_mc from person_tbl where person_bm = '04'"), Value("赵六"));
+}
+
+TEST_F(ListSheet, theTreeSheetOffersItsCommandsByTheStateOfTheList)
+{
+    struct Listening : People<w_tree_dw_base> {
+        using w_sheet::of_setmenuitems;
+        void of_setmenuitems(const QString &letters) override { heard << letters; }
+        QStringList heard;
+    };
+    addFunction({206901,
+                 "人员",
+                 "",
+                 {{"E", "导出", "ue_export"}, {"S", "保存", "ue_save"}, {"D", "删除", "ue_rowdelete"}}});
+    Listening *sheet = frame->dockAs(206901, std::make_unique<Listening>());
+    // One text for each of the groups E, S and D, in which only that group's letter is switched.
+    const auto offered = [sheet] {
+        sheet->heard.clear();
+        sheet->wf_setbuttons();
+        return sheet->heard.join(' ');
+    };
+    EXPECT_EQ(offered(), "DES DE ES");
+    sheet->ue_rowappend();
+    EXPECT_EQ(offered(), "DES DE DES");
+    sheet->dw_browse->setItem(4, "bz", "新");
+    EXPECT_EQ(offered(), "DES DES DES");
+    sheet->dw_browse->clear();
+    EXPECT_EQ(offered(), "DS DE ES");
+}
+
+TEST_F(ListSheet, theTreeSheetOffersToSaveBeforeF12DropsItsRows)
+{
+    auto *sheet = open<w_tree_dw_base>();
+    views::click(*sheet->dw_browse, 1, "bz");
+    widgets::type("组长");
+    dialogs.answer(dialogs::Answer::Yes);
+    widgets::press(Qt::Key_F12);
+    EXPECT_EQ(sheet->dw_browse->rowCount(), 0);
+    EXPECT_EQ(value("select bz from person_tbl where person_bm = '01'"), Value("组长"));
 }
 
 } // namespace
