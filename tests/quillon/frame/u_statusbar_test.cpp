@@ -73,7 +73,7 @@ TEST_F(StatusBar, theProgressBarStandsInForItsItemDuringARun)
 TEST_F(StatusBar, aSheetAddressesTheClassicFramesBarAndNoOther)
 {
     w_sheet sheet;
-    const auto report = [] {
+    const auto report = [&sheet] {
         sheet.of_setmessage("正在结账");
         sheet.of_setstatus("忙");
         sheet.of_setprogress(4);
