@@ -1,4 +1,5 @@
 #include "platform/ui/application.h"
+#include "support/clerk.h"
 #include "support/harness.h"
 
 #include <QTemporaryFile>
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
     chooseDisplay(screenFile);
     printMessage = qInstallMessageHandler(dropPlatformRemarks);
     Application application(argc, argv);
+    if (Clerk::isThisProcess())
+        return Clerk::work();
     harness::install();
     return RUN_ALL_TESTS();
 }

@@ -84,6 +84,13 @@ protected:
         return lock.open(QIODevice::ReadOnly) && flock(lock.handle(), LOCK_EX | LOCK_NB) != 0;
     }
 
+    void killServer() const
+    {
+        const int server = paths::readFile(home + "/database/server.pid").value().trimmed().toInt();
+        ASSERT_GT(server, 0);
+        kill(server, SIGKILL);
+    }
+
     QTemporaryDir folder;
     QString executable = folder.filePath("program");
     // Too long for the name of a socket.
@@ -116,15 +123,28 @@ TEST_F(RunScript, startsAgainAfterACrashWithAllThatWasCommitted)
         Start crashing(executable, home);
         ASSERT_THAT(crashing.outputUntil(), HasSubstr("started"));
         crashing.ask("update vrn.user_tbl set user_no = 'renamed'");
-        const int server = paths::readFile(home + "/database/server.pid").value().trimmed().toInt();
-        ASSERT_GT(server, 0);
         crashing.signal(SIGKILL);
-        kill(server, SIGKILL);
+        killServer();
     }
     Start again(executable, home);
     EXPECT_EQ(again.outputUntil(), "started an argument\n");
     EXPECT_EQ(again.ask("select group_concat(user_no) from vrn.user_tbl"), "renamed\n");
     again.finish();
+    EXPECT_FALSE(serverIsRunning());
+}
+
+TEST_F(RunScript, aSecondStartBringsBackTheServerOfAProgramThatIsStillOpen)
+{
+    Start open(executable, home);
+    ASSERT_THAT(open.outputUntil(), HasSubstr("started"));
+    killServer();
+    EXPECT_THAT(open.ask("select 1"), HasSubstr("ERROR"));
+
+    Start second(executable, home);
+    EXPECT_EQ(second.outputUntil(), "started an argument\n");
+    second.finish();
+    EXPECT_EQ(open.ask("select user_no from vrn.user_tbl"), "admin\n");
+    open.finish();
     EXPECT_FALSE(serverIsRunning());
 }
 

@@ -1,5 +1,6 @@
 #include "support/harness.h"
 
+#include "context/context.h"
 #include "platform/core/event.h"
 #include "platform/ui/window_host.h"
 #include "support/scripted.h"
@@ -26,6 +27,7 @@ struct Action {
 QList<Action> armed;
 QList<QPointer<QWidget>> served; // by the actions that are running
 int expectedFailures = 0;
+bool locksReported = false;
 
 void dismiss(QWidget *blocker)
 {
@@ -77,6 +79,7 @@ private:
     void OnTestStart(const testing::TestInfo &) override
     {
         expectedFailures = failedHandlerCount();
+        locksReported = false;
         m_desktop.emplace();
         m_watch.start(2);
     }
@@ -96,6 +99,8 @@ private:
     {
         QWidget *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QWidget *blocker = menu ? menu : QApplication::activeModalWidget();
+        if (blocker)
+            expectNoLocks(describe(*blocker));
         const bool isSubmenu = menu && qobject_cast<QMenu *>(menu->parent());
         if (!blocker || isSubmenu || served.contains(blocker)) {
             m_unserved = nullptr;
@@ -127,6 +132,12 @@ void install()
 void expectFailedHandlers(int count)
 {
     expectedFailures += count;
+}
+
+void expectNoLocks(const QString &waitingIn)
+{
+    if (sqlca().hasPendingWrites() && !std::exchange(locksReported, true))
+        ADD_FAILURE() << "database locks are held while waiting for the user: " << qPrintable(waitingIn);
 }
 
 void arm(Blocker blocker, std::function<void(QWidget &)> action)

@@ -1,5 +1,7 @@
 #include "support/scripted.h"
 
+#include "support/harness.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -41,6 +43,7 @@ QStringList ScriptedDialogs::takeTexts()
 
 Answer ScriptedDialogs::message(const dialogs::Message &message)
 {
+    harness::expectNoLocks(message.text);
     messages << message;
     if (message.buttons == Buttons::Ok)
         return Answer::Ok;
@@ -52,6 +55,7 @@ Answer ScriptedDialogs::message(const dialogs::Message &message)
 
 std::optional<QString> ScriptedDialogs::chooseFile(FileMode, const dialogs::FileRequest &request)
 {
+    harness::expectNoLocks(request.title);
     fileRequests << request;
     if (!m_files.isEmpty())
         return m_files.takeFirst();

@@ -118,6 +118,7 @@ void settle()
     runPending();
     awaitActivation();
     runPending();
+    harness::expectNoLocks("between two inputs");
 }
 
 bool waitUntil(const std::function<bool()> &condition, int milliseconds)

@@ -36,6 +36,8 @@ w_receipt::w_receipt()
         dropUnsavedNumbers();
         return outcome;
     });
+    // A new row has a key to be looked for only if it was the commit that failed.
+    dw_browse->onDatabaseError.extend([this](const DbError &) { m_unanswered.note(*dw_browse, {"bill_no"}); });
 }
 
 // Customers may have been added in another tab.
@@ -47,6 +49,7 @@ void w_receipt::activated()
 
 void w_receipt::reload()
 {
+    m_unanswered.forget();
     customers->refresh();
     EditableList::reload();
     dw_browse->scrollToRow(dw_browse->rowCount());
@@ -63,6 +66,8 @@ void w_receipt::takeCustomer()
 
 bool w_receipt::completeRows()
 {
+    if (const std::optional<DbError> error = m_unanswered.settle())
+        return complain(*dw_browse, "保存失败\n" + error->text, dw_browse->currentRow(), "je");
     if (!EditableList::completeRows())
         return false;
     QList<int> newRows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/editable_list.h"
+#include "platform/data/unanswered_save.h"
 
 class GridLookup;
 
@@ -24,4 +25,6 @@ private:
     bool identifyCustomer(int row);
     bool drawNumber(int row);
     void dropUnsavedNumbers();
+
+    UnansweredSave m_unanswered;
 };

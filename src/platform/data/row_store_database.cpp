@@ -88,9 +88,13 @@ bool RowStore::write()
     if (!state->acceptAllInput())
         return false;
     const std::optional<DbError> failure = sendChanges(*state);
-    if (failure)
-        state->reportError(*failure);
-    return !failure;
+    if (!failure)
+        return true;
+    // Half a write is of no use, and must not stay locked while the error is on the screen.
+    if (state->db)
+        state->db->rollback();
+    state->reportError(*failure);
+    return false;
 }
 
 void RowStore::markSaved()

@@ -15,6 +15,8 @@ using sql::Effect;
 
 namespace {
 
+constexpr int deadlockRepeats = 20;
+
 // A syntax error quotes the statement, and an account statement holds a password.
 DbError withoutPassword(DbError error, const QString &sql)
 {
@@ -112,12 +114,17 @@ bool Transaction::Private::run(Effect effect, const Attempt &attempt)
     if (mayCommit(effect) && !pending)
         endTransaction("rollback");
     bool mayRepeat = connection && !pending && !mayCommit(effect);
+    // A transaction's first statement loses nothing in a deadlock. Users who wait to insert the same key run
+    // into one when its first inserter rolls back, and each round lets one of them through.
+    int deadlocksLeft = pending || mayCommit(effect) ? 0 : deadlockRepeats;
 
     while (connection || open()) {
         if (attempt())
             return true;
         settleFailure(effect);
-        if (connection || !std::exchange(mayRepeat, false))
+        const bool again = connection ? error.code == ER_LOCK_DEADLOCK && deadlocksLeft-- > 0
+                                      : std::exchange(mayRepeat, false);
+        if (!again)
             break;
         error = {};
     }

@@ -27,11 +27,6 @@ DataView *CatalogueWindow::makeList(const QString &definition)
     auto *list = new DataView(this, definition);
     list->setTransaction(&sqlca());
     list->setScrollBars(true, true);
-    // No row may stay locked while the error is on the screen.
-    list->onDatabaseError.replace([show = list->onDatabaseError.handler()](DbError error) {
-        sqlca().rollback();
-        show(error);
-    });
     return list;
 }
 

@@ -6,6 +6,7 @@
 #include "quillon/sheets/list/w_column_set.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/lookup/w_fz_lb.h"
+#include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
@@ -80,11 +81,21 @@ protected:
             .toText();
     }
 
+    void saveLosing(CommitCutter &network, CommitCutter::Lost what)
+    {
+        network.cutNextSave(what);
+        click("保存");
+        const QStringList texts = dialogs.takeTexts();
+        EXPECT_TRUE(texts.value(0).startsWith("提交时与数据库的连接中断")) << qPrintable(texts.join('|'));
+        EXPECT_EQ(texts.value(1), "保存失败");
+    }
+
     w_delivery_note *note = nullptr;
 };
 
 using DeliveryNoteEntry = DeliveryNoteTest;
 using DeliveryNoteSaving = DeliveryNoteTest;
+using DeliveryNoteLostCommit = DeliveryNoteTest;
 using DeliveryNotePrinting = DeliveryNoteTest;
 using DeliveryNoteLayout = DeliveryNoteTest;
 
@@ -353,29 +364,6 @@ TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=100.00");
 }
 
-TEST_F(DeliveryNoteSaving, NoLockIsHeldWhileAMessageWaits)
-{
-    struct Watcher : dialogs::Service {
-        Answer message(const dialogs::Message &) override
-        {
-            locked << sqlca().hasPendingWrites();
-            return Answer::Yes;
-        }
-        std::optional<QString> chooseFile(FileMode, const dialogs::FileRequest &) override { return {}; }
-        QList<bool> locked;
-    } watcher;
-    dialogs::setService(&watcher);
-    delivery_notes::fill(*note, "甲", 1);
-    note->ue_save();
-    run("create trigger keep before delete on sh_detail_tbl for each row signal sqlstate '45000'");
-    note->ue_rowdelete();
-    delivery_notes::fill(*note, "乙", 1);
-    run("alter table sh_detail_tbl add check (bill_no not like '%2')");
-    note->ue_save();
-    dialogs::setService(&dialogs);
-    EXPECT_EQ(watcher.locked, QList<bool>(6, false));
-}
-
 TEST_F(DeliveryNoteSaving, TheNumberIsDrawnAtTheSaveNotWhenItIsShown)
 {
     delivery_notes::fill(*note, "甲", 1);
@@ -509,6 +497,67 @@ TEST_F(DeliveryNoteSaving, OnlyTheMakerDeletesWhenTheSettingSaysSo)
     context().gs_userid = "0002";
     click("删除");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"不能删除他人制作的单据"});
+}
+
+TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeMeanwhile)
+{
+    CommitCutter network;
+    for (const auto lost : {CommitCutter::Lost::Request, CommitCutter::Lost::Answer}) {
+        run("delete from max_tbl");
+        delivery_notes::fill(*note, "甲", 3);
+        run("insert into max_tbl values ('vrn_main_tbl', 'XS20260305', 6)"); // not the number proposed
+        saveLosing(network, lost);
+        EXPECT_EQ(stored().isEmpty(), lost == CommitCutter::Lost::Request);
+
+        typeInto(1, "quantity", "5\n");
+        views::click(*note->dw_detail, 2, "cp_mc");
+        click("删行");
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(stored(), "0007:甲:产品1=10.00 0007:甲:产品3=6.00");
+        EXPECT_EQ(value("select max_no from max_tbl"), Value(7));
+        dialogs.answer(Answer::Yes);
+        click("删除");
+        EXPECT_EQ(dialogs.takeTexts().size(), 1);
+    }
+}
+
+TEST_F(DeliveryNoteLostCommit, LinesAddedToAStoredNoteAreNotAddedTwice)
+{
+    CommitCutter network;
+    saveNote("甲", 2);
+    click("修改");
+    views::click(*note->dw_detail, 1, "cp_mc");
+    click("删行");
+    click("增行");
+    typeInto(2, "cp_mc", "bs\n1\n");
+    saveLosing(network, CommitCutter::Lost::Answer);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(stored(), "0001:甲:产品2=4.00 0001:甲:扳手=18.00");
+}
+
+TEST_F(DeliveryNoteLostCommit, AnotherNoteUnderTheSameKeyAndNumberIsNotTakenForOurs)
+{
+    CommitCutter network;
+    delivery_notes::fill(*note, "甲", 1);
+    saveLosing(network, CommitCutter::Lost::Answer);
+    run("update vrn_main_tbl set kh_mc = '乙'"); // as when a restarted server gives the key out again
+    click("保存");
+    EXPECT_TRUE(dialogs.takeTexts().value(0).contains("无法确定是否已保存"));
+    EXPECT_EQ(stored(), "0001:乙:产品1=2.00");
+    click("保存");
+    EXPECT_EQ(stored(), "0001:乙:产品1=2.00 0002:甲:产品1=2.00");
+}
+
+TEST_F(DeliveryNoteLostCommit, GivingUpLeavesWhatWasStoredAlone)
+{
+    CommitCutter network;
+    delivery_notes::fill(*note, "甲", 1);
+    saveLosing(network, CommitCutter::Lost::Answer);
+    click("放弃");
+    saveNote("乙", 1);
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0002:乙:产品1=2.00");
 }
 
 TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSavedFirst)

@@ -1,5 +1,6 @@
 #include "business/editable_list_fixture.h"
 #include "platform/core/clock.h"
+#include "support/commit_cutter.h"
 
 namespace {
 
@@ -62,6 +63,19 @@ TEST_F(Receipts, aFailedSaveStoresNothingKeepsTheRowsAndLeavesNoGap)
     retype(2, "je", "2");
     EXPECT_EQ(save(), "保存成功!");
     EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 2.00");
+}
+
+TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
+{
+    CommitCutter network;
+    for (const auto lost : {CommitCutter::Lost::Request, CommitCutter::Lost::Answer}) {
+        command("新增");
+        widgets::type("\nhdwj\n1");
+        network.cutNextSave(lost);
+        EXPECT_TRUE(save().contains("保存失败"));
+        EXPECT_EQ(save(), "保存成功!");
+    }
+    EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 1.00");
 }
 
 TEST_F(Receipts, escapeClosesTheCustomerListBeforeTheWindow)

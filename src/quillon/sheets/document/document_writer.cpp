@@ -19,13 +19,16 @@ DocumentWriter::DocumentWriter(RowStore &head, RowStore &lines, Relation relatio
     : m_head(head), m_lines(lines), m_db(*head.transaction()), m_relation(std::move(relation))
 {}
 
-bool DocumentWriter::save()
+bool DocumentWriter::save(UnansweredSave &unanswered)
 {
     Transaction::Scope work(m_db);
     if (!lockHead() || !m_head.write() || !stampChangedLines() || !m_lines.write())
         return false;
-    if (!work.commit())
+    if (!work.commit()) {
+        unanswered.note(m_head, {m_relation.number});
+        unanswered.note(m_lines, {}, UnansweredSave::Dropped::IsDeleted);
         return fail(m_db.error());
+    }
     m_head.markSaved();
     m_lines.markSaved();
     return true;

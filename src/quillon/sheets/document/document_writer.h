@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/row_store.h"
+#include "platform/data/unanswered_save.h"
 
 // Writes and deletes the current document: a head row and its lines, always in one transaction. The rows keep
 // their states until the commit has succeeded, so whatever fails can simply be repeated. A failure is rolled
@@ -16,8 +16,9 @@ public:
 
     DocumentWriter(RowStore &head, RowStore &lines, Relation relation);
 
-    // Also commits what is already pending, such as a number drawn for the document.
-    [[nodiscard]] bool save();
+    // Also commits what is already pending, such as a number drawn for the document. A failed commit, which
+    // may have been stored all the same, is noted in `unanswered`.
+    [[nodiscard]] bool save(UnansweredSave &unanswered);
     [[nodiscard]] bool remove();
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/unanswered_save.h"
 #include "platform/ui/window.h"
 #include "quillon/frame/method_rows.h"
 #include "quillon/sheets/conditions/condition_lists.h"
@@ -179,11 +180,13 @@ private:
     int insertHead();
     void countLinesAsEntry();
     bool completeHead();
+    void reportFailedSave(const DbError &error);
     bool mayDelete(int row) const;
     DocumentWriter writer();
 
     MethodRows ids_method;
     ConditionLists m_conditions{this};
+    UnansweredSave m_unanswered; // of the document being edited
     s_cx_base is_cx_base;
     bool ib_allowedit = false;
     bool ib_closewin = false;

@@ -40,6 +40,10 @@ int w_mainchild_base::ue_save()
         return -1;
     if (dw_main->changedCount() == 0 && dw_detail->changedCount() == 0)
         return 1;
+    if (const std::optional<DbError> error = m_unanswered.settle()) {
+        reportFailedSave(*error);
+        return -1;
+    }
     countLinesAsEntry();
     if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre())
         return -1;
@@ -78,9 +82,14 @@ bool w_mainchild_base::completeHead()
     if (numbering.complete(*dw_main, is_rel_no))
         return true;
     const DbError error = sqlca().error();
-    dw_main->onDatabaseError(error.code != 0 ? error : DbError{DbError::general, "单据编号规则异常"});
-    dialogs::message("提示", "保存失败");
+    reportFailedSave(error.code != 0 ? error : DbError{DbError::general, "单据编号规则异常"});
     return false;
+}
+
+void w_mainchild_base::reportFailedSave(const DbError &error)
+{
+    dw_main->onDatabaseError(error);
+    dialogs::message("提示", "保存失败");
 }
 
 int w_mainchild_base::wf_save()
@@ -89,7 +98,7 @@ int w_mainchild_base::wf_save()
     if (row < 1)
         return 1;
     const bool isNewDocument = isNew(dw_main->rowState(row));
-    const bool saved = writer().save();
+    const bool saved = writer().save(m_unanswered);
     ib_updatemaxvalue = saved && isNewDocument;
     ib_addrow = ib_updatemaxvalue && !ib_closewin;
     if (!saved)

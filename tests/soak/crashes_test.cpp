@@ -1,0 +1,124 @@
+#include "support/shared_shop.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace {
+
+class CrashTest : public SharedShopTest
+{
+protected:
+    CrashTest() { report(QString("TABREL_SEED=%1").arg(seed)); }
+
+    void keepBusy(Clerk &clerk)
+    {
+        QCoreApplication::processEvents();
+        if (clerk.unfinished() < 8)
+            clerk.order(notes(12));
+    }
+
+    // Returns at a random moment of one of the clerk's next saves. The span is drawn too, from 1 to 64 ms,
+    // so that on a machine of any speed some of these moments fall into each phase.
+    void awaitRandomMoment(Clerk &clerk)
+    {
+        const int saves = 1 + random.bounded(3);
+        for (int save = 0; save < saves; ++save) {
+            keepBusy(clerk);
+            ASSERT_TRUE(clerk.awaitSave());
+        }
+        QThread::usleep(random.bounded(1000 << random.bounded(7)));
+    }
+
+    const quint32 seed = qEnvironmentVariableIsSet("TABREL_SEED") ? qgetenv("TABREL_SEED").toUInt()
+                                                              : QRandomGenerator::system()->generate();
+    QRandomGenerator random{seed};
+};
+
+using KilledProgram = CrashTest;
+using KilledServer = CrashTest;
+using AbsentServer = SharedShopTest;
+
+TEST_F(KilledProgram, EveryConfirmedNoteIsThereAndNoneInPart)
+{
+    const int kills = size(6, 50);
+    auto clerks = readyClerks(3);
+    QStringList confirmed, messages;
+    const auto end = [&](Clerk &clerk) {
+        clerk.kill();
+        confirmed << clerk.confirmed;
+        messages << clerk.messages;
+    };
+    for (int kill = 0; kill < kills; ++kill) {
+        std::unique_ptr<Clerk> &victim = clerks[kill % clerks.size()];
+        ASSERT_NO_FATAL_FAILURE(awaitRandomMoment(*victim));
+        end(*victim);
+        victim = newClerk();
+        victim->order(notes(10));
+    }
+    for (const auto &clerk : clerks) {
+        ASSERT_TRUE(clerk->finish());
+        end(*clerk);
+    }
+
+    EXPECT_EQ(messages.count("保存成功"), messages.size()) << "a death disturbed the others";
+    const QSet<QString> stored = expectWholeNotes();
+    for (const QString &customer : confirmed)
+        EXPECT_TRUE(stored.contains(customer)) << qPrintable(customer);
+    report(QString("%1 kills, %2 notes confirmed, %3 stored").arg(kills).arg(confirmed.size()).arg(stored.size()));
+}
+
+// The clerks press 保存 again until it works, so each note must be there exactly once in the end.
+TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
+{
+    const int kills = size(4, 50);
+    const auto clerks = readyClerks(3);
+    for (int kill = 0; kill < kills; ++kill) {
+        for (const auto &clerk : clerks)
+            keepBusy(*clerk);
+        ASSERT_NO_FATAL_FAILURE(awaitRandomMoment(*clerks[kill % clerks.size()]));
+        server.kill();
+        server.start();
+    }
+    QStringList confirmed, messages;
+    for (const auto &clerk : clerks) {
+        ASSERT_TRUE(clerk->finish());
+        confirmed << clerk->confirmed;
+        messages << clerk->messages;
+    }
+
+    EXPECT_EQ(expectWholeNotes(), QSet<QString>(confirmed.begin(), confirmed.end()));
+    EXPECT_TRUE(messages.contains("保存失败"));
+    report(QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits, %5 left to the user to check")
+               .arg(kills)
+               .arg(confirmed.size())
+               .arg(messages.count("保存失败"))
+               .arg(messages.filter("提交时").size())
+               .arg(messages.filter("无法确定").size()));
+}
+
+TEST_F(AbsentServer, TheSaveFailsKeepsTheEditsAndWorksOnceTheServerIsBack)
+{
+    const auto clerks = readyClerks(1);
+    Clerk &clerk = *clerks[0];
+    const std::pair<QStringList, QString> cases[] = {
+        {{"new 甲-2 2"}, "甲-2 1,2"},
+        {{"edit", "set 0 bz 急用", "set 1 quantity 2", "set 2 quantity 1"}, "甲-2 急用 2,1"},
+    };
+    for (const auto &[edits, shown] : cases) {
+        clerk.perform(edits);
+        server.kill();
+        const QStringList told = clerk.perform({"save"});
+        EXPECT_EQ(told.size(), 2);
+        EXPECT_EQ(told.value(1), "保存失败");
+        EXPECT_EQ(clerk.screen, "编辑 " + shown);
+
+        server.start();
+        EXPECT_EQ(clerk.perform({"save"}), QStringList{"保存成功"});
+        clerk.perform({"edit"}); // reads it anew
+        EXPECT_EQ(clerk.screen, "编辑 " + shown);
+        EXPECT_EQ(expectWholeNotes().size(), 1);
+    }
+}
+
+} // namespace

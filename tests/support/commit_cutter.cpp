@@ -1,0 +1,72 @@
+#include "support/commit_cutter.h"
+
+#include "context/context.h"
+#include "support/test_database.h"
+#include "tabrel/install/installation.h"
+
+#include <QEventLoop>
+#include <QLocalSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <future>
+
+CommitCutter::CommitCutter()
+{
+    std::promise<int> port;
+    std::future<int> listening = port.get_future();
+    m_thread.reset(QThread::create([this, port = std::move(port)]() mutable {
+        QTcpServer listener;
+        listener.listen(QHostAddress::LocalHost);
+        QObject::connect(&listener, &QTcpServer::newConnection, [&] { relay(listener.nextPendingConnection()); });
+        port.set_value(listener.serverPort());
+        QEventLoop().exec();
+    }));
+    m_thread->start();
+    m_port = listening.get();
+}
+
+CommitCutter::~CommitCutter()
+{
+    m_thread->quit();
+    m_thread->wait();
+}
+
+// A new connection has prepared no statement yet, so the insert's text passes here.
+void CommitCutter::cutNextSave(Lost what)
+{
+    m_next = what;
+    ConnectOptions options = installation::connectOptions(sqlca().database());
+    options.host = "127.0.0.1";
+    options.port = m_port;
+    requireSuccess(sqlca(), sqlca().connect(options));
+}
+
+void CommitCutter::relay(QTcpSocket *program)
+{
+    struct Progress {
+        bool inserted = false;
+        bool committing = false;
+    };
+    const auto seen = std::make_shared<Progress>();
+    const Lost lost = m_next.exchange(Lost::Nothing);
+
+    auto *server = new QLocalSocket(program);
+    QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort);
+    QObject::connect(program, &QTcpSocket::readyRead, server, [=] {
+        const QByteArray request = program->readAll();
+        seen->inserted |= request.contains("insert into");
+        seen->committing = seen->inserted && request.endsWith("commit");
+        if (seen->committing && lost == Lost::Request)
+            program->abort();
+        else
+            server->write(request);
+    });
+    QObject::connect(server, &QLocalSocket::readyRead, program, [=] {
+        if (seen->committing && lost == Lost::Answer)
+            program->abort();
+        else
+            program->write(server->readAll());
+    });
+    server->connectToServer(testServerOptions().host);
+}

@@ -1,0 +1,128 @@
+#include "support/shared_shop.h"
+
+#include "platform/core/paths.h"
+#include "support/central_schema.h"
+#include "tabrel/account_sets/set_templates.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+namespace {
+
+constexpr auto accountSet = "xnvrn_00000001";
+constexpr auto userPassword = "it's; a 密码";
+
+struct Installation {
+    Installation()
+    {
+        TestConnection root(server.options());
+        root.run("set global innodb_file_per_table = 0, global sync_frm = 0"); // tables are made sooner
+        root.run("create user boss@'%' identified by 'secret'");
+        root.run("grant all privileges on *.* to boss@'%' with grant option");
+        install();
+
+        ConnectOptions user = server.options();
+        user.user = "dba";
+        user.password = userPassword;
+        Transaction db;
+        requireSuccess(db, db.connect(user) && set_templates::createDatabase(db, accountSet));
+        user.database = accountSet;
+        requireSuccess(db, db.connect(user));
+        fillAccountSet(db, "vrn", set_templates::tables());
+    }
+
+    void install() const
+    {
+        const QString settings = "[database]\nserver=127.0.0.1\nport=%1\npassword=%2\n";
+        if (!paths::writeFile(folder.filePath("tabrel.conf"), settings.arg(server.port()).arg(userPassword).toUtf8()))
+            throw std::runtime_error("cannot write the settings");
+        QProcess installer;
+        installer.setWorkingDirectory(folder.path());
+        installer.start(QCoreApplication::applicationDirPath() + "/tabrel",
+                        {"--install", "--admin-user", "boss", "--account", "shop"});
+        installer.write("secret\n683\n");
+        if (!installer.waitForFinished(-1) || installer.exitCode() != 0)
+            throw std::runtime_error("the installation failed: " + installer.readAllStandardError().toStdString());
+    }
+
+    ConnectOptions rootOptions() const
+    {
+        ConnectOptions options = server.options();
+        options.database = accountSet;
+        return options;
+    }
+
+    PrivateServer server{PrivateServer::Network::Loopback};
+    QTemporaryDir folder;
+};
+
+Installation &installation()
+{
+    static Installation made;
+    return made;
+}
+
+} // namespace
+
+SharedShopTest::SharedShopTest() : server(installation().server), root(installation().rootOptions())
+{
+    EXPECT_EQ(root.value("select @@innodb_flush_log_at_trx_commit").toInt(), 1);
+    for (const QString table : {"vrn_main_tbl", "sh_detail_tbl", "max_tbl"})
+        root.run("delete from " + table);
+}
+
+void SharedShopTest::report(const QString &figures)
+{
+    std::cout << "[          ] " << figures.toStdString() << std::endl;
+}
+
+std::unique_ptr<Clerk> SharedShopTest::newClerk() const
+{
+    return std::make_unique<Clerk>(installation().folder.path(), accountSet);
+}
+
+std::vector<std::unique_ptr<Clerk>> SharedShopTest::readyClerks(int count) const
+{
+    std::vector<std::unique_ptr<Clerk>> clerks(count);
+    std::ranges::generate(clerks, [this] { return newClerk(); });
+    for (const auto &clerk : clerks) {
+        if (!clerk->finish())
+            throw std::runtime_error("a clerk's window did not open");
+    }
+    return clerks;
+}
+
+QStringList SharedShopTest::notes(int count)
+{
+    QStringList orders;
+    while (orders.size() < count) {
+        const int serial = ++m_notesOrdered;
+        orders << QString("enter 客户%1-%2 %2").arg(serial).arg(1 + serial % 12);
+    }
+    return orders;
+}
+
+QSet<QString> SharedShopTest::expectWholeNotes()
+{
+    const std::pair<const char *, const char *> faults[] = {
+        {"heads without exactly their lines",
+         "select kh_mc from (select kh_mc, substring_index(kh_mc, '-', -1) n, count(id) found, sum(je) total,"
+         " sum(l.bill_no = h.bill_no) numbered from vrn_main_tbl h left join sh_detail_tbl l using (main_id)"
+         " group by main_id) t where not (found = n and numbered <=> n and total <=> n * (n + 1))"},
+        {"lines without a head", "select bill_no from sh_detail_tbl where main_id not in (select main_id from vrn_main_tbl)"},
+        {"notes stored twice", "select kh_mc from vrn_main_tbl group by kh_mc having count(*) > 1"},
+        {"days with a gap in their numbers",
+         "select left(bill_no, 10) from vrn_main_tbl group by 1 having max(mid(bill_no, 11) + 0) <> count(*)"},
+        {"series ahead of their notes",
+         "select prefix from max_tbl where max_no <> (select count(*) from vrn_main_tbl where left(bill_no, 10) = prefix)"},
+    };
+    for (const auto &[fault, select] : faults) {
+        for (const ValueList &row : root.rows(select))
+            ADD_FAILURE() << fault << ": " << qPrintable(row[0].toText());
+    }
+    QSet<QString> customers;
+    for (const ValueList &row : root.rows("select kh_mc from vrn_main_tbl"))
+        customers << row[0].toText();
+    return customers;
+}
