@@ -1,3 +1,4 @@
+#include "support/printers.h"
 #include "support/shared_shop.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+#include "support/printers.h"
 #include "support/shared_shop.h"
 #include "support/widgets.h"
 
@@ -29,11 +30,13 @@ TEST_F(ManyUsers, EightClerksSaveAtOnce)
 TEST_F(ManyUsers, EightClerksDrawTheFirstNumberOfTheDay)
 {
     const auto clerks = readyClerks(8);
+    for (int index = 0; const auto &clerk : clerks)
+        clerk->perform({QString("new 客户%1-1 1").arg(++index)});
     TestConnection first(root.options());
     ASSERT_TRUE(first.db().execute("insert into max_tbl values ('vrn_main_tbl', ?, 1)",
                                    {"XS" + QDate::currentDate().toString("yyyyMMdd")}));
     for (const auto &clerk : clerks)
-        clerk->order(notes(1));
+        clerk->order({"save"});
     const auto allAreWaiting = [this] {
         return root.value("select count(*) from information_schema.processlist where info like 'insert into max_tbl%'")
                    .toInt() == 8;
