@@ -32,7 +32,7 @@ protected:
     }
 
     const quint32 seed = qEnvironmentVariableIsSet("TABREL_SEED") ? qgetenv("TABREL_SEED").toUInt()
-                                                              : QRandomGenerator::system()->generate();
+                                                                  : QRandomGenerator::system()->generate();
     QRandomGenerator random{seed};
 };
 
@@ -66,7 +66,10 @@ TEST_F(KilledProgram, EveryConfirmedNoteIsThereAndNoneInPart)
     const QSet<QString> stored = expectWholeNotes();
     for (const QString &customer : confirmed)
         EXPECT_TRUE(stored.contains(customer)) << qPrintable(customer);
-    report(QString("%1 kills, %2 notes confirmed, %3 stored").arg(kills).arg(confirmed.size()).arg(stored.size()));
+    report(QString("%1 kills, %2 notes confirmed, %3 stored")
+               .arg(kills)
+               .arg(confirmed.size())
+               .arg(stored.size()));
 }
 
 // The clerks press 保存 again until it works, so each note must be there exactly once in the end.

@@ -38,7 +38,8 @@ TEST_F(ManyUsers, EightClerksDrawTheFirstNumberOfTheDay)
     for (const auto &clerk : clerks)
         clerk->order({"save"});
     const auto allAreWaiting = [this] {
-        return root.value("select count(*) from information_schema.processlist where info like 'insert into max_tbl%'")
+        return root.value("select count(*) from information_schema.processlist where info like 'insert into "
+                          "max_tbl%'")
                    .toInt() == 8;
     };
     EXPECT_TRUE(widgets::waitUntil(allAreWaiting, 60'000));

@@ -68,7 +68,8 @@ public:
             if (!m_note->dw_detail->item(row, "quantity").isNull())
                 quantities << m_note->dw_detail->displayText(row, "quantity");
         }
-        const QStringList parts{m_note->isEditing() ? "编辑" : "查看", head("kh_mc"), head("bz"), quantities.join(',')};
+        const QStringList parts{m_note->isEditing() ? "编辑" : "查看", head("kh_mc"), head("bz"),
+                                quantities.join(',')};
         tell("done", parts.join(' ').simplified());
     }
 
@@ -79,7 +80,10 @@ private:
         return m_note->ue_save() == 1;
     }
 
-    QString head(const char *column) const { return m_note->dw_main->text(m_note->dw_main->currentRow(), column); }
+    QString head(const char *column) const
+    {
+        return m_note->dw_main->text(m_note->dw_main->currentRow(), column);
+    }
 
     dialogs::Answer message(const dialogs::Message &message) override
     {

@@ -18,7 +18,8 @@ CommitCutter::CommitCutter()
     m_thread.reset(QThread::create([this, port = std::move(port)]() mutable {
         QTcpServer listener;
         listener.listen(QHostAddress::LocalHost);
-        QObject::connect(&listener, &QTcpServer::newConnection, [&] { relay(listener.nextPendingConnection()); });
+        QObject::connect(&listener, &QTcpServer::newConnection,
+                         [&] { relay(listener.nextPendingConnection()); });
         port.set_value(listener.serverPort());
         QEventLoop().exec();
     }));

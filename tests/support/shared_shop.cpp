@@ -35,7 +35,8 @@ struct Installation {
     void install() const
     {
         const QString settings = "[database]\nserver=127.0.0.1\nport=%1\npassword=%2\n";
-        if (!paths::writeFile(folder.filePath("tabrel.conf"), settings.arg(server.port()).arg(userPassword).toUtf8()))
+        if (!paths::writeFile(folder.filePath("tabrel.conf"),
+                              settings.arg(server.port()).arg(userPassword).toUtf8()))
             throw std::runtime_error("cannot write the settings");
         QProcess installer;
         installer.setWorkingDirectory(folder.path());
@@ -43,7 +44,8 @@ struct Installation {
                         {"--install", "--admin-user", "boss", "--account", "shop"});
         installer.write("secret\n683\n");
         if (!installer.waitForFinished(-1) || installer.exitCode() != 0)
-            throw std::runtime_error("the installation failed: " + installer.readAllStandardError().toStdString());
+            throw std::runtime_error("the installation failed: " +
+                                     installer.readAllStandardError().toStdString());
     }
 
     ConnectOptions rootOptions() const
@@ -110,12 +112,13 @@ QSet<QString> SharedShopTest::expectWholeNotes()
          "select kh_mc from (select kh_mc, substring_index(kh_mc, '-', -1) n, count(id) found, sum(je) total,"
          " sum(l.bill_no = h.bill_no) numbered from vrn_main_tbl h left join sh_detail_tbl l using (main_id)"
          " group by main_id) t where not (found = n and numbered <=> n and total <=> n * (n + 1))"},
-        {"lines without a head", "select bill_no from sh_detail_tbl where main_id not in (select main_id from vrn_main_tbl)"},
+        {"lines without a head",
+         "select bill_no from sh_detail_tbl where main_id not in (select main_id from vrn_main_tbl)"},
         {"notes stored twice", "select kh_mc from vrn_main_tbl group by kh_mc having count(*) > 1"},
-        {"days with a gap in their numbers",
-         "select left(bill_no, 10) from vrn_main_tbl group by 1 having max(mid(bill_no, 11) + 0) <> count(*)"},
-        {"series ahead of their notes",
-         "select prefix from max_tbl where max_no <> (select count(*) from vrn_main_tbl where left(bill_no, 10) = prefix)"},
+        {"days with a gap in their numbers", "select left(bill_no, 10) from vrn_main_tbl group by 1 having "
+                                             "max(mid(bill_no, 11) + 0) <> count(*)"},
+        {"series ahead of their notes", "select prefix from max_tbl where max_no <> (select count(*) from "
+                                        "vrn_main_tbl where left(bill_no, 10) = prefix)"},
     };
     for (const auto &[fault, select] : faults) {
         for (const ValueList &row : root.rows(select))

@@ -37,7 +37,8 @@ w_receipt::w_receipt()
         return outcome;
     });
     // A new row has a key to be looked for only if it was the commit that failed.
-    dw_browse->onDatabaseError.extend([this](const DbError &) { m_unanswered.note(*dw_browse, {"bill_no"}); });
+    dw_browse->onDatabaseError.extend(
+        [this](const DbError &) { m_unanswered.note(*dw_browse, {"bill_no"}); });
 }
 
 // Customers may have been added in another tab.

@@ -9,7 +9,8 @@ enum class Found { Failed, Nothing, Same, Other };
 
 QString fieldName(const Column &column)
 {
-    return sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1)).value_or("");
+    return sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1))
+        .value_or("");
 }
 
 // What the table holds under the row's key. The locking read waits for a commit that is still under way.
@@ -29,9 +30,9 @@ Found findStored(Transaction &db, const RowStore &rows, int row, Buffer buffer =
         }
     }
     const QString table = sql::quotedName(rows.definition().updateTable).value_or("");
-    const SingleRow found = db.selectRow(
-        QString("select %1 from %2 where %3 for update").arg(fields.join(", "), table, conditions.join(" and ")),
-        key);
+    const SingleRow found = db.selectRow(QString("select %1 from %2 where %3 for update")
+                                             .arg(fields.join(", "), table, conditions.join(" and ")),
+                                         key);
     if (!found.ok())
         return found.noRow() ? Found::Nothing : Found::Failed;
     for (int index = 0; const Column *column : compared) {
@@ -94,7 +95,8 @@ void UnansweredSave::takeOver(const Write &write)
 {
     RowStore &store = *write.store;
     store.discardRows(1, write.sent.rowCount(Buffer::Deleted), Buffer::Deleted);
-    for (int sentRow = write.sent.nextChangedRow(0); sentRow > 0; sentRow = write.sent.nextChangedRow(sentRow)) {
+    for (int sentRow = write.sent.nextChangedRow(0); sentRow > 0;
+         sentRow = write.sent.nextChangedRow(sentRow)) {
         if (const int row = store.rowOfId(write.sent.rowId(sentRow))) {
             takeOverRow(write, sentRow, row);
         } else if (write.dropped == Dropped::IsDeleted && isNew(write.sent.rowState(sentRow))) {
@@ -112,7 +114,8 @@ void UnansweredSave::takeOverRow(const Write &write, int sentRow, int row)
     QHash<QString, Value> laterEdits;
     for (const Column &column : write.sent.definition().columns) {
         const Value shown = store.item(row, column.name);
-        if (!column.identity && !write.drawn.contains(column.name) && shown != write.sent.item(sentRow, column.name))
+        if (!column.identity && !write.drawn.contains(column.name) &&
+            shown != write.sent.item(sentRow, column.name))
             laterEdits.insert(column.name, shown);
         store.setItem(row, column.name, write.stored.item(sentRow, column.name));
     }

@@ -12,7 +12,8 @@ public:
     // What becomes of a stored row that the user has since taken off the screen, as a new one.
     enum class Dropped { Stays, IsDeleted };
 
-    // After write(), for each store of the transaction. `drawn` names the columns that the save filled itself.
+    // After write(), for each store of the transaction. `drawn` names the columns that the save filled
+    // itself.
     void note(RowStore &store, const QStringList &drawn = {}, Dropped dropped = Dropped::Stays);
     void forget() { m_writes.clear(); }
 

@@ -164,6 +164,7 @@ bool w_lb_edit_base::commitCategory(bool isNew)
     if ((!hasNewCode() || numbering::noteUsed(is_max_tbl, parentCode, field("lb_bm"))) &&
         (!isNew || sqlca().execute(markParent, {parentCode})) && work.commit())
         return true;
+    sqlca().rollback(); // before a message can wait
     idw_parm->onDatabaseError(DbError(sqlca().error()));
     return false;
 }

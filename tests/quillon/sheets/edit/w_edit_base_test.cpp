@@ -165,7 +165,7 @@ TEST_F(EditWindow, AFailedCommitIsAFailedSave)
     // The connection goes with a write pending, which no commit can make good.
     ASSERT_TRUE(sqlca().execute("update person_tbl set bz = 'x' where person_bm = 'P3'"));
     run("kill " + sqlca().selectRow("select connection_id()")[0].toText());
-    click("保存");
+    EXPECT_EQ(window->ue_save(), -1);
     EXPECT_EQ(dialogs.lastText(), "保存失败");
     EXPECT_EQ(list.rowState(1), RowState::Changed);
     click("保存");
