@@ -17,7 +17,7 @@ bool isBlank(const Value &cell)
 
 std::optional<Value> asNumber(const Value &cell, Value::Type type)
 {
-    static const QRegularExpression grouped(R"(^\s*[-+]?\d{1,3}(,\d{3})+(\.\d*)?\s*$)");
+    static const QRegularExpression grouped(R"(^\s*[-+]?[1-9]\d{0,2}(,\d{3})+(\.\d*)?\s*$)");
     const bool hasCommas = cell.isText() && grouped.match(cell.toText()).hasMatch();
     return (hasCommas ? Value(cell.toText().remove(',')) : cell).convertedTo(type);
 }

@@ -19,7 +19,10 @@ void f_regedit_odbc(const QString &as_db_name)
 bool connectToDatabase(const QString &database)
 {
     f_regedit_odbc(database);
-    return sqlca().connectSource(database, installation::connectOptions(database));
+    const ConnectOptions options = installation::connectOptions(database);
+    // A read-only folder or a damaged store takes no source, but the settings say all that is needed.
+    return data_sources::exists(database) ? sqlca().connectSource(database, options)
+                                          : sqlca().connect(options);
 }
 
 bool connectToCentralSchema()

@@ -5,9 +5,11 @@
 #include "platform/ui/data_view/choices.h"
 #include "platform/ui/dialogs.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 namespace dataview {
@@ -18,6 +20,13 @@ const QColor refusedColor(0xd0, 0x20, 0x20);
 qsizetype characterCount(const QString &text)
 {
     return text.size() - std::ranges::count_if(text, [](QChar unit) { return unit.isLowSurrogate(); });
+}
+
+// A cell copied from a spreadsheet ends in a line break, which would be stored without being seen.
+QString onOneLine(const QString &text)
+{
+    static const QRegularExpression breaks(R"([\t\r\n]+)");
+    return text.split(breaks, Qt::SkipEmptyParts).join(u' ');
 }
 
 QString typeComplaint(const QString &text, ColumnType type)
@@ -192,6 +201,8 @@ bool CellEditor::typeKey(QKeyEvent &event)
     bool used = true;
     if (isCharacter && mask().kind() != EditMask::Kind::None)
         typeMasked(event.text());
+    else if (event.matches(QKeySequence::Paste) && isTypeable() && !m_box.look().multiLine)
+        m_box.insert(onOneLine(QGuiApplication::clipboard()->text()));
     else
         used = m_box.send(event);
     if (m_box.text() != before || (isCharacter && hadSelection && m_box.selectedText().isEmpty()))
@@ -269,6 +280,9 @@ CellEditor::Input CellEditor::readInput() const
         return {input.text, {}, typeComplaint(input.text, column.type)};
     if (isEmpty && style.emptyIsNull)
         input.value = Value();
+    // The validation rule and the handlers must judge the number that will be stored.
+    if (column.type == ColumnType::Decimal && input.value->toDecimal().scale() > column.size)
+        input.value = Value(input.value->toDecimal().rounded(column.size));
     input.text = input.value->toText();
     return input;
 }

@@ -52,11 +52,6 @@ int Choices::find(int last, const std::function<bool(int)> &matches) const
     return 0;
 }
 
-int Choices::findDisplay(const QString &text) const
-{
-    return find(count(), [&](int entry) { return display(entry) == text; });
-}
-
 int Choices::findData(const QString &text) const
 {
     return find(count(), [&](int entry) { return matchesCode(data(entry), text); });

@@ -15,7 +15,6 @@ public:
     QString display(int entry) const;
     Value data(int entry) const;
 
-    int findDisplay(const QString &text) const;
     int findData(const QString &text) const;
     // The first entry after `after`, wrapping around, whose display starts so in any letter case.
     int findPrefix(const QString &prefix, int after) const;

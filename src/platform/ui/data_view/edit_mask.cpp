@@ -215,7 +215,7 @@ std::optional<Value> EditMask::read(const QString &text) const
 std::optional<Value> EditMask::readNumber(QString text) const
 {
     // A comma that does not group thousands is a slip for the point: "1,5" must not become 15.
-    static const QRegularExpression grouped(R"(^[-+]?\d{1,3}(,\d{3})+(\.\d*)?$)");
+    static const QRegularExpression grouped(R"(^[-+]?[1-9]\d{0,2}(,\d{3})+(\.\d*)?$)");
     if (text.contains(grouped))
         text.remove(u',');
     std::optional<Decimal> number = Decimal::parse(text);

@@ -4,6 +4,7 @@
 #include "platform/report/shapes.h"
 #include "platform/ui/data_view/choices.h"
 #include "platform/ui/data_view/decoration_painter.h"
+#include "platform/ui/data_view/text_menu.h"
 
 #include <QMouseEvent>
 #include <QTextDocument>
@@ -43,8 +44,7 @@ void Mouse::press(const QMouseEvent &event)
 {
     m_pressed = targetAt(event.position()).hit;
     if (event.button() == Qt::RightButton) {
-        m_parts.dropDown.close();
-        m_view.onRightClicked(Hit(m_pressed));
+        rightClick();
     } else if (event.button() == Qt::LeftButton) {
         // On a grid's header only the release tells a click from a drag.
         if (m_pressed.kind != Element::Kind::Button && m_drag.begin(event.position()))
@@ -72,6 +72,21 @@ void Mouse::click(const QPointF &position)
     m_parts.cursor.settle();
     if (generation == m_parts.generation && isOnCurrentCell(hit))
         operateCell(position - target.box.topLeft(), entered, listWasOpen);
+}
+
+// It never changes the row. A view whose handler brings a menu of its own is given Qt::NoContextMenu.
+void Mouse::rightClick()
+{
+    const Hit hit = m_pressed;
+    const int generation = m_parts.generation;
+    m_broughtFocus = false;
+    m_parts.dropDown.close();
+    m_view.onRightClicked(hit);
+    if (generation != m_parts.generation || m_view.contextMenuPolicy() != Qt::DefaultContextMenu ||
+        hit.row != m_view.currentRow())
+        return;
+    if (moveCursorTo(hit) && isOnCurrentCell(hit) && takesText(m_parts.editor.element()->edit))
+        popUpTextMenu(m_view, m_parts.editor, hit.position);
 }
 
 // The position is within the cell, since moving the cursor may have scrolled it.

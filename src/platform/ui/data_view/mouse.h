@@ -33,6 +33,7 @@ private:
     bool moveCursorTo(const Hit &hit);
     bool isOnCurrentCell(const Hit &hit) const;
     void click(const QPointF &position);
+    void rightClick();
     void operateCell(const QPointF &inCell, bool entered, bool listWasOpen);
     Qt::CursorShape pointerFor(const Viewport::Target &target, const QPointF &position) const;
 

@@ -71,6 +71,7 @@ w_mainchild_base::w_mainchild_base()
 
     wireHead();
     wireLookups();
+    dw_detail->setContextMenuPolicy(Qt::NoContextMenu);
     dw_detail->onRightClicked.extend([this](const Hit &) { popUpLineMenu(); });
     dw_foot->ue_save_pre.extend([this] { return completeHead(); });
 }

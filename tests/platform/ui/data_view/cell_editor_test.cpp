@@ -139,6 +139,15 @@ TEST_F(DataViewEditing, textThatIsTooLongIsRefusedRatherThanCut)
     EXPECT_EQ(grid->text(1, "name"), "一二三四五六七八");
 }
 
+TEST_F(DataViewEditing, handlersGetANumberAsItWillBeStored)
+{
+    start();
+    grid->setCurrentColumn("qty");
+    type("2.675\t");
+    EXPECT_EQ(log.last(), "changed 1 qty 2.68");
+    EXPECT_EQ(grid->text(1, "qty"), "2.68");
+}
+
 TEST_F(DataViewEditing, handlersMayAcceptCorrectAndMoveTheCursor)
 {
     start();

@@ -35,6 +35,7 @@ TEST(EditMasks, readLooselyTypedValuesAndRefuseWhatIsNone)
         {"", Type::Decimal, "1,234.5", "1234.5"},
         {"", Type::Decimal, "１２。５", "12.5"},
         {"", Type::Decimal, "1,5", "refused"},
+        {"", Type::Decimal, "0,500", "refused"},
         {"#,##0.00", Type::Decimal, "1.005", "1.01"},
         {"###", Type::Integer, "1.5", "refused"},
         {"!!-###", Type::Text, "ab123", "AB-123"},

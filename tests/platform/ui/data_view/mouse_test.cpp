@@ -2,6 +2,7 @@
 #include "platform/ui/data_view/view_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QToolTip>
 
 using namespace widgets;
@@ -26,6 +27,7 @@ TEST_F(DataViewMouse, clicksMoveTheCursorAndReachTheHandlersAlsoThroughTheEditor
     note(grid->onDoubleClicked, "double");
     note(grid->onRightClicked, "right");
     views::doubleClick(*grid, 2, "qty");
+    inNextMenu([](QMenu &) {});
     rightClick(grid, views::centreOf(*grid, 2, "qty"));
     views::click(*grid, 0, "name_t");
     views::click(*grid, 3, "id");
@@ -128,6 +130,32 @@ TEST_F(DataViewMouse, rowsAcrossAreHitByPlaceAndAViewWithoutFocusPolicyLeavesThe
     EXPECT_EQ(takeLog(), QStringList({"click 3 first", "click 2 second", "click 0 "}));
     EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(DataViewMouse, theTextMenuCutsAndPastesWithinTheCurrentRow)
+{
+    start();
+    const auto choose = [this](const char *column, const char *command) {
+        chooseInNextMenu({command});
+        rightClick(grid, views::centreOf(*grid, 1, column));
+    };
+    choose("name", "剪切(T)");
+    EXPECT_EQ(QApplication::clipboard()->text(), "产品1");
+    EXPECT_EQ(takeLog(), QStringList{"edit "});
+
+    QApplication::clipboard()->setText("螺丝\tM8\r\n"); // two cells of a spreadsheet
+    choose("name", "粘贴(P)");
+    inNextMenu([](QMenu &menu) { screenshot(&menu, "text_menu"); });
+    rightClick(grid, views::centreOf(*grid, 1, "qty"));
+    EXPECT_EQ(grid->text(1, "name"), "螺丝 M8");
+    EXPECT_EQ(cursor(), "1 qty");
+
+    // No menu: another row, a check box, and a view that has a menu of its own.
+    rightClick(grid, views::centreOf(*grid, 2, "name"));
+    rightClick(grid, views::centreOf(*grid, 1, "gift"));
+    grid->setContextMenuPolicy(Qt::NoContextMenu);
+    rightClick(grid, views::centreOf(*grid, 1, "name"));
+    EXPECT_EQ(cursor(), "1 gift");
 }
 
 } // namespace
