@@ -50,7 +50,6 @@ where roleid in ('0000', '4') and funcid in (206002, 206003, 206009, 206010);
 -- Each level adds two digits to its parent's code.
 insert into bmgz_tbl (pj_lb, bmgz_cn) values ('cp_lb_tbl', '2-2-2-2-2-2'), ('kh_lb_tbl', '2-2-2-2-2-2');
 
--- The category's name is no column of the table, so it cannot be queried.
 insert into columnset_tbl (bill_xh, col_en, col_cn, col_org, db_col, data_type, col_x, col_y, col_w, print_flag, cx_flag)
 with layout (kind, name, caption, type, x, width, queried) as (values
     (206003, 'cp_bm', '货品编码', 'cha', 0, 440, 1),

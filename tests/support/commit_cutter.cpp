@@ -33,7 +33,6 @@ CommitCutter::~CommitCutter()
     m_thread->wait();
 }
 
-// A new connection has prepared no statement yet, so the insert's text passes here.
 void CommitCutter::cutNextSave(Lost what)
 {
     m_next = what;
@@ -45,26 +44,22 @@ void CommitCutter::cutNextSave(Lost what)
 
 void CommitCutter::relay(QTcpSocket *program)
 {
-    struct Progress {
-        bool inserted = false;
-        bool committing = false;
-    };
-    const auto seen = std::make_shared<Progress>();
+    const auto committing = std::make_shared<bool>(false);
     const Lost lost = m_next.exchange(Lost::Nothing);
 
     auto *server = new QLocalSocket(program);
     QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort);
     QObject::connect(program, &QTcpSocket::readyRead, server, [=] {
         const QByteArray request = program->readAll();
-        seen->inserted |= request.contains("insert into");
-        seen->committing = seen->inserted && request.endsWith("commit");
-        if (seen->committing && lost == Lost::Request)
+        // A plain read ends in a commit too. sqlca() is waiting for the answer, and so can be asked.
+        *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
+        if (*committing && lost == Lost::Request)
             program->abort();
         else
             server->write(request);
     });
     QObject::connect(server, &QLocalSocket::readyRead, program, [=] {
-        if (seen->committing && lost == Lost::Answer)
+        if (*committing && lost == Lost::Answer)
             program->abort();
         else
             program->write(server->readAll());

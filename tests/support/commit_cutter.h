@@ -16,7 +16,7 @@ public:
     CommitCutter();
     ~CommitCutter();
 
-    // The connection ends at the commit that follows the next insert: before the server has it, or before
+    // The connection ends at the commit that follows the next write: before the server has it, or before
     // the program has the answer. Later connections are left alone.
     void cutNextSave(Lost what);
 

@@ -70,9 +70,11 @@ void MasterList::ue_initial_cx()
     dw_cx->setCurrentColumn("col_key");
 }
 
+// Enter and the double-click lead here too, also for a role that has no 修改 button.
 void MasterList::editCurrentRow()
 {
-    if (dw_browse->currentRow() < 1)
+    const int row = dw_browse->currentRow();
+    if (row < 1 || (!isNew(dw_browse->rowState(row)) && ids_method.findValue("method", "ue_edit") < 1))
         return;
     windows::open(m_kind.form, Parcel::of<RowStore *>(dw_browse), this);
     dw_browse->setFocus();

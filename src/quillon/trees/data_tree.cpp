@@ -1,6 +1,7 @@
 #include "quillon/trees/data_tree.h"
 
 #include "context/context.h"
+#include "platform/ui/window.h"
 #include "quillon/util/string_functions.h"
 
 namespace {
@@ -242,6 +243,11 @@ void DataTree::of_setrmenu(bool ab_isrmenu, int ai_level, bool ab_isredit)
     ib_rmbmenu = ab_isrmenu;
     ii_mstalevel = ai_level;
     ib_rmedit = ab_isredit;
+}
+
+Window *DataTree::of_getparentwindow() const
+{
+    return Window::of(this);
 }
 
 void DataTree::ue_collapseitem()

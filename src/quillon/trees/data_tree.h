@@ -3,6 +3,8 @@
 #include "platform/data/row_store.h"
 #include "platform/ui/controls/tree_view.h"
 
+class Window;
+
 // What ou_tvdw and n_treeview share: a tree over the rows of one store, built a level at a time as items
 // are first expanded. An item's data is the id of its row, and its children are the rows that hold that
 // whole text as their parent id. Functions report by their results, below 0 on failure, and show nothing.
@@ -29,16 +31,18 @@ public:
     std::optional<Identity> of_getidtype(int al_hdl) const;
 
     // Adds an item and its row; gives the handle. The position is "last", "sort", "after" or else first.
-    int of_insertitem(int al_parent, const QString &as_id, const QString &as_name, const QString &as_flag,
+    virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name, const QString &as_flag,
                       const QString &as_position, int al_after, int ai_index, int ai_selectindex);
-    int of_insertitem(int al_parent, const QString &as_id, const QString &as_name, const QString &as_flag,
+    virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name, const QString &as_flag,
                       int ai_index, int ai_selectindex);
     // Removes an item and its row; -1 when it has children.
-    int of_deleteitem(int al_handle);
+    virtual int of_deleteitem(int al_handle);
     // The label changes in the tree only, the leaf flag also in the row.
     int of_setlabel(int al_hdl, const QString &as_label, const QString &as_flag);
     // Whether there is a popup, from which level on, and with or without its editing commands.
     void of_setrmenu(bool ab_isrmenu, int ai_level = 1, bool ab_isredit = true);
+    // The window that holds the tree, and gets its editing commands; null when there is none.
+    virtual Window *of_getparentwindow() const;
 
     Q_INVOKABLE virtual void ue_collapseitem();
     Q_INVOKABLE virtual void ue_expandall();

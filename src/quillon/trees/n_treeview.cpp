@@ -11,7 +11,7 @@ n_treeview::n_treeview(QWidget *parent)
                         .pictureColumnTypes = {ColumnType::Long},
                         .unknownItemResult = -1})
 {
-    if (const Window *host = Window::of(this))
+    if (const Window *host = DataTree::of_getparentwindow())
         is_corpshort = host->windowTitle();
     of_insertroot();
 }
@@ -20,6 +20,14 @@ int n_treeview::bind(const QString &dataObject, const QStringList &columns, cons
 {
     dialogs::message("", "1");
     return DataTree::bind(dataObject, columns, arguments) < 0 ? -1 : 1;
+}
+
+// The root is there before the rows are, and has lost its expander if it was opened meanwhile.
+void n_treeview::openRoot()
+{
+    if (firstChild(il_rhdl) == 0)
+        of_populatelevel(il_rhdl);
+    DataTree::openRoot();
 }
 
 void n_treeview::ue_save()

@@ -12,14 +12,18 @@ public:
     explicit n_treeview(QWidget *parent);
 
     Q_INVOKABLE virtual void ue_save();
-    // For hosts and descendants to fill in. Levels keep the order of insertion, so there is nothing to sort.
-    Q_INVOKABLE virtual void ue_refresh() {}
+    Q_INVOKABLE virtual void ue_refresh() { of_refresh(); }
+    virtual int of_refresh() { return 1; } // levels keep the order of insertion, so there is nothing to sort
+
+    // --- Hooks
+    virtual void of_setitemstatus(int /*as_row*/, const QString & /*as_column*/) {}
     Q_INVOKABLE virtual void ue_newchild() {}
     Q_INVOKABLE virtual void ue_newcurrent() {}
     Q_INVOKABLE virtual void ue_deletecurrent() {}
 
 protected:
     int bind(const QString &dataObject, const QStringList &columns, const ValueList &arguments) override;
+    void openRoot() override;
     QString defaultRootLabel() const override { return is_corpshort; }
 
     QString is_corpshort;

@@ -134,7 +134,7 @@ void ou_tvdw::rightClicked(int handle)
     if (!ib_rmbmenu || !identity || level(handle) < ii_mstalevel)
         return;
     m_tvdw menu;
-    menu.of_setparent(this, Window::of(this));
+    menu.of_setparent(this, of_getparentwindow());
     offerEditing(menu, handle, *identity);
     menu.find("m_viewitem")->popup(this, input::pointerPosition(this) + popupOffset);
 }

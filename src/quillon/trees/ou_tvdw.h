@@ -19,7 +19,7 @@ public:
     using DataTree::of_insertitem;
     using DataTree::of_setlabel;
     // Appends a leaf below the current item, or with the flag 0 beside it. 1 or -1.
-    int of_insertitem(int ai_child_flag, const QString &as_id, const QString &as_name);
+    virtual int of_insertitem(int ai_child_flag, const QString &as_id, const QString &as_name);
     // Gives the current item this id as its data, and a label that starts with it.
     int of_setlabel(const QString &as_id, const QString &as_label);
 

@@ -4,6 +4,7 @@
 #include "business/master_data/master_form.h"
 #include "platform/ui/events.h"
 #include "quillon/sheets/conditions/w_query_base.h"
+#include "support/commit_cutter.h"
 #include "support/main_window_test.h"
 #include "support/toolbar.h"
 #include "support/trees.h"
@@ -149,6 +150,8 @@ TEST_F(MasterLists, theTreeAndTheQuickQueryEachStartFromAllRows)
         {" 抹 ", "D"}, {"O'Brien", "A"}, {"a\\", "B"}, {"\"", "C"}, {"~", "C"}, {"a_", "B E"}, {"  ", "B E"}};
     for (const auto &[keyword, expected] : keywords)
         EXPECT_EQ(quickQuery(keyword), expected) << qPrintable(keyword);
+    list->dw_cx->setItem(1, "col_cx", "lb_bm_mc"); // offered once it is ticked in 列设置
+    EXPECT_EQ(quickQuery("电料"), "C");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"请输入一个值"});
 
     views::clickArrow(*list->dw_cx, 1, "col_cx");
@@ -203,6 +206,21 @@ TEST_F(MasterLists, theFormMovesTheHighlightAndGivesUnsavedRowsBack)
     EXPECT_FALSE(list->dw_browse->hasChanges());
 }
 
+TEST_F(MasterLists, enterAndTheDoubleClickEditOnlyForARoleThatMay)
+{
+    stockProducts();
+    widgets::inNextModal<MasterForm>([](MasterForm &form) { form.close(); });
+    views::doubleClick(*list->dw_browse, 1, "cp_mc");
+    click("关闭");
+
+    run("delete from pub_t_userfuncmeth where funcid = 206003 and methid = 'M'");
+    list = &launch<w_cp>(206003);
+    views::doubleClick(*list->dw_browse, 1, "cp_mc");
+    type("\n");
+    EXPECT_FALSE(windows::find("w_cp_edit"));
+    inForm("新增", [this](qvx_vo_toolbar &) { EXPECT_EQ(list->dw_browse->rowCount(), 6); });
+}
+
 TEST_F(MasterLists, aRefusedDeleteLeavesTheRow)
 {
     stockProducts();
@@ -230,6 +248,9 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
         {"a,重复,", "编码 a 已经存在"}, {"X,,", "货品名称不能为空"}, {",钉,没有", "类别 没有 不存在"}};
     for (const auto &[line, problem] : refused)
         EXPECT_EQ(import(titles + ",好的,\n" + line), "没有导入任何数据。\n第 2 条：" + problem);
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request);
+    EXPECT_TRUE(import(titles + ",好的,").startsWith("没有导入任何数据。"));
     EXPECT_EQ(codes(), "C");
 
     EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"), "导入成功，共 3 条");

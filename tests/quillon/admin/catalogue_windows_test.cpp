@@ -1,6 +1,7 @@
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/admin/w_menu_setvis.h"
 #include "quillon/frame/w_sheet.h"
+#include "support/commit_cutter.h"
 #include "support/main_window_test.h"
 #include "support/printers.h"
 #include "support/toolbar.h"
@@ -171,6 +172,18 @@ TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
         press(c.button);
         EXPECT_EQ(value(c.stored), name);
     }
+}
+
+TEST_F(Catalogue, AFailedCommitIsAFailedSave)
+{
+    openManager();
+    typeInto(*manager->dw_2, 1, "funcname", "改名");
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request);
+    press("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败"});
+    press("保存");
+    EXPECT_EQ(value("select funcname from pub_t_func where funcid = 901"), "改名");
 }
 
 TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)

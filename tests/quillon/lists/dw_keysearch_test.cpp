@@ -1,4 +1,5 @@
 #include "quillon/lists/dw_keysearch.h"
+#include "support/commit_cutter.h"
 #include "quillon/lists/list_fixture.h"
 
 namespace {
@@ -26,6 +27,19 @@ TEST_F(ListEditing, ADuplicateKeyChangesNothingAndSavesOnceCorrected)
     EXPECT_EQ(list->ue_save(), 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     widgets::screenshot(&window, "list_saved");
+}
+
+TEST_F(ListEditing, AFailedCommitKeepsTheChangesForTheNextSave)
+{
+    list->setItem(list->insertRow(), "id", 4);
+    list->deleteRow(1);
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request);
+    EXPECT_EQ(list->ue_save(), 1);
+    EXPECT_EQ(dialogs.lastText(), saveFailed);
+    EXPECT_EQ(storedIds(), "1,2,3");
+    EXPECT_EQ(list->ue_save(), 0);
+    EXPECT_EQ(storedIds(), "2,3,4");
 }
 
 TEST_F(ListEditing, OtherDatabaseErrorsShowTagTextAndNumber)

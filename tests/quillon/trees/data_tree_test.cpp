@@ -1,5 +1,6 @@
 #include "quillon/trees/n_treeview.h"
 #include "quillon/trees/ou_tvdw.h"
+#include "support/commit_cutter.h"
 #include "support/shop_test.h"
 #include "support/trees.h"
 
@@ -139,7 +140,9 @@ TEST_F(DataTrees, theEditableTreeRepeatsAFailedSave)
 {
     auto *editable = new n_treeview(host);
     EXPECT_EQ(bind(editable, {"code", "name", "pid", "leaf", "fraction", "pic"}), -1);
+    editable->ue_expandall();
     ASSERT_EQ(bind(editable), 1);
+    EXPECT_EQ(trees::outline(editable), "客户资料[甲]");
     editable->of_insertitem(1, "M", "丁", "Y", 3, 3);
     EXPECT_EQ(trees::outline(editable), "客户资料[甲,丁]");
     dialogs.takeTexts();
@@ -147,8 +150,14 @@ TEST_F(DataTrees, theEditableTreeRepeatsAFailedSave)
     run("insert into node_tbl values ('M', '占', '9', 'Y', 4)");
     editable->ue_save();
     run("delete from node_tbl where code = 'M'");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据未能保存!"});
+
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request);
     editable->ue_save();
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"数据未能保存!", "数据保存成功!"}));
+    EXPECT_EQ(dialogs.messages.value(0).title, "ERROR");
+    editable->ue_save();
+    EXPECT_EQ(dialogs.takeTexts().mid(1), (QStringList{"数据未能保存!", "数据保存成功!"}));
     EXPECT_EQ(value("select name from node_tbl where code = 'M' and pid = '0'"), Value("丁"));
 }
 

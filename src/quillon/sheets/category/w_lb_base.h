@@ -31,6 +31,7 @@ public:
     void ue_postresize() override;
     void wf_setbuttons() override;
     void ue_select() override;
+    virtual void wf_retrieve_lb() {}
 
     // --- Maintenance
     void ue_insert() override;

@@ -105,6 +105,8 @@ void w_lb_edit_base::save()
 {
     if (!dw_browse->of_checklastinput() || dw_browse->currentRow() < 1)
         return;
+    // The tree knows a category by its trimmed code, and would lead every command to another one.
+    dw_browse->setItem(dw_browse->currentRow(), "lb_bm", trimSpaces(field("lb_bm")));
     const bool isNew = dw_browse->rowState(dw_browse->currentRow()) == RowState::NewChanged;
     if (!followsParentCode() || !dw_browse->ue_save_pre() || !commitCategory(isNew))
         return;

@@ -27,6 +27,12 @@ protected:
 
     void opened() override;
     bool closeQuery() override;
+    // Tells the caller what was committed. The row still has its former values as its originals.
+    virtual void wf_aftersave(bool isNew);
+
+    dw_keysearch *dw_cx; // hidden; looks for the same code
+    CategoryRow *idw_parm = nullptr;
+    const QString is_max_tbl;
 
 private:
     void connectForm();
@@ -38,12 +44,8 @@ private:
     bool refuse(const QString &column, const QString &text, dialogs::Icon icon = dialogs::Icon::Information);
     bool commitCategory(bool isNew);
     bool hasNewCode() const;
-    void wf_aftersave(bool isNew);
     void startNextCategory();
     QString field(const QString &column) const;
 
-    dw_keysearch *dw_cx; // hidden; looks for the same code
-    CategoryRow *idw_parm = nullptr;
-    const QString is_max_tbl;
     NumberingRule m_rule;
 };

@@ -33,9 +33,10 @@ public:
 protected:
     void runQuickQuery();
 
+    s_cx_base is_cx_base; // the condition lists, in which ue_initial_cx may preset values
+
 private:
     int appendRow();
 
     ConditionLists m_conditions{this};
-    s_cx_base is_cx_base;
 };

@@ -64,6 +64,7 @@ void w_edit_base::connectForm()
 void w_edit_base::connectLookup()
 {
     lookup->nameInset = 4;
+    lookup->auxiliaryMargin = 60;
     lookup->onCellEntered.replace([this] { isGrid() ? ue_showcx_morerow() : ue_showcx(); });
     lookup->onTyped.replace([this] { ue_retrieve(); });
     lookup->onTaken.replace([this](const QString &column, const QString &value) {

@@ -1,6 +1,7 @@
 #include "quillon/sheets/category/w_lb_base.h"
 
 #include "quillon/sheets/category/w_lb_edit_base.h"
+#include "support/commit_cutter.h"
 #include "support/shop_test.h"
 #include "support/toolbar.h"
 #include "support/trees.h"
@@ -110,7 +111,8 @@ TEST_F(CategoryWindow, theDialogRefusesBadEntries)
             QString code, name, message, column;
         } cases[] = {{"0201", "钉", "必须以上一级编码【01】开头，请重新输入!", "lb_bm"},
                      {"0102", "  ", " <类别名称>的值不允许为空,\n请先录入!", "lb_mc"},
-                     {"01'1", "钉", "编码已经存在，请重新输入", "lb_bm"}};
+                     {"01'1", "钉", "编码已经存在，请重新输入", "lb_bm"},
+                     {" 01'1", "钉", "编码已经存在，请重新输入", "lb_bm"}};
         for (const auto &each : cases) {
             retype(form, "lb_bm", each.code);
             retype(form, "lb_mc", each.name + "\n");
@@ -135,6 +137,23 @@ TEST_F(CategoryWindow, aChildIsNotSavedWithoutMarkingItsParent)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
     EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝[01'101 木螺丝]],02 电料");
     EXPECT_EQ(stored("01'1"), "螺丝|01|N|2");
+}
+
+TEST_F(CategoryWindow, aFailedCommitLeavesTheTreeAndCanBeRepeated)
+{
+    open();
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request);
+    edit("01 五金", "下级", [this](dw_keysearch &) {
+        widgets::type("螺母\n");
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.takeTexts().value(0).startsWith("提交时与数据库的连接中断"));
+        EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝],02 电料");
+        widgets::type("\n");
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝,01001 螺母],02 电料");
+    EXPECT_EQ(stored("01001"), "螺母|01|Y|2|LM");
 }
 
 TEST_F(CategoryWindow, onlyAnUnusedLeafCanBeRecoded)
@@ -211,6 +230,17 @@ TEST_F(CategoryWindow, deletesOnlyWhatTheDatabaseLetsGo)
 
     run("insert into cp_lb_tbl (lb_bm, p_bm) values ('0109', '01')");
     EXPECT_EQ(remove("01 五金", Answer::Yes), "存在下级类别，不能删除");
+}
+
+TEST_F(CategoryWindow, childrenThatCannotBeReadStopADelete)
+{
+    open();
+    run("alter table cp_lb_tbl drop column p_bm");
+    dialogs.answer(Answer::Yes);
+    command("01'1 螺丝", "删除");
+    EXPECT_TRUE(dialogs.lastText().contains("p_bm"));
+    EXPECT_EQ(value("select count(*) from cp_lb_tbl"), Value(5));
+    EXPECT_EQ(window->wf_existchild("01"), std::nullopt);
 }
 
 TEST_F(CategoryWindow, asAPickerItGivesTheWholeCode)

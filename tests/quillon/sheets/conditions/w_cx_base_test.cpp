@@ -168,12 +168,15 @@ TEST_F(QueryWindow, lastColumnKeepsTheCursor)
 
 TEST_F(QueryWindow, choosingACategoryListsItsItems)
 {
-    run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, levelid) values ('01', '五金', '', 1)");
+    run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, levelid) values ('01', '五金', '', 1), (?, '怪', '', 1)", {"0'\\"});
+    run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('4', '怪品', ?)", {"0'\\1"});
     window->openCategories();
-    units::place(window->tv_browse, 3300, 200, 1000, 340);
+    units::place(window->tv_browse, 3300, 200, 1000, 400);
     window->tv_browse->show();
     trees::click(window->tv_browse, "01 五金");
     EXPECT_EQ(listed(), "螺丝 螺丝刀");
+    trees::click(window->tv_browse, "0'\\ 怪");
+    EXPECT_EQ(listed(), "怪品");
 }
 
 TEST_F(QueryWindow, oneOutsideTheDockClosesItselfOnly)

@@ -5,6 +5,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/geometry.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "support/commit_cutter.h"
 #include "support/shop_test.h"
 #include "support/test_frame.h"
 #include "support/toolbar.h"
@@ -153,20 +154,8 @@ TEST_F(DocumentWindow, AFailedCommitIsAFailedSave)
 {
     open();
     startOrder();
-    // The last statement of a save reads the written lines back; a changed row is announced after it.
-    const QString session = sqlca().selectRow("select connection_id()")[0].toText();
-    struct Saboteur : RowStore {
-        void storeChanged(const Change &change) override
-        {
-            if (change.kind == Change::Kind::State && sqlca().hasPendingWrites())
-                std::exchange(strike, [] {})();
-        }
-        std::function<void()> strike;
-    } saboteur;
-    saboteur.strike = [&] { run("kill " + session); };
-    saboteur.setDefinition(views::definition(linesJson));
-    saboteur.shareFrom(*order->dw_detail);
-
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(order->ue_save(), -1);
     EXPECT_EQ(dialogs.lastText(), "保存失败");
     EXPECT_EQ(order->ue_save(), 1);

@@ -2,7 +2,9 @@
 
 #include "platform/ui/controls.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/lists/uo_select.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/commit_cutter.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
@@ -29,7 +31,7 @@ protected:
     }
 
     // Not modal, so that a test reads from top to bottom.
-    void open(int row = 1)
+    void open(int row = 1, const QString &definition = "d_test_edit_people")
     {
         list.retrieve();
         list.setCurrentRow(row);
@@ -40,7 +42,7 @@ protected:
         made->is_key_column = "person_bm";
         made->is_key_cnname = "person_mc";
         form = made->dw_browse;
-        form->setDefinition("d_test_edit_people");
+        form->setDefinition(definition);
         form->shareFrom(list);
         form->scrollToRow(row);
         window = widgets::open(std::move(made), Parcel::of<RowStore *>(&list));
@@ -162,9 +164,8 @@ TEST_F(EditWindow, AFailedCommitIsAFailedSave)
 {
     open();
     type("P9");
-    // The connection goes with a write pending, which no commit can make good.
-    ASSERT_TRUE(sqlca().execute("update person_tbl set bz = 'x' where person_bm = 'P3'"));
-    run("kill " + sqlca().selectRow("select connection_id()")[0].toText());
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(window->ue_save(), -1);
     EXPECT_EQ(dialogs.lastText(), "保存失败");
     EXPECT_EQ(list.rowState(1), RowState::Changed);
@@ -229,6 +230,42 @@ TEST_F(EditWindow, WithoutRowsTheCommandsDoNothing)
         click(button);
     EXPECT_EQ(form->rowCount(), 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(EditWindow, AGridOffersItsLookupsInTheCurrentRowAndSavesEveryRow)
+{
+    run("insert into fz_tbl values ('person_mc', '赵六', 'ZL')");
+    run("insert into columnset_tbl (bill_xh, col_en, col_x, col_y, database_flag) values (77, 'person_mc', 900, 4, 1)");
+    open(1, "d_test_edit_people_grid");
+    window->wf_loadsetting_main(*form, 77, 0, 0);
+    type("Q1\n\n\n\n");
+    ASSERT_EQ(form->currentRow(), 2);
+    EXPECT_EQ(list.nextHighlighted(), 2);
+
+    type("zl");
+    ASSERT_TRUE(window->lookup->isShown());
+    const QRect cell = form->cellRect(2, "person_mc").translated(units::geometry(form).topLeft());
+    EXPECT_NEAR(units::geometry(window->lookup->uo_src).y(), cell.y() + cell.height(), 4);
+    widgets::screenshot(window, "w_edit_base_grid");
+    widgets::press(Qt::Key_Down);
+    type("\n");
+    EXPECT_EQ(form->currentColumn(), "dept_bm");
+    EXPECT_TRUE(window->lookup->cb_cx->isVisible() && !window->lookup->cb_sel->isVisible());
+    click("保存");
+    EXPECT_EQ(stored(), "Q1张三,P2赵六,P3王五");
+}
+
+TEST_F(EditWindow, EachDropDownGetsTheValuesOfItsOwnList)
+{
+    run("insert into fz_tbl (fz_column, fz_value) values ('colour', '红'), ('colour', '蓝'), ('size', '大')");
+    RowStore goods;
+    goods.setDefinition(views::definition(R"({"columns": [
+        {"name": "a", "width": 300, "dropDown": {"list": "d_test_edit_values", "display": "fz_value"}},
+        {"name": "b", "width": 300, "dropDown": {"list": "d_test_edit_values", "display": "fz_value"}}]})"));
+    EXPECT_EQ(w_edit_base::wf_setdddw(goods, {"a", "b"}, {"colour", "size"}), 1);
+    EXPECT_EQ(goods.dropDownList("a")->rowCount(), 2);
+    EXPECT_EQ(goods.dropDownList("b")->rowCount(), 1);
+    EXPECT_EQ(goods.dropDownList("b")->text(1, "fz_value"), "大");
 }
 
 TEST_F(EditWindow, TheCodeButtonOpensTheMasterFileOfItsColumnForThoseWhoMay)
