@@ -31,10 +31,11 @@ public:
     std::optional<Identity> of_getidtype(int al_hdl) const;
 
     // Adds an item and its row; gives the handle. The position is "last", "sort", "after" or else first.
-    virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name, const QString &as_flag,
-                      const QString &as_position, int al_after, int ai_index, int ai_selectindex);
-    virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name, const QString &as_flag,
-                      int ai_index, int ai_selectindex);
+    virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name,
+                              const QString &as_flag, const QString &as_position, int al_after, int ai_index,
+                              int ai_selectindex);
+    virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name,
+                              const QString &as_flag, int ai_index, int ai_selectindex);
     // Removes an item and its row; -1 when it has children.
     virtual int of_deleteitem(int al_handle);
     // The label changes in the tree only, the leaf flag also in the row.

@@ -1,6 +1,6 @@
 #include "quillon/lists/dw_keysearch.h"
-#include "support/commit_cutter.h"
 #include "quillon/lists/list_fixture.h"
+#include "support/commit_cutter.h"
 
 namespace {
 

@@ -48,7 +48,9 @@ public:
     // A value was taken from the lookup list or a picker.
     virtual void ue_itemchanged(const QString & /*as_col*/, const QString & /*data*/) {}
     virtual void ue_itemchanged2(int row, const QString &as_col, const QString &data);
-    virtual void wf_set_tip(const QString & /*dwoname*/, const QString & /*as_tbl*/, const QString & /*as_data*/, int /*row*/) {}
+    virtual void wf_set_tip(const QString & /*dwoname*/, const QString & /*as_tbl*/,
+                            const QString & /*as_data*/, int /*row*/)
+    {}
 
 protected:
     void resized(int width, int height) override;

@@ -206,7 +206,8 @@ void LookupList::placeList(const QRect &cell)
     const int scrollBar = rows < list().rowCount()
                               ? units::fromPixelsX(uo_src->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
                               : 0;
-    const int margin = std::max(isAuxiliary() && m_shape == Shape::Form ? auxiliaryMargin : 0, 20 + scrollBar);
+    const int margin =
+        std::max(isAuxiliary() && m_shape == Shape::Form ? auxiliaryMargin : 0, 20 + scrollBar);
     const int width = (last ? last->x + last->width : cell.width()) + margin;
     units::place(&list(), 0, 0, width, height);
     units::place(uo_src, std::max(0, std::min(below.x(), room.width() - width)),

@@ -57,7 +57,7 @@ public:
     uo_select *const uo_src;
     Picture *const cb_sel;      // for choosing an auxiliary value
     PictureButton *const cb_cx; // for a configured list
-    int auxiliaryMargin = 0; // the least room to the right of a form's auxiliary values
+    int auxiliaryMargin = 0;    // the least room to the right of a form's auxiliary values
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

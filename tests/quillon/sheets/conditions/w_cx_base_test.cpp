@@ -168,7 +168,8 @@ TEST_F(QueryWindow, lastColumnKeepsTheCursor)
 
 TEST_F(QueryWindow, choosingACategoryListsItsItems)
 {
-    run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, levelid) values ('01', '五金', '', 1), (?, '怪', '', 1)", {"0'\\"});
+    run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, levelid) values ('01', '五金', '', 1), (?, '怪', '', 1)",
+        {"0'\\"});
     run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('4', '怪品', ?)", {"0'\\1"});
     window->openCategories();
     units::place(window->tv_browse, 3300, 200, 1000, 400);

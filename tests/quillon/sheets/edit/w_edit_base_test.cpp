@@ -235,7 +235,8 @@ TEST_F(EditWindow, WithoutRowsTheCommandsDoNothing)
 TEST_F(EditWindow, AGridOffersItsLookupsInTheCurrentRowAndSavesEveryRow)
 {
     run("insert into fz_tbl values ('person_mc', '赵六', 'ZL')");
-    run("insert into columnset_tbl (bill_xh, col_en, col_x, col_y, database_flag) values (77, 'person_mc', 900, 4, 1)");
+    run("insert into columnset_tbl (bill_xh, col_en, col_x, col_y, database_flag) values (77, 'person_mc', "
+        "900, 4, 1)");
     open(1, "d_test_edit_people_grid");
     window->wf_loadsetting_main(*form, 77, 0, 0);
     type("Q1\n\n\n\n");
