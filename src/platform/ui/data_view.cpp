@@ -336,6 +336,7 @@ void DataView::discardPendingText()
 
 bool DataView::acceptText()
 {
+    d->editor.endComposition();
     const bool accepted = d->settled().editor.accept() == dataview::CellEditor::Verdict::Accepted;
     d->settleSoon();
     return accepted;

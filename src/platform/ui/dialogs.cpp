@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
@@ -51,6 +52,16 @@ QPixmap symbol(Icon icon)
     return pixmap;
 }
 
+// A box is as narrow as its text, and over "保存成功" the title bar would have no room for the title.
+void leaveRoomForTitle(QMessageBox &box)
+{
+    constexpr int leastTextWidth = 190;
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->pixmap().isNull() && label->sizeHint().width() < leastTextWidth)
+            label->setMinimumWidth(leastTextWidth);
+    }
+}
+
 QString extensionFor(const FileRequest &request, qsizetype type)
 {
     static const QRegularExpression firstPattern(R"(^\*\.(\w+))");
@@ -88,6 +99,7 @@ public:
         box.setIconPixmap(symbol(message.icon));
         box.setTextFormat(Qt::PlainText);
         box.setText(message.text);
+        leaveRoomForTitle(box);
         for (const Choice &choice : offered)
             box.addButton(choice.button);
         box.setDefaultButton(offered.value(message.defaultButton - 1, offered.first()).button);

@@ -5,6 +5,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/document_dock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/printing.h"
@@ -27,7 +28,9 @@ MenuAction openingAddress(Setting address)
 {
     return [address](Menu &) {
         const QString text = address.value().trimmed();
-        if (!text.isEmpty())
+        if (text.isEmpty())
+            dialogs::message("提示", "尚未设置此网页的地址");
+        else
             desktop::open(QUrl::fromUserInput(text));
     };
 }

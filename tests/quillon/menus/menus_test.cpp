@@ -128,8 +128,10 @@ TEST_F(MainMenu, OutsideProgramsAndPagesGoThroughTheDesktop)
     qputenv("PATH", path);
     EXPECT_EQ(desktop.started, QList<QStringList>{{folder.path("kcalc")}});
 
+    ScriptedDialogs dialogs;
     widgets::press(Qt::Key_F1);
     EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(dialogs.lastText(), "尚未设置此网页的地址");
     ASSERT_TRUE((Setting{"web", "purchase_page"}.set("example.com/buy")));
     widgets::press(Qt::Key_F1);
     menu.find("m_sub_5")->onClicked();

@@ -113,10 +113,7 @@ void CellEditor::load()
 {
     m_pending = m_outdated = m_refused = false;
     m_offered.reset();
-    if (std::exchange(m_composing, false)) {
-        QInputMethodEvent noComposition;
-        m_box.send(noComposition);
-    }
+    dropComposition();
     updateLook();
     m_storedText = storedText();
     m_box.setText(m_storedText);
@@ -240,10 +237,23 @@ void CellEditor::typeComposed(QInputMethodEvent &event)
         m_pending = true;
 }
 
+// A pinyin input method has nothing to commit before a candidate is chosen, and sends nothing. Were its
+// letters left standing, they would go on holding back every key.
 void CellEditor::endComposition()
 {
     if (m_composing && m_view.hasFocus())
         QGuiApplication::inputMethod()->commit();
+    dropComposition();
+}
+
+void CellEditor::dropComposition()
+{
+    if (!std::exchange(m_composing, false))
+        return;
+    QInputMethodEvent noComposition;
+    m_box.send(noComposition);
+    if (m_view.hasFocus())
+        QGuiApplication::inputMethod()->reset();
 }
 
 void CellEditor::reportEdit()

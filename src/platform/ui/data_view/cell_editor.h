@@ -69,6 +69,7 @@ private:
     void load();
     void updateLook();
     void typeMasked(const QString &characters);
+    void dropComposition();
     void reportEdit();
     Input readInput() const;
     Verdict store(const Cell &cell, const Input &input);

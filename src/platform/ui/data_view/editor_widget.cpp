@@ -4,6 +4,8 @@
 #include "platform/report/shapes.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -100,11 +102,17 @@ void EditorWidget::setFocused(bool focused)
         sendFocus(focused);
 }
 
-// With this reason the editors leave their selection alone.
+// With this reason the editors leave their selection alone. A widget that is told of the focus also makes
+// itself the origin of the input method's coordinates, which must stay the view's.
 void EditorWidget::sendFocus(bool focused)
 {
+    QInputMethod *inputMethod = QGuiApplication::inputMethod();
+    const QTransform origin = inputMethod->inputItemTransform();
+    const QRectF area = inputMethod->inputItemRectangle();
     QFocusEvent event(focused ? QEvent::FocusIn : QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     send(event);
+    inputMethod->setInputItemTransform(origin);
+    inputMethod->setInputItemRectangle(area);
 }
 
 QString EditorWidget::text() const

@@ -21,10 +21,11 @@ QColor colorOr(std::optional<ColorCode> chosen, const QColor &usual)
     return chosen ? colors::toColor(*chosen) : usual;
 }
 
+// Not in a list to choose from, where the tint would pass for a highlight.
 void paintCurrentRow(QPainter &painter, const Parts &parts)
 {
     const DataView &view = parts.view;
-    if (view.definition().style != Definition::Style::Grid)
+    if (view.definition().style != Definition::Style::Grid || view.definition().readOnly)
         return;
     QRectF line = parts.viewport.lineBox(view.currentRow());
     line.setWidth(contentWidth(view.definition()) / units::perPixelX);

@@ -1,8 +1,10 @@
+#include "platform/core/units.h"
 #include "platform/ui/data_view/view_fixture.h"
 #include "support/test_database.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethod>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
 
@@ -27,6 +29,27 @@ protected:
 
     TestDatabase shop;
 };
+
+TEST_F(DataViewEditing, candidatesAppearAtTheCellWhateverWasVisitedBefore)
+{
+    start();
+    for (const QString column : {"qty", "name", "qty"}) {
+        views::click(*grid, 2, column);
+        const QPoint caret = QGuiApplication::inputMethod()->cursorRectangle().center().toPoint();
+        EXPECT_TRUE(units::toPixels(grid->cellRect(2, column)).contains(grid->mapFrom(&host, caret)))
+            << qPrintable(column) << " at " << caret.x() << ", " << caret.y();
+    }
+}
+
+TEST_F(DataViewEditing, lettersThatWereNeverCommittedDoNotHoldTheKeysAfterASave)
+{
+    start();
+    press(Qt::Key_End);
+    preedit("luo");
+    ASSERT_TRUE(grid->acceptText());
+    press(Qt::Key_Down);
+    EXPECT_EQ(cursor(), "2 name");
+}
 
 TEST_F(DataViewEditing, theFirstCommitReplacesTheCellAndPreeditRaisesNothing)
 {
