@@ -25,8 +25,7 @@ EditableList::EditableList(const Description &description) : m_description(descr
             business::followName(*dw_browse, row, dw_browse->text(row, column), text);
         return DataView::ItemAnswer::Accept;
     });
-    dw_browse->onItemError.replace([](auto &&...) { return DataView::ErrorAnswer::RejectWithMessage; });
-    // A refused entry has told the user why by itself, and would do so again at each step of these.
+    // Asked first, a refused entry tells the user why. These would only say that it is invalid.
     for (Event<SaveCode()> *event : {&dw_browse->ue_save, &dw_browse->ue_beforeclose}) {
         event->replace([this, inherited = event->handler()] {
             return dw_browse->acceptText() ? inherited() : SaveCode(1);

@@ -2,8 +2,8 @@
 
 #include "quillon/lists/plain_look.h"
 #include "quillon/sheets/list/w_onedw_parent.h"
+#include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
-#include "quillon/util/uo_py.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
 
 #include <QGuiApplication>
@@ -67,11 +67,6 @@ void addHeadingAndPageLine(RowStore &copy, const QString &title, int width)
                     .expression = "'第 ' + page() + ' 页 共 ' + pagecount() + ' 页'"});
 }
 
-QString memoryCode(const RowStore &list, const QString &name)
-{
-    return uo_py::uf_set_firstpy(name).left(list.column("memory_code")->size);
-}
-
 } // namespace
 
 void setUpList(w_onedw_parent &sheet)
@@ -118,15 +113,15 @@ void fillMemoryCodes(RowStore &list, const QString &nameColumn)
         return;
     for (int row = list.nextChangedRow(0); row > 0; row = list.nextChangedRow(row)) {
         if (f_str_isnull(list.item(row, "memory_code")))
-            list.setItem(row, "memory_code", memoryCode(list, list.text(row, nameColumn)));
+            list.setItem(row, "memory_code", memory_code::of(list.text(row, nameColumn), list));
     }
 }
 
 void followName(RowStore &list, int row, const QString &oldName, const QString &newName)
 {
     const QString code = list.text(row, "memory_code");
-    if (f_str_isnull(code) || code == memoryCode(list, oldName))
-        list.setItem(row, "memory_code", memoryCode(list, newName));
+    if (f_str_isnull(code) || code == memory_code::of(oldName, list))
+        list.setItem(row, "memory_code", memory_code::of(newName, list));
 }
 
 } // namespace business

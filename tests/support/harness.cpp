@@ -25,20 +25,10 @@ struct Action {
 };
 
 QList<Action> armed;
+std::function<void(QWidget &)> standingAction;
 QList<QPointer<QWidget>> served; // by the actions that are running
 int expectedFailures = 0;
 bool locksReported = false;
-
-void dismiss(QWidget *blocker)
-{
-    if (auto *window = qobject_cast<Window *>(blocker))
-        WindowHost::finish(*window);
-    else if (auto *dialog = qobject_cast<QDialog *>(blocker))
-        dialog->reject();
-    else
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->hide();
-}
 
 std::optional<Action> takeAction(Blocker blocker)
 {
@@ -47,7 +37,9 @@ std::optional<Action> takeAction(Blocker blocker)
         if (armed[index].blocker == blocker && (best < 0 || armed[index].depth > armed[best].depth))
             best = index;
     }
-    return best < 0 ? std::nullopt : std::optional(armed.takeAt(best));
+    if (best >= 0)
+        return armed.takeAt(best);
+    return standingAction ? std::optional(Action{blocker, standingAction, 0}) : std::nullopt;
 }
 
 void serve(const QPointer<QWidget> &blocker, const Action &action)
@@ -143,6 +135,22 @@ void expectNoLocks(const QString &waitingIn)
 void arm(Blocker blocker, std::function<void(QWidget &)> action)
 {
     armed << Action{blocker, std::move(action), served.size()};
+}
+
+void serveUnexpected(std::function<void(QWidget &)> action)
+{
+    standingAction = std::move(action);
+}
+
+void dismiss(QWidget *blocker)
+{
+    if (auto *window = qobject_cast<Window *>(blocker))
+        WindowHost::finish(*window);
+    else if (auto *dialog = qobject_cast<QDialog *>(blocker))
+        dialog->reject();
+    else
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->hide();
 }
 
 QString describe(const QWidget &window)

@@ -21,6 +21,9 @@ void expectNoLocks(const QString &waitingIn);
 // Behind widgets::inNextModal() and inNextMenu().
 enum class Blocker { Modal, Menu };
 void arm(Blocker blocker, std::function<void(QWidget &)> action);
+// Serves every modal window and menu for which nothing is armed, until it is replaced by an empty one.
+void serveUnexpected(std::function<void(QWidget &)> action);
+void dismiss(QWidget *blocker); // without asking it
 QString describe(const QWidget &window);
 
 } // namespace harness

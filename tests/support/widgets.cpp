@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QRadioButton>
 #include <QTest>
@@ -183,6 +184,12 @@ void preedit(const QString &text)
 void commit(const QString &text)
 {
     sendInputMethod({}, text);
+}
+
+void paste(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_V, Qt::ControlModifier);
 }
 
 void click(QWidget *widget, std::optional<QPoint> at, Qt::KeyboardModifiers modifiers)

@@ -35,6 +35,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 void type(const QString &text);
 void preedit(const QString &text);
 void commit(const QString &text);
+void paste(const QString &text);
 
 // --- Mouse. Points are pixels within the widget; without one, its centre (of a check box, its mark).
 // It fails the test when the widget is hidden, or something else covers the point.

@@ -49,8 +49,6 @@ w_delivery_note::w_delivery_note()
     addShortcuts();
     dw_detail->ib_sort = false; // the lines are printed in the order of their entry
     dw_detail->setRowIndicator(true);
-    for (dw_keysearch *grid : {dw_main, dw_detail})
-        grid->onItemError.replace([](auto &&...) { return DataView::ErrorAnswer::RejectWithMessage; });
     dw_main->ue_save_pre.replace([this] { return checkHead(); });
     dw_detail->ue_save_pre.extend([this] { return checkLines(); });
     dw_detail->onItemChanged.extend([this](int row, auto &&...) {

@@ -31,8 +31,6 @@ MasterForm::MasterForm(const Kind &kind)
         ue_itemchanged(column, text);
         return DataView::ItemAnswer::Accept;
     });
-    dw_browse->onItemError.replace(
-        [](int, const QString &, const QString &) { return DataView::ErrorAnswer::RejectWithMessage; });
     dw_browse->ue_save_pre.replace(
         [this, inherited = dw_browse->ue_save_pre.handler()] { return isComplete() && inherited(); });
     dw_prn->onDefinitionChanged.extend([this] {

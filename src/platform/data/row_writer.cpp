@@ -1,6 +1,7 @@
 #include "platform/data/row_writer.h"
 
 #include "platform/data/column_values.h"
+#include "platform/data/refusal_text.h"
 #include "platform/db/sql_text.h"
 
 #include <algorithm>
@@ -262,7 +263,7 @@ bool RowWriter::bind(const Field &field, const Value &value, ValueList &values)
 bool RowWriter::execute(const QString &sql, const ValueList &values)
 {
     if (!m_db.execute(sql, values))
-        return fail(m_db.error());
+        return fail({m_db.error().code, refusalText(m_db.error(), m_definition)});
     return m_db.affectedRows() > 0 || fail(rowChanged());
 }
 

@@ -23,6 +23,16 @@ struct Choice {
     QMessageBox::StandardButton button;
 };
 
+// A message may quote whatever was typed, and a box that is higher than the screen hides its buttons.
+QString abridged(const QString &text)
+{
+    constexpr size_t longest = 800, kept = 200;
+    const std::u32string all = text.toStdU32String();
+    if (all.size() <= longest)
+        return text;
+    return QString::fromStdU32String(all.substr(0, kept) + U"……" + all.substr(all.size() - kept));
+}
+
 // The last is also what Esc answers.
 QList<Choice> choices(Buttons buttons)
 {
@@ -158,7 +168,7 @@ Service *current = &realDialogs;
 
 Answer message(const QString &title, const QString &text, Icon icon, Buttons buttons, int defaultButton)
 {
-    return current->message({title, text, icon, buttons, defaultButton});
+    return current->message({title, abridged(text), icon, buttons, defaultButton});
 }
 
 bool confirm(const QString &title, const QString &text, int defaultButton)

@@ -127,14 +127,12 @@ protected:
 
     void definitionChanged() override { uf_setdddwcol(); }
     void clicked(const Hit &hit) override;
-    ErrorAnswer itemError(int, const QString &, const QString &) override
-    {
-        return ErrorAnswer::RejectAndMoveOn;
-    }
+    ErrorAnswer itemError(int row, const QString &column, const QString &text) override;
 
     DropDownRegistry st_keysearch{*this};
 
 private:
+    bool acceptQuietly(); // for the checks that have a message of their own
     bool highlightCurrentRow();
     SaveCode saveChanges();
     SaveCode offerToSave();
@@ -148,4 +146,5 @@ private:
     RowSelection m_selection;
     StoredLayout m_layout{*this};
     RowStore *ids_bill_info = nullptr;
+    bool m_quiet = false;
 };

@@ -6,6 +6,7 @@
 #include "quillon/lists/search_list.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -67,9 +68,21 @@ SaveCode SearchList::offerToSave()
     return done;
 }
 
+// A refused text keeps the cursor: moving on would drop it.
+DataView::ErrorAnswer SearchList::itemError(int, const QString &, const QString &)
+{
+    return m_quiet ? ErrorAnswer::RejectSilently : ErrorAnswer::RejectWithMessage;
+}
+
+bool SearchList::acceptQuietly()
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    return acceptText();
+}
+
 bool SearchList::of_checklastinput()
 {
-    if (of_isquerymode() || acceptText())
+    if (of_isquerymode() || acceptQuietly())
         return true;
     // The cursor has stayed in the cell, with the refused text.
     dialogs::message("提示", "你最后的录入非法!");
@@ -80,7 +93,7 @@ bool SearchList::of_checklastinput()
 
 int SearchList::of_delrows_allnew()
 {
-    const int rowInUse = acceptText() ? 0 : currentRow();
+    const int rowInUse = acceptQuietly() ? 0 : currentRow();
     const RedrawLock lock(this);
     for (int row = rowCount(); row > 0; --row) {
         if (row != rowInUse && rowState(row) == RowState::New)

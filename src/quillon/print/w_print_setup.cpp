@@ -1,5 +1,6 @@
 #include "quillon/print/w_print_setup.h"
 
+#include "platform/report/page_range.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
@@ -112,6 +113,11 @@ void w_print_setup::confirm()
     if (!checkRange() || !checkCopies())
         return;
     const QString range = rb_range->isChecked() ? sle_page_range->text().trimmed() : QString();
+    if (QString error; !PageRange::parse(range, &error)) {
+        dialogs::message("提示", error);
+        sle_page_range->setFocus();
+        return;
+    }
     const QString mode = rb_curr->isChecked() ? "3" : range.isEmpty() ? "1" : "2";
     previewList();
     closeWith(QStringList{mode, range, em_copy->text()}.join('&'));

@@ -73,7 +73,7 @@ TEST_F(SecondList, ReportsInItsOwnWords)
     list->setItem(1, "id", 2);
     EXPECT_EQ(list->ue_save(), 1);
     EXPECT_EQ(dialogs.messages.value(0).title, "数据库错误:");
-    EXPECT_TRUE(dialogs.messages.value(0).text.contains("Duplicate"));
+    EXPECT_TRUE(dialogs.messages.value(0).text.contains("重复记录"));
     EXPECT_EQ(list->uf_rejectedit("name", "梨"), DataView::ItemAnswer::RejectAndMoveOn);
     EXPECT_EQ(dialogs.lastText(), "你的输入名称梨不存在,请重新输入！");
     EXPECT_EQ(list->currentColumn(), "name");

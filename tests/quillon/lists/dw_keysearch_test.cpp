@@ -66,7 +66,8 @@ TEST_F(ListEditing, ARefusedEntryStopsSavingAndClosing)
     EXPECT_EQ(list->currentRow(), 4);
     EXPECT_EQ(cell(), "many");
     widgets::type("\t");
-    EXPECT_EQ(list->currentColumn(), "price");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“many”不是有效的整数。"});
+    EXPECT_EQ(cell(), "many");
     EXPECT_EQ(list->item(4, "amount"), 1);
 }
 

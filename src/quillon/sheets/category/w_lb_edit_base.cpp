@@ -7,8 +7,8 @@
 #include "quillon/query/where_clause.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/numbering/numbering.h"
+#include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
-#include "quillon/util/uo_py.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void w_lb_edit_base::connectForm()
     });
     dw_browse->onEditChanged.extend([this](int row, const QString &column, const QString &text) {
         if (column == "lb_mc")
-            dw_browse->setItem(row, "memory_code", uo_py::uf_set_firstpy(trimSpaces(text)));
+            dw_browse->setItem(row, "memory_code", memory_code::of(text, *dw_browse));
     });
     dw_browse->ue_save_pre.replace([this, inherited = dw_browse->ue_save_pre.handler()] {
         return inherited() && (!dw_browse->hasChanges() || (hasRequiredValues() && hasUniqueCode()));

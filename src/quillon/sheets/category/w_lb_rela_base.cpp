@@ -71,6 +71,7 @@ void w_lb_rela_base::ue_postresize()
 void w_lb_rela_base::ue_setcolumn()
 {
     w_lb_base::ue_setcolumn();
+    wf_cxdw_retrieve(list_queries::queryColumnsOf(il_bill_xh));
     wf_initial_cx();
 }
 
@@ -98,7 +99,8 @@ void w_lb_rela_base::wf_retrieve(const QString &as_where)
 
 void w_lb_rela_base::runQuickQuery()
 {
-    dw_cx->acceptText();
+    if (!dw_cx->acceptText())
+        return;
     const Column *column = dw_browse->column(dw_cx->text(1, "col_cx"));
     const QString keyword = trimSpaces(dw_cx->text(1, "col_key"));
     if (keyword.isEmpty())

@@ -45,8 +45,6 @@ w_cx_base::w_cx_base()
         list->setBordered(false);
         list->setScrollBars(false, true);
         list->onClicked.replace([](const Hit &) {});
-        // Dropped in silence, a mistyped value would widen the query.
-        list->onItemError.replace([](const auto &...) { return DataView::ErrorAnswer::RejectWithMessage; });
     }
     connectConditionGrid();
     connectDateStrip();

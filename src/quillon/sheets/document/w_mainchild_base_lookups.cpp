@@ -5,7 +5,7 @@
 #include "quillon/sheets/document/w_mainchild_base.h"
 #include "quillon/sheets/lookup/auxiliary_values.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
-#include "quillon/util/uo_py.h"
+#include "quillon/util/memory_code.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void w_mainchild_base::wireLookups()
     for (dw_keysearch *form : {dw_main, dw_foot}) {
         form->onEditChanged.extend([this, form](int row, const QString &column, const QString &text) {
             if (column == is_key_cnname)
-                form->setItem(row, "memory_code", uo_py::uf_set_firstpy(text));
+                form->setItem(row, "memory_code", memory_code::of(text, *form));
         });
     }
     dw_foot->onEditChanged.extend([this](auto &&...) { wf_setbuttons(); });

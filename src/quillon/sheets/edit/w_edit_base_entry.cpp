@@ -10,8 +10,8 @@
 #include "quillon/sheets/lookup/column_tags.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/lookup/name_columns.h"
+#include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
-#include "quillon/util/uo_py.h"
 
 #include <QScopedValueRollback>
 
@@ -103,7 +103,7 @@ int w_edit_base::ue_retrieve()
 void w_edit_base::typed(int row, const QString &column, const QString &text)
 {
     if (column == is_key_cnname)
-        dw_browse->setItem(row, "memory_code", uo_py::uf_set_firstpy(trimSpaces(text)));
+        dw_browse->setItem(row, "memory_code", memory_code::of(text, *dw_browse));
     if (!ib_enabled) {
         const QScopedValueRollback typing(m_typing, true);
         wf_setbuttons();

@@ -3,8 +3,8 @@
 #include "context/context.h"
 #include "platform/data/row_store.h"
 #include "platform/ui/window.h"
+#include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
-#include "quillon/util/uo_py.h"
 
 namespace auxiliary_values {
 
@@ -13,8 +13,10 @@ bool add(const QString &key, const QString &value)
     if (f_str_isnull(value))
         return true;
     Transaction::Scope work(sqlca());
-    return sqlca().execute("insert ignore into fz_tbl (fz_column, fz_value, memory_code) values (?, ?, ?)",
-                           {key, value, uo_py::uf_set_firstpy(trimSpaces(value))}) &&
+    // Not "insert ignore", which would also cut a long value short.
+    return sqlca().execute("insert into fz_tbl (fz_column, fz_value, memory_code) values (?, ?, ?) "
+                           "on duplicate key update fz_value = fz_value",
+                           {key, value, memory_code::of(value, longest)}) &&
            work.commit();
 }
 

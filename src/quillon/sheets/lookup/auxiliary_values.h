@@ -15,6 +15,8 @@ struct s_fz {
 // The texts that fz_tbl remembers for a column, to be offered again. `keys` names the list of each column.
 namespace auxiliary_values {
 
+constexpr int longest = 200; // characters of a value or its memory code
+
 // Stores a value with its memory code, unless the list holds it or it is blank, and commits.
 [[nodiscard]] bool add(const QString &key, const QString &value);
 [[nodiscard]] bool remove(const QString &key, const QString &value);

@@ -8,6 +8,8 @@
 
 #include <QStyle>
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr auto buttonPicture = "列格式.png";
@@ -24,13 +26,25 @@ constexpr Offsets offsetsFor(LookupList::Shape shape)
                                             : Offsets{{16, 4}, {8, 4}, {16, 0}};
 }
 
-QString searchCondition(bool auxiliary, const QString &columns, const QString &comparison)
+// Plain letters are found through the memory code, which holds those of a name in capitals. "小米note" is
+// not.
+bool needsOwnCase(const QString &text)
+{
+    static const QRegularExpression plain("\\A[a-zA-Z0-9]*\\z");
+    return text != text.toUpper() && !text.contains(plain);
+}
+
+QString searchCondition(bool auxiliary, const QString &columns, const QString &comparison,
+                        const QString &text)
 {
     if (auxiliary)
         return QString("fz_value %1 :typed or memory_code %1 :capitals").arg(comparison);
     QStringList tests;
-    for (const QString &column : columns.split(';', Qt::SkipEmptyParts))
+    for (const QString &column : columns.split(';', Qt::SkipEmptyParts)) {
         tests << QString("%1 %2 :capitals").arg(column, comparison);
+        if (needsOwnCase(text))
+            tests << QString("%1 %2 :typed").arg(column, comparison);
+    }
     return tests.join(" or ");
 }
 
@@ -108,13 +122,13 @@ bool LookupList::isAuxiliary() const
 void LookupList::filter(const QString &text, const QString &columns)
 {
     const QString pattern = '%' + QString(text).replace('\\', "\\\\") + '%';
-    list().setFilter(searchCondition(isAuxiliary(), columns, "like"), searchBindings(pattern));
+    list().setFilter(searchCondition(isAuxiliary(), columns, "like", text), searchBindings(pattern));
 }
 
 bool LookupList::isExactMatch(const QString &text, const QString &columns) const
 {
     return list().rowCount() == 1 &&
-           list().find(searchCondition(isAuxiliary(), columns, "="), searchBindings(text)) == 1;
+           list().find(searchCondition(isAuxiliary(), columns, "=", text), searchBindings(text)) == 1;
 }
 
 void LookupList::offer()

@@ -80,6 +80,8 @@ void w_fz_lb::addValue()
     sle_1->setFocus();
     if (value.isEmpty()) {
         dialogs::message("提示", "请先输入要增加的内容");
+    } else if (value.toUcs4().size() > auxiliary_values::longest) {
+        dialogs::message("提示", QString("最多只能输入 %1 个字符。").arg(auxiliary_values::longest));
     } else if (auxiliary_values::add(m_list.col_en, value)) {
         sle_1->clear();
         reload();

@@ -1,0 +1,216 @@
+// Hostile texts in the fields that are stored: lists, forms, categories and the delivery note.
+
+#include "business/master_data/master_form.h"
+#include "business/master_data/master_list.h"
+#include "hostile/hostile_fixture.h"
+#include "platform/ui/controls/line_edit.h"
+#include "quillon/sheets/category/w_lb_edit_base.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/sheets/lookup/w_fz_lb.h"
+#include "support/delivery_notes.h"
+#include "support/scripted_printer.h"
+
+#include <QDir>
+
+using namespace hostile;
+
+namespace {
+
+using HostileEntries = Fixture;
+using HostileNotes = Fixture;
+
+struct Entry {
+    int function;
+    QString table;
+    QStringList columns; // the first is required
+};
+
+TEST_F(HostileEntries, Lists)
+{
+    const Entry lists[] = {{206005, "fz_tbl", {"fz_value", "fz_column", "memory_code"}},
+                           {206006, "person_tbl", {"person_mc", "person_bm", "bz"}},
+                           {206008, "dept_tbl", {"dept_mc", "dept_bm", "bz"}}};
+    forEachText([&](const QString &text) {
+        for (const Entry &list : lists) {
+            auto &sheet = launch<w_onedw_parent>(list.function);
+            click(sheet, "新增");
+            const QStringList taken = enter(dialogs, *sheet.dw_browse, list.columns, text);
+            if (taken.isEmpty())
+                continue;
+            click(sheet, "保存");
+            EXPECT_TRUE(saysSaved());
+            expectStored(list.table, taken, text);
+        }
+    });
+}
+
+TEST_F(HostileEntries, Receipts)
+{
+    forEachText([&](const QString &text) {
+        run("insert into contacts_tbl (kh_bm, kh_mc) values (uuid(), left(?, 100))", {text});
+        auto &sheet = launch<w_onedw_parent>(202118);
+        DataView &list = *sheet.dw_browse;
+        click(sheet, "新增");
+        enter(dialogs, list, "bill_date", text);
+        const QStringList taken = enter(dialogs, list, QStringList{"kh_mc", "bz"}, text);
+        if (taken.isEmpty())
+            return;
+        if (enter(dialogs, list, "je", text) && list.item(list.currentRow(), "je").toDouble() > 1e13) {
+            click(sheet, "保存");
+            EXPECT_TRUE(messages().value(0).startsWith("“金额”的数值超出了允许的范围"));
+        }
+        enter(dialogs, list, "je", "5");
+        click(sheet, "保存");
+        EXPECT_TRUE(saysSaved());
+        expectStored("bill_tbl", taken, text);
+    });
+}
+
+TEST_F(HostileEntries, RecordForms)
+{
+    const Entry forms[] = {{206003, "cp_tbl", {"cp_mc", "cp_bm", "cp_gg", "cp_unit", "bz"}},
+                           {206002, "contacts_tbl", {"kh_mc", "kh_bm", "contact", "tel1", "address", "bz"}}};
+    forEachText([&](const QString &text) {
+        for (const Entry &entry : forms) {
+            widgets::inNextModal<MasterForm>([&](MasterForm &form) {
+                const QStringList taken = enter(dialogs, *form.dw_browse, entry.columns, text);
+                if (!taken.isEmpty()) {
+                    form.lookup->goTo("lb_bm");
+                    enter(dialogs, *form.dw_browse, "lb_bm", text);
+                    toolbar::click(*form.dw_toolbar, "保存");
+                    EXPECT_EQ(messages(), QStringList{"类别【" + text + "】不存在，请重新选择"});
+                    enter(dialogs, *form.dw_browse, "lb_bm", "000");
+                    toolbar::click(*form.dw_toolbar, "保存");
+                    EXPECT_TRUE(saysSaved());
+                    expectStored(entry.table, taken, text);
+                } else {
+                    dialogs.answer(dialogs::Answer::No);
+                }
+                toolbar::click(*form.dw_toolbar, "关闭");
+                EXPECT_EQ(messages().size(), taken.isEmpty() ? 1 : 0);
+            });
+            click(launch<MasterList>(entry.function), "新增");
+        }
+    });
+}
+
+TEST_F(HostileEntries, Categories)
+{
+    forEachText([&](const QString &text) {
+        auto &sheet = launch<MasterList>(206003);
+        QStringList taken;
+        widgets::inNextModal<w_lb_edit_base>([&](w_lb_edit_base &form) {
+            taken = enter(dialogs, *form.dw_browse, QStringList{"lb_bm", "lb_mc"}, text);
+            widgets::clickButton(&form, "保存(&S)");
+            EXPECT_EQ(saysSaved(), !taken.isEmpty());
+            widgets::clickButton(&form, "取消");
+        });
+        click(sheet, "新增类别");
+        if (taken.isEmpty())
+            return;
+        expectStored("cp_lb_tbl", taken, text);
+
+        // Its code now goes into the list's condition and into the codes of its children.
+        run("insert into cp_tbl (cp_bm, lb_bm) values (uuid(), ?)", {text});
+        click(sheet, "刷新");
+        EXPECT_GT(sheet.dw_browse->findValue("lb_bm", text), 0);
+        EXPECT_EQ(messages(), QStringList());
+    });
+}
+
+TEST_F(HostileEntries, AuxiliaryValuesInTheirPicker)
+{
+    forEachText([&](const QString &text) {
+        widgets::inNextModal<w_fz_lb>([&](w_fz_lb &picker) {
+            pasteOver(picker.sle_1, text);
+            widgets::clickButton(&picker, "增加(&A)");
+            if (messages().isEmpty())
+                pasteOver(picker.sle_1, text);
+            widgets::clickButton(&picker, picker.dw_1->rowCount() > 0 ? "确定" : "取消");
+        });
+        const std::optional<QString> picked = auxiliary_values::pick({.col_en = "bz"});
+        EXPECT_EQ(picked, text.size() < 100 ? std::optional(text) : std::nullopt);
+    });
+    EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'bz'"), Value(texts().size() - 1));
+}
+
+// What is too long for a definition is refused as it is typed. What is too long only for the table would not
+// be.
+TEST_F(HostileEntries, NoDefinitionTakesLongerTextsThanItsTable)
+{
+    int compared = 0;
+    for (const QFileInfo &file : QDir(":/definitions").entryInfoList()) {
+        const Definition definition = Definition::load(file.completeBaseName()).value();
+        for (const Column &column : definition.columns) {
+            if (!column.updatable || definition.name.startsWith("d_test_"))
+                continue;
+            const QList<ValueList> stored =
+                rows("select character_maximum_length from information_schema.columns where table_schema = "
+                     "database() and table_name = ? and column_name = ? and data_type in ('char', 'varchar')",
+                     {definition.updateTable, column.dbName.section('.', -1)});
+            if (stored.isEmpty() || !column.codec.isEmpty())
+                continue;
+            ++compared;
+            EXPECT_EQ(column.typeName(), "char(" + stored[0][0].toText() + ')')
+                << qPrintable(definition.name + '.' + column.name);
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+TEST_F(HostileNotes, AreStoredFoundAgainAndPrinted)
+{
+    ScriptedPrinter printer;
+    forEachText([&](const QString &text) {
+        auto &note = launch<w_delivery_note>(delivery_notes::function);
+        click(note, "新增");
+        const QStringList head = enter(dialogs, *note.dw_main, QStringList{"kh_mc", "bz"}, text);
+        enter(dialogs, *note.dw_main, "bill_date", text);
+        const QStringList line = enter(dialogs, *note.dw_detail, {"cp_mc", "cp_gg", "cp_unit", "bz"}, text);
+        if (head.isEmpty())
+            return;
+        if (enter(dialogs, *note.dw_detail, "quantity", text) &&
+            note.dw_detail->item(1, "quantity").toDouble() > 1e11) {
+            click(note, "保存");
+            EXPECT_TRUE(messages().value(0).startsWith("“数量”的数值超出了允许的范围"));
+            enter(dialogs, *note.dw_detail, "quantity", "1");
+        }
+        click(note, "保存");
+        ASSERT_TRUE(saysSaved());
+        expectStored("vrn_main_tbl", head, text);
+        expectStored("sh_detail_tbl", line, text);
+
+        click(note, "刷新");
+        EXPECT_EQ(note.dw_detail->text(1, "cp_mc"), text);
+        click(note, "打印");
+        EXPECT_EQ(messages(), QStringList());
+        ASSERT_FALSE(printer.jobs.isEmpty());
+        const QList<pdf::Page> pages = pdf::read(printer.jobs.takeLast().file);
+        ASSERT_EQ(pages.size(), 1);
+        expectPrinted(pages[0], text);
+    });
+}
+
+TEST_F(HostileNotes, LookupsFindCustomersAndProductsByThem)
+{
+    for (const QString &text : texts()) {
+        run("insert into contacts_tbl (kh_bm, kh_mc) values (uuid(), left(concat('某', ?), 100))", {text});
+        run("insert into cp_tbl (cp_bm, cp_mc) values (uuid(), left(concat('某', ?), 100))", {text});
+    }
+    forEachText([&](const QString &text) {
+        auto &note = launch<w_delivery_note>(delivery_notes::function);
+        click(note, "新增");
+        for (const auto &[grid, column] : {std::pair(note.dw_main, "kh_mc"), {note.dw_detail, "cp_mc"}}) {
+            grid->setCurrentColumn(column);
+            pasteOver(grid, text);
+            if (text.size() > 100)
+                return;
+            widgets::press(Qt::Key_Down);
+            widgets::press(Qt::Key_Return);
+            EXPECT_EQ(grid->text(grid->currentRow(), column), "某" + text);
+        }
+        EXPECT_EQ(messages(), QStringList());
+    });
+}
+
+} // namespace

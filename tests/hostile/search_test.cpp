@@ -1,0 +1,113 @@
+// Hostile texts as what is looked for, and on their way out into files and onto paper.
+
+#include "business/master_data/master_list.h"
+#include "business/statements/w_statement.h"
+#include "hostile/hostile_fixture.h"
+#include "platform/files/store_import.h"
+#include "platform/ui/controls/button.h"
+#include "quillon/sheets/conditions/w_query_base.h"
+#include "support/scripted_printer.h"
+#include "support/spreadsheets.h"
+
+using namespace hostile;
+
+namespace {
+
+// Each text that fits is the name of one product, and the customer of one delivery note.
+class HostileSearches : public Fixture
+{
+protected:
+    HostileSearches()
+    {
+        names.removeIf([](const QString &text) { return text.size() > 100; });
+        for (const QString &name : names) {
+            run("insert into cp_tbl (cp_bm, cp_mc) select 100 + count(*), ? from cp_tbl", {name});
+            run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values (uuid(), curdate(), ?)", {name});
+            run("insert into sh_detail_tbl (main_id, cp_mc, je) values (last_insert_id(), ?, 1)", {name});
+        }
+    }
+
+    void expectOnly(const RowStore &list, const QString &column, const QString &text)
+    {
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_EQ(list.rowCount(), 1);
+        EXPECT_EQ(list.text(1, column), text);
+    }
+
+    QStringList names = texts();
+};
+
+TEST_F(HostileSearches, QuickQuery)
+{
+    forEachText([&](const QString &text) {
+        auto &sheet = launch<MasterList>(206003);
+        pasteOver(sheet.dw_cx, text);
+        widgets::press(Qt::Key_Return);
+        if (names.contains(text))
+            expectOnly(*sheet.dw_browse, "cp_mc", text);
+        else
+            EXPECT_EQ(messages(), QStringList{"最多只能输入 200 个字符。"});
+    });
+}
+
+TEST_F(HostileSearches, QueryDialog)
+{
+    forEachText([&](const QString &text) {
+        auto &sheet = launch<MasterList>(206003);
+        widgets::inNextModal<w_query_base>([&](w_query_base &query) {
+            if (enter(dialogs, *query.dw_num, "value1", text))
+                query.dw_num->setItem(1, "value1", {});
+            query.dw_more->setCurrentRow(query.dw_more->findValue("col_en", "cp_mc"));
+            const bool taken = enter(dialogs, *query.dw_more, "value1", text);
+            widgets::clickButton(&query, taken ? "确定(&O)" : "取消(&C)");
+        });
+        click(sheet, "查询");
+        if (names.contains(text))
+            expectOnly(*sheet.dw_browse, "cp_mc", text);
+    });
+}
+
+TEST_F(HostileSearches, ConditionsOfTheStatements)
+{
+    forEachText([&](const QString &text) {
+        for (const int function : {202115, 202153}) {
+            auto &sheet = launch<w_statement>(function);
+            enter(dialogs, *sheet.dw_date, "value1", text);
+            if (!enter(dialogs, *sheet.dw_more, "value1", text))
+                continue;
+            widgets::click(sheet.cb_1);
+            expectOnly(*sheet.dw_browse, "kh_mc", text);
+        }
+    });
+}
+
+TEST_F(HostileSearches, WhatIsFoundIsExportedAndPrintedAsItIs)
+{
+    auto &sheet = launch<MasterList>(206003);
+    sheet.dw_browse->setSort("cp_bm A");
+    for (const QString file : {"货品.xls", "货品.txt"}) {
+        dialogs.pickFile(folder.path(file));
+        click(sheet, "导出");
+        EXPECT_EQ(messages().value(0), "导出文件成功");
+    }
+    QStringList inWorkbook = spreadsheets::python(R"(
+rows = [[cell.value for cell in row] for row in xlrd.open_workbook(path).sheet_by_index(0).get_rows()]
+for row in rows[1:]: print(row[rows[0].index('货品名称')].replace('\n', '<LF>')))",
+                                                  folder.path("货品.xls"));
+    EXPECT_EQ(inWorkbook.replaceInStrings("<LF>", "\n"), names);
+
+    RowStore readBack("d_cp_list");
+    ASSERT_EQ(files::importFile(readBack, folder.path("货品.txt")), names.size());
+    for (int row = 1; row <= names.size(); ++row)
+        EXPECT_EQ(readBack.text(row, "cp_mc"), QString(names[row - 1]).replace('\n', ' '));
+
+    ScriptedPrinter printer;
+    click(sheet, "打印");
+    widgets::clickButton(windows::find("w_preview"), "打印");
+    ASSERT_EQ(printer.jobs.size(), 1);
+    const pdf::Page page = pdf::read(printer.jobs[0].file).value(0);
+    for (const QString &name : names)
+        expectPrinted(page, name);
+}
+
+} // namespace
