@@ -237,8 +237,8 @@ void CellEditor::typeComposed(QInputMethodEvent &event)
         m_pending = true;
 }
 
-// A pinyin input method has nothing to commit before a candidate is chosen, and sends nothing. Were its
-// letters left standing, they would go on holding back every key.
+// An input method need not answer the request to commit. Were its letters left standing, they would go on
+// holding back every key.
 void CellEditor::endComposition()
 {
     if (m_composing && m_view.hasFocus())
