@@ -58,7 +58,7 @@ TEST(Fonts, TextStaysWithinItsBoxAndLosesWholeLinesOnly)
               QStringList({"一二三四五", "六七八九十", "國國國國國", "x"}));
     EXPECT_EQ(ink(box, text, Qt::TextWordWrap), ink(box, text.left(10), Qt::TextWordWrap));
     for (const int flags :
-         {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignmentFlag(Qt::TextWordWrap)})
+         std::initializer_list<int>{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::TextWordWrap})
         EXPECT_TRUE(box.contains(ink(box, text, flags))) << flags;
     EXPECT_NEAR(ink(box, "國", Qt::AlignRight).right(), box.right(), 2);
 }
