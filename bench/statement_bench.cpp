@@ -51,7 +51,7 @@ void swapNotes(Shop &shop)
 
 } // namespace
 
-// From the press of 查询 to the painted statement.
+// From opening the window, through its conditions, to the painted statement.
 BENCH_RATIO(statement, 2)
 {
     Shop shop;
@@ -60,14 +60,13 @@ BENCH_RATIO(statement, 2)
     addNotes(shop, 1, 10'000 / linesPerNote);
 
     shop.chooseFunction(salesStatement);
-    w_statement *window = widgets::open(std::make_unique<w_statement>());
-    window->dw_more->setItem(1, "value1", "华东五金");
-    window->dw_date->setItem(1, "value1", QDate(2020, 3, 1));
-    window->dw_date->setItem(1, "value2", QDate(2020, 3, 31));
-
-    QImage page(window->size(), QImage::Format_RGB32);
-    const auto show = [&] {
+    const auto show = [] {
+        w_statement *window = widgets::open(std::make_unique<w_statement>());
+        window->dw_more->setItem(1, "value1", "华东五金");
+        window->dw_date->setItem(1, "value1", QDate(2020, 3, 1));
+        window->dw_date->setItem(1, "value2", QDate(2020, 3, 31));
         window->cb_1->click();
+        QImage page(window->size(), QImage::Format_RGB32);
         window->dw_browse->render(&page);
         bench::require(window->dw_browse->rowCount() == notesShown * linesPerNote, "the month's lines");
     };
@@ -75,7 +74,7 @@ BENCH_RATIO(statement, 2)
         if (shop.value("select max(main_id) from vrn_main_tbl") != Value(lines / linesPerNote))
             swapNotes(shop);
         show(); // opens the renamed tables
-        window->dw_browse->clear();
+        widgets::destroyWindows();
     };
     const bench::Costs costs = bench::times({.run = show, .prepare = [&] { use(1'000'000); }},
                                             {.run = show, .prepare = [&] { use(10'000); }});

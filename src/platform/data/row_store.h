@@ -63,8 +63,9 @@ public:
     // The row count, or -1 on failure. Missing arguments are null and surplus ones ignored.
     int retrieve(const ValueList &arguments = {});
     const ValueList &lastArguments() const;
-    // Sends deletes, then inserts and updates. It neither commits nor changes a row's state, so after a
-    // rollback it can be repeated. An inserted row's identity can be read at once.
+    // Sends deletes, then inserts and updates. It neither commits nor changes a row's state, so it can be
+    // repeated; a failure rolls the transaction back before it is reported. An inserted row's identity can be
+    // read at once.
     [[nodiscard]] bool write();
     void markSaved(); // the written rows take what the database stored, such as its defaults
     // write(), commit and markSaved(); rolls back on failure.

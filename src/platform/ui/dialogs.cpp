@@ -122,10 +122,7 @@ public:
     std::optional<QString> chooseFile(FileMode mode, const FileRequest &request) override
     {
         QFileDialog dialog(owner(), request.title);
-        if (mode == FileMode::Folder) {
-            dialog.setFileMode(QFileDialog::Directory);
-            dialog.setOption(QFileDialog::ShowDirsOnly);
-        } else if (mode == FileMode::Open) {
+        if (mode == FileMode::Open) {
             dialog.setFileMode(QFileDialog::ExistingFile);
         } else {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -184,11 +181,6 @@ std::optional<QString> openFile(const FileRequest &request)
 std::optional<QString> saveFile(const FileRequest &request)
 {
     return current->chooseFile(FileMode::Save, request);
-}
-
-std::optional<QString> chooseFolder(const FileRequest &request)
-{
-    return current->chooseFile(FileMode::Folder, request);
 }
 
 void setService(Service *service)

@@ -38,12 +38,11 @@ bool confirm(const QString &title, const QString &text, int defaultButton = 1);
 // Full paths; nothing when cancelled. Saving asks before an existing file is replaced.
 std::optional<QString> openFile(const FileRequest &request);
 std::optional<QString> saveFile(const FileRequest &request);
-std::optional<QString> chooseFolder(const FileRequest &request);
 
 class Service
 {
 public:
-    enum class FileMode { Open, Save, Folder };
+    enum class FileMode { Open, Save };
     virtual ~Service() = default;
     virtual Answer message(const Message &message) = 0;
     virtual std::optional<QString> chooseFile(FileMode mode, const FileRequest &request) = 0;

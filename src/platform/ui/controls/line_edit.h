@@ -12,8 +12,6 @@ class LineEdit : public Control<QLineEdit>
 public:
     explicit LineEdit(QWidget *parent, const QString &text = {});
 
-    void setPassword(bool password) { setEchoMode(password ? Password : Normal); }
-
     // Each change, by key or by an input method's commit.
     Event<void()> onEdited;
     // The text has been changed, and the user presses Enter or leaves the field.
