@@ -15,7 +15,7 @@ constexpr int notesShown = 20;
 // Adds the notes first to last. The very first ones are the customer's in March 2020. Of the others, one in
 // ten is that customer's at other times and one in ten another customer's in that month, so that an index on
 // the customer alone, or on the date alone, would not do.
-void addNotes(Shop &shop, int first, int last)
+void addNotes(TestConnection &shop, int first, int last)
 {
     shop.run(QString("insert into vrn_main_tbl (main_id, bill_no, bill_date, kh_mc) "
                      "select seq, concat('XS', seq), "
@@ -33,20 +33,13 @@ void addNotes(Shop &shop, int first, int last)
     shop.rows("analyze table vrn_main_tbl, sh_detail_tbl");
 }
 
-// Moves the notes to a second pair of tables, and leaves empty ones.
-void setAside(Shop &shop)
+void copyTables(Shop &shop, TestDatabase &copy)
 {
-    for (const QString table : {"vrn_main_tbl", "sh_detail_tbl"}) {
-        shop.run(QString("rename table %1 to other_%1").arg(table));
-        shop.run(QString("create table %1 like other_%1").arg(table));
+    for (const ValueList &table : shop.rows("show tables")) {
+        const QString name = table[0].toText();
+        copy.run(QString("create table %1 like %2.%1").arg(name, shop.name()));
+        copy.run(QString("insert into %1 select * from %2.%1").arg(name, shop.name()));
     }
-}
-
-void swapNotes(Shop &shop)
-{
-    bench::require(sqlca().commit(), "releasing the tables");
-    for (const QString table : {"vrn_main_tbl", "sh_detail_tbl"})
-        shop.run(QString("rename table %1 to spare, other_%1 to %1, spare to other_%1").arg(table));
 }
 
 } // namespace
@@ -55,8 +48,9 @@ void swapNotes(Shop &shop)
 BENCH_RATIO(statement, 2)
 {
     Shop shop;
-    addNotes(shop, 1, 1'000'000 / linesPerNote);
-    setAside(shop);
+    TestDatabase large;
+    copyTables(shop, large);
+    addNotes(large, 1, 1'000'000 / linesPerNote);
     addNotes(shop, 1, 10'000 / linesPerNote);
 
     shop.chooseFunction(salesStatement);
@@ -70,14 +64,13 @@ BENCH_RATIO(statement, 2)
         window->dw_browse->render(&page);
         bench::require(window->dw_browse->rowCount() == notesShown * linesPerNote, "the month's lines");
     };
-    const auto use = [&](int lines) {
-        if (shop.value("select max(main_id) from vrn_main_tbl") != Value(lines / linesPerNote))
-            swapNotes(shop);
-        show(); // opens the renamed tables
+    const auto use = [&](const TestConnection &database) {
+        bench::require(sqlca().connect(database.options()), "connecting");
+        show(); // prepares the connection's statements
         widgets::destroyWindows();
     };
-    const bench::Costs costs = bench::times({.run = show, .prepare = [&] { use(1'000'000); }},
-                                            {.run = show, .prepare = [&] { use(10'000); }});
+    const bench::Costs costs = bench::times({.run = show, .prepare = [&] { use(large); }},
+                                            {.run = show, .prepare = [&] { use(shop); }});
     widgets::destroyWindows();
     return costs;
 }

@@ -123,8 +123,6 @@ std::optional<QString> RandomUser::chooseFile(FileMode mode, const dialogs::File
     trace("  file: " + request.title);
     if (oneIn(5))
         return std::nullopt;
-    if (mode == FileMode::Folder)
-        return m_files.path();
     if (mode == FileMode::Open)
         return m_files.filePath(oneOf(QDir(m_files.path()).entryList(QDir::Files) << "missing.xls"));
     const QString pattern = request.types.isEmpty() ? QString() : oneOf(request.types).patterns;

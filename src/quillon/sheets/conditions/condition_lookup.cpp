@@ -6,6 +6,8 @@
 #include "platform/ui/window.h"
 #include "quillon/lists/dw_keysearch.h"
 
+#include <utility>
+
 ConditionLookup::ConditionLookup(DataView *grid) : LookupList(grid)
 {
     const auto entered = [this](const auto &...) { onCellEntered(); };
@@ -35,10 +37,10 @@ void ConditionLookup::prepare()
     const bool isAuxiliary = hasFlag("database_flag");
     const bool isConfigured = hasFlag("pop_flag");
     enterCell(Shape::Rows, isAuxiliary, isConfigured);
+    // A list of its own may be costly to read, and the cursor often only rests in the cell.
+    m_unread = isConfigured && field("dddw_dataobj") != auxiliaryDefinition;
     if (isConfigured) {
         bind(field("dddw_dataobj"), field("dddw_sour_col"), field("dddw_last_col"));
-        if (field("dddw_dataobj") != auxiliaryDefinition)
-            list().retrieve();
     } else if (isAuxiliary) {
         bindAuxiliaryValues();
         list().retrieve({bill_xh, field("col_en")});
@@ -58,6 +60,8 @@ void ConditionLookup::typed(const QString &text)
 
 void ConditionLookup::narrow()
 {
+    if (std::exchange(m_unread, false))
+        list().retrieve();
     filter(is_data, is_filter);
     ib_found = isExactMatch(is_data, is_filter);
     if (!ib_found)

@@ -3,14 +3,14 @@
 #include "quillon/sheets/lookup/lookup_list.h"
 
 // The lookups of a grid of text conditions. Each row says what it offers: auxiliary values, or a list and a
-// picker window of its own. The list is read when the cursor enters a cell; typing only filters it.
+// picker window of its own. The list is read once for each visit to a cell; typing only filters it.
 class ConditionLookup : public LookupList
 {
 public:
     // It takes the grid's keys, except Enter, for which the grid's window has its own ideas.
     explicit ConditionLookup(DataView *grid);
 
-    // Loads the list of the current condition, hidden, and shows its buttons.
+    // Binds the list of the current condition, hidden, and shows its buttons.
     void prepare();
     // Filters the list by the text typed last. A single row that equals it is taken as by Enter.
     void narrow();
@@ -30,4 +30,5 @@ private:
     QString is_data;
     QString is_filter;
     bool ib_found = false;
+    bool m_unread = false;
 };
