@@ -129,6 +129,12 @@ TEST_F(ListSearch, RetrievesTheListWithKindColumnAndText)
     widgets::type("AP");
     EXPECT_EQ(offered(), "Apple apricot");
     EXPECT_TRUE(list->of_getdropdown());
+
+    list->uf_setkeysrch("amount", "name", "id"); // a column without a list is not searched
+    goTo(1, "amount");
+    widgets::type("4");
+    list->ue_ddkeysrch3();
+    EXPECT_EQ(cell(), "4");
 }
 
 TEST_F(ListSearch, AuxiliaryValuesAreSearchedByValueAndMemoryCode)
