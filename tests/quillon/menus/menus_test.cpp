@@ -11,6 +11,7 @@
 #include "support/test_frame.h"
 #include "support/widgets.h"
 
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,21 @@ TEST_F(MainMenu, HasItsFifteenItemsAndShowsThree)
                            "m_0 20 m_sub_194", "+m_156 20 m_195"}));
     EXPECT_EQ(slotNames.size(), 214);
     EXPECT_EQ(menu.find("m_101")->text, "sub_2");
+
+    const QMenuBar *bar = frame->findChild<QMenuBar *>();
+    ASSERT_TRUE(bar);
+    QStringList shown;
+    for (const QAction *action : bar->actions())
+        if (action->isVisible())
+            shown << action->text();
+    EXPECT_EQ(shown, (QStringList{"系统[&1]", "联系我们[&E]", ""}));
+    widgets::screenshot(frame, "main_menu_bar");
+    widgets::inNextMenu([](QMenu &system) {
+        EXPECT_EQ(widgets::itemTexts(system), (QStringList{"用户密码修改[M]", "-", "设置打印机[P]", "-",
+                                                           "关于本软件", "欢迎使用", "-", "退出系统[X]"}));
+        widgets::screenshot(&system, "main_menu_system");
+    });
+    widgets::press(Qt::Key_1, Qt::AltModifier);
 }
 
 TEST_F(MainMenu, AnOperationKeyReachesOnlyTheDocumentThatBoundIt)
@@ -93,6 +109,26 @@ TEST_F(MainMenu, AnOperationKeyReachesOnlyTheDocumentThatBoundIt)
     widgets::press(Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(second->heard, QStringList());
     EXPECT_EQ(first->heard.size(), 1);
+}
+
+TEST_F(MainMenu, EveryLetterReachesItsOperation)
+{
+    QStringList events;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        events << QString("ue_%1").arg(letter);
+    Listener *sheet = dockListener(events);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        Menu &item = *menu.operationItem(QChar(letter));
+        item.tag = events[letter - 'A'];
+        item.enabled = letter != 'Q';
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        widgets::press(Qt::Key(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
+        while (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+    }
+    events.removeOne("ue_Q");
+    EXPECT_EQ(sheet->heard, events) << "Alt+Q is disabled";
 }
 
 TEST_F(MainMenu, ClosingSheetsAsksEachOnce)
