@@ -209,6 +209,17 @@ TEST(EditMenus, ItemsRaiseTheirEventsOnTheOwningWindow)
         }
         EXPECT_EQ(window->heard, c.events);
     }
+
+    // As the menu bar of its window.
+    auto owner = std::make_unique<Listener>(QStringList{"ue_init", "ue_find"});
+    owner->setMenu(std::make_unique<m_edit>());
+    Listener *window = widgets::open(std::move(owner));
+    QMenuBar *bar = window->findChild<QMenuBar *>();
+    ASSERT_TRUE(bar);
+    for (QAction *action : bar->actions())
+        if (action->text() == "查找...")
+            widgets::click(bar, bar->actionGeometry(action).center());
+    EXPECT_EQ(window->heard, QStringList{"ue_init"});
 }
 
 TEST(EditMenus, TheFunctionPopupCallsItsParentByName)
