@@ -175,6 +175,22 @@ TEST_F(MainMenu, OutsideProgramsAndPagesGoThroughTheDesktop)
                                            QUrl::fromLocalFile(folder.path("372flash/grjk.htm"))}));
 }
 
+TEST_F(MainMenu, SystemItemsOpenTheirWindowsByClassName)
+{
+    for (int round = 0; round < 2; ++round) {
+        QString opened;
+        widgets::inNextModal([&](QWidget &window) {
+            opened = static_cast<Window &>(window).className();
+            window.close();
+        });
+        widgets::chooseInNextMenu({"关于本软件"});
+        widgets::press(Qt::Key_1, Qt::AltModifier);
+        // The bar opens a menu again only a moment after its last one has closed.
+        EXPECT_TRUE(widgets::waitUntil([&] { return !opened.isEmpty(); }));
+        EXPECT_EQ(opened, "w_about");
+    }
+}
+
 TEST_F(MainMenu, ASlotDoesNothingWithoutTheClassicFrame)
 {
     Menu &slot = *menu.find("m_60");
