@@ -38,6 +38,7 @@ LoginWindow::LoginWindow(const QString &title, const QString &form) : Window(Kin
     b_config = units::make<LoginButton>({1200, 920, 400, 140}, this, Role::Other, "连接参数",
                                         "icon:preferences-system-network");
     b_config->setEnabled(false);
+    b_config->setToolTip("连接参数由程序文件夹中的 tabrel.conf 给出");
 }
 
 void LoginWindow::signIn()
