@@ -2,9 +2,9 @@
 
 #include "business/statements/w_statement.h"
 #include "platform/core/clock.h"
-#include "platform/ui/button_strip.h"
 #include "platform/ui/document_dock.h"
 #include "platform/ui/printer_setup_dialog.h"
+#include "quillon/frame/u_cst_toolbarstrip.h"
 #include "support/delivery_notes.h"
 #include "support/main_window_test.h"
 #include "support/pdf.h"

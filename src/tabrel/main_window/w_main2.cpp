@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/document_dock.h"
 #include "platform/ui/events.h"
+#include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/frame/u_statusbar.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/help.h"
@@ -64,7 +65,8 @@ bool closeWindowsBeside(const Window *frame)
 } // namespace
 
 w_main2::w_main2()
-    : uo_1(new ButtonStrip(this)), uo_powerdock(new DocumentDock(this)), uo_statusbar(new u_statusbar(this))
+    : uo_1(new u_cst_toolbarstrip(this)), uo_powerdock(new DocumentDock(this)),
+      uo_statusbar(new u_statusbar(this))
 {
     setOuterSize(3726, 2076);
     setOpensMaximized(true);
@@ -82,11 +84,11 @@ w_main2::~w_main2()
 void w_main2::fillStrip()
 {
     for (const StripButton &button : stripButtons) {
-        uo_1->addButton(button.label, button.picture, button.description);
+        uo_1->of_additem(button.label, button.picture, button.description);
         if (button.endsGroup)
-            uo_1->addSeparator();
+            uo_1->of_addseparator();
     }
-    uo_1->onButtonClicked.replace([this](const QString &label) { ue_buttonclicked(label); });
+    uo_1->ue_buttonclicked.replace([this](const QString &label) { ue_buttonclicked(label); });
 }
 
 void w_main2::ue_buttonclicked(const QString &as_button)

@@ -5,7 +5,7 @@
 #include "quillon/frame/function_launcher.h"
 #include "tabrel/decoration/uo_dataview.h"
 
-class ButtonStrip;
+class u_cst_toolbarstrip;
 class DocumentDock;
 class u_statusbar;
 
@@ -20,7 +20,7 @@ public:
     w_main2();
     ~w_main2() override;
 
-    ButtonStrip *uo_1;
+    u_cst_toolbarstrip *uo_1;
     DocumentDock *uo_powerdock;
     u_statusbar *uo_statusbar;
     FunctionLauncher launcher;
