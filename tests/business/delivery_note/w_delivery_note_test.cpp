@@ -286,7 +286,15 @@ TEST_F(DeliveryNoteEntry, UndoRestoresChangedAddedAndDeletedLinesWithoutAWrite)
     click("删行");
     click("增行");
     typeInto(3, "cp_mc", "bs\nabc");
+    const auto rowsWritten = [] {
+        return sqlca()
+            .selectRow("select sum(variable_value) from information_schema.session_status "
+                       "where variable_name in ('handler_write', 'handler_update', 'handler_delete')")[0]
+            .toText();
+    };
+    const QString written = rowsWritten();
     click("放弃");
+    EXPECT_EQ(rowsWritten(), written);
 
     EXPECT_EQ(note->dw_main->text(1, "kh_mc") + shownLines(), "甲产品1=2.00 产品2=4.00 产品3=6.00");
     EXPECT_FALSE(note->isEditing() || note->dw_main->hasChanges() || note->dw_detail->hasChanges());
