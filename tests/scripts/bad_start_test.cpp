@@ -30,6 +30,26 @@ TEST_F(BadStart, damagedSettingsAreReportedAndLeftAsTheyAre)
     EXPECT_EQ(paths::readFile(home.filePath("tabrel.conf")), damaged);
 }
 
+TEST_F(BadStart, aServerThatIsDownIsReportedOnceAndTheLoginCanBeLeft)
+{
+    const QTemporaryDir home;
+    ASSERT_TRUE(paths::writeFile(home.filePath("tabrel.conf"),
+                                 "[database]\nserver=" + home.filePath("down.sock").toUtf8() + "\n"));
+    const VirtualDisplay display;
+    QProcess program;
+    program.setProcessEnvironment(display.environment());
+    program.setWorkingDirectory(home.path());
+    program.start(QCoreApplication::applicationDirPath() + "/tabrel", QStringList());
+
+    display.waitForWindow("提示");
+    display.press("Return");
+    display.waitForWindow("账号登录");
+    display.press("Escape");
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), EXIT_SUCCESS);
+}
+
 TEST_F(BadStart, aSourceThatCannotBeRegisteredKeepsNobodyOut)
 {
     ASSERT_TRUE(paths::writeFile(folder.path("datasources.conf"), damaged));

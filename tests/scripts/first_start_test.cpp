@@ -50,14 +50,14 @@ protected:
             {.host = home.filePath("database/mysql.sock"), .user = "root", .database = database});
     }
 
-    void signInToAccount()
+    void signInToAccount(const QString &password = "683")
     {
         see("账号登录");
         // The form takes keys once the program has turned to the server.
         ASSERT_TRUE(
             VirtualDisplay::waitUntil([this] { return QFile::exists(home.filePath("datasources.conf")); }));
         display.press("shift+Tab");
-        display.type("admin\n683\n");
+        display.type("admin\n" + password + "\n");
     }
 
     void createAccountSet()
@@ -118,6 +118,23 @@ TEST_F(FirstStart, leadsFromNothingToTheNavigationPageAndOutAgain)
     EXPECT_TRUE(VirtualDisplay::waitUntil([this] { return showsModuleBar(); }));
     display.press("alt+F4");
     see("确认");
+    display.press("Return");
+    ASSERT_TRUE(hasEnded());
+    EXPECT_EQ(script.exitCode(), 0);
+}
+
+TEST_F(FirstStart, theThirdWrongPasswordEndsTheProgram)
+{
+    signInToAccount("wrong");
+    for (int attempt = 1; attempt < 3; ++attempt) {
+        see("提示");
+        display.press("Return");
+        see("账号登录");
+        display.press("Return"); // the password is still in its field
+    }
+    see("提示");
+    display.press("Return");
+    see("警告");
     display.press("Return");
     ASSERT_TRUE(hasEnded());
     EXPECT_EQ(script.exitCode(), 0);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
@@ -289,7 +290,18 @@ void screenshot(QWidget *widget, const QString &name)
     if (folder.isEmpty())
         return;
     settle();
-    EXPECT_TRUE(QDir().mkpath(folder) && widget->grab().save(folder + '/' + name + ".png"));
+    // Drop-down lists, menus and tips are windows of their own, which grab() leaves out.
+    QPixmap shot = widget->grab();
+    const QRect area(widget->mapToGlobal(QPoint()), widget->size());
+    QPainter painter(&shot);
+    for (QWidget *floating : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = floating->windowType();
+        if (floating->isVisible() && floating != widget->window() &&
+            (type == Qt::Popup || type == Qt::ToolTip) && floating->geometry().intersects(area))
+            painter.drawPixmap(floating->geometry().topLeft() - area.topLeft(), floating->grab());
+    }
+    painter.end();
+    EXPECT_TRUE(QDir().mkpath(folder) && shot.save(folder + '/' + name + ".png"));
 }
 
 void destroyWindows()

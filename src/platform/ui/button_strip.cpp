@@ -13,21 +13,15 @@ constexpr int separatorWidth = 7;
 constexpr int easyPadding = 9;
 constexpr int pictureGap = 3;
 
-struct Arrangement {
-    int picture;
-    bool textBelow;
-};
-
-Arrangement arrangementFor(int stripHeight)
-{
-    if (stripHeight >= 56)
-        return {32, true};
-    if (stripHeight >= 44)
-        return {22, true};
-    return {16, false};
-}
-
 } // namespace
+
+ButtonStrip::Arrangement ButtonStrip::arrangement() const
+{
+    const Arrangement byHeight = height() >= 56   ? Arrangement{32, true}
+                                 : height() >= 44 ? Arrangement{22, true}
+                                                  : Arrangement{16, false};
+    return {m_look.picture.value_or(byHeight.picture), m_look.textBelow.value_or(byHeight.textBelow)};
+}
 
 class ButtonStrip::FlatButton : public QAbstractButton
 {
@@ -44,9 +38,13 @@ public:
         setAttribute(Qt::WA_Hover);
     }
 
+    const ButtonStrip &strip() const { return *static_cast<const ButtonStrip *>(parentWidget()); }
+
     QSize contentSize() const
     {
-        const auto [picture, textBelow] = arrangementFor(parentWidget()->height());
+        const auto [picture, textBelow] = strip().arrangement();
+        if (!strip().look().textShown)
+            return {picture, picture};
         const QSize caption = fonts::textSize(font(), text());
         if (textBelow)
             return {std::max(picture, caption.width()), picture + pictureGap + caption.height()};
@@ -65,12 +63,14 @@ private:
             painter.setBrush(look::accentLight.darker(isDown() ? 112 : 100));
             painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         }
-        const auto [side, textBelow] = arrangementFor(parentWidget()->height());
+        const auto [side, textBelow] = strip().arrangement();
         QRect content({}, contentSize());
         content.moveCenter(rect().center());
         const int indent = textBelow ? (content.width() - side) / 2 : 0;
         icon().paint(&painter, {content.left() + indent, content.top(), side, side}, Qt::AlignCenter,
                      isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        if (!strip().look().textShown)
+            return;
         const int taken = side + pictureGap;
         painter.setPen(palette().color(QPalette::ButtonText));
         fonts::drawText(painter, content.adjusted(textBelow ? 0 : taken, textBelow ? taken : 0, 0, 0), text(),
@@ -79,6 +79,12 @@ private:
 };
 
 ButtonStrip::ButtonStrip(QWidget *parent) : Panel(parent) {}
+
+void ButtonStrip::setLook(const Look &look)
+{
+    m_look = look;
+    arrange();
+}
 
 void ButtonStrip::addButton(const QString &text, const QString &picture, const QString &tip)
 {
@@ -125,8 +131,8 @@ void ButtonStrip::resizeEvent(QResizeEvent *event)
 void ButtonStrip::paintEvent(QPaintEvent *)
 {
     QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, QColor(0xfb, 0xfd, 0xff));
-    fill.setColorAt(1, QColor(0xe6, 0xee, 0xf9));
+    fill.setColorAt(0, m_look.top);
+    fill.setColorAt(1, m_look.bottom);
     QPainter painter(this);
     painter.fillRect(rect(), fill);
     painter.fillRect(0, height() - 1, width(), 1, look::line);

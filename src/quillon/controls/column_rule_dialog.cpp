@@ -19,6 +19,9 @@ ColumnRuleDialog::ColumnRuleDialog(const QString &definitionName, const QString 
     });
     auto *cb_2 = units::make<Button>({1097, 1016, 338, 84}, this, "清空&R");
     auto *cb_3 = units::make<Button>({1499, 1016, 338, 84}, this, "关闭&C");
+    cb_1->tag = "排序";
+    cb_2->tag = "清空";
+    cb_3->tag = "关闭窗口";
     cb_2->onClicked.replace([this] { wf_insertrows(); });
     cb_3->onClicked.replace([this] { close(); });
 }

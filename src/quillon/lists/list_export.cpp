@@ -87,15 +87,32 @@ void run(DataView &list, const Style &style)
 
 bool writeAsShown(const RowStore &list, const QString &path)
 {
-    QList<const Element *> elements = files::detailElements(list);
-    elements.removeIf([&](const Element *element) {
-        return !element->visible || !element->visible.expression.isEmpty() ||
-               !files::headingOf(list, *element);
-    });
-    std::ranges::stable_sort(elements, {}, &Element::x);
-    return !elements.isEmpty() &&
-           files::writeTable(path, files::shownTable(list, elements, files::Cells::AsText),
-                             files::Format::Xls);
+    // One row for each column of the workbook, which its order and its width come from.
+    RowStore columns("d_sys_forexport");
+    for (const Element *element : files::detailElements(list)) {
+        const Element *heading = files::headingOf(list, *element);
+        if (!element->visible || !element->visible.expression.isEmpty() || !heading)
+            continue;
+        qsizetype longest = 4;
+        for (int row = 1; row <= list.rowCount(); ++row)
+            longest = std::max(longest, list.displayText(row, element->name).size());
+        const int row = columns.insertRow();
+        columns.setItem(row, "name", element->name);
+        columns.setItem(row, "iscompute", element->kind == Element::Kind::Computed ? 1 : 0);
+        columns.setItem(row, "x", element->x);
+        columns.setItem(row, "title", heading->text);
+        columns.setItem(row, "len_max", qint64(longest));
+    }
+    if (columns.rowCount() == 0)
+        return false;
+    columns.applySort();
+    QList<const Element *> elements;
+    for (int row = 1; row <= columns.rowCount(); ++row)
+        elements << list.object(columns.text(row, "name"));
+    files::Table table = files::shownTable(list, elements, files::Cells::AsText);
+    for (int row = 1; row <= columns.rowCount(); ++row)
+        table.fields[row - 1].width = double(columns.integer(row, "len_max"));
+    return files::writeTable(path, table, files::Format::Xls);
 }
 
 void report(bool succeeded)

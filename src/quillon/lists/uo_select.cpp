@@ -1,12 +1,12 @@
 #include "quillon/lists/uo_select.h"
 
-#include "platform/ui/button_strip.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/lists/dw_keysearch.h"
 
 uo_select::uo_select(QWidget *parent)
-    : Panel(parent), uo_tool(units::make<ButtonStrip>({9, 1116, 2670, 128}, this)),
+    : Panel(parent), uo_tool(units::make<u_cst_toolbarstrip>({9, 1116, 2670, 128}, this)),
       dw_1(units::make<dw_keysearch>({0, 0, 2670, 1096}, this))
 {
     units::resize(this, 2688, 1116);
@@ -45,10 +45,14 @@ void uo_select::addButtons()
         {"刷新", "refresh.png", std::ref(ue_refresh)}, {"显示全部", "all.png", [this] { showAllRows(); }},
         {"关闭", "close2.png", [this] { hide(); }}};
     for (const Command &command : commands) {
-        uo_tool->addButton(command.text, command.picture, command.text);
-        uo_tool->addSeparator();
+        uo_tool->of_additem(command.text, command.picture, command.text);
+        uo_tool->of_addseparator();
     }
-    uo_tool->onButtonClicked.extend([commands](const QString &text) {
+    uo_tool->of_setsize(24);
+    uo_tool->of_setstyle(u_cst_toolbarstrip::TextBeside);
+    uo_tool->of_displaytext(true);
+    uo_tool->of_settheme("blue");
+    uo_tool->ue_buttonclicked.extend([commands](const QString &text) {
         for (const Command &command : commands) {
             if (command.text == text)
                 command.action();

@@ -2,8 +2,8 @@
 
 #include "platform/ui/controls/panel.h"
 
-class ButtonStrip;
 class dw_keysearch;
+class u_cst_toolbarstrip;
 class RowStore;
 
 // A pick list for a window to show beside an input grid. It keeps at most one row highlighted and reports
@@ -24,7 +24,7 @@ public:
     static int wf_get_enterdata(const RowStore &source_dw, const QString &source_col, RowStore &target_dw,
                                 const QString &target_col);
 
-    ButtonStrip *uo_tool; // hidden, below the list
+    u_cst_toolbarstrip *uo_tool; // hidden, below the list
     dw_keysearch *dw_1;
 
 private:

@@ -75,8 +75,8 @@ LoginButton::LoginButton(QWidget *parent, Role role, const QString &text, const 
 
 void LoginButton::paintEvent(QPaintEvent *)
 {
-    const bool filled = m_role == Role::LeadsOn;
-    const bool hot = underMouse() || hasFocus();
+    const bool filled = m_role == Role::LeadsOn && isEnabled();
+    const bool hot = isEnabled() && (underMouse() || hasFocus());
     const QColor face = filled ? look::accent.darker(hot ? 118 : 100) : hot ? look::accentLight : Qt::white;
 
     QPainter painter(this);
@@ -87,13 +87,15 @@ void LoginButton::paintEvent(QPaintEvent *)
 
     constexpr int side = 16, gap = 6;
     const int left = (width() - side - gap - fonts::textSize(font(), text()).width()) / 2;
-    QPixmap picture = icon().pixmap(side);
+    QPixmap picture = icon().pixmap(side, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     if (filled && !picture.isNull()) {
         QPainter whitener(&picture);
         whitener.setCompositionMode(QPainter::CompositionMode_SourceIn);
         whitener.fillRect(picture.rect(), Qt::white);
     }
     painter.drawPixmap(QRect(left, (height() - side) / 2, side, side), picture);
-    painter.setPen(filled ? Qt::white : palette().color(QPalette::ButtonText));
+    painter.setPen(filled        ? QColor(Qt::white)
+                   : isEnabled() ? palette().color(QPalette::ButtonText)
+                                 : palette().color(QPalette::Disabled, QPalette::ButtonText));
     fonts::drawText(painter, rect().adjusted(left + side + gap, 0, 0, 0), text());
 }

@@ -30,10 +30,15 @@ LoginWindow::LoginWindow(const QString &title, const QString &form) : Window(Kin
     dw_logon->onWheel.replace([](int) { return true; });
 
     using Role = LoginButton::Role;
-    pb_1 = units::make<LoginButton>({686, 920, 434, 140}, this, Role::LeadsOn, "登录", "login.jpg");
-    pb_2 = units::make<LoginButton>({1166, 920, 434, 140}, this, Role::Other, "取消", "cancel.jpg");
+    pb_1 = units::make<LoginButton>({338, 920, 400, 140}, this, Role::LeadsOn, "登录", "login.jpg");
+    pb_2 = units::make<LoginButton>({769, 920, 400, 140}, this, Role::Other, "取消", "cancel.jpg");
     pb_1->onClicked.replace([this] { signIn(); });
     pb_2->onClicked.replace([this] { close(); });
+    // The connection comes from the installation's settings, which a user cannot change here.
+    b_config = units::make<LoginButton>({1200, 920, 400, 140}, this, Role::Other, "连接参数",
+                                        "icon:preferences-system-network");
+    b_config->setEnabled(false);
+    b_config->setToolTip("连接参数由程序文件夹中的 tabrel.conf 给出");
 }
 
 void LoginWindow::signIn()

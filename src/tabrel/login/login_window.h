@@ -15,6 +15,7 @@ public:
     dw_keysearch *dw_logon;
     PictureButton *pb_1; // signs in
     PictureButton *pb_2; // cancels
+    PictureButton *b_config;
 
 protected:
     LoginWindow(const QString &title, const QString &form);

@@ -1,4 +1,5 @@
 #include "business/editable_list_fixture.h"
+#include "platform/ui/controls/masked_edit.h"
 #include "quillon/print/w_print_preview.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
@@ -123,6 +124,7 @@ TEST_F(AuxiliaryValueList, previewAndPrintShowTheTitledList)
     ASSERT_TRUE(preview);
     widgets::screenshot(preview, "w_fz_preview");
     EXPECT_EQ(preview->dw_print->rowCount(), 200);
+    EXPECT_EQ(preview->em_page->text(), "1/5");
     widgets::clickButton(preview, "关闭");
 
     command("打印");
@@ -145,11 +147,15 @@ TEST_F(AuxiliaryValueList, aRoleThatMayNotSaveCannotType)
 
 TEST_F(AuxiliaryValueList, anotherOperatorSeesAWidenedColumn)
 {
-    list->modify("fz_value").width = 2000;
+    const int seeded = list->object("fz_value")->width;
+    const QPoint edge = views::centreOf(*list, 0, "fz_value_t") + QPoint(units::toPixelsX(seeded / 2), 0);
+    widgets::drag(list, edge, edge + QPoint(70, 0));
+    const int widened = list->object("fz_value")->width;
+    ASSERT_GT(widened, seeded + 200);
     command("关闭");
     context().gs_roleid = "4";
     open(206005);
-    EXPECT_EQ(list->object("fz_value")->width, 2000);
+    EXPECT_EQ(list->object("fz_value")->width, widened);
 
     widgets::inNextModal([](QWidget &dialog) { widgets::clickButton(&dialog, "取消(C)"); });
     command("列设置");

@@ -71,6 +71,8 @@ TEST_F(RowStoreDatabase, RetrieveConvertsBindsAndReappliesTheOrder)
     EXPECT_EQ(columnText(store, "code"), "d b");
     EXPECT_FALSE(store.hasChanges());
     EXPECT_EQ(store.retrieve({99}), 0);
+    store.setSelect(store.select() + " and code <> 'd'");
+    EXPECT_EQ(store.retrieve({2}), 1) << "a new SELECT keeps the arguments";
     EXPECT_TRUE(errors.empty());
 }
 

@@ -199,6 +199,10 @@ TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)
         EXPECT_TRUE(dialog.isOpen());
         EXPECT_EQ(value("select isvisible from pub_t_groupfunc where moduleid = 900"), 1);
         run("drop trigger refusal");
+        CommitCutter network;
+        network.cutNextSave(CommitCutter::Lost::Request);
+        widgets::clickButton(&dialog, "保存");
+        EXPECT_TRUE(dialog.isOpen());
         widgets::clickButton(&dialog, "保存");
     });
     windows::open("w_menu_setvis");

@@ -1,6 +1,9 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/list_fixture.h"
 
+#include <QLabel>
+#include <QPainter>
+
 namespace {
 
 class ListSearch : public ListFixture<dw_keysearch>
@@ -14,6 +17,19 @@ protected:
         }
         list->onEditChanged.extend([=, this](auto &&...) { events::post(list, event); });
         goTo(3, "name");
+    }
+    // The window with the open drop-down list drawn where it stands on the screen.
+    void screenshotWithList(const QString &name)
+    {
+        DataView *open = views::openList(*list);
+        ASSERT_TRUE(open);
+        QPixmap shot = window.grab();
+        QPainter(&shot).drawPixmap(window.mapFromGlobal(open->mapToGlobal(QPoint())), open->grab());
+        auto *label = new QLabel;
+        label->setPixmap(shot);
+        label->resize(shot.size());
+        widgets::screenshot(label, name);
+        delete label;
     }
     void clearCell()
     {
@@ -62,7 +78,7 @@ TEST_F(ListSearch, FilterNarrowsTheOpenListWhileTheCaretStays)
     EXPECT_EQ(offered(), "苹果汁 青苹果");
     EXPECT_NE(views::openList(*list), nullptr);
     EXPECT_TRUE(list->hasFocus());
-    widgets::screenshot(views::openList(*list), "list_search_open");
+    screenshotWithList("list_search_open");
     widgets::type("x");
     EXPECT_EQ(cell(), "苹果x");
     EXPECT_FALSE(list->of_getdropdown());
@@ -113,6 +129,12 @@ TEST_F(ListSearch, RetrievesTheListWithKindColumnAndText)
     widgets::type("AP");
     EXPECT_EQ(offered(), "Apple apricot");
     EXPECT_TRUE(list->of_getdropdown());
+
+    list->uf_setkeysrch("amount", "name", "id"); // a column without a list is not searched
+    goTo(1, "amount");
+    widgets::type("4");
+    list->ue_ddkeysrch3();
+    EXPECT_EQ(cell(), "4");
 }
 
 TEST_F(ListSearch, AuxiliaryValuesAreSearchedByValueAndMemoryCode)
@@ -131,6 +153,14 @@ TEST_F(ListSearch, AuxiliaryValuesAreSearchedByValueAndMemoryCode)
     EXPECT_EQ(offered("memory_code"), "GS");
     list->uf_cancel_filter();
     EXPECT_EQ(offered("memory_code"), "G GJ GS");
+
+    run("insert into fz_tbl values ('unit', '九五折', 'J''W'), ('unit', '半价', 'B_J')");
+    list->uf_retrieve_dw("name");
+    for (const auto &[typed, completed] : {std::pair("'", "[九五折]"), {"_", "[半价]"}}) {
+        clearCell();
+        widgets::type(typed);
+        EXPECT_EQ(cell(), completed);
+    }
 }
 
 TEST_F(ListSearch, RefreshesListsAndFillsFromASingleRow)

@@ -167,9 +167,10 @@ TEST_F(ListOutput, ExportsWhatIsShown)
     list->modify("id").visible = false;
     list->removeObject("price_t");
     list->modify("name").edit.displayColumn = "code";
+    list->modify("amount").x = 0;
     list->of_export_wyswyg(folder.path("shown.xls"));
     EXPECT_EQ(spreadsheets::rowsOf(folder.path("shown.xls")).mid(0, 2),
-              (QStringList{"'名称'|'数量'|'标签'", "'AP'|'5'|\"Apple's\""}));
+              (QStringList{"'数量'|'名称'|'标签'", "'5'|'AP'|\"Apple's\""}));
     useForm();
     list->of_export_wyswyg(folder.path("empty.xls"));
     EXPECT_EQ(dialogs.takeTexts(), (QStringList{"导出文件成功", "导出文件失败"}));

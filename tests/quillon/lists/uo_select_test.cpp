@@ -1,4 +1,4 @@
-#include "platform/ui/button_strip.h"
+#include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/list_fixture.h"
 #include "quillon/lists/uo_select.h"

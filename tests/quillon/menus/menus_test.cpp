@@ -11,6 +11,7 @@
 #include "support/test_frame.h"
 #include "support/widgets.h"
 
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,21 @@ TEST_F(MainMenu, HasItsFifteenItemsAndShowsThree)
                            "m_0 20 m_sub_194", "+m_156 20 m_195"}));
     EXPECT_EQ(slotNames.size(), 214);
     EXPECT_EQ(menu.find("m_101")->text, "sub_2");
+
+    const QMenuBar *bar = frame->findChild<QMenuBar *>();
+    ASSERT_TRUE(bar);
+    QStringList shown;
+    for (const QAction *action : bar->actions())
+        if (action->isVisible())
+            shown << action->text();
+    EXPECT_EQ(shown, (QStringList{"系统[&1]", "联系我们[&E]", ""}));
+    widgets::screenshot(frame, "main_menu_bar");
+    widgets::inNextMenu([](QMenu &system) {
+        EXPECT_EQ(widgets::itemTexts(system), (QStringList{"用户密码修改[M]", "-", "设置打印机[P]", "-",
+                                                           "关于本软件", "欢迎使用", "-", "退出系统[X]"}));
+        widgets::screenshot(&system, "main_menu_system");
+    });
+    widgets::press(Qt::Key_1, Qt::AltModifier);
 }
 
 TEST_F(MainMenu, AnOperationKeyReachesOnlyTheDocumentThatBoundIt)
@@ -93,6 +109,26 @@ TEST_F(MainMenu, AnOperationKeyReachesOnlyTheDocumentThatBoundIt)
     widgets::press(Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(second->heard, QStringList());
     EXPECT_EQ(first->heard.size(), 1);
+}
+
+TEST_F(MainMenu, EveryLetterReachesItsOperation)
+{
+    QStringList events;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        events << QString("ue_%1").arg(letter);
+    Listener *sheet = dockListener(events);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        Menu &item = *menu.operationItem(QChar(letter));
+        item.tag = events[letter - 'A'];
+        item.enabled = letter != 'Q';
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        widgets::press(Qt::Key(Qt::Key_A + (letter - 'A')), Qt::AltModifier);
+        while (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+    }
+    events.removeOne("ue_Q");
+    EXPECT_EQ(sheet->heard, events) << "Alt+Q is disabled";
 }
 
 TEST_F(MainMenu, ClosingSheetsAsksEachOnce)
@@ -139,6 +175,22 @@ TEST_F(MainMenu, OutsideProgramsAndPagesGoThroughTheDesktop)
                                            QUrl::fromLocalFile(folder.path("372flash/grjk.htm"))}));
 }
 
+TEST_F(MainMenu, SystemItemsOpenTheirWindowsByClassName)
+{
+    for (int round = 0; round < 2; ++round) {
+        QString opened;
+        widgets::inNextModal([&](QWidget &window) {
+            opened = static_cast<Window &>(window).className();
+            window.close();
+        });
+        widgets::chooseInNextMenu({"关于本软件"});
+        widgets::press(Qt::Key_1, Qt::AltModifier);
+        // The bar opens a menu again only a moment after its last one has closed.
+        EXPECT_TRUE(widgets::waitUntil([&] { return !opened.isEmpty(); }));
+        EXPECT_EQ(opened, "w_about");
+    }
+}
+
 TEST_F(MainMenu, ASlotDoesNothingWithoutTheClassicFrame)
 {
     Menu &slot = *menu.find("m_60");
@@ -173,6 +225,17 @@ TEST(EditMenus, ItemsRaiseTheirEventsOnTheOwningWindow)
         }
         EXPECT_EQ(window->heard, c.events);
     }
+
+    // As the menu bar of its window.
+    auto owner = std::make_unique<Listener>(QStringList{"ue_init", "ue_find"});
+    owner->setMenu(std::make_unique<m_edit>());
+    Listener *window = widgets::open(std::move(owner));
+    QMenuBar *bar = window->findChild<QMenuBar *>();
+    ASSERT_TRUE(bar);
+    for (QAction *action : bar->actions())
+        if (action->text() == "查找...")
+            widgets::click(bar, bar->actionGeometry(action).center());
+    EXPECT_EQ(window->heard, QStringList{"ue_init"});
 }
 
 TEST(EditMenus, TheFunctionPopupCallsItsParentByName)

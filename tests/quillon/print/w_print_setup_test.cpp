@@ -58,4 +58,19 @@ TEST_F(PrintRangeDialog, refusesBadInputOnLeavingAFieldAndOnOk)
     EXPECT_EQ(answer, "2&1,3&4");
 }
 
+// The list could not print it, so OK keeps the dialog open.
+TEST_F(PrintRangeDialog, refusesARangeOfAllowedCharactersThatNamesNoPages)
+{
+    const QString answer = answerAfter([this](w_print_setup &dialog) {
+        widgets::click(dialog.rb_range);
+        widgets::type("5--,3");
+        widgets::click(dialog.cb_1);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"页码范围“5--,3”无效"});
+        EXPECT_TRUE(dialog.isVisible());
+        retype(dialog.sle_page_range, "5-6");
+        widgets::click(dialog.cb_1);
+    });
+    EXPECT_EQ(answer, "2&5-6&1");
+}
+
 } // namespace

@@ -87,7 +87,12 @@ protected:
     }
 
     QImage look(int index) { return bar->grab(area(index)).toImage(); }
-    QColor faceColor(int index) { return look(index).pixelColor(2, 2); }
+    // At a point of the button in pixels, whatever the screen's density.
+    ColorCode colorAt(int index, const QPoint &point)
+    {
+        return colors::fromColor(look(index).pixelColor(point * bar->devicePixelRatioF()));
+    }
+    QColor faceColor(int index) { return colors::toColor(colorAt(index, {2, 2})); }
 
     Menu menu;
     QPointer<Window> host;
@@ -137,7 +142,7 @@ TEST_F(Toolbar, showsHoverAndPressedFacesUntilThePointerLeaves)
     const auto isBlue = [](const QColor &color) { return color.blue() > color.red(); };
     EXPECT_TRUE(isBlue(faceColor(1)));
     moveTo(on(1));
-    EXPECT_EQ(look(1).pixelColor(1, 1), colors::toColor(bar->il_startcolor_over));
+    EXPECT_EQ(colorAt(1, {1, 1}), bar->il_startcolor_over);
     press(on(1));
     EXPECT_EQ(faceColor(1), colors::toColor(bar->il_startcolor_down));
     release(on(1));
@@ -168,6 +173,7 @@ TEST_F(Toolbar, aDisabledButtonIsEmbossedAndDead)
     click(on(1));
     EXPECT_EQ(takeRaised(), QStringList());
     EXPECT_GE(darkest(), 120);
+    widgets::screenshot(bar, "toolbar_disabled");
 }
 
 TEST_F(Toolbar, altLetterGoesToTheFirstUsableButtonOfTheActiveWindow)
@@ -212,6 +218,63 @@ TEST_F(Toolbar, outlivesTheReleaseOfTheDrawingService)
     delete bar;
     qvx_vo_toolbar next;
     EXPECT_TRUE(next.of_getobj(next.of_add("", "", "", ""))->of_setbmp("Copy!"));
+}
+
+// The commands of a document window. Run once more with QT_SCALE_FACTOR=2 for the dense screen.
+TEST_F(Toolbar, showsADocumentsCommandsWholeAndSharp)
+{
+    const QStringList pictures{"Save!",     "Undo!",     "New!",     "Copy!",    "Print!", "Export5!",
+                               "VCRFirst!", "VCRPrior!", "VCRNext!", "VCRLast!", "close!"};
+    const QStringList captions{"保存", "撤消", "新增", "复制", "打印", "导出",
+                               "首张", "上张", "下张", "末张", "关闭"};
+    host->resize(900, 200);
+    bar->resize(860, bar->height());
+    for (int index = 0; index < pictures.size(); ++index) {
+        if (index == 6 || index == 10)
+            bar->of_addline();
+        bar->of_add(pictures[index], captions[index], "ue_save", captions[index]);
+    }
+    bar->of_settextmode(qvx_vo_toolbar::CaptionBelow);
+    bar->of_setcache(true);
+
+    const qreal ratio = bar->devicePixelRatioF();
+    QList<QImage> seen;
+    for (const QString &name : pictures) {
+        int width = 0, height = 0;
+        Bitmap picture = g_api()->of_loadresource(name, width, height);
+        ASSERT_TRUE(picture) << qPrintable(name);
+        EXPECT_EQ(QSize(width, height), QSize(16, 16)) << qPrintable(name);
+        EXPECT_EQ(picture->size(), QSize(16, 16) * ratio) << qPrintable(name) << " is not drawn dot for dot";
+        EXPECT_FALSE(seen.contains(*picture)) << qPrintable(name) << " looks like another command";
+        seen << *picture;
+        g_api()->of_freeresource(picture);
+    }
+    for (int index = 1; index <= bar->il_objnum(); ++index) {
+        const auto *item = dynamic_cast<qvx_nvo_toolbar_button *>(bar->of_getobj(index));
+        if (!item)
+            continue;
+        us_rect caption;
+        bar->of_gettextrect(item->is_text, caption);
+        EXPECT_LE(caption.width() + 2 * qvx_nvo_toolbar_button::cl_border, area(index).width());
+        EXPECT_TRUE(bar->contentsRect().contains(area(index))) << index;
+    }
+
+    const QImage plain = bar->grab().toImage();
+    EXPECT_EQ(plain.devicePixelRatio(), ratio);
+    const QPoint top(area(1).center().x(), bar->contentsRect().top());
+    EXPECT_EQ(colors::fromColor(plain.pixelColor(top * ratio)), bar->il_startcolor_normal);
+    const QColor bottom = plain.pixelColor((bar->contentsRect().bottomRight() - QPoint(2, 0)) * ratio);
+    EXPECT_LT(bottom.red(), colors::toColor(bar->il_startcolor_normal).red()) << "no gradient";
+
+    moveTo(on(1));
+    EXPECT_EQ(colorAt(1, {1, 1}), bar->il_startcolor_over);
+    widgets::screenshot(bar, QString("toolbar_hover_x%1").arg(ratio));
+    moveTo(on(5));
+    press(on(5));
+    EXPECT_EQ(colorAt(5, {2, 2}), bar->il_startcolor_down);
+    widgets::screenshot(bar, QString("toolbar_pressed_x%1").arg(ratio));
+    release(on(5));
+    EXPECT_EQ(takeRaised(), QStringList{"ue_save"});
 }
 
 TEST_F(Toolbar, sizesButtonsByTextModeAndMenu)

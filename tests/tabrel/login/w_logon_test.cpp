@@ -1,4 +1,5 @@
 #include "platform/core/data_sources.h"
+#include "quillon/passwords/w_pwdmodify.h"
 #include "support/login_test.h"
 #include "support/shop_test.h"
 #include "support/views.h"
@@ -69,6 +70,23 @@ TEST_F(OperatorLogin, missingAndUnknownEntriesAreNamedAndNotCounted)
               "Y");
     EXPECT_EQ(dialogs.texts(), (QStringList{"请输入的登录密码!", "您输入的用户编码非法!", "请输入的用户码!",
                                             "您输入的用户号非法,请重新输入!"}));
+}
+
+TEST_F(OperatorLogin, aChangedPasswordIsTheOnlyOneThatWorks)
+{
+    context().gs_userid = "01";
+    inNextModal<w_pwdmodify>([](w_pwdmodify &window) {
+        type("Plain\nnew\nnew");
+        clickButton(&window, "确定");
+    });
+    windows::open("w_pwdmodify");
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  enter(window, "01", "Plain");
+                  enter(window, "01", "new");
+              }),
+              "Y");
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"口令修改成功，请牢记新口令!", "您输入的密码不正确,请重新输入!"}));
 }
 
 TEST_F(OperatorLogin, everyOtherWayOutIsARefusal)

@@ -209,7 +209,8 @@ TEST_F(Navigation, everyDesignedPageFitsCommonScreens)
     launch(206003);
     mainWindow().wf_home();
     mainWindow().showNormal();
-    for (const QSize size : {QSize(1024, 700), QSize(1366, 700), QSize(1920, 1010)}) {
+    for (const QSize size :
+         {QSize(1024, 700), QSize(1366, 700), QSize(1366, 768), QSize(1920, 1010), QSize(1920, 1080)}) {
         mainWindow().resize(size);
         for (const QString module : {"送货管理", "基础数据", "系统管理", "常用功能"}) {
             widgets::settle();
@@ -218,7 +219,8 @@ TEST_F(Navigation, everyDesignedPageFitsCommonScreens)
             const QRect room({}, units::geometry(page().dw_mid).size());
             for (const Element &element : shown.elements)
                 EXPECT_TRUE(room.contains({element.x, element.y, element.width, element.height}));
-            widgets::screenshot(&mainWindow(), module + QString::number(size.width()));
+            widgets::screenshot(&mainWindow(),
+                                QString("%1%2x%3").arg(module).arg(size.width()).arg(size.height()));
         }
     }
 }

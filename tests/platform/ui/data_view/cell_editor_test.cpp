@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
 
@@ -65,6 +66,43 @@ TEST_F(DataViewEditing, theFirstCommitReplacesTheCellAndPreeditRaisesNothing)
     EXPECT_EQ(takeLog(), QStringList({"edit 螺丝", "edit 螺丝M", "changed 1 name 螺丝M"}));
     EXPECT_EQ(grid->text(1, "name"), "螺丝M");
     EXPECT_EQ(cursor(), "1 unit");
+}
+
+TEST_F(DataViewEditing, aCommitThatArrivesBeforeTheViewHasSettledIsNotLost)
+{
+    start();
+    const auto commitAtOnce = [](const QString &text) {
+        QInputMethodEvent event({}, {});
+        event.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    grid->setCurrentRow(2);
+    commitAtOnce("螺丝");
+    grid->setCurrentRow(3);
+    commitAtOnce("垫");
+    commitAtOnce("片");
+    type("\t");
+    EXPECT_EQ(grid->text(2, "name"), "螺丝");
+    EXPECT_EQ(grid->text(3, "name"), "垫片");
+}
+
+TEST_F(DataViewEditing, handlersMayMoveTheFocusInMidKeystroke)
+{
+    start();
+    grid->onEditChanged.replace([&](int, const QString &, const QString &) { other->setFocus(); });
+    commit("螺丝");
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(grid->editText(), "螺丝");
+
+    grid->onEditChanged.replace([](int, const QString &, const QString &) {});
+    grid->onItemChanged.replace([&](int, const QString &, const QString &) {
+        other->setFocus();
+        return DataView::ItemAnswer::Accept;
+    });
+    focus(grid);
+    type("M\t");
+    EXPECT_EQ(grid->text(1, "name"), "螺丝M");
+    EXPECT_TRUE(other->hasFocus());
 }
 
 TEST_F(DataViewEditing, typedTextSurvivesWhatHappensAroundIt)

@@ -91,6 +91,31 @@ TEST_F(DataViewDropDown, closesOnEscapeBeforeTheWindowSeesItAndWhenLeft)
     }
 }
 
+TEST_F(DataViewDropDown, whileComposingTheKeysBelongToTheInputMethodAndEscClosesTheListFirst)
+{
+    grid->onEditChanged.replace([&](int, const QString &column, const QString &text) {
+        log << "edit " + text;
+        grid->dropDownList(column)->setFilter("name like :typed", {{"typed", containing(text)}});
+    });
+    press(Qt::Key_F4);
+    preedit("qian");
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab})
+        press(key);
+    EXPECT_TRUE(grid->isDropDownOpen());
+    EXPECT_EQ(cursor(), "1 unit");
+    EXPECT_EQ(takeLog(), QStringList({"opened"}));
+
+    commit("千");
+    EXPECT_EQ(takeLog(), QStringList({"edit 千"}));
+    EXPECT_EQ(views::openList(*grid)->rowCount(), 2);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(grid->isDropDownOpen());
+    EXPECT_TRUE(host.unusedKeys.isEmpty());
+    EXPECT_EQ(grid->editText(), "千") << "closing the list keeps what was typed";
+    press(Qt::Key_Escape);
+    EXPECT_EQ(host.unusedKeys, QList<int>{Qt::Key_Escape});
+}
+
 TEST_F(DataViewDropDown, aCodeListIsSearchedByTypingAndTakesARefusedChoiceBack)
 {
     grid->setCurrentColumn("kind");

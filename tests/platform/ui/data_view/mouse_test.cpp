@@ -96,6 +96,21 @@ TEST_F(DataViewMouse, positionsFollowScrollingAndHiddenColumns)
     EXPECT_NEAR(grid->cellRect(40, "qty").x() - grid->cellRect(40, "name").x(), 560, 1);
 }
 
+TEST_F(DataViewMouse, thePointerAndTheFocusAreReported)
+{
+    start();
+    note(grid->onMouseMoved, "move");
+    grid->onFocusIn.extend([&] { log << "in"; });
+    grid->onFocusOut.extend([&] { log << "out"; });
+    hover(grid, views::centreOf(*grid, 2, "qty"));
+    hover(grid, views::centreOf(*grid, 0, "name_t"));
+    focus(other);
+    views::click(*grid, 3, "name");
+    log.removeIf([](const QString &entry) { return entry.startsWith("move 3"); });
+    EXPECT_EQ(takeLog(), QStringList({"move 2 qty", "move 0 name_t", "out", "in"}));
+    EXPECT_EQ(cursor(), "3 name");
+}
+
 TEST_F(DataViewMouse, theWheelScrollsUnlessSwallowedAndTipsAreShown)
 {
     start(50);

@@ -107,6 +107,7 @@ TEST_F(QueryWindow, queriesDoNotAccumulateAndRefreshRepeatsTheLast)
     fill(Name, "螺%");
     query();
     EXPECT_EQ(listed(), "螺丝 螺丝刀");
+    widgets::screenshot(window, "w_cx_base");
 
     run("delete from cp_tbl where cp_bm = '1'");
     toolbar::click(*window->dw_toolbar, "刷新");
