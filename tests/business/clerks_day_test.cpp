@@ -1,4 +1,5 @@
-// The program's main job from end to end. The mouse only opens the functions; all else is typed.
+// The program's main job from end to end. The mouse only opens the functions; all else is typed, Chinese
+// through the input method.
 
 #include "business/statements/w_statement.h"
 #include "platform/core/clock.h"
@@ -42,10 +43,14 @@ protected:
     {
         const DataView &lines = *open<w_delivery_note>("送货单").dw_detail;
         widgets::press(Qt::Key_N, Qt::ControlModifier);
-        widgets::type("zssd\n\n\n");
-        widgets::type("ls\n5\n\n\n");
+        widgets::type("zssd\n\n");
+        widgets::preedit("xiawu");
+        widgets::commit("下午送到");
+        widgets::type("\nls\n5\n\n\n");
         widgets::type("bs\n2\n17.5\n\n");
-        widgets::type("lm\n100\n");
+        widgets::preedit("luo");
+        widgets::commit("螺母");
+        widgets::type("\n100\n");
         EXPECT_EQ(lines.rowCount(), 10);
         EXPECT_EQ(lines.displayText(1, "je"), "12.50");
         EXPECT_EQ(lines.displayText(1, "je_sum"), "77.50");
@@ -89,7 +94,8 @@ TEST_F(ClerksDay, ANoteIsTypedSavedPrintedPartlyPaidAndFoundInAllFourStatements)
     ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
 
     const QString form = printNote();
-    for (const char *text : {"XS202603050001", "张三商店", "M4", "12.50", "77.50", "柒拾柒元伍"})
+    for (const char *text :
+         {"XS202603050001", "张三商店", "下午送到", "螺母", "M4", "12.50", "77.50", "柒拾柒元伍"})
         EXPECT_TRUE(form.contains(text)) << text << " in " << qPrintable(form);
 
     recordReceipt();

@@ -199,23 +199,24 @@ TEST_F(DeliveryNoteEntry, TheAmountFollowsALineThatIsLeftForAnother)
 
 TEST_F(DeliveryNoteEntry, TheLookupOpensUnderItsCellInAScrolledGrid)
 {
-    delivery_notes::fill(*note, "甲", 55);
-    DataView &grid = *note->dw_detail;
-    grid.setFocus();
-    grid.scrollToRow(55);
-    grid.scrollToRow(40);
-    grid.setCurrentColumn("cp_mc");
+    control(Qt::Key_N);
+    widgets::type("zs\n\n\n" + QString("bs\n1\n\n\n").repeated(39));
     widgets::type("l");
 
+    DataView &grid = *note->dw_detail;
+    ASSERT_EQ(grid.currentRow(), 40);
     ASSERT_GT(grid.firstVisibleRow(), 20);
     ASSERT_TRUE(note->lookup_detail->isShown());
     const QRect cell = grid.cellRect(40, "cp_mc").translated(units::geometry(&grid).topLeft());
     const QRect list = units::geometry(note->lookup_detail->uo_src);
     EXPECT_NEAR(list.top(), cell.bottom(), 8);
     EXPECT_NEAR(list.left(), cell.left(), 20);
+    widgets::screenshot(note->window(), "note_line_40");
 
     views::doubleClick(note->lookup_detail->list(), 2, "cp_mc");
-    EXPECT_EQ(grid.text(40, "cp_mc") + grid.text(40, "je"), "螺丝100.00");
+    EXPECT_EQ(grid.text(40, "cp_mc"), "螺丝");
+    widgets::type("4\n");
+    EXPECT_EQ(grid.text(40, "je"), "10.00");
     EXPECT_TRUE(grid.hasFocus());
 }
 
@@ -285,7 +286,15 @@ TEST_F(DeliveryNoteEntry, UndoRestoresChangedAddedAndDeletedLinesWithoutAWrite)
     click("删行");
     click("增行");
     typeInto(3, "cp_mc", "bs\nabc");
+    const auto rowsWritten = [] {
+        return sqlca()
+            .selectRow("select sum(variable_value) from information_schema.session_status "
+                       "where variable_name in ('handler_write', 'handler_update', 'handler_delete')")[0]
+            .toText();
+    };
+    const QString written = rowsWritten();
     click("放弃");
+    EXPECT_EQ(rowsWritten(), written);
 
     EXPECT_EQ(note->dw_main->text(1, "kh_mc") + shownLines(), "甲产品1=2.00 产品2=4.00 产品3=6.00");
     EXPECT_FALSE(note->isEditing() || note->dw_main->hasChanges() || note->dw_detail->hasChanges());

@@ -31,10 +31,10 @@ constexpr auto linesJson = R"json({
     {"name": "name", "title": "名称", "width": 600}, {"name": "note", "title": "说明", "width": 600}]})json";
 
 struct OrderWindow : w_mainchild_base {
-    OrderWindow()
+    explicit OrderWindow(const QString &head = headJson)
     {
-        dw_main->setDefinition(views::definition(headJson));
-        dw_foot->setDefinition(views::definition(headJson));
+        dw_main->setDefinition(views::definition(head));
+        dw_foot->setDefinition(views::definition(head));
         dw_detail->setDefinition(views::definition(linesJson));
         is_rel_id = "id";
         is_rel_no = "no";
@@ -67,10 +67,10 @@ protected:
     }
     ~DocumentWindow() override { wallclock::freeze(std::nullopt); }
 
-    void open()
+    void open(const QString &head = headJson)
     {
         widgets::destroyWindows();
-        order = TestFrame::open()->dockAs(900001, std::make_unique<OrderWindow>());
+        order = TestFrame::open()->dockAs(900001, std::make_unique<OrderWindow>(head));
     }
 
     // Nothing is entered in the head.
@@ -114,6 +114,18 @@ TEST_F(DocumentWindow, LinesUnderAnUntouchedHeadAreNumberedByTheRule)
             << number;
     }
     EXPECT_EQ(value("select count(*) from po_detail"), Value(5));
+}
+
+// Here the server gives the head its key, but the window does not read it back.
+TEST_F(DocumentWindow, LinesAreNeverWrittenWithoutTheKeyOfTheirHead)
+{
+    open(QString(headJson).replace(R"("key": true, "identity": true)", R"("key": true)"));
+    startOrder();
+    EXPECT_EQ(order->ue_save(), -1);
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith("单据没有主键，明细无法保存"));
+    EXPECT_EQ(dialogs.lastText(), "保存失败");
+    EXPECT_EQ(value("select (select count(*) from po_main) + (select count(*) from po_detail)"), Value(0));
+    EXPECT_EQ(order->dw_detail->text(1, "name"), "甲");
 }
 
 TEST_F(DocumentWindow, AMissingRuleIsReportedAndAnUnchangedDocumentIsNotSaved)
