@@ -142,6 +142,39 @@ TEST_F(TableFile, textFormatsKeepTheirShape)
                 ElementsAre("one, column"));
 }
 
+TEST_F(TableFile, htmlTellsSpreadsheetsWhatEachCellIs)
+{
+    const QString html = encodings::decodeGuessing(*paths::readFile(written(goods(), Format::Html)));
+    const QString asText = R"(<td style="mso-number-format:'\@'" sdnum="1033;0;@">)";
+    for (const char *text : {"007", "=1+1", "123456789012345678"})
+        EXPECT_TRUE(html.contains(asText + text + "</td>")) << text;
+    EXPECT_TRUE(html.contains("<td>1001</td>"));
+    EXPECT_TRUE(html.contains(
+        R"(mso-number-format:'yyyy\-mm\-dd'" sdval="45296" sdnum="1033;0;YYYY-MM-DD">2024-01-05<)"));
+    EXPECT_TRUE(html.contains(R"(sdval="0.396006944444444" sdnum="1033;0;HH:MM:SS">09:30:15<)"));
+}
+
+TEST_F(TableFile, dbfTextIsReadInTheCodePageThatTheFileDeclares)
+{
+    const QString writer = R"py(
+import struct
+def dbf(code_page, encoding):
+    fields = [(b'CODE', b'C', 6, 0), (b'PRICE', b'N', 8, 1)]
+    records = [('007', '1001.0'), ('螺母', '3.5')]
+    header = struct.pack('<BBBBIHH17xBH', 3, 124, 1, 5, len(records), 33 + 32 * len(fields),
+                         1 + sum(f[2] for f in fields), code_page, 0)
+    for name, kind, size, places in fields:
+        header += struct.pack('<11scIBB14x', name, kind, 0, size, places)
+    body = b''.join(b' ' + a.encode(encoding).ljust(6) + b.encode().rjust(8) for a, b in records)
+    return header + b'\r' + body + b'\x1a'
+)py";
+    for (const char *made : {"dbf(0, 'utf-8')", "dbf(0x7A, 'gbk')", "dbf(0x4D, 'gbk')"}) {
+        EXPECT_THAT(read(madeBy(writer + "open(path, 'wb').write(" + made + ")")),
+                    ElementsAre("007|1001", "螺母|3.5"))
+            << made;
+    }
+}
+
 TEST_F(TableFile, csvMayBeGb18030)
 {
     const QByteArray csv = encodings::encode(u"编号,名称\n007,\"镀锌,\"\"大\"\"\"\n\n,末", Encoding::Gb18030);
@@ -234,6 +267,9 @@ TEST_F(TableFile, badFilesGiveAClearText)
     for (const QString sheet : {"b' ' * (129 << 20)", "'<w><row r=\"2000000000\"><c><v>1</v></c></row></w>'",
                                 "'<w>' + '<row><c r=\"XFD1\"><v>1</v></c></row>' * 300 + '</w>'"})
         EXPECT_THAT(read(madeBy(xlsxWithSheet(sheet))), ElementsAre(tooLarge)) << qPrintable(sheet);
+    const QString entities = "'<!DOCTYPE w [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+                             "<w><row><c t=\"inlineStr\"><is><t>&b;</t></is></c></row></w>'";
+    EXPECT_THAT(read(madeBy(xlsxWithSheet(entities))), ElementsAre("不能读取带有文档类型声明的 XML"));
 }
 
 TEST_F(TableFile, aMangledXlsNeverTakesUsDown)
