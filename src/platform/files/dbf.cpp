@@ -26,11 +26,12 @@ struct DbfField {
     int places = 0;
 };
 
-// Cut between characters.
+// In the GBK that the code page names, which readers hold to: a character beyond it becomes "?". Cut
+// between characters.
 QByteArray encoded(QString text, int maxSize)
 {
     for (text.truncate(maxSize);; text.chop(text.back().isLowSurrogate() && text.size() > 1 ? 2 : 1)) {
-        const QByteArray bytes = encodings::encode(text, encodings::Encoding::Gb18030);
+        const QByteArray bytes = encodings::encode(text, encodings::Encoding::Gbk);
         if (bytes.size() <= maxSize)
             return bytes;
     }

@@ -86,6 +86,18 @@ TEST_F(TableFile, otherReadersFindTypedCellsInOurWorkbooks)
                 "'007'|'螺丝 <M4>, \"长\" & 𠮷'|12.5|1001|2024-01-05 00:00:00|2024-01-05 09:30:15|09:30:15",
                 "'=1+1'||-0.1|'123456789012345678'|1900-01-01 00:00:00||"));
     }
+    // A character beyond the code page, which a reader would refuse, is given up.
+    EXPECT_THAT(python(R"py(
+import dbf
+table = dbf.Table(path)
+table.open()
+print(str(table.codepage).split()[0], '|'.join(table.field_names))
+for row in table: print('|'.join('' if value is None else str(value).strip() for value in row))
+)py",
+                       fileWith(*paths::readFile(written(goods(), Format::Dbf)), "goods.dbf")),
+                ElementsAre("cp936 code|name|price|quantity|day|quantity_a|quantity_1",
+                            "007|螺丝 <M4>, \"长\" & ?|12.5|1001|2024-01-05|2024-01-05 09:30:15|09:30:15",
+                            "=1+1||-0.1|123456789012345678|1900-01-01||"));
 }
 
 TEST_F(TableFile, everyImportableFormatReadsBackWhateverItsName)
@@ -96,10 +108,10 @@ TEST_F(TableFile, everyImportableFormatReadsBackWhateverItsName)
             const QString path = written(goods(), format, {false, encoding});
             const QString name = folder.path(format == Format::Csv ? "a.csv" : "a.dat");
             ASSERT_TRUE(paths::writeFile(name, *paths::readFile(path)));
-            EXPECT_THAT(
-                read(name),
-                ElementsAre("007|螺丝 <M4>, \"长\" & 𠮷|12.5|1001|2024-01-05|2024-01-05 09:30:15|09:30:15",
-                            "=1+1||-0.1|123456789012345678|1900-01-01"))
+            const QString beyondGbk = format == Format::Dbf ? "?" : "𠮷";
+            EXPECT_THAT(read(name), ElementsAre("007|螺丝 <M4>, \"长\" & " + beyondGbk +
+                                                    "|12.5|1001|2024-01-05|2024-01-05 09:30:15|09:30:15",
+                                                "=1+1||-0.1|123456789012345678|1900-01-01"))
                 << int(format);
         }
     }
