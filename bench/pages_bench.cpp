@@ -31,7 +31,7 @@ public:
             m_view.setPreview(true);
             m_view.scrollToRow(m_view.rowCount() + 1);
             m_view.grab();
-            bench::require(m_view.preview().page() > m_view.rowCount() / 42, "the last page is shown");
+            bench::require(m_view.preview().page() == m_view.preview().pageCount(), "the last page is shown");
         };
         const auto forgetPages = [this] {
             m_view.setPreview(false);

@@ -17,6 +17,8 @@ constexpr char endOfFields = 0x0D;
 constexpr char endOfFile = 0x1A;
 constexpr char deletedMark = '*';
 constexpr char dateFormat[] = "yyyyMMdd";
+constexpr int codePageAt = 29;
+constexpr quint8 chineseDbase = 0x4D, chineseFoxPro = 0x7A;
 
 struct DbfField {
     char type;
@@ -24,11 +26,12 @@ struct DbfField {
     int places = 0;
 };
 
-// Cut between characters.
+// In the GBK that the code page names, which readers hold to: a character beyond it becomes "?". Cut
+// between characters.
 QByteArray encoded(QString text, int maxSize)
 {
     for (text.truncate(maxSize);; text.chop(text.back().isLowSurrogate() && text.size() > 1 ? 2 : 1)) {
-        const QByteArray bytes = encodings::encode(text, encodings::Encoding::Gb18030);
+        const QByteArray bytes = encodings::encode(text, encodings::Encoding::Gbk);
         if (bytes.size() <= maxSize)
             return bytes;
     }
@@ -84,7 +87,6 @@ QByteArray uniqueName(const QString &name, const QByteArrayList &taken)
 
 QByteArray headerOf(const Table &table, const QList<DbfField> &fields)
 {
-    constexpr quint8 chineseCodePage = 0x4D;
     QByteArray descriptions;
     QByteArrayList names;
     int recordSize = 1;
@@ -101,20 +103,32 @@ QByteArray headerOf(const Table &table, const QList<DbfField> &fields)
     put(header, dbase3, quint8(today.year() - 1900), quint8(today.month()), quint8(today.day()),
         quint32(table.rows.size()), quint16(blockSize + descriptions.size() + 1), quint16(recordSize));
     header.append(17, '\0');
-    put(header, chineseCodePage, quint16(0));
+    put(header, chineseDbase, quint16(0));
     return header + descriptions + endOfFields;
 }
 
-Value valueOf(QByteArrayView content, char type)
+// Nearly any bytes are valid GB18030, so the code page is trusted only where it says so. Other writers
+// leave it 0 and may well write UTF-8.
+bool declaresChinese(const QByteArray &bytes)
+{
+    const quint8 codePage = get<quint8>(bytes, codePageAt);
+    return codePage == chineseDbase || codePage == chineseFoxPro;
+}
+
+// A number reads as a spreadsheet's would: "1001.0" as 1001.
+Value valueOf(QByteArrayView content, char type, bool chinese)
 {
     while (content.endsWith(' ') || content.endsWith('\0'))
         content.chop(1);
-    const QString text =
-        encodings::decode(content, encodings::Encoding::Gb18030).value_or(encodings::decodeGuessing(content));
+    const QString text = chinese ? encodings::decode(content, encodings::Encoding::Gb18030)
+                                       .value_or(encodings::decodeGuessing(content))
+                                 : encodings::decodeGuessing(content);
     switch (type) {
     case 'N':
     case 'F':
-        return Decimal::parse(text);
+        if (const auto number = Decimal::parse(text))
+            return number->normalized();
+        return {};
     case 'D':
         return QDate::fromString(text, dateFormat);
     case 'C':
@@ -169,13 +183,15 @@ Rows fromDbf(const QByteArray &bytes)
             throw FileError::damaged();
     }
 
+    const bool chinese = declaresChinese(bytes);
     RowCollector rows;
     for (qint64 start = 0, row = 0; start < records.size(); start += recordSize) {
         const QByteArrayView record = records.sliced(start, recordSize);
         if (record.front() == deletedMark)
             continue;
         for (int column = 0, at = 1; column < fields.size(); at += fields[column++].size)
-            rows.set(row, column, valueOf(slice(record, at, fields[column].size), fields[column].type));
+            rows.set(row, column,
+                     valueOf(slice(record, at, fields[column].size), fields[column].type, chinese));
         ++row;
     }
     return rows.take();

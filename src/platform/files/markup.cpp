@@ -1,5 +1,7 @@
 #include "platform/files/markup.h"
 
+#include "platform/files/sheet_cell.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -19,14 +21,37 @@ QString elementName(QString name)
     return name.isEmpty() || name[0].isDigit() ? '_' + name : name;
 }
 
+// How a spreadsheet that opens the table is to take the cell, first for Excel, then for LibreOffice:
+// "007", "=1+1" and an 18-digit number as the texts they are, a date as a date.
+QString cellType(const Value &value)
+{
+    using Kind = SheetCell::Kind;
+    const SheetCell cell = SheetCell::of(value);
+    switch (cell.kind) {
+    case Kind::Blank:
+    case Kind::Text:
+        return value.isNull() ? QString() : R"( style="mso-number-format:'\@'" sdnum="1033;0;@")";
+    case Kind::Number:
+        return {};
+    default:
+        break;
+    }
+    const QString mask = cell.kind == Kind::Date   ? "yyyy-mm-dd"
+                         : cell.kind == Kind::Time ? "hh:mm:ss"
+                                                   : "yyyy-mm-dd hh:mm:ss";
+    // LibreOffice counts no 29 February 1900.
+    constexpr double falseLeapDay = 60;
+    const double days = cell.number + (cell.kind != Kind::Time && cell.number < falseLeapDay ? 1 : 0);
+    return QString(R"( style="mso-number-format:'%1'" sdval="%2" sdnum="1033;0;%3")")
+        .arg(QString(mask).replace('-', "\\-"), QString::number(days, 'g', 15), mask.toUpper());
+}
+
 QString htmlRow(const ValueList &values, const QString &tag)
 {
-    // These tell Excel and LibreOffice to leave "007" and "=1+1" as the texts they are.
-    const QString asText = R"( style="mso-number-format:'\@'" sdnum="1033;0;@")";
     QString html = "<tr>";
     for (const Value &value : values) {
         const QString content = escaped(value).remove('\r').replace('\n', "<br>");
-        html += '<' + tag + (value.isText() ? asText : QString()) + '>' + content + "</" + tag + '>';
+        html += '<' + tag + cellType(value) + '>' + content + "</" + tag + '>';
     }
     return html + "</tr>\n";
 }

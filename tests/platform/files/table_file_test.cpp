@@ -86,6 +86,18 @@ TEST_F(TableFile, otherReadersFindTypedCellsInOurWorkbooks)
                 "'007'|'螺丝 <M4>, \"长\" & 𠮷'|12.5|1001|2024-01-05 00:00:00|2024-01-05 09:30:15|09:30:15",
                 "'=1+1'||-0.1|'123456789012345678'|1900-01-01 00:00:00||"));
     }
+    // A character beyond the code page, which a reader would refuse, is given up.
+    EXPECT_THAT(python(R"py(
+import dbf
+table = dbf.Table(path)
+table.open()
+print(str(table.codepage).split()[0], '|'.join(table.field_names))
+for row in table: print('|'.join('' if value is None else str(value).strip() for value in row))
+)py",
+                       fileWith(*paths::readFile(written(goods(), Format::Dbf)), "goods.dbf")),
+                ElementsAre("cp936 code|name|price|quantity|day|quantity_a|quantity_1",
+                            "007|螺丝 <M4>, \"长\" & ?|12.5|1001|2024-01-05|2024-01-05 09:30:15|09:30:15",
+                            "=1+1||-0.1|123456789012345678|1900-01-01||"));
 }
 
 TEST_F(TableFile, everyImportableFormatReadsBackWhateverItsName)
@@ -96,10 +108,10 @@ TEST_F(TableFile, everyImportableFormatReadsBackWhateverItsName)
             const QString path = written(goods(), format, {false, encoding});
             const QString name = folder.path(format == Format::Csv ? "a.csv" : "a.dat");
             ASSERT_TRUE(paths::writeFile(name, *paths::readFile(path)));
-            EXPECT_THAT(
-                read(name),
-                ElementsAre("007|螺丝 <M4>, \"长\" & 𠮷|12.5|1001|2024-01-05|2024-01-05 09:30:15|09:30:15",
-                            "=1+1||-0.1|123456789012345678|1900-01-01"))
+            const QString beyondGbk = format == Format::Dbf ? "?" : "𠮷";
+            EXPECT_THAT(read(name), ElementsAre("007|螺丝 <M4>, \"长\" & " + beyondGbk +
+                                                    "|12.5|1001|2024-01-05|2024-01-05 09:30:15|09:30:15",
+                                                "=1+1||-0.1|123456789012345678|1900-01-01"))
                 << int(format);
         }
     }
@@ -140,6 +152,39 @@ TEST_F(TableFile, textFormatsKeepTheirShape)
               QByteArray("\xFF\xFE\x2D\x4E\r\0\n\0", 8));
     EXPECT_THAT(read(written({{{"a"}}, {{"one, column"}}}, Format::Text, {false})),
                 ElementsAre("one, column"));
+}
+
+TEST_F(TableFile, htmlTellsSpreadsheetsWhatEachCellIs)
+{
+    const QString html = encodings::decodeGuessing(*paths::readFile(written(goods(), Format::Html)));
+    const QString asText = R"(<td style="mso-number-format:'\@'" sdnum="1033;0;@">)";
+    for (const char *text : {"007", "=1+1", "123456789012345678"})
+        EXPECT_TRUE(html.contains(asText + text + "</td>")) << text;
+    EXPECT_TRUE(html.contains("<td>1001</td>"));
+    EXPECT_TRUE(html.contains(
+        R"(mso-number-format:'yyyy\-mm\-dd'" sdval="45296" sdnum="1033;0;YYYY-MM-DD">2024-01-05<)"));
+    EXPECT_TRUE(html.contains(R"(sdval="0.396006944444444" sdnum="1033;0;HH:MM:SS">09:30:15<)"));
+}
+
+TEST_F(TableFile, dbfTextIsReadInTheCodePageThatTheFileDeclares)
+{
+    const QString writer = R"py(
+import struct
+def dbf(code_page, encoding):
+    fields = [(b'CODE', b'C', 6, 0), (b'PRICE', b'N', 8, 1)]
+    records = [('007', '1001.0'), ('螺母', '3.5')]
+    header = struct.pack('<BBBBIHH17xBH', 3, 124, 1, 5, len(records), 33 + 32 * len(fields),
+                         1 + sum(f[2] for f in fields), code_page, 0)
+    for name, kind, size, places in fields:
+        header += struct.pack('<11scIBB14x', name, kind, 0, size, places)
+    body = b''.join(b' ' + a.encode(encoding).ljust(6) + b.encode().rjust(8) for a, b in records)
+    return header + b'\r' + body + b'\x1a'
+)py";
+    for (const char *made : {"dbf(0, 'utf-8')", "dbf(0x7A, 'gbk')", "dbf(0x4D, 'gbk')"}) {
+        EXPECT_THAT(read(madeBy(writer + "open(path, 'wb').write(" + made + ")")),
+                    ElementsAre("007|1001", "螺母|3.5"))
+            << made;
+    }
 }
 
 TEST_F(TableFile, csvMayBeGb18030)
@@ -234,6 +279,9 @@ TEST_F(TableFile, badFilesGiveAClearText)
     for (const QString sheet : {"b' ' * (129 << 20)", "'<w><row r=\"2000000000\"><c><v>1</v></c></row></w>'",
                                 "'<w>' + '<row><c r=\"XFD1\"><v>1</v></c></row>' * 300 + '</w>'"})
         EXPECT_THAT(read(madeBy(xlsxWithSheet(sheet))), ElementsAre(tooLarge)) << qPrintable(sheet);
+    const QString entities = "'<!DOCTYPE w [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+                             "<w><row><c t=\"inlineStr\"><is><t>&b;</t></is></c></row></w>'";
+    EXPECT_THAT(read(madeBy(xlsxWithSheet(entities))), ElementsAre("不能读取带有文档类型声明的 XML"));
 }
 
 TEST_F(TableFile, aMangledXlsNeverTakesUsDown)

@@ -1,5 +1,6 @@
 #include "quillon/transfer/f_sc_xls2dw.h"
 
+#include "platform/data/definition.h"
 #include "platform/ui/data_view.h"
 #include "support/goods_list.h"
 #include "support/printers.h"
@@ -70,6 +71,25 @@ book.save(path))py",
         EXPECT_EQ(storedRow(list, before + 3), "|1001|螺母|1.00|2024-02-09|||");
     }
     EXPECT_THAT(dialogs.texts(), ElementsAre());
+}
+
+TEST_F(ExcelImport, timesAndMomentsTakeTheirColumnsType)
+{
+    list.setDefinition(*Definition::fromJson(R"json({"columns": [
+        {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
+        {"name": "at", "type": "time", "title": "时间", "width": 300},
+        {"name": "moment", "type": "datetime", "title": "时刻", "width": 500}]})json",
+                                             "times", nullptr));
+    spreadsheets::python(R"py(
+book = openpyxl.Workbook()
+for row in [['时刻', '时间', '编号'], [datetime.datetime(2024, 1, 5, 9, 30), datetime.time(18, 5, 9), 1],
+            ['2024/2/9 7:15', '6:40', 2]]:
+    book.active.append(row)
+book.save(path))py",
+                         path);
+    ASSERT_EQ(import(), 1);
+    EXPECT_EQ(storedRow(list, 1), "1|18:05:09|2024-01-05 09:30:00");
+    EXPECT_EQ(storedRow(list, 2), "2|06:40:00|2024-02-09 07:15:00");
 }
 
 TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
