@@ -4,11 +4,13 @@
 
 #include "support/scripted_printer.h"
 
+#include <QCoreApplication>
 #include <QLockFile>
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,6 +157,29 @@ TEST(SystemUtilities, OnlyAnEchoReplyCountsAsAPing)
     };
     for (const auto &c : cases)
         EXPECT_EQ(isEchoReply(c.packet, c.raw, 7), c.reply) << c.packet.toHex().toStdString();
+}
+
+TEST(SystemUtilities, TheProgramsFolderAndNameMakeItsPath)
+{
+    const QString folder = gnu_pubfunc.uf_application_getlocation();
+    EXPECT_TRUE(folder.endsWith('/'));
+    EXPECT_EQ(folder + gnu_pubfunc.uf_application_getfilename(), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(gnu_pubfunc.uf_directory_gettemp().endsWith('/'));
+    EXPECT_TRUE(gnu_pubfunc.uf_directory_isavailable(gnu_pubfunc.uf_directory_gettemp()));
+    EXPECT_TRUE(QFileInfo(gnu_pubfunc.uf_directory_getsystem() + "/" + "ls").isExecutable());
+}
+
+TEST(SystemUtilities, SettingTheClockMakesTheCallAndReportsItsRefusal)
+{
+    // As nobody, whom no system lets set its clock; a test must not change it.
+    const auto asNobody = [] {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            std::_Exit(2);
+        std::_Exit(gnu_pubfunc.uf_system_setdatetime(QDateTime::currentDateTime()) ? 1 : 0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(asNobody(), testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(gnu_pubfunc.uf_system_setdatetime({}));
 }
 
 TEST(SystemUtilities, ARunningInstanceIsFoundButNeverTheOwnProcess)
