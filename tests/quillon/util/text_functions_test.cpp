@@ -180,7 +180,8 @@ TEST(Pinyin, TheThreeKindsOfInitialsKeepTheirDifferences)
         {"五金，Ａ😀", "WJ，Ａ😀", "wj", "WJ"},
         {"阿廓垃匝", "AKLZ", "aklz", "AKLZ"},
         {"啊亍齄丨", "ACZG", "acz[", "ACZG"},
-        {"長錘", "ZC", "", "ZC"}, // GBK, but outside GB 2312
+        {"長錘", "ZC", "", "ZC"},           // GBK, but outside GB 2312
+        {"廓擴闊垃", "KKKL", "kl", "KKKL"}, // kuò, also outside GB 2312, then the first lā
         {"", "", "", ""},
     };
     for (const auto &c : cases) {
