@@ -46,20 +46,16 @@ Echo echoRequest()
     return echo;
 }
 
-// A raw socket also delivers the IP header, and ICMP messages that are no answer of ours.
 bool awaitEchoReply(int socket, bool raw, const Echo &request)
 {
     const QDeadlineTimer deadline(echoTimeoutMs);
     pollfd waiting{socket, POLLIN, 0};
     while (!deadline.hasExpired() && poll(&waiting, 1, int(deadline.remainingTime())) > 0) {
-        std::array<unsigned char, 256> packet{};
+        std::array<char, 256> packet;
         const ssize_t size = recv(socket, packet.data(), packet.size(), 0);
-        const size_t start = raw ? (packet[0] & 0x0f) * 4 : 0;
-        if (size < ssize_t(start + sizeof(icmphdr)))
+        if (size < 0)
             return false;
-        icmphdr reply;
-        std::memcpy(&reply, packet.data() + start, sizeof reply);
-        if (reply.type == ICMP_ECHOREPLY && reply.un.echo.sequence == request.header.un.echo.sequence)
+        if (isEchoReply(QByteArrayView(packet.data(), size), raw, request.header.un.echo.sequence))
             return true;
     }
     return false;
@@ -142,6 +138,16 @@ bool SystemFunctions::uf_printer_setpapersize(quint16 ai_width, quint16 ai_heigh
     return ai_orient <= int(Orientation::Portrait) &&
            printers::setPaper(
                {PrintSettings::customPaper, QSizeF(ai_width, ai_height) / 10, Orientation(ai_orient)});
+}
+
+bool isEchoReply(QByteArrayView packet, bool withIpHeader, quint16 sequence)
+{
+    const qsizetype start = withIpHeader && !packet.isEmpty() ? (quint8(packet.front()) & 0x0f) * 4 : 0;
+    icmphdr reply;
+    if (packet.size() < start + qsizetype(sizeof reply))
+        return false;
+    std::memcpy(&reply, packet.data() + start, sizeof reply);
+    return reply.type == ICMP_ECHOREPLY && reply.code == 0 && reply.un.echo.sequence == sequence;
 }
 
 QString f_get_computername()

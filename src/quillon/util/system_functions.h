@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -27,5 +28,10 @@ struct SystemFunctions {
     // landscape, 2 for portrait and 0 for as the sheet is fed.
     static bool uf_printer_setpapersize(quint16 ai_width, quint16 ai_height, quint16 ai_orient);
 };
+
+// Whether a packet read from an ICMP socket is the echo reply with that sequence number, as it stands in the
+// header. A raw socket's packets begin with their IP header. Error messages, such as "unreachable", and
+// replies with another code are no answer, whatever they carry.
+bool isEchoReply(QByteArrayView packet, bool withIpHeader, quint16 sequence);
 
 QString f_get_computername();

@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 class DbStatements : public testing::Test
@@ -120,6 +122,19 @@ TEST_F(DbStatements, OnlyCommittedWorkIsSeenAndThenAtOnce)
 TEST_F(DbStatements, NeitherAReadNorAFailedWriteLeavesALock)
 {
     shop.run("insert into item (name) values ('a'), ('b')");
+    // LOCK TABLES WRITE waits for what an open transaction of a client holds on the table. An ALTER TABLE
+    // would also collide with the server's own work: it locks the statistics tables that every DDL elsewhere
+    // writes, and it waits for the purge and statistics tasks that read the table.
+    const auto isFree = [&] {
+        const bool free = shop.db().executeImmediate("lock tables item write nowait");
+        std::ignore = shop.db().executeImmediate("unlock tables");
+        shop.db().rollback();
+        return free;
+    };
+    Transaction holder;
+    ASSERT_TRUE(holder.connect(shop.options()) && holder.execute("select id from item for update"));
+    EXPECT_FALSE(isFree());
+    holder.rollback();
     const std::function<void()> uses[] = {
         [&] { db.selectAll("select * from item"); },
         [&] { db.selectRow("select * from item where 1 = 0"); },
@@ -131,7 +146,7 @@ TEST_F(DbStatements, NeitherAReadNorAFailedWriteLeavesALock)
     for (const auto &use : uses) {
         use();
         EXPECT_FALSE(db.hasPendingWrites());
-        shop.run("alter table item nowait comment 'free'");
+        EXPECT_TRUE(isFree());
     }
 }
 

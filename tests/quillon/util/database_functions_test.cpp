@@ -77,4 +77,22 @@ TEST_F(DatabaseUtilities, TheServiceMadeLastDecidesTheConnection)
     EXPECT_EQ(boxes.messages.size(), 2);
 }
 
+TEST(CodeChooser, NeedsAGridASelectAndACodeColumnOnly)
+{
+    const struct {
+        const char *grid, *sql, *no;
+        int result;
+    } cases[] = {
+        {"d_kh", "select kh_no from kh", "kh_no", 1},
+        {"", "select kh_no from kh", "kh_no", -1},
+        {"d_kh", "", "kh_no", -1},
+        {"d_kh", "select kh_no from kh", "", -1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(gnu_pubfunc.wf_choose_code("", c.grid, c.sql, c.no, "", "", ""), c.result)
+            << c.grid << c.no;
+        EXPECT_EQ(gnu_pubfunc.wf_choose_code("客户", c.grid, c.sql, c.no, "kh_mc", "x", "y", "z"), c.result);
+    }
+}
+
 } // namespace

@@ -4,10 +4,13 @@
 
 #include "support/scripted_printer.h"
 
+#include <QCoreApplication>
 #include <QLockFile>
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <netinet/ip_icmp.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +131,55 @@ TEST(SystemUtilities, OnlyAnEchoReplyCountsAsAPing)
     const int probe =
         std::max(socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP), socket(AF_INET, SOCK_RAW, IPPROTO_ICMP));
     EXPECT_EQ(gnu_pubfunc.uf_network_ping("127.0.0.1"), probe >= 0) << "it takes a user who may send echoes";
+
+    const auto packet = [](quint8 type, quint8 code, quint16 sequence, QByteArray ipHeader = {}) {
+        icmphdr header{.type = type, .code = code, .checksum = 0, .un = {}};
+        header.un.echo.sequence = sequence;
+        return ipHeader + QByteArray(reinterpret_cast<const char *>(&header), sizeof header) +
+               QByteArray(20, ' ');
+    };
+    const QByteArray ipHeader = QByteArray(1, '\x45') + QByteArray(19, '\0');
+    const struct {
+        QByteArray packet;
+        bool raw, reply;
+    } cases[] = {
+        {packet(ICMP_ECHOREPLY, 0, 7), false, true},
+        {packet(ICMP_ECHOREPLY, 0, 7, ipHeader), true, true},
+        {packet(ICMP_ECHOREPLY, 0, 8), false, false},
+        {packet(ICMP_ECHOREPLY, 1, 7), false, false},
+        {packet(ICMP_DEST_UNREACH, ICMP_HOST_UNREACH, 7), false, false},
+        {packet(ICMP_DEST_UNREACH, ICMP_PORT_UNREACH, 7, ipHeader), true, false},
+        {packet(ICMP_TIME_EXCEEDED, 0, 7, ipHeader), true, false},
+        {packet(ICMP_ECHO, 0, 7, ipHeader), true, false}, // our own request, seen on the loopback
+        {packet(ICMP_ECHOREPLY, 0, 7).left(7), false, false},
+        {ipHeader, true, false},
+        {{}, true, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isEchoReply(c.packet, c.raw, 7), c.reply) << c.packet.toHex().toStdString();
+}
+
+TEST(SystemUtilities, TheProgramsFolderAndNameMakeItsPath)
+{
+    const QString folder = gnu_pubfunc.uf_application_getlocation();
+    EXPECT_TRUE(folder.endsWith('/'));
+    EXPECT_EQ(folder + gnu_pubfunc.uf_application_getfilename(), QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(gnu_pubfunc.uf_directory_gettemp().endsWith('/'));
+    EXPECT_TRUE(gnu_pubfunc.uf_directory_isavailable(gnu_pubfunc.uf_directory_gettemp()));
+    EXPECT_TRUE(QFileInfo(gnu_pubfunc.uf_directory_getsystem() + "/" + "ls").isExecutable());
+}
+
+TEST(SystemUtilities, SettingTheClockMakesTheCallAndReportsItsRefusal)
+{
+    // As nobody, whom no system lets set its clock; a test must not change it.
+    const auto asNobody = [] {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            std::_Exit(2);
+        std::_Exit(gnu_pubfunc.uf_system_setdatetime(QDateTime::currentDateTime()) ? 1 : 0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(asNobody(), testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(gnu_pubfunc.uf_system_setdatetime({}));
 }
 
 TEST(SystemUtilities, ARunningInstanceIsFoundButNeverTheOwnProcess)

@@ -180,7 +180,8 @@ TEST(Pinyin, TheThreeKindsOfInitialsKeepTheirDifferences)
         {"五金，Ａ😀", "WJ，Ａ😀", "wj", "WJ"},
         {"阿廓垃匝", "AKLZ", "aklz", "AKLZ"},
         {"啊亍齄丨", "ACZG", "acz[", "ACZG"},
-        {"長錘", "ZC", "", "ZC"}, // GBK, but outside GB 2312
+        {"長錘", "ZC", "", "ZC"},           // GBK, but outside GB 2312
+        {"廓擴闊垃", "KKKL", "kl", "KKKL"}, // kuò, also outside GB 2312, then the first lā
         {"", "", "", ""},
     };
     for (const auto &c : cases) {
@@ -243,6 +244,13 @@ TEST(Md5, AWideCodeSpillsIntoTheNextByteOfItsWord)
     // U+4E2D then 0x01 make the bytes 2D 4F; the high byte of a word's fourth character is lost.
     EXPECT_EQ(md5(QString("中\x01")), libraryMd5("\x2d\x4f"));
     EXPECT_EQ(md5("abc中"), libraryMd5("abc\x2d"));
+    // Alone, its high byte and the pad byte share the second byte: the digest of no encoding of it.
+    const QString alone = md5("中");
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(alone).hasMatch());
+    for (const QByteArray &encoded :
+         {QByteArray("\x2d\x4e", 2), QByteArray("\x4e\x2d", 2), QByteArray("\xd6\xd0"),
+          QByteArray("\xe4\xb8\xad"), QByteArray("\x2d"), QByteArray("\x2d\xce")})
+        EXPECT_NE(alone, libraryMd5(encoded)) << encoded.toHex().toStdString();
 }
 
 TEST(Md5, BitTextsAndShiftsAtTheirEdges)

@@ -4,6 +4,8 @@
 #include "quillon/transfer/pub_w_process.h"
 #include "quillon/util/n_public_function.h"
 #include "support/printers.h"
+#include "support/program_folder.h"
+#include "support/scripted.h"
 #include "support/widgets.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,21 @@ TEST(WindowUtilities, AWindowWiderThanTheScreenIsCentredInTwoWays)
     EXPECT_EQ(units::geometry(&window).topLeft(), QPoint(-100, 50));
     EXPECT_EQ(f_setwincenter(window), 1);
     EXPECT_EQ(units::geometry(&window).topLeft(), QPoint(1, 50));
+}
+
+TEST(WindowUtilities, HelpOpensAFileThatExistsAtItsTopic)
+{
+    const TempProgramFolder folder;
+    const ScriptedDesktop desktop;
+    Window window;
+    ASSERT_TRUE(paths::writeFile(folder.path("帮助.html"), "<p>帮助</p>"));
+    EXPECT_EQ(gnu_pubfunc.wf_htmlhelp(&window, "missing.html"), -1);
+    EXPECT_EQ(gnu_pubfunc.wf_htmlhelp(nullptr, "帮助.html"), -1);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(gnu_pubfunc.wf_htmlhelp(&window, "帮助.html", "送货单"), 1);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].toLocalFile(), folder.path("帮助.html"));
+    EXPECT_EQ(desktop.opened[0].fragment(), "送货单");
 }
 
 } // namespace
