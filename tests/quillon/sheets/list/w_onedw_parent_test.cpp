@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/controls/list_view.h"
 #include "platform/ui/events.h"
+#include "quillon/controls/w_systemsort.h"
 #include "quillon/print/w_preview.h"
 #include "quillon/sheets/list/split_bar.h"
 #include "quillon/sheets/list/w_column_set.h"
@@ -315,6 +316,20 @@ TEST_F(ListSheet, treeAndDoubleClickReachTheListsHooks)
     views::click(*sheet->dw_browse, 0, "person_bm_t");
     views::doubleClick(*sheet->dw_browse, 1, "person_mc");
     EXPECT_EQ(heard, (QStringList{"0-", "03"}));
+}
+
+// The menus raise ue_sort by name; the sort dialog works on the sheet's list.
+TEST_F(ListSheet, theSortCommandSortsTheList)
+{
+    w_onedw_parent *sheet = open();
+    widgets::inNextModal<w_systemsort>([](w_systemsort &dialog) {
+        const QRect rules = units::toPixels(dialog.dw_condition->cellRect(1, "sortrole"));
+        widgets::click(dialog.dw_condition,
+                       QPoint(rules.x() + rules.width() * 2 / 3 + 12, rules.center().y()));
+        widgets::clickButton(&dialog, "排序");
+    });
+    events::trigger(sheet, "ue_sort");
+    EXPECT_EQ(sheet->dw_browse->text(1, "person_bm"), "03");
 }
 
 TEST_F(ListSheet, theIconSheetHasItsTwoPictures)
