@@ -22,8 +22,10 @@ PasswordDialog::PasswordDialog(const QString &form, const QString &user) : Windo
         return true;
     });
 
-    units::make<Button>({658, 888, 370, 96}, this, "确定")->onClicked.replace([this] { ue_ok(); });
+    // Cancel comes first in the tab order: Enter after the last entry moves there, so a second Enter
+    // does not store a password that was not confirmed with a click.
     units::make<Button>({1152, 888, 370, 96}, this, "取消")->onClicked.replace([this] { close(); });
+    units::make<Button>({658, 888, 370, 96}, this, "确定")->onClicked.replace([this] { ue_ok(); });
 }
 
 std::optional<QString> PasswordDialog::objection() const

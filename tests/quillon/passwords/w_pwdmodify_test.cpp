@@ -60,6 +60,20 @@ TEST_F(OperatorPassword, checksTheEntriesInOrderAgainstEachKindOfStoredValue)
     }
 }
 
+TEST_F(OperatorPassword, enterAfterTheLastEntryGoesToCancel)
+{
+    const Value before = stored();
+    inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
+        type("683\nnew\nnew\n");
+        EXPECT_EQ(QApplication::focusWidget()->property("text"), "取消");
+        type("\n");
+        EXPECT_TRUE(window.hasClosed());
+    });
+    windows::open("w_pwdmodify");
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+}
+
 TEST_F(OperatorPassword, aFailedWriteIsNoSuccess)
 {
     run("create trigger refuse before update on bas_operators for each row signal sqlstate '45000'");
