@@ -95,6 +95,16 @@ TEST_F(QueryWindow, showsAllItsConditionsAboveTheList)
     EXPECT_EQ(listed(), "");
 }
 
+TEST_F(QueryWindow, opensWithTheCursorInTheFirstConditions)
+{
+    EXPECT_EQ(QApplication::focusWidget(), window->dw_more);
+    run("delete from columnset_tbl where bill_xh = 990016");
+    run("insert into columnset_tbl (bill_xh, col_en, col_cn, cx_flag, data_type) values "
+        "(990016, 'rq', '日期', 1, 'dat')");
+    const QPointer<StockQuery> dated = widgets::open(std::make_unique<StockQuery>());
+    EXPECT_EQ(QApplication::focusWidget(), dated->dw_date);
+}
+
 TEST_F(QueryWindow, queriesDoNotAccumulateAndRefreshRepeatsTheLast)
 {
     fill(Unit, "箱");
