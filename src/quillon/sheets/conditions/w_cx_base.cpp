@@ -93,6 +93,9 @@ void w_cx_base::ue_postopen()
     lookup->bill_xh = il_bill_xh + ii_pop_edit;
     wf_cxdw_retrieve(list_queries::queryColumnsOf(il_bill_xh));
     wf_initial_cx();
+    // They were hidden, without rows, when the window was shown and chose its focus.
+    if (dw_keysearch *first = !dw_more->isHidden() ? dw_more : !dw_date->isHidden() ? dw_date : nullptr)
+        first->setFocus();
     is_cx_base = m_conditions.record(il_bill_xh, ii_pop_edit);
     events::trigger(this, "ue_initial_cx");
 }

@@ -35,6 +35,14 @@ public:
     QStringList taken;
 };
 
+// Tells what it was asked for, and gives what the test chooses.
+class W_Test_Picker : public Window
+{
+public:
+    W_Test_Picker() : Window(Kind::Modal) {}
+};
+REGISTER_WINDOW(W_Test_Picker);
+
 class QueryWindow : public ShopTest
 {
 protected:
@@ -93,6 +101,16 @@ TEST_F(QueryWindow, showsAllItsConditionsAboveTheList)
     EXPECT_GT(window->dw_browse->y(), window->dw_more->geometry().bottom());
     EXPECT_TRUE(window->rect().contains(window->dw_browse->geometry()));
     EXPECT_EQ(listed(), "");
+}
+
+TEST_F(QueryWindow, opensWithTheCursorInTheFirstConditions)
+{
+    EXPECT_EQ(QApplication::focusWidget(), window->dw_more);
+    run("delete from columnset_tbl where bill_xh = 990016");
+    run("insert into columnset_tbl (bill_xh, col_en, col_cn, cx_flag, data_type) values "
+        "(990016, 'rq', '日期', 1, 'dat')");
+    const QPointer<StockQuery> dated = widgets::open(std::make_unique<StockQuery>());
+    EXPECT_EQ(QApplication::focusWidget(), dated->dw_date);
 }
 
 TEST_F(QueryWindow, queriesDoNotAccumulateAndRefreshRepeatsTheLast)
@@ -157,6 +175,39 @@ TEST_F(QueryWindow, lookupNarrowsAndEnterTakesTheHighlightedRow)
     views::doubleClick(window->lookup->list(), 1, "cp_mc");
     EXPECT_EQ(names(*window->dw_more, "value1"), "螺丝 箱 ");
     EXPECT_EQ(window->taken, QStringList({"value1=螺丝刀", "value1=箱", "value1=螺丝"}));
+}
+
+TEST_F(QueryWindow, thePickerButtonFillsTheCellFromItsWindow)
+{
+    addFunction({990017, "挑选", "W_Test_Picker", {}});
+    const auto offerPicker = [this](const QString &funcid) {
+        run("update columnset_tbl set pop_win = 'W_Test_Picker', pop_funcid = ? where col_en = 'cp_mc'",
+            {funcid});
+        window->wf_initial_cx();
+    };
+    offerPicker("990017");
+    QStringList asked;
+    const auto pick = [&](const QString &value) {
+        views::click(*window->dw_more, Name, "value1");
+        widgets::inNextModal<W_Test_Picker>([&](W_Test_Picker &picker) {
+            asked << picker.parameter().text();
+            picker.closeWith(value);
+        });
+        widgets::click(window->lookup->cb_cx);
+    };
+    pick("扳手");
+    pick("");
+    EXPECT_EQ(asked, QStringList({"cp_mc", "cp_mc"}));
+    EXPECT_EQ(window->dw_more->text(Name, "value1"), "扳手");
+    EXPECT_EQ(window->taken, QStringList{"value1=扳手"});
+    EXPECT_EQ(QApplication::focusWidget(), window->dw_more);
+    EXPECT_EQ(window->dw_more->currentColumn(), "value1");
+
+    offerPicker("990016"); // which has no window of its own
+    views::click(*window->dw_more, Name, "value1");
+    widgets::click(window->lookup->cb_cx);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"该功能没有配置相应的窗口，无法打开！"});
 }
 
 TEST_F(QueryWindow, lastColumnKeepsTheCursor)
