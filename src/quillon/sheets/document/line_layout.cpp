@@ -1,6 +1,7 @@
 #include "quillon/sheets/document/line_layout.h"
 
 #include "platform/data/row_store.h"
+#include "quillon/sheets/lookup/column_tags.h"
 #include "quillon/util/string_functions.h"
 
 namespace {
@@ -32,7 +33,7 @@ void LineLayout::takeRow(int row)
         return;
     if (rows().integer(row, "database_flag") == 1) {
         m_auxiliaryColumns << column;
-        if (Element &element = m_lines.modify(column); element.tag.isEmpty())
+        if (Element &element = m_lines.modify(column); column_tags::isUntagged(element.tag))
             element.tag = "1";
     }
     if (rows().integer(row, "dddw_flag") == 1 &&

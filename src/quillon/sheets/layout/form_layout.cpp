@@ -83,7 +83,7 @@ void FormLayout::show(RowStore &form, int row, const Place &place, int captionOf
     setIfStored(column.y, place.y);
     if (m_widths == Widths::Stored)
         setIfStored(column.width, place.width);
-    if (isAuxiliary && column.tag.isEmpty())
+    if (isAuxiliary && column_tags::isUntagged(column.tag))
         column.tag = "1";
 
     Element &caption = form.modify(name + "_t");

@@ -11,6 +11,12 @@ inline QString of(const RowStore &grid, const QString &column)
     return element ? element->tag : QString();
 }
 
+// "?" is what a definition written elsewhere may hold for no tag.
+inline bool isUntagged(const QString &tag)
+{
+    return tag.isEmpty() || tag == "?";
+}
+
 inline bool hasAuxiliaryValues(const RowStore &grid, const QString &column)
 {
     const QString tag = of(grid, column);

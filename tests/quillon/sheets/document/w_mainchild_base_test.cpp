@@ -44,7 +44,8 @@ struct OrderWindow : w_mainchild_base {
 
     using w_mainchild_base::is_key_cnname, w_mainchild_base::is_key_column, w_mainchild_base::is_last_column,
         w_mainchild_base::numbering, w_mainchild_base::wf_aftersave, w_mainchild_base::wf_get_cpno,
-        w_mainchild_base::wf_getno_forbmgz, w_mainchild_base::wf_loadsetting_main;
+        w_mainchild_base::wf_getno_forbmgz, w_mainchild_base::wf_loadsetting,
+        w_mainchild_base::wf_loadsetting_main;
 };
 
 class DocumentWindow : public ShopTest
@@ -248,6 +249,21 @@ TEST_F(DocumentWindow, TheHeadIsAsHighAsItsStoredLayoutNeeds)
 
     run("drop table columnset_tbl");
     EXPECT_EQ(order->wf_loadsetting_main(*order->dw_main, 77, 200, 20), -1);
+}
+
+TEST_F(DocumentWindow, AColumnMarkedForAuxiliaryValuesIsTaggedUnlessItHasATag)
+{
+    run("insert into columnset_tbl (bill_xh, col_en, col_cn, col_x, col_y, col_w, print_flag, database_flag) "
+        "values (77, 'name', '名称', 300, 20, 600, 1, 1), (78, 'name', '名称', 10, 0, 600, 1, 1), "
+        "(78, 'note', '说明', 700, 0, 600, 1, 1)");
+    open(QString(headJson).replace(R"("title": "名称")", R"("title": "名称", "tag": "?")"));
+    order->dw_detail->modify("name").tag = "?";
+    order->dw_detail->modify("note").tag = "2";
+    order->wf_loadsetting_main(*order->dw_main, 77, 200, 20);
+    order->wf_loadsetting(78);
+    EXPECT_EQ(order->dw_main->object("name")->tag, "1");
+    EXPECT_EQ(order->dw_detail->object("name")->tag, "1");
+    EXPECT_EQ(order->dw_detail->object("note")->tag, "2");
 }
 
 TEST_F(DocumentWindow, ReportsTakeTheStoredPaper)
