@@ -91,6 +91,24 @@ TEST_F(MasterForms, TheCodeFollowsTheCategoryUnlessItWasTyped)
     EXPECT_EQ(value("select memory_code from fz_tbl where fz_column = 'cp_unit' and fz_value = '打'"), "D");
 }
 
+TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('1', '垫片', '01')");
+    list.setDefinition("d_cp_list");
+    list.retrieve();
+    list.setCurrentRow(1);
+    widgets::inNextModal<MasterForm>([this](MasterForm &opened) {
+        window = &opened;
+        views::click(form(), 1, "b_bm");
+        EXPECT_TRUE(toolbar::isEnabled(*window->dw_toolbar, "保存"));
+        EXPECT_FALSE(toolbar::isEnabled(*window->dw_toolbar, "下一条"));
+        click("保存");
+        click("关闭");
+    });
+    windows::open("w_cp_edit", Parcel::of<RowStore *>(&list));
+    EXPECT_EQ(value("select cp_bm from cp_tbl"), "010001");
+}
+
 TEST_F(MasterForms, ACustomerNeedsANameAndAnExistingCategory)
 {
     add("kh", "000", [this] {
