@@ -109,6 +109,24 @@ TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)
     EXPECT_EQ(value("select cp_bm from cp_tbl"), "010001");
 }
 
+TEST_F(MasterForms, EscapeNeitherClosesTheFormNorAsksAboutIt)
+{
+    QString unit;
+    add("cp", "01", [&] {
+        type("垫片\n\ng");
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(window->lookup->isShown());
+        unit = window->lookup->list().text(1, "fz_value");
+        press(Qt::Key_Down);
+        type("\n");
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(window->isOpen());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        dialogs.answer(dialogs::Answer::Yes);
+    });
+    EXPECT_EQ(value("select concat(cp_mc, cp_unit) from cp_tbl"), "垫片" + unit);
+}
+
 TEST_F(MasterForms, ACustomerNeedsANameAndAnExistingCategory)
 {
     add("kh", "000", [this] {
