@@ -91,6 +91,42 @@ TEST_F(MasterForms, TheCodeFollowsTheCategoryUnlessItWasTyped)
     EXPECT_EQ(value("select memory_code from fz_tbl where fz_column = 'cp_unit' and fz_value = '打'"), "D");
 }
 
+TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('1', '垫片', '01')");
+    list.setDefinition("d_cp_list");
+    list.retrieve();
+    list.setCurrentRow(1);
+    widgets::inNextModal<MasterForm>([this](MasterForm &opened) {
+        window = &opened;
+        views::click(form(), 1, "b_bm");
+        EXPECT_TRUE(toolbar::isEnabled(*window->dw_toolbar, "保存"));
+        EXPECT_FALSE(toolbar::isEnabled(*window->dw_toolbar, "下一条"));
+        click("保存");
+        click("关闭");
+    });
+    windows::open("w_cp_edit", Parcel::of<RowStore *>(&list));
+    EXPECT_EQ(value("select cp_bm from cp_tbl"), "010001");
+}
+
+TEST_F(MasterForms, EscapeNeitherClosesTheFormNorAsksAboutIt)
+{
+    QString unit;
+    add("cp", "01", [&] {
+        type("垫片\n\ng");
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(window->lookup->isShown());
+        unit = window->lookup->list().text(1, "fz_value");
+        press(Qt::Key_Down);
+        type("\n");
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(window->isOpen());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        dialogs.answer(dialogs::Answer::Yes);
+    });
+    EXPECT_EQ(value("select concat(cp_mc, cp_unit) from cp_tbl"), "垫片" + unit);
+}
+
 TEST_F(MasterForms, ACustomerNeedsANameAndAnExistingCategory)
 {
     add("kh", "000", [this] {

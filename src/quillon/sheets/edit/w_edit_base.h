@@ -102,6 +102,7 @@ protected:
 
     void opened() override;
     void resized(int width, int height) override;
+    bool keyPressed(const KeyPress &press) override;
     bool closeQuery() override;
 
 private:

@@ -160,6 +160,19 @@ TEST_F(EditWindow, AFailedSaveKeepsTheEditsForAnotherTry)
     EXPECT_EQ(stored(), "P1张三,P2李四,P3王五,P4好");
 }
 
+TEST_F(EditWindow, UndoingANewRecordThatFailedToSaveReturnsToTheRecordBefore)
+{
+    run("create trigger refuse before insert on person_tbl for each row signal sqlstate '45000'");
+    open(2);
+    click("新增");
+    type("P4\n赵六");
+    click("保存");
+    click("取消");
+    EXPECT_EQ(form->rowCount(), 3);
+    EXPECT_EQ(form->currentRow(), 2);
+    EXPECT_EQ(list.nextHighlighted(), 2);
+}
+
 TEST_F(EditWindow, AFailedCommitIsAFailedSave)
 {
     open();
