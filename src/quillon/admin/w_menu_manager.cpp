@@ -26,22 +26,28 @@ bool reportingFailure(bool saved)
 w_menu_manager::w_menu_manager() : CatalogueWindow(Kind::Main, "菜单管理", {4045, 2544}, "d_menu_secondlevel")
 {
     units::place(dw_1, margin, 36, 1673, 464);
-    makeButton(1806, 184, "增加二级", [this] {
+    Button *addFunctionButton = makeButton(1806, 184, "增加二级", [this] {
         events::trigger(dw_2, "ue_update");
         events::trigger(dw_2, "ue_add");
     });
-    makeButton(2245, 184, "删除二级", [this] { events::trigger(dw_2, "ue_del"); });
-    makeButton(2684, 184, "保存", [this] { saveFunctions({dw_1, dw_2}); });
+    Button *deleteFunctionButton =
+        makeButton(2245, 184, "删除二级", [this] { events::trigger(dw_2, "ue_del"); });
+    Button *saveButton = makeButton(2684, 184, "保存", [this] { saveFunctions({dw_1, dw_2}); });
 
-    makeButton(27, 1416, "增加工具栏", [this] { events::trigger(dw_3, "ue_add"); });
-    makeButton(466, 1416, "删除工具栏", [this] { events::trigger(dw_3, "ue_del"); });
-    makeButton(910, 1416, "保存工具栏", [this] { events::trigger(dw_3, "ue_save"); });
-    makeButton(1354, 1416, "导入模板", [this] { events::trigger(dw_3, "ue_import"); });
+    Button *addMethodButton = makeButton(27, 1416, "增加工具栏", [this] { events::trigger(dw_3, "ue_add"); });
+    Button *deleteMethodButton =
+        makeButton(466, 1416, "删除工具栏", [this] { events::trigger(dw_3, "ue_del"); });
+    Button *saveMethodsButton =
+        makeButton(910, 1416, "保存工具栏", [this] { events::trigger(dw_3, "ue_save"); });
+    Button *importButton = makeButton(1354, 1416, "导入模板", [this] { events::trigger(dw_3, "ue_import"); });
     units::make<Label>({1797, 1436, 220, 60}, this, "模板号:");
     sle_1 = units::make<LineEdit>({2030, 1420, 320, 92}, this, "103001");
 
     dw_3 = makeList("d_menu_toolbar");
     link(*dw_2, "funcid", *dw_3);
+    // The methods come before the buttons under them, and the template's id last.
+    setTabSequence({dw_1, dw_2, addFunctionButton, deleteFunctionButton, dw_3, saveButton, addMethodButton,
+                    deleteMethodButton, saveMethodsButton, importButton, sle_1});
     addListEvents();
 }
 

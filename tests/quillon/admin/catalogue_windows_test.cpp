@@ -7,6 +7,10 @@
 #include "support/toolbar.h"
 #include "support/views.h"
 
+#include <QAbstractButton>
+
+#include <map>
+
 namespace {
 
 class Catalogue : public MainWindowTest
@@ -75,6 +79,24 @@ TEST_F(Catalogue, OnlyTheAdministratorOpensItAndOnlyOnce)
     context().gs_roleid = "4";
     EXPECT_FALSE(openManager());
     EXPECT_EQ(dialogs.texts(), QStringList{"您没有打开该窗口的权限"});
+}
+
+TEST_F(Catalogue, TabTakesTheMethodsBeforeTheButtonsUnderThem)
+{
+    openManager();
+    const std::map<QWidget *, QString> lists = {
+        {manager->dw_1, "dw_1"}, {manager->dw_2, "dw_2"}, {manager->dw_3, "dw_3"}, {manager->sle_1, "sle_1"}};
+    QStringList order;
+    QWidget *control = manager->dw_1;
+    do {
+        if (lists.contains(control))
+            order << lists.at(control);
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            order << button->text();
+        control = control->nextInFocusChain();
+    } while (control != manager->dw_1);
+    EXPECT_EQ(order.join(' '),
+              "dw_1 dw_2 增加二级 删除二级 dw_3 保存 增加工具栏 删除工具栏 保存工具栏 导入模板 sle_1");
 }
 
 TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
