@@ -22,8 +22,11 @@ void w_menu_setvis::opened()
 
 void w_menu_setvis::save()
 {
-    if (!saveTogether({dw_1, dw_2})) {
-        dialogs::message("提示", "保存失败");
+    bool written = false;
+    if (!saveTogether({dw_1, dw_2}, [&] { return written = true; })) {
+        // A list that the database refused has shown why; a commit that failed has not.
+        if (written)
+            dialogs::message("提示", "保存失败");
         return;
     }
     dialogs::message("提示", "设置成功,下次启动生效!");

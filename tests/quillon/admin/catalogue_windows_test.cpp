@@ -219,12 +219,14 @@ TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)
         refuse("update on pub_t_func");
         widgets::clickButton(&dialog, "保存");
         EXPECT_TRUE(dialog.isOpen());
+        EXPECT_EQ(dialogs.takeTexts().filter("保存失败"), QStringList()); // the refusal speaks for itself
         EXPECT_EQ(value("select isvisible from pub_t_groupfunc where moduleid = 900"), 1);
         run("drop trigger refusal");
         CommitCutter network;
         network.cutNextSave(CommitCutter::Lost::Request);
         widgets::clickButton(&dialog, "保存");
         EXPECT_TRUE(dialog.isOpen());
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败"});
         widgets::clickButton(&dialog, "保存");
     });
     windows::open("w_menu_setvis");
