@@ -94,7 +94,8 @@ constexpr struct {
     {Keyword::Where, u"where"},   {Keyword::GroupBy, u"group", u"by"},
     {Keyword::Having, u"having"}, {Keyword::OrderBy, u"order", u"by"},
     {Keyword::Limit, u"limit"},   {Keyword::Union, u"union"},
-    {Keyword::Or, u"or"},
+    {Keyword::Or, u"or"},         {Keyword::Or, u"xor"},
+    {Keyword::Or, u"|", u"|"},
 };
 
 // FOR UPDATE, FOR SHARE, LOCK IN SHARE MODE, or the UPDATE or DELETE behind a WITH.

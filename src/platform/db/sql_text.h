@@ -7,6 +7,7 @@
 // Reading and making SQL text. Every search passes over literals, quoted names and comments.
 namespace sql {
 
+// Or stands for every operator that binds more loosely than AND: OR, XOR and ||.
 enum class Keyword { Where, GroupBy, Having, OrderBy, Limit, Union, Or };
 
 struct KeywordPosition {

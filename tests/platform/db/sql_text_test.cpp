@@ -15,6 +15,7 @@ TEST(SqlText, FindsOnlyTopLevelKeywords)
         {R"(select 'it''s \' where', "(", `\` from t where 1)", "where"},
         {"select 1--1 where # or\n -- or\n /* or */ 1 limit 1", "where|limit"},
         {"select 'unfinished where \\", ""},
+        {"select a|b from t where a xor b || c", "where|xor|||"},
     };
     for (const auto &[text, expected] : cases) {
         QStringList found;

@@ -18,9 +18,10 @@ TEST_F(SecondList, EveryKeyNarrowsTheList)
     EXPECT_EQ(list->dropDownList("name")->nextHighlighted(), 1);
     run("insert into fruit (name) values ('pear')");
     widgets::type("\b\b");
-    EXPECT_EQ(list->dropDownList("name")->rowCount(), 7);
+    EXPECT_EQ(offered(), "100%橙 Apple apricot O'Neil pear 苹果汁 青苹果");
     widgets::type("'");
     EXPECT_EQ(offered(), "O'Neil");
+    EXPECT_EQ(list->dropDownList("name")->nextHighlighted(), 0); // a single row is left as it is
     widgets::type("\b苹");
     EXPECT_EQ(offered(), "苹果汁 青苹果");
 }
