@@ -77,6 +77,32 @@ TEST_F(DatabaseUtilities, TheServiceMadeLastDecidesTheConnection)
     EXPECT_EQ(boxes.messages.size(), 2);
 }
 
+TEST(ConnectService, ReadsTheSqlServerSectionWithItsDefaults)
+{
+    const TempProgramFolder folder;
+    const std::optional<ConnectionInfo> defaults = n_stu_mis_connectservice().of_getconnectioninfo();
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(
+        QStringList({defaults->dbms, defaults->database, defaults->userid, defaults->dbpass, defaults->logid,
+                     defaults->logpass, defaults->server, defaults->dbparm, defaults->lock}),
+        QStringList({"MSS Microsoft SQL Server", "riro_zuzo", "", "", "sa", "", ".", "", ""}));
+    EXPECT_FALSE(defaults->autocommit);
+
+    const std::pair<const char *, bool> spellings[] = {{"Yes", true},  {"ON", true}, {"TRUE", true},
+                                                       {"1", true},    {"y", false}, {"2", false},
+                                                       {"off", false}, {"", false}};
+    for (const auto &[spelling, autocommit] : spellings) {
+        ASSERT_TRUE(ini::write("config.ini", "SQL2K", "AutoCommit", spelling));
+        n_stu_mis_connectservice service;
+        EXPECT_EQ(service.of_getconnectioninfo()->autocommit, autocommit) << spelling;
+        EXPECT_EQ(ConnectService::prepared().autocommit, autocommit) << spelling;
+        for (const char *source : {"2", "3", ""}) {
+            service.is_connectfrom = source;
+            EXPECT_FALSE(service.of_getconnectioninfo()) << source;
+        }
+    }
+}
+
 TEST(CodeChooser, NeedsAGridASelectAndACodeColumnOnly)
 {
     const struct {
