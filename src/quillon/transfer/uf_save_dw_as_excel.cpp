@@ -4,11 +4,31 @@
 
 #include <QFileInfo>
 
+namespace {
+
+using files::Format;
+
+// A name that says what it holds gets that; any other gets a binary workbook.
+Format formatFor(const QString &path)
+{
+    static const std::pair<const char *, Format> endings[] = {
+        {"xlsx", Format::Xlsx}, {"csv", Format::Csv},  {"html", Format::Html}, {"htm", Format::Html},
+        {"xml", Format::Xml},   {"txt", Format::Text}, {"dbf", Format::Dbf},
+    };
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const auto &[ending, format] : endings) {
+        if (suffix == ending)
+            return format;
+    }
+    return Format::Xls;
+}
+
+} // namespace
+
 int uf_save_dw_as_excel(const RowStore &list, const QString &path)
 {
-    using files::Format;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const Format format = suffix == "xlsx" ? Format::Xlsx : suffix == "csv" ? Format::Csv : Format::Xls;
     const auto elements = files::shownElements(list);
-    return !elements.isEmpty() && files::writeTable(path, files::shownTable(list, elements), format) ? 1 : -1;
+    return !elements.isEmpty() && files::writeTable(path, files::shownTable(list, elements), formatFor(path))
+               ? 1
+               : -1;
 }

@@ -4,6 +4,6 @@
 
 class RowStore;
 
-// Writes what a list shows, under its headings, as a workbook: xlsx or csv when the name ends so, else
-// binary xls. Gives 1 when the file was written, else -1.
+// Writes what a list shows, under its headings, in the format that the name's ending names (xlsx, csv,
+// html, xml, txt, dbf); any other name gets a binary xls workbook. Gives 1 when written, else -1.
 int uf_save_dw_as_excel(const RowStore &list, const QString &path);

@@ -21,7 +21,10 @@ TEST(PictureFiles, aBlobReplacesTheFileAndAnEmptyOneLeavesIt)
 
 TEST(PictureFiles, aFileThatCannotBeReadIsReported)
 {
+    const TempProgramFolder folder;
     ScriptedDialogs dialogs;
+    ASSERT_TRUE(paths::writeFile(folder.path("empty.bmp"), {}));
+    EXPECT_TRUE(nvo_picprocess::of_readpic("empty.bmp").isEmpty());
     // The second one opens, and fails when it is read.
     for (const QString &name : {QString("/no/such.bmp"), QString("/proc/self/mem"), QString()})
         EXPECT_TRUE(nvo_picprocess::of_readpic(name).isEmpty());

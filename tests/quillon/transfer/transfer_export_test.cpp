@@ -45,6 +45,10 @@ TEST_F(TransferExport, aWorkbookHoldsWhatTheListShows)
         EXPECT_EQ(contentOf(name).startsWith("PK"), name == "a.XLSX");
     }
     EXPECT_EQ(uf_save_dw_as_excel(list, folder.path("missing/a.xls")), -1);
+
+    // A name that the list's export does not write itself still gets what the name says.
+    ASSERT_EQ(uf_save_dw_as_excel(list, folder.path("a.html")), 1);
+    EXPECT_TRUE(contentOf("a.html").contains("> 名称 </th>"));
 }
 
 TEST_F(TransferExport, theReportIsFormattedAndHandedToTheDesktop)
