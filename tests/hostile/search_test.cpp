@@ -13,7 +13,7 @@ using namespace hostile;
 
 namespace {
 
-// Each text that fits is the name of one product, and the customer of one delivery note.
+// Each text that fits is the name of one product, and the customer of one delivery note and one receipt.
 class HostileSearches : public Fixture
 {
 protected:
@@ -24,6 +24,8 @@ protected:
             run("insert into cp_tbl (cp_bm, cp_mc) select 100 + count(*), ? from cp_tbl", {name});
             run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values (uuid(), curdate(), ?)", {name});
             run("insert into sh_detail_tbl (main_id, cp_mc, je) values (last_insert_id(), ?, 1)", {name});
+            run("insert into bill_tbl (bill_no, bill_date, kh_mc, je) values (uuid(), curdate(), ?, 1)",
+                {name});
         }
     }
 
@@ -70,13 +72,19 @@ TEST_F(HostileSearches, QueryDialog)
 TEST_F(HostileSearches, ConditionsOfTheStatements)
 {
     forEachText([&](const QString &text) {
-        for (const int function : {202115, 202153}) {
+        for (const int function : {202114, 202115, 202130, 202153}) {
+            SCOPED_TRACE(function);
             auto &sheet = launch<w_statement>(function);
             enter(dialogs, *sheet.dw_date, "value1", text);
             if (!enter(dialogs, *sheet.dw_more, "value1", text))
                 continue;
             widgets::click(sheet.cb_1);
-            expectOnly(*sheet.dw_browse, "kh_mc", text);
+            // The customer's one delivery note and one receipt, as far as the statement shows them.
+            const RowStore &list = *sheet.dw_browse;
+            EXPECT_EQ(messages(), QStringList());
+            EXPECT_GE(list.rowCount(), 1);
+            for (int row = 1; row <= list.rowCount(); ++row)
+                EXPECT_EQ(list.text(row, "kh_mc"), text);
         }
     });
 }
