@@ -6,6 +6,7 @@
 #include "platform/files/store_import.h"
 #include "platform/ui/controls/button.h"
 #include "quillon/sheets/conditions/w_query_base.h"
+#include "support/delivery_notes.h"
 #include "support/scripted_printer.h"
 #include "support/spreadsheets.h"
 
@@ -66,6 +67,26 @@ TEST_F(HostileSearches, QueryDialog)
         click(sheet, "查询");
         if (names.contains(text))
             expectOnly(*sheet.dw_browse, "cp_mc", text);
+    });
+}
+
+// Its condition travels as text, into the select of the note's heads.
+TEST_F(HostileSearches, QueryOfTheDeliveryNote)
+{
+    forEachText([&](const QString &text) {
+        auto &note = launch<w_delivery_note>(delivery_notes::function);
+        bool taken = false;
+        widgets::inNextModal<w_query_base>([&](w_query_base &query) {
+            const int row = query.dw_more->findValue("col_en", "kh_mc");
+            ASSERT_GT(row, 0);
+            query.dw_more->setCurrentRow(row);
+            taken = enter(dialogs, *query.dw_more, "value1", text);
+            widgets::clickButton(&query, taken ? "确定(&O)" : "取消(&C)");
+        });
+        click(note, "查询");
+        if (names.contains(text))
+            expectOnly(*note.dw_main, "kh_mc", text);
+        EXPECT_EQ(taken, names.contains(text));
     });
 }
 
