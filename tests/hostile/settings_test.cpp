@@ -167,4 +167,28 @@ TEST_F(HostileSettings, NamesOfModulesFunctionsAndButtons)
     });
 }
 
+// A class that no window has opens nothing, and says so.
+TEST_F(HostileSettings, WindowClassOfAFunction)
+{
+    constexpr int function = 206006;
+    forEachText([&](const QString &text) {
+        auto &manager = launch<w_menu_manager>(207000);
+        views::click(*manager.dw_1, manager.dw_1->findValue("moduleid", 206), "modulename");
+        views::click(*manager.dw_2, manager.dw_2->findValue("funcid", function), "funcname");
+        if (enter(dialogs, *manager.dw_2, QStringList{"runwhat"}, text).isEmpty())
+            return;
+        widgets::clickButton(&manager, "保存");
+        EXPECT_EQ(messages(), QStringList());
+        expectStored("pub_t_func", {"runwhat"}, text);
+
+        widgets::destroyWindows();
+        w_main2 &frame = mainWindow();
+        const int before = int(windows::all().size());
+        frame.of_select_function(function);
+        widgets::settle();
+        EXPECT_EQ(int(windows::all().size()), before);
+        EXPECT_EQ(messages(), QStringList{"该功能没有配置相应的窗口，无法打开！"});
+    });
+}
+
 } // namespace
