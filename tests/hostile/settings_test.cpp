@@ -63,6 +63,8 @@ TEST_F(HostileSettings, Captions)
         auto &note = launch<w_delivery_note>(delivery_notes::function);
         EXPECT_EQ(setInLayout(note, "ue_setcolumn_main", "bz", "col_cn", text), fits);
         EXPECT_EQ(note.dw_main->object("bz_t")->text.startsWith(text), fits);
+        EXPECT_EQ(setInLayout(note, "ue_setcolumn", "cp_gg", "col_cn", text), fits);
+        EXPECT_EQ(note.dw_detail->object("cp_gg_t")->text == text, fits);
     });
 }
 
