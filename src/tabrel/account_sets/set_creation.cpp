@@ -40,7 +40,7 @@ QString unusedDatabaseName()
         name = "xn" + f_generate_user();
     while (sqlca()
                .selectRow("select 1 from user_database_tbl where database_name = ? union all "
-                          "select 1 from information_schema.schemata where schema_name = ?",
+                          "select 1 from information_schema.schemata where schema_name = ? limit 1",
                           {name, name})
                .ok());
     return name;
