@@ -11,6 +11,7 @@
 #include "support/scripted_printer.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace hostile;
 
@@ -132,6 +133,28 @@ TEST_F(HostileEntries, AuxiliaryValuesInTheirPicker)
         EXPECT_EQ(picked, text.size() < 100 ? std::optional(text) : std::nullopt);
     });
     EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'bz'"), Value(texts().size() - 1));
+}
+
+// An imported sheet is taken whole, each cell as it stands in the file, or refused with the reason.
+TEST_F(HostileEntries, ImportedProducts)
+{
+    const QStringList columns{"cp_bm", "cp_mc", "cp_gg", "bz"};
+    forEachText([&](const QString &text) {
+        const QString cell = '"' + QString(text).replace('"', "\"\"") + '"';
+        QFile file(folder.path("货品.csv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("货品编码,货品名称,规格,备注\n" + QStringList(columns.size(), cell).join(',')).toUtf8());
+        file.close();
+        dialogs.pickFile(file.fileName());
+        click(launch<MasterList>(206003), "导入");
+        const QStringList told = messages();
+        ASSERT_EQ(told.size(), 1);
+        if (told[0].startsWith("导入成功"))
+            expectStored("cp_tbl", columns, text);
+        else
+            EXPECT_TRUE(told[0].contains("没有导入任何数据")) << qPrintable(told[0].left(300));
+        EXPECT_EQ(told[0] == "导入成功，共 1 条", text.size() <= 50) << qPrintable(told[0].left(300));
+    });
 }
 
 // What is too long for a definition is refused as it is typed. What is too long only for the table would not

@@ -6,6 +6,7 @@
 #include "platform/files/store_import.h"
 #include "platform/ui/controls/button.h"
 #include "quillon/sheets/conditions/w_query_base.h"
+#include "support/delivery_notes.h"
 #include "support/scripted_printer.h"
 #include "support/spreadsheets.h"
 
@@ -13,7 +14,7 @@ using namespace hostile;
 
 namespace {
 
-// Each text that fits is the name of one product, and the customer of one delivery note.
+// Each text that fits is the name of one product, and the customer of one delivery note and one receipt.
 class HostileSearches : public Fixture
 {
 protected:
@@ -24,6 +25,8 @@ protected:
             run("insert into cp_tbl (cp_bm, cp_mc) select 100 + count(*), ? from cp_tbl", {name});
             run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values (uuid(), curdate(), ?)", {name});
             run("insert into sh_detail_tbl (main_id, cp_mc, je) values (last_insert_id(), ?, 1)", {name});
+            run("insert into bill_tbl (bill_no, bill_date, kh_mc, je) values (uuid(), curdate(), ?, 1)",
+                {name});
         }
     }
 
@@ -67,16 +70,42 @@ TEST_F(HostileSearches, QueryDialog)
     });
 }
 
+// Its condition travels as text, into the select of the note's heads.
+TEST_F(HostileSearches, QueryOfTheDeliveryNote)
+{
+    forEachText([&](const QString &text) {
+        auto &note = launch<w_delivery_note>(delivery_notes::function);
+        bool taken = false;
+        widgets::inNextModal<w_query_base>([&](w_query_base &query) {
+            const int row = query.dw_more->findValue("col_en", "kh_mc");
+            ASSERT_GT(row, 0);
+            query.dw_more->setCurrentRow(row);
+            taken = enter(dialogs, *query.dw_more, "value1", text);
+            widgets::clickButton(&query, taken ? "确定(&O)" : "取消(&C)");
+        });
+        click(note, "查询");
+        if (names.contains(text))
+            expectOnly(*note.dw_main, "kh_mc", text);
+        EXPECT_EQ(taken, names.contains(text));
+    });
+}
+
 TEST_F(HostileSearches, ConditionsOfTheStatements)
 {
     forEachText([&](const QString &text) {
-        for (const int function : {202115, 202153}) {
+        for (const int function : {202114, 202115, 202130, 202153}) {
+            SCOPED_TRACE(function);
             auto &sheet = launch<w_statement>(function);
             enter(dialogs, *sheet.dw_date, "value1", text);
             if (!enter(dialogs, *sheet.dw_more, "value1", text))
                 continue;
             widgets::click(sheet.cb_1);
-            expectOnly(*sheet.dw_browse, "kh_mc", text);
+            // The customer's one delivery note and one receipt, as far as the statement shows them.
+            const RowStore &list = *sheet.dw_browse;
+            EXPECT_EQ(messages(), QStringList());
+            EXPECT_GE(list.rowCount(), 1);
+            for (int row = 1; row <= list.rowCount(); ++row)
+                EXPECT_EQ(list.text(row, "kh_mc"), text);
         }
     });
 }

@@ -1,5 +1,6 @@
 // Hostile texts as captions, formulas, defaults, page ranges and the names of functions.
 
+#include "business/master_data/master_form.h"
 #include "business/master_data/master_list.h"
 #include "hostile/hostile_fixture.h"
 #include "platform/ui/controls.h"
@@ -7,6 +8,7 @@
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/print/w_print_setup.h"
 #include "quillon/print/w_printsetup_nomal.h"
+#include "quillon/sheets/layout/w_column_set_main.h"
 #include "quillon/sheets/list/w_column_set.h"
 #include "support/delivery_notes.h"
 #include "support/numbered_list.h"
@@ -61,6 +63,29 @@ TEST_F(HostileSettings, Captions)
         auto &note = launch<w_delivery_note>(delivery_notes::function);
         EXPECT_EQ(setInLayout(note, "ue_setcolumn_main", "bz", "col_cn", text), fits);
         EXPECT_EQ(note.dw_main->object("bz_t")->text.startsWith(text), fits);
+        EXPECT_EQ(setInLayout(note, "ue_setcolumn", "cp_gg", "col_cn", text), fits);
+        EXPECT_EQ(note.dw_detail->object("cp_gg_t")->text == text, fits);
+    });
+}
+
+TEST_F(HostileSettings, CaptionsOfARecordForm)
+{
+    forEachText([&](const QString &text) {
+        bool stored = false;
+        widgets::inNextModal<MasterForm>([&](MasterForm &form) {
+            widgets::inNextModal<w_column_set_main>([&](w_column_set_main &dialog) {
+                dialog.dw_1->scrollToRow(dialog.dw_1->findValue("col_en", "cp_gg"));
+                stored = enter(dialogs, *dialog.dw_1, "col_cn", text);
+                widgets::clickButton(&dialog, stored ? "确定(O)" : "取消(C)");
+                EXPECT_EQ(dialog.isOpen(), false);
+            });
+            toolbar::click(*form.dw_toolbar, "栏目");
+            EXPECT_EQ(form.dw_browse->object("cp_gg_t")->text.startsWith(text), stored);
+            toolbar::click(*form.dw_toolbar, "关闭");
+        });
+        click(launch<MasterList>(206003), "新增");
+        EXPECT_EQ(stored, text.size() < 100);
+        messages();
     });
 }
 
@@ -127,7 +152,7 @@ TEST_F(HostileSettings, NamesOfModulesFunctionsAndButtons)
         views::click(*manager.dw_2, manager.dw_2->findValue("funcid", function), "funcname");
         const QStringList names = enter(dialogs, *manager.dw_2, {"funcname", "runpara", "micohelp"}, text);
         const QStringList button =
-            enter(dialogs, *manager.dw_3, {"methname", "method", "uppict", "hint"}, text);
+            enter(dialogs, *manager.dw_3, {"methname", "method", "uppict", "hint", "micohelp"}, text);
         if (names.isEmpty())
             return;
         widgets::clickButton(&manager, "保存");
@@ -141,6 +166,30 @@ TEST_F(HostileSettings, NamesOfModulesFunctionsAndButtons)
         click(launch<w_sheet>(function), text);
         EXPECT_EQ(documentTitles().last(), text);
         EXPECT_EQ(messages(), QStringList());
+    });
+}
+
+// A class that no window has opens nothing, and says so.
+TEST_F(HostileSettings, WindowClassOfAFunction)
+{
+    constexpr int function = 206006;
+    forEachText([&](const QString &text) {
+        auto &manager = launch<w_menu_manager>(207000);
+        views::click(*manager.dw_1, manager.dw_1->findValue("moduleid", 206), "modulename");
+        views::click(*manager.dw_2, manager.dw_2->findValue("funcid", function), "funcname");
+        if (enter(dialogs, *manager.dw_2, QStringList{"runwhat"}, text).isEmpty())
+            return;
+        widgets::clickButton(&manager, "保存");
+        EXPECT_EQ(messages(), QStringList());
+        expectStored("pub_t_func", {"runwhat"}, text);
+
+        widgets::destroyWindows();
+        w_main2 &frame = mainWindow();
+        const int before = int(windows::all().size());
+        frame.of_select_function(function);
+        widgets::settle();
+        EXPECT_EQ(int(windows::all().size()), before);
+        EXPECT_EQ(messages(), QStringList{"该功能没有配置相应的窗口，无法打开！"});
     });
 }
 

@@ -44,13 +44,21 @@ void CommitCutter::cutNextSave(Lost what)
 
 void CommitCutter::relay(QTcpSocket *program)
 {
+    if (m_gone) {
+        program->abort();
+        return;
+    }
     const auto committing = std::make_shared<bool>(false);
     const Lost lost = m_next.exchange(Lost::Nothing);
 
     auto *server = new QLocalSocket(program);
     QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort);
-    QObject::connect(program, &QTcpSocket::readyRead, server, [=] {
+    QObject::connect(program, &QTcpSocket::readyRead, server, [=, this] {
         const QByteArray request = program->readAll();
+        if (m_gone) {
+            program->abort();
+            return;
+        }
         // A plain read ends in a commit too. sqlca() is waiting for the answer, and so can be asked.
         *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
         if (*committing && lost == Lost::Request)

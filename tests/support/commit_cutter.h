@@ -7,7 +7,7 @@
 
 class QTcpSocket;
 
-// A network between a Shop's sqlca() and the test server that can break at the worst moment.
+// A network between a Shop's sqlca() and the test server that can break at the worst moment, or for a while.
 class CommitCutter
 {
 public:
@@ -19,11 +19,15 @@ public:
     // The connection ends at the commit that follows the next write: before the server has it, or before
     // the program has the answer. Later connections are left alone.
     void cutNextSave(Lost what);
+    // While it is gone, the server seems to have died: each connection breaks at its next request, and no
+    // new one gets through.
+    void setServerGone(bool gone) { m_gone = gone; }
 
 private:
     void relay(QTcpSocket *program);
 
     std::atomic<Lost> m_next = Lost::Nothing;
+    std::atomic<bool> m_gone = false;
     std::unique_ptr<QThread> m_thread; // the program's own waits for the database
     int m_port = 0;
 };

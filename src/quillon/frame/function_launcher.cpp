@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
 #include "quillon/util/string_functions.h"
 
 namespace {
@@ -61,7 +62,9 @@ std::optional<FunctionLauncher::Target> FunctionLauncher::prepare(qint64 funcid,
     if (parameter == Parameter::WithId)
         function.para += ',' + function.efid;
 
-    if (f_str_isnull(field("runwhat"))) {
+    const QString windowClass = field("runwhat").trimmed().toLower();
+    // A class that no window has would open nothing, and say nothing about it.
+    if (f_str_isnull(field("runwhat")) || !windows::isKnown(windowClass)) {
         warn("该功能没有配置相应的窗口，无法打开！");
         return {};
     }
@@ -70,5 +73,5 @@ std::optional<FunctionLauncher::Target> FunctionLauncher::prepare(qint64 funcid,
         return {};
     }
     stampLastUse(funcid);
-    return Target{field("runwhat").trimmed().toLower(), field("runhow").toUpper() == "N"};
+    return Target{windowClass, field("runhow").toUpper() == "N"};
 }

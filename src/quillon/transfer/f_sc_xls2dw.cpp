@@ -49,17 +49,20 @@ QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
     return matches;
 }
 
-// A cell that is empty, or that the column refuses, leaves the column's initial value.
-void appendRow(RowStore &list, const ValueList &cells, const QList<Match> &matches)
+// A cell that is empty, or that the column refuses, leaves the column's initial value. Only a text too long
+// for its column is not passed over, since that would lose what the user has written; it gives the title.
+std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const QList<Match> &matches)
 {
     const int row = list.insertRow();
     for (const Match &match : matches) {
         const Value cell = cells.value(match.sheetColumn);
-        const auto value =
-            files::cellAs(cell.isText() ? trimSpaces(cell.toText()) : cell, *list.column(match.column));
-        if (value && !value->isNull())
-            list.setItem(row, match.column, *value);
+        const Column &column = *list.column(match.column);
+        const auto value = files::cellAs(cell.isText() ? trimSpaces(cell.toText()) : cell, column);
+        if (value && !value->isNull() && !list.setItem(row, match.column, *value) &&
+            column.type == ColumnType::Char)
+            return list.object(column.name + "_t")->text;
     }
+    return std::nullopt;
 }
 
 // Gives what to tell the user when nothing was imported.
@@ -85,8 +88,12 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
         return mismatch;
 
     const RedrawLock frozen(&list);
+    const int before = list.rowCount();
     for (qsizetype sheetRow = 2; sheetRow <= rows->size(); ++sheetRow) {
-        appendRow(list, rows->at(sheetRow - 1), matches);
+        if (const auto title = appendRow(list, rows->at(sheetRow - 1), matches)) {
+            list.discardRows(before + 1, list.rowCount());
+            return QString("第 %1 行“%2”的内容太长，没有导入任何数据").arg(sheetRow).arg(trimSpaces(*title));
+        }
         pub_w_process::advance("写入数据", share(50, 40, sheetRow + 1, rows->size()));
     }
     pub_w_process::advance("读取完成", 1);

@@ -32,12 +32,17 @@ bool committed(bool stepSucceeded)
     return false;
 }
 
+// Neither listed nor left behind by a run that was cut off.
 QString unusedDatabaseName()
 {
     QString name;
     do
         name = "xn" + f_generate_user();
-    while (sqlca().selectRow("select 1 from user_database_tbl where database_name = ?", {name}).ok());
+    while (sqlca()
+               .selectRow("select 1 from user_database_tbl where database_name = ? union all "
+                          "select 1 from information_schema.schemata where schema_name = ? limit 1",
+                          {name, name})
+               .ok());
     return name;
 }
 
@@ -49,9 +54,11 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
     showProgress("创建数据库", 1);
-    if (const Outcome failure = registerSet(name, remark))
-        return failure;
-    const Outcome failure = build();
+    m_database = unusedDatabaseName();
+    // Listed only once it is whole: a run cut off by a kill or a lost server leaves nothing to choose.
+    Outcome failure = build();
+    if (!failure)
+        failure = registerSet(name, remark);
     if (failure)
         undo();
     else
@@ -61,8 +68,8 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
 
 SetCreation::Outcome SetCreation::registerSet(const Value &name, const Value &remark)
 {
-    m_database = unusedDatabaseName();
-    if (!committed(sqlca().execute("insert into user_database_tbl values (?, ?, ?, ?)",
+    const QString table = sql::quotedName(m_central).value_or("") + ".user_database_tbl";
+    if (!committed(sqlca().execute("insert into " + table + " values (?, ?, ?, ?)",
                                    {context().gs_account, m_database, name, remark})))
         return Failure{"创建用户数据库表失败", "提示"};
     return std::nullopt;
@@ -126,12 +133,9 @@ SetCreation::Outcome SetCreation::copyRows()
     return std::nullopt;
 }
 
-// The database goes only after its row, so that the list never offers a set that is not there.
 void SetCreation::undo()
 {
     connectToCentralSchema();
-    const bool unlisted =
-        committed(sqlca().execute("delete from user_database_tbl where database_name = ?", {m_database}));
-    if (unlisted && m_databaseCreated)
+    if (m_databaseCreated)
         committed(sqlca().executeImmediate("drop database " + sql::quotedName(m_database).value()));
 }

@@ -91,6 +91,23 @@ TEST_F(MasterForms, TheCodeFollowsTheCategoryUnlessItWasTyped)
     EXPECT_EQ(value("select memory_code from fz_tbl where fz_column = 'cp_unit' and fz_value = '打'"), "D");
 }
 
+TEST_F(MasterForms, ACodeThatAnotherUserHasJustTakenIsRefusedAndANewOneDrawn)
+{
+    add("cp", "0101", [this] {
+        EXPECT_EQ(shown("cp_bm"), "01010001");
+        run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('01010001', '别人的', '0101')");
+        type("六角螺栓");
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts().value(0), "编码【01010001】已经存在，请重新输入");
+        EXPECT_EQ(shown("cp_mc"), "六角螺栓");
+        views::click(form(), 1, "b_bm");
+        EXPECT_EQ(shown("cp_bm"), "01010002");
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    });
+    EXPECT_EQ(value("select group_concat(cp_mc order by cp_bm) from cp_tbl"), "别人的,六角螺栓");
+}
+
 TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)
 {
     run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('1', '垫片', '01')");

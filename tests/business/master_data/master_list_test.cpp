@@ -256,6 +256,11 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"), "导入成功，共 3 条");
     EXPECT_EQ(rows("select cp_bm, lb_bm, memory_code from cp_tbl where cp_bm like '0%' order by id"),
               QList<ValueList>({{"020002", "02", "KG"}, {"020001", "02", "CZ"}, {"01010001", "0101", "DP"}}));
+
+    // The server has it, though the program never heard so.
+    network.cutNextSave(CommitCutter::Lost::Answer);
+    EXPECT_EQ(import(titles + ",好的,"), "导入成功，共 1 条");
+    EXPECT_EQ(value("select count(*) from cp_tbl where cp_bm = '020003'"), Value(1));
 }
 
 TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)

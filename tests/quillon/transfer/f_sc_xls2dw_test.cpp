@@ -99,6 +99,7 @@ TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
         {"编号,名称\n", mismatch},
         {"编 号,备注\n1,2\n", mismatch},
         {"PK\3\4cut off", "无法导入文件 " + path + "\n文件已损坏或不完整"},
+        {"编号,名称\n1,垫片\n2," + QString(21, 'x').toUtf8(), "第 3 行“名称”的内容太长，没有导入任何数据"},
     };
     for (const auto &[content, message] : cases) {
         ASSERT_TRUE(paths::writeFile(path, content));

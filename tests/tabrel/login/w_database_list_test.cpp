@@ -79,6 +79,9 @@ TEST_F(AccountSetChoice, aFailedCreationLeavesNothingBehindAndCanBeRepeated)
         EXPECT_TRUE(central.rows("show databases like 'xn" + central.name() + "%'").isEmpty());
         EXPECT_FALSE(windows::find("pub_w_process"));
     };
+    // Nothing can be taken back from the list, as after a kill or with the server gone.
+    central.run(
+        "create trigger kept before delete on user_database_tbl for each row signal sqlstate '45000'");
     EXPECT_EQ(choose([&](auto &window) {
                   inNextModal<w_zt_edit>([&](w_zt_edit &form) {
                       type("新店\nit's new");

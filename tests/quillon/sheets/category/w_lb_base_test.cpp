@@ -123,6 +123,22 @@ TEST_F(CategoryWindow, theDialogRefusesBadEntries)
     EXPECT_EQ(value("select count(*) from cp_lb_tbl"), Value(5));
 }
 
+TEST_F(CategoryWindow, theCodeThatAnotherUserHasJustTakenIsRefused)
+{
+    open();
+    edit("货品类别", "同级", [this](dw_keysearch &form) {
+        run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('03', '别人的', '', 'Y', "
+            "1)");
+        widgets::type("劳保\n");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"编码已经存在，请重新输入"});
+        EXPECT_EQ(form.text(1, "lb_mc"), "劳保");
+        retype(form, "lb_bm", "04\n\n");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    });
+    EXPECT_EQ(stored("03"), "别人的||Y|1");
+    EXPECT_TRUE(stored("04").startsWith("劳保||Y|1|")) << qPrintable(stored("04"));
+}
+
 TEST_F(CategoryWindow, aChildIsNotSavedWithoutMarkingItsParent)
 {
     open();
