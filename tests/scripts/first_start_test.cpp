@@ -56,8 +56,7 @@ protected:
         // The form takes keys once the program has turned to the server.
         ASSERT_TRUE(
             VirtualDisplay::waitUntil([this] { return QFile::exists(home.filePath("datasources.conf")); }));
-        display.press("shift+Tab");
-        display.type("admin\n" + password + "\n");
+        display.type("admin\n" + password + "\n"); // the caret starts in the empty account field
     }
 
     void createAccountSet()

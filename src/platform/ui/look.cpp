@@ -56,6 +56,19 @@ public:
         painter->restore();
     }
 
+    // Fusion marks the focused button only after a Tab key. Enter moves the focus on as well, and the button
+    // that the next Enter presses must be seen.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (element != CE_PushButton || !button || !(button->state & State_HasFocus))
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        QStyleOptionButton shown = *button;
+        shown.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawControl(element, &shown, painter, widget);
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {

@@ -84,7 +84,8 @@ void w_testuser_longin::fillForm()
                           secrets::decipher(boot::read("pwd"), installation::rememberedPasswordKey.value()));
         dw_logon->setItem(1, "remb_flag", 1);
     }
-    dw_logon->setCurrentColumn("userpwd");
+    // On the first start no account is known yet, and typing begins with it.
+    dw_logon->setCurrentColumn(f_str_isnull(dw_logon->text(1, "userid")) ? "userid" : "userpwd");
 }
 
 bool w_testuser_longin::ue_logon()

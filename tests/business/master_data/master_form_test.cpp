@@ -144,6 +144,20 @@ TEST_F(MasterForms, EscapeNeitherClosesTheFormNorAsksAboutIt)
     EXPECT_EQ(value("select concat(cp_mc, cp_unit) from cp_tbl"), "垫片" + unit);
 }
 
+TEST_F(MasterForms, CtrlSSavesAndCtrlNAddsWhereTheirButtonsWould)
+{
+    add("cp", "01", [] {
+        type("垫片");
+        press(Qt::Key_N, Qt::ControlModifier); // 新增 is off while a record is being edited
+        press(Qt::Key_S, Qt::ControlModifier);
+        press(Qt::Key_N, Qt::ControlModifier);
+        type("螺母");
+        press(Qt::Key_S, Qt::ControlModifier);
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"保存成功", "保存成功"}));
+    EXPECT_EQ(value("select group_concat(cp_mc order by cp_bm) from cp_tbl"), "垫片,螺母");
+}
+
 TEST_F(MasterForms, ACustomerNeedsANameAndAnExistingCategory)
 {
     add("kh", "000", [this] {

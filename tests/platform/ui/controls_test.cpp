@@ -194,4 +194,16 @@ TEST_F(Controls, ChineseTextIsWholeAtTheTightestSizesInUse)
     }
 }
 
+TEST_F(Controls, AButtonShowsTheFocusThatEnterGaveIt)
+{
+    auto *field = make<LineEdit>({20, 20, 400, 64}, "");
+    auto *button = make<Button>({20, 100, 370, 96}, "确定");
+    openWindow();
+    field->setFocus();
+    const QImage unfocused = button->grab().toImage();
+    button->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_NE(button->grab().toImage(), unfocused);
+}
+
 } // namespace

@@ -39,7 +39,7 @@ TEST_F(AccountLogin, remembersThePasswordOnlyWhenAskedAndNeverReadably)
     const QString password = "my own secret";
     central.run("update user_tbl set pwd = ?", {installation::storedAccountPassword(password)});
     EXPECT_EQ(login([&](auto &window) {
-                  EXPECT_EQ(window.dw_logon->currentColumn(), "userpwd");
+                  EXPECT_EQ(window.dw_logon->currentColumn(), "userid");
                   views::click(*window.dw_logon, 1, "remb_flag");
                   enter(window, "admin", "  " + password + ' ');
               }),
@@ -49,6 +49,7 @@ TEST_F(AccountLogin, remembersThePasswordOnlyWhenAskedAndNeverReadably)
     EXPECT_FALSE(paths::readFile(folder.path("config.ini"))->contains("secret"));
 
     EXPECT_EQ(login([](auto &window) {
+                  EXPECT_EQ(window.dw_logon->currentColumn(), "userpwd");
                   screenshot(&window, "account_login");
                   views::click(*window.dw_logon, 1, "remb_flag");
                   clickButton(&window, "登录");

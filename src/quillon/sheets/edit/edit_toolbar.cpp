@@ -1,5 +1,6 @@
 #include "quillon/sheets/edit/edit_toolbar.h"
 
+#include "sordin/toolbar/qvx_nvo_toolbar_obj.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
 
 namespace edit_toolbar {
@@ -16,10 +17,10 @@ struct Item {
 };
 
 constexpr Item items[] = {
-    {"save!", "保存", "ue_save", Enabled::Editing},
+    {"save!", "保存", "ue_save", Enabled::Editing, "保存 (Ctrl+S)"},
     {"undo!", "取消", "ue_undo", Enabled::Editing},
     {},
-    {"new!", "新增", "ue_rowappend", Enabled::Browsing},
+    {"new!", "新增", "ue_rowappend", Enabled::Browsing, "新增 (Ctrl+N)"},
     {"copy!", "复制新增", "ue_copy", Enabled::Browsing},
     {},
     {"editdatagrid!", "栏目", "ue_setcolumn_main", Enabled::Always, "栏目设置"},
@@ -59,6 +60,17 @@ void build(qvx_vo_toolbar &toolbar)
     }
     toolbar.of_settextmode(qvx_vo_toolbar::CaptionBelow);
     toolbar.of_setcache(true);
+}
+
+bool offers(const qvx_vo_toolbar &toolbar, const QString &event)
+{
+    int position = 0;
+    for (const Item &item : items) {
+        ++position;
+        if (item.event && event == item.event)
+            return toolbar.of_getobj(position) && toolbar.of_getobj(position)->ib_enabled;
+    }
+    return false;
 }
 
 void showEditing(qvx_vo_toolbar &toolbar)

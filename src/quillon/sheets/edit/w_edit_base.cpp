@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/printing.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/edit/edit_toolbar.h"
@@ -20,6 +21,9 @@ REGISTER_WINDOW(w_edit_base);
 namespace {
 
 constexpr int toolbarHeight = 184;
+
+// The document window's keys for the same two buttons; the tips name them.
+const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+S", "ue_save"}, {"Ctrl+N", "ue_rowappend"}};
 
 } // namespace
 
@@ -38,6 +42,21 @@ w_edit_base::w_edit_base()
     connectForm();
     lookup = new GridLookup(dw_browse);
     connectLookup();
+    addShortcuts();
+}
+
+// A key works only when its button would.
+void w_edit_base::addShortcuts()
+{
+    auto keys = std::make_unique<Menu>();
+    for (const auto &[key, name] : shortcuts) {
+        const auto press = [this, event = QString(name)] {
+            if (edit_toolbar::offers(*dw_toolbar, event))
+                events::post(this, event);
+        };
+        keys->add(name, name, press).shortcut = QKeySequence(key);
+    }
+    setMenu(std::move(keys), false);
 }
 
 void w_edit_base::opened()

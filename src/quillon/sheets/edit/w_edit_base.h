@@ -108,6 +108,7 @@ protected:
 private:
     void connectForm();
     void connectLookup();
+    void addShortcuts();
     bool isGrid() const;
     void typed(int row, const QString &column, const QString &text);
     void enterPressed();
