@@ -24,9 +24,7 @@ PasswordDialog::PasswordDialog(const QString &form, const QString &user) : Windo
 
     // Cancel comes first in the tab order: Enter after the last entry moves there, so a second Enter
     // does not store a password that was not confirmed with a click.
-    auto *cancel = units::make<Button>({1152, 888, 370, 96}, this, "取消");
-    cancel->onClicked.replace([this] { close(); });
-    setCancelButton(cancel);
+    units::make<Button>({1152, 888, 370, 96}, this, "取消")->onClicked.replace([this] { close(); });
     units::make<Button>({658, 888, 370, 96}, this, "确定")->onClicked.replace([this] { ue_ok(); });
 }
 

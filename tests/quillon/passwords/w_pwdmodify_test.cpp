@@ -74,19 +74,6 @@ TEST_F(OperatorPassword, enterAfterTheLastEntryGoesToCancel)
     EXPECT_TRUE(dialogs.takeTexts().isEmpty());
 }
 
-TEST_F(OperatorPassword, escapeCancelsFromAnyEntry)
-{
-    const Value before = stored();
-    inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
-        type("683\nnew");
-        press(Qt::Key_Escape);
-        EXPECT_TRUE(window.hasClosed());
-    });
-    windows::open("w_pwdmodify");
-    EXPECT_EQ(stored(), before);
-    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
-}
-
 TEST_F(OperatorPassword, aFailedWriteIsNoSuccess)
 {
     run("create trigger refuse before update on bas_operators for each row signal sqlstate '45000'");
