@@ -12,15 +12,25 @@ const QByteArray damaged("[database]\0\xff\xff", 13);
 
 using BadStart = LoginTest;
 
-TEST_F(BadStart, damagedSettingsAreReportedAndLeftAsTheyAre)
-{
+// Starts the program in a folder of its own whose tabrel.conf holds the settings.
+struct StartedProgram {
+    explicit StartedProgram(const QByteArray &settings)
+    {
+        EXPECT_TRUE(paths::writeFile(home.filePath("tabrel.conf"), settings));
+        program.setProcessEnvironment(display.environment());
+        program.setWorkingDirectory(home.path());
+        program.start(QCoreApplication::applicationDirPath() + "/tabrel", QStringList());
+    }
+
     const QTemporaryDir home;
-    ASSERT_TRUE(paths::writeFile(home.filePath("tabrel.conf"), damaged));
     const VirtualDisplay display;
     QProcess program;
-    program.setProcessEnvironment(display.environment());
-    program.setWorkingDirectory(home.path());
-    program.start(QCoreApplication::applicationDirPath() + "/tabrel", QStringList());
+};
+
+TEST_F(BadStart, damagedSettingsAreReportedAndLeftAsTheyAre)
+{
+    StartedProgram started(damaged);
+    auto &[home, display, program] = started;
 
     display.waitForWindow("提示");
     display.press("Return");
@@ -32,14 +42,8 @@ TEST_F(BadStart, damagedSettingsAreReportedAndLeftAsTheyAre)
 
 TEST_F(BadStart, aServerThatIsDownIsReportedOnceAndTheLoginCanBeLeft)
 {
-    const QTemporaryDir home;
-    ASSERT_TRUE(paths::writeFile(home.filePath("tabrel.conf"),
-                                 "[database]\nserver=" + home.filePath("down.sock").toUtf8() + "\n"));
-    const VirtualDisplay display;
-    QProcess program;
-    program.setProcessEnvironment(display.environment());
-    program.setWorkingDirectory(home.path());
-    program.start(QCoreApplication::applicationDirPath() + "/tabrel", QStringList());
+    StartedProgram started("[database]\nserver=" + QDir::tempPath().toUtf8() + "/tabrel-no-server.sock\n");
+    auto &[home, display, program] = started;
 
     display.waitForWindow("提示");
     display.press("Return");
