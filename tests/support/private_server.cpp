@@ -5,6 +5,9 @@
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <csignal>
 #include <stdexcept>
@@ -49,9 +52,18 @@ PrivateServer::PrivateServer(Network network) : m_port(network == Network::Loopb
     start();
 }
 
+// After a failed test the end of the server's own log is worth reading: damage that the server found
+// in its tables after a kill shows there, not in our errors.
 PrivateServer::~PrivateServer()
 {
     kill();
+    if (testing::UnitTest::GetInstance()->failed_test_count() == 0)
+        return;
+    const QStringList lines = QString::fromUtf8(paths::readFile(m_folder.filePath("log")).value_or(""))
+                                  .split('\n', Qt::SkipEmptyParts);
+    std::cerr << "The end of the log of the server in " << m_folder.path().toStdString() << ":\n";
+    for (const QString &line : lines.mid(std::max<qsizetype>(0, lines.size() - 40)))
+        std::cerr << "  " << line.toStdString() << '\n';
 }
 
 void PrivateServer::kill()
