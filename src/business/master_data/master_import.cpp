@@ -54,6 +54,8 @@ private:
         ValueList codes;
         for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row))
             codes << m_list.item(row, m_kind.codeColumn);
+        if (codes.isEmpty())
+            return false;
         const SingleRow found =
             sqlca().selectRow(QString("select count(*) from %1 where %2 in (%3)")
                                   .arg(m_table, m_kind.codeColumn, QStringList(codes.size(), "?").join(", ")),

@@ -59,8 +59,10 @@ std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const Q
         const Column &column = *list.column(match.column);
         const auto value = files::cellAs(cell.isText() ? trimSpaces(cell.toText()) : cell, column);
         if (value && !value->isNull() && !list.setItem(row, match.column, *value) &&
-            column.type == ColumnType::Char)
-            return list.object(column.name + "_t")->text;
+            column.type == ColumnType::Char) {
+            const Element *heading = list.object(column.name + "_t");
+            return heading ? heading->text : column.name;
+        }
     }
     return std::nullopt;
 }
