@@ -1,28 +1,30 @@
 #include "sordin/toolbar/qvx_nvo_tooltip.h"
 
 #include "platform/core/units.h"
-
-#include <QHelpEvent>
-#include <QTextDocument>
-#include <QToolTip>
+#include "platform/ui/tip_window.h"
 
 #include <algorithm>
 
 namespace {
 
-// Tips come from the database, and the tip window would take one that looks like markup for markup.
-QString asPlainTip(const QString &text)
+TipWindow &tips()
 {
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+    return TipWindow::shared();
 }
 
 } // namespace
 
-int qvx_nvo_tooltip::of_add(QWidget *hwnd, const us_rect &r, const QString &tips)
+qvx_nvo_tooltip::~qvx_nvo_tooltip()
 {
-    if (!hwnd || tips.trimmed().isEmpty())
+    for (const auto &[id, tool] : m_tools)
+        tips().remove(tool.shared);
+}
+
+int qvx_nvo_tooltip::of_add(QWidget *hwnd, const us_rect &r, const QString &tips_)
+{
+    if (!hwnd || tips_.trimmed().isEmpty())
         return 0;
-    m_tools[++toolid] = {hwnd, r, tips};
+    m_tools[++toolid] = {tips().add(hwnd, r.toQRect(), tips_)};
     return toolid;
 }
 
@@ -42,57 +44,53 @@ int qvx_nvo_tooltip::of_add(QWidget *awo, const QString &atip)
 
 void qvx_nvo_tooltip::of_del(const QWidget *hwnd, int uid)
 {
-    if (has(hwnd, uid))
-        m_tools.erase(uid);
+    if (!has(hwnd, uid))
+        return;
+    tips().remove(m_tools.at(uid).shared);
+    m_tools.erase(uid);
 }
 
 void qvx_nvo_tooltip::of_del(const QWidget *awo)
 {
     const auto found = std::ranges::find_if(m_tools, [awo](const auto &entry) {
-        return entry.second.wholeControl && entry.second.widget == awo;
+        return entry.second.wholeControl && tips().widget(entry.second.shared) == awo;
     });
-    if (found != m_tools.end())
+    if (found != m_tools.end()) {
+        tips().remove(found->second.shared);
         m_tools.erase(found);
+    }
 }
 
 bool qvx_nvo_tooltip::has(const QWidget *hwnd, int uid) const
 {
-    return m_tools.contains(uid) && m_tools.at(uid).widget == hwnd;
+    return m_tools.contains(uid) && tips().widget(m_tools.at(uid).shared) == hwnd;
 }
 
 QString qvx_nvo_tooltip::of_gettext(const QWidget *hwnd, int uid) const
 {
-    return has(hwnd, uid) ? m_tools.at(uid).text : QString();
+    return has(hwnd, uid) ? tips().text(m_tools.at(uid).shared) : QString();
 }
 
 void qvx_nvo_tooltip::of_settext(const QWidget *hwnd, int uid, const QString &newtips)
 {
     if (has(hwnd, uid))
-        m_tools[uid].text = newtips;
+        tips().setText(m_tools.at(uid).shared, newtips);
 }
 
 void qvx_nvo_tooltip::of_setrect(const QWidget *hwnd, int uid, const us_rect &r)
 {
     if (has(hwnd, uid))
-        m_tools[uid].area = r;
+        tips().setArea(m_tools.at(uid).shared, r.toQRect());
 }
 
 void qvx_nvo_tooltip::of_setfont(const QFont &hfont)
 {
-    QToolTip::setFont(hfont);
+    TipWindow::setFont(hfont);
 }
 
 void qvx_nvo_tooltip::of_relayevent(QWidget *hwnd, const QEvent &event) const
 {
-    if (event.type() == QEvent::ToolTip) {
-        const auto &rest = static_cast<const QHelpEvent &>(event);
-        for (const auto &[id, tool] : m_tools) {
-            const QRect area = tool.area.toQRect().translated(hwnd->contentsRect().topLeft());
-            if (tool.widget == hwnd && area.contains(rest.pos()))
-                return QToolTip::showText(rest.globalPos(), asPlainTip(tool.text), hwnd, area);
-        }
-    }
-    QToolTip::hideText();
+    tips().relay(hwnd, event);
 }
 
 void qvx_nvo_tooltip::of_settrack(const QWidget *hwnd, int uid, bool status)
@@ -103,7 +101,7 @@ void qvx_nvo_tooltip::of_settrack(const QWidget *hwnd, int uid, bool status)
     if (status)
         showTracked();
     else
-        QToolTip::hideText();
+        tips().hide();
 }
 
 void qvx_nvo_tooltip::of_setposition(int x, int y)
@@ -115,5 +113,5 @@ void qvx_nvo_tooltip::of_setposition(int x, int y)
 void qvx_nvo_tooltip::showTracked() const
 {
     if (m_tools.contains(m_tracked))
-        QToolTip::showText(m_trackPosition, asPlainTip(m_tools.at(m_tracked).text));
+        tips().showAt(m_tools.at(m_tracked).shared, m_trackPosition);
 }

@@ -2,16 +2,21 @@
 
 #include "sordin/drawing/records.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <map>
 
-// Tips for areas of widgets, shown in the application's one tip window. A tool is a rectangle in pixels of
-// its widget's contents, known by the widget and an id; calls for an unknown tool do nothing.
+// Tips for areas of widgets, shown in the application's one tip window (TipWindow::shared()). A tool is a
+// rectangle in pixels of its widget's contents, known by the widget and an id; calls for an unknown tool do
+// nothing.
 class qvx_nvo_tooltip
 {
 public:
+    qvx_nvo_tooltip() = default;
+    ~qvx_nvo_tooltip();
+    qvx_nvo_tooltip(const qvx_nvo_tooltip &) = delete;
+    qvx_nvo_tooltip &operator=(const qvx_nvo_tooltip &) = delete;
+
     // Ids count from 1 and are never reused. A blank tip adds no tool and gives 0.
     int of_add(QWidget *hwnd, const us_rect &r, const QString &tips);
     int of_addpb(QWidget *hwnd, const us_rect &r, const QString &atip); // r in layout units
@@ -32,9 +37,7 @@ public:
 
 private:
     struct Tool {
-        QPointer<QWidget> widget;
-        us_rect area;
-        QString text;
+        int shared = 0; // the tool's id in the shared tip window
         bool wholeControl = false;
     };
 

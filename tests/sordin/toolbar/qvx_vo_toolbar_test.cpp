@@ -3,6 +3,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/tip_window.h"
 #include "platform/ui/window.h"
 #include "sordin/drawing/edges.h"
 #include "sordin/drawing/qvx_nvo_api.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -392,11 +392,10 @@ TEST_F(Toolbar, showsTipsWhereCaptionsAreHiddenOrWhenAsked)
 {
     addStandardItems();
     const auto tipAt = [this](const QPoint &point) {
-        QToolTip::hideText();
-        EXPECT_TRUE(widgets::waitUntil([] { return !QToolTip::isVisible(); }));
+        TipWindow::shared().hide();
         QHelpEvent rest(QEvent::ToolTip, point, bar->mapToGlobal(point));
         QApplication::sendEvent(bar, &rest);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        return TipWindow::shared().shownText();
     };
     EXPECT_EQ(tipAt(on(1)), "");
     bar->of_settextmode(qvx_vo_toolbar::PictureOnly);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+// Plain HTTP and HTTPS requests of the program's web services (Qt Network). A call waits for its answer
+// with a time limit; windows keep painting meanwhile, but take no input. A URL may hold a password, so no
+// text of this class, and nothing it logs, ever holds the URL.
+namespace http {
+
+struct Reply {
+    bool ok = false; // an answer came, with a status below 400
+    int status = 0;  // the HTTP status, 0 when no answer came
+    QByteArray body;
+    QString errorText; // in Chinese when !ok: refused, timed out, or the status
+};
+
+// `url` is sent exactly as given: it is already percent-encoded, and nothing encodes it again.
+Reply get(const QByteArray &url, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+} // namespace http

@@ -1,0 +1,303 @@
+#include "platform/ui/tip_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace {
+
+int restDelay = 700;
+QFont *tipFont = nullptr;
+
+constexpr int padding = 4;
+constexpr int stem = 10;  // height of the balloon's stem
+constexpr int radius = 6; // of the balloon's corners
+constexpr int belowPointer = 20;
+
+QFont currentFont()
+{
+    return tipFont ? *tipFont : QApplication::font("QTipLabel");
+}
+
+} // namespace
+
+// The popup that shows one text, square or as a balloon whose stem points up at the given place.
+class TipPopup : public QWidget
+{
+public:
+    explicit TipPopup(TipWindow::Style style)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+          m_style(style)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground, style == TipWindow::Style::Balloon);
+    }
+
+    void present(const QString &text, const QPoint &at)
+    {
+        m_text = text;
+        setFont(currentFont());
+        const QSize textSize = fontMetrics().size(Qt::TextExpandTabs, text);
+        QSize size = textSize + QSize(2 * padding + 2, 2 * padding + 2);
+        QPoint topLeft = at + QPoint(0, belowPointer);
+        if (m_style == TipWindow::Style::Balloon) {
+            size += QSize(2 * padding, stem);
+            topLeft = at - QPoint(stem + radius, 0);
+        }
+        if (const QScreen *screen = QApplication::screenAt(at)) {
+            const QRect room = screen->availableGeometry();
+            topLeft.setX(
+                std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+            topLeft.setY(
+                std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+        }
+        setGeometry({topLeft, size});
+        show();
+        raise();
+        update();
+    }
+
+    const QString &text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QPalette colours = QToolTip_palette();
+        painter.setPen(colours.color(QPalette::ToolTipText));
+        QRect body = rect().adjusted(0, 0, -1, -1);
+        if (m_style == TipWindow::Style::Balloon) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            body.setTop(stem);
+            QPainterPath outline;
+            outline.addRoundedRect(body, radius, radius);
+            QPainterPath point;
+            point.moveTo(stem + radius - stem / 2, stem + 1);
+            point.lineTo(stem + radius, 0);
+            point.lineTo(stem + radius + stem / 2, stem + 1);
+            point.closeSubpath();
+            painter.setBrush(colours.color(QPalette::ToolTipBase));
+            painter.drawPath(outline.united(point));
+        } else {
+            painter.setBrush(colours.color(QPalette::ToolTipBase));
+            painter.drawRect(body);
+        }
+        painter.drawText(body.adjusted(padding + 1, padding + 1, -padding, -padding),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, m_text);
+    }
+
+private:
+    static QPalette QToolTip_palette()
+    {
+        QPalette palette = QApplication::palette("QTipLabel");
+        if (palette.color(QPalette::ToolTipBase) == palette.color(QPalette::ToolTipText))
+            palette.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+        return palette;
+    }
+
+    TipWindow::Style m_style;
+    QString m_text;
+};
+
+TipWindow::TipWindow(Style style) : m_style(style)
+{
+    m_wait.setSingleShot(true);
+    QObject::connect(&m_wait, &QTimer::timeout, [this] {
+        if (m_tools.contains(m_pending))
+            show(m_pending, m_pendingPosition);
+    });
+}
+
+TipWindow::~TipWindow()
+{
+    delete m_popup;
+}
+
+TipWindow &TipWindow::shared()
+{
+    static TipWindow *window = nullptr;
+    if (!window) {
+        window = new TipWindow;
+        qAddPostRoutine([] { delete std::exchange(window, nullptr); });
+    }
+    return *window;
+}
+
+int TipWindow::add(QWidget *widget, const QRect &area, const QString &text)
+{
+    if (!widget)
+        return 0;
+    m_tools[++m_lastId] = {widget, area, text};
+    return m_lastId;
+}
+
+void TipWindow::remove(int id)
+{
+    if (id == m_shown)
+        hide();
+    m_tools.erase(id);
+}
+
+void TipWindow::removeAll(const QWidget *widget)
+{
+    std::erase_if(m_tools, [this, widget](const auto &entry) {
+        if (entry.second.widget != widget)
+            return false;
+        if (entry.first == m_shown)
+            hide();
+        return true;
+    });
+}
+
+int TipWindow::count() const
+{
+    return int(
+        std::ranges::count_if(m_tools, [](const auto &entry) { return !entry.second.widget.isNull(); }));
+}
+
+bool TipWindow::contains(int id) const
+{
+    return m_tools.contains(id) && m_tools.at(id).widget;
+}
+
+QWidget *TipWindow::widget(int id) const
+{
+    return m_tools.contains(id) ? m_tools.at(id).widget.data() : nullptr;
+}
+
+QString TipWindow::text(int id) const
+{
+    return m_tools.contains(id) ? m_tools.at(id).text : QString();
+}
+
+QRect TipWindow::area(int id) const
+{
+    return m_tools.contains(id) ? m_tools.at(id).area : QRect();
+}
+
+void TipWindow::setText(int id, const QString &text)
+{
+    if (!m_tools.contains(id))
+        return;
+    m_tools[id].text = text;
+    if (id == m_shown && m_popup)
+        m_popup->present(text, m_popup->geometry().topLeft() - QPoint(0, belowPointer));
+}
+
+void TipWindow::setArea(int id, const QRect &area)
+{
+    if (m_tools.contains(id))
+        m_tools[id].area = area;
+}
+
+int TipWindow::toolAt(const QWidget *widget, const QPoint &position) const
+{
+    for (const auto &[id, tool] : m_tools)
+        if (tool.widget == widget && !tool.text.isEmpty() &&
+            tool.area.translated(widget->contentsRect().topLeft()).contains(position))
+            return id;
+    return 0;
+}
+
+void TipWindow::relay(QWidget *widget, const QEvent &event)
+{
+    if (!widget)
+        return;
+    switch (event.type()) {
+    case QEvent::MouseMove: {
+        const auto &move = static_cast<const QMouseEvent &>(event);
+        const QPoint position = move.position().toPoint();
+        const int id = toolAt(widget, position);
+        if (id == 0) {
+            hide();
+        } else if (m_shown != 0 && id != m_shown) {
+            show(id, move.globalPosition().toPoint());
+        } else if (m_shown == 0) {
+            m_pending = id;
+            m_pendingPosition = move.globalPosition().toPoint();
+            m_wait.start(restDelay);
+        }
+        return;
+    }
+    case QEvent::ToolTip: {
+        const auto &rest = static_cast<const QHelpEvent &>(event);
+        if (const int id = toolAt(widget, rest.pos()))
+            show(id, rest.globalPos());
+        else
+            hide();
+        return;
+    }
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::Hide:
+        hide();
+        return;
+    default:
+        return;
+    }
+}
+
+int TipWindow::showAt(int id, const QPoint &globalPosition)
+{
+    if (!contains(id))
+        return -1;
+    show(id, globalPosition);
+    return 1;
+}
+
+void TipWindow::show(int id, const QPoint &globalPosition)
+{
+    m_wait.stop();
+    m_pending = 0;
+    if (!m_popup)
+        m_popup = new TipPopup(m_style);
+    m_shown = id;
+    m_popup->present(m_tools.at(id).text, globalPosition);
+}
+
+void TipWindow::hide()
+{
+    m_wait.stop();
+    m_pending = 0;
+    m_shown = 0;
+    if (m_popup)
+        m_popup->hide();
+}
+
+int TipWindow::shownTool() const
+{
+    return m_popup && m_popup->isVisible() ? m_shown : 0;
+}
+
+QString TipWindow::shownText() const
+{
+    return shownTool() ? m_popup->text() : QString();
+}
+
+QWidget *TipWindow::popup() const
+{
+    return m_popup;
+}
+
+void TipWindow::setDelay(int milliseconds)
+{
+    restDelay = milliseconds;
+}
+
+void TipWindow::setFont(const QFont &font)
+{
+    if (!tipFont) {
+        tipFont = new QFont(font);
+        qAddPostRoutine([] { delete std::exchange(tipFont, nullptr); });
+    } else {
+        *tipFont = font;
+    }
+}
