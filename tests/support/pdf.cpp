@@ -1,6 +1,7 @@
 #include "support/pdf.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 namespace pdf {
@@ -46,6 +47,32 @@ QList<Page> read(const QString &path)
         }
     }
     return pages;
+}
+
+QImage render(const QString &path, int page, int dpi)
+{
+    const QTemporaryDir folder;
+    QProcess renderer;
+    renderer.start("pdftoppm",
+                   {"-gray", "-png", "-singlefile", "-r", QString::number(dpi), "-f", QString::number(page),
+                    "-l", QString::number(page), path, folder.filePath("page")});
+    renderer.waitForFinished(-1);
+    return QImage(folder.filePath("page.png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+QRectF inkBox(const QImage &drawn, int dpi)
+{
+    QRect box;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const uchar *line = drawn.constScanLine(y);
+        for (int x = 0; x < drawn.width(); ++x)
+            if (line[x] < 128)
+                box |= QRect(x, y, 1, 1);
+    }
+    const double millimetres = 25.4 / dpi;
+    return box.isNull() ? QRectF()
+                        : QRectF(box.x() * millimetres, box.y() * millimetres, box.width() * millimetres,
+                                 box.height() * millimetres);
 }
 
 } // namespace pdf

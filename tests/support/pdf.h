@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -23,5 +24,10 @@ struct Page {
 
 // No pages for a file that cannot be read.
 QList<Page> read(const QString &path);
+
+// A page drawn in grey at so many dots per inch, as an independent renderer draws it; null when it cannot be.
+QImage render(const QString &path, int page, int dpi);
+// Where a drawn page has ink, in millimetres from its top left corner; null for a blank page.
+QRectF inkBox(const QImage &drawn, int dpi);
 
 } // namespace pdf

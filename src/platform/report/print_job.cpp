@@ -54,6 +54,8 @@ bool PrintJob::printOn(const QString &name)
 {
     if (!m_error.isEmpty())
         return false;
+    if (const QString refusal = printers::service().refusal(name); !refusal.isEmpty())
+        return fail(refusal);
     const std::unique_ptr<QPrinter> printer = printers::service().open(name);
     if (!printer)
         return fail(QString("找不到打印机“%1”").arg(name));

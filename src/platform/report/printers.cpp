@@ -4,6 +4,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 namespace printers {
 namespace {
 
@@ -29,6 +31,24 @@ class SystemPrinters : public Service
         // CUPS might otherwise shrink a page to what the printer can reach, which moves a form's fields.
         printer->printEngine()->setProperty(cupsOptions, QStringList{"print-scaling", "none"});
         return printer;
+    }
+
+    // The print system takes a job for a stopped or refusing queue without a word, so it is asked first.
+    QString refusal(const QString &name) override
+    {
+        cups_dest_t *found = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+        if (!found)
+            return QString("找不到打印机“%1”").arg(name);
+        const auto option = [found](const char *key) {
+            return QString::fromUtf8(cupsGetOption(key, found->num_options, found->options));
+        };
+        QString reason;
+        if (option("printer-is-accepting-jobs") == "false")
+            reason = QString("打印机“%1”不接受打印作业").arg(name);
+        else if (option("printer-state") == QString::number(IPP_PSTATE_STOPPED))
+            reason = QString("打印机“%1”已暂停").arg(name);
+        cupsFreeDests(1, found);
+        return reason;
     }
 };
 
@@ -66,6 +86,11 @@ bool choose(const QString &name)
         return false;
     run.printer = name;
     return true;
+}
+
+void insistOn(const QString &name)
+{
+    run.printer = name;
 }
 
 Paper paper()

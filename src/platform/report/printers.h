@@ -17,6 +17,9 @@ QString systemDefault(); // PDF output where no printer is installed
 QString current();
 // False, and nothing changes, for a name that is not listed.
 bool choose(const QString &name);
+// The printer of the run from now on, whether or not it is listed: printing to one that is missing fails with
+// a message instead of going to another printer.
+void insistOn(const QString &name);
 
 // For definitions that name no paper size or orientation of their own. At first A4, upright.
 Paper paper();
@@ -28,6 +31,9 @@ public:
     virtual ~Service() = default;
     virtual QStringList installed() = 0; // the system's default first
     virtual std::unique_ptr<QPrinter> open(const QString &name) = 0;
+    // Why the printer would not take a job now, for the user: missing, stopped, refusing jobs. Empty when
+    // it would.
+    virtual QString refusal(const QString &) { return {}; }
     // An answer in place of the set-up dialog; nothing shows the dialog.
     virtual std::optional<bool> answerSetUp() { return std::nullopt; }
 };

@@ -12,10 +12,13 @@ PrinterSetupDialog::PrinterSetupDialog(const QString &printer) : Window(Kind::Mo
     units::resize(this, 2080, 1130);
     makeControls();
 
+    // A printer that the settings insist on but that is missing is not silently swapped for another.
     printerList->setText(printer);
-    if (printerList->selectedItem() == 0)
+    if (printerList->selectedItem() == 0 && printer.isEmpty())
         printerList->selectItem(1);
     describePrinter();
+    if (printerList->selectedItem() == 0)
+        m_description->setText(QString("找不到打印机“%1”，请另选一台").arg(printer));
     printerList->onModified.replace([this] { describePrinter(); });
 
     for (const Paper::Standard &standard : Paper::standards()) {
@@ -90,6 +93,8 @@ void PrinterSetupDialog::confirm()
     if (!chosenPaper().isValid()) {
         dialogs::message("提示", "纸张的宽度和高度应在 10 到 5000 毫米之间。");
         paperWidth->setFocus();
+    } else if (printerList->selectedItem() == 0) {
+        dialogs::message("提示", "请选择打印机。");
     } else if (!printers::choose(printerList->text())) {
         dialogs::message("提示", "所选打印机已不可用。");
     } else {

@@ -47,7 +47,7 @@ bool signIn()
 void choosePrinter()
 {
     if (const QString name = boot::read("printer_defalut"); !f_str_isnull(name))
-        printers::choose(name);
+        printers::insistOn(name);
 }
 
 } // namespace

@@ -1,0 +1,237 @@
+// The delivery note printed through a real print queue of a private CUPS server, as a shop prints it.
+#include "platform/core/paths.h"
+#include "platform/report/print_job.h"
+#include "platform/report/printers.h"
+#include "platform/ui/controls/drop_down_list.h"
+#include "platform/ui/printer_setup_dialog.h"
+#include "support/delivery_notes.h"
+#include "support/numbered_list.h"
+#include "support/pdf.h"
+#include "support/print_queue.h"
+#include "support/shop_test.h"
+#include "support/toolbar.h"
+
+#include <QDir>
+#include <QTransform>
+
+namespace {
+
+using dialogs::Answer;
+
+constexpr int dpi = 100;
+
+// The share of the ink of one page that has no ink of the other within `reach` dots: small when both
+// put the same lines and glyphs in the same places, whatever fonts drew them.
+double strayInk(const QImage &one, const QImage &other, int reach)
+{
+    const auto dark = [](const QImage &page, int x, int y) {
+        return x >= 0 && y >= 0 && x < page.width() && y < page.height() && page.constScanLine(y)[x] < 128;
+    };
+    qint64 ink = 0, stray = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            if (!dark(one, x, y))
+                continue;
+            ++ink;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx)
+                    near = dark(other, x + dx, y + dy);
+            stray += !near;
+        }
+    return ink ? double(stray) / ink : 1;
+}
+
+class RealPrintQueue : public ShopTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (PrintQueue::unavailable().isEmpty())
+            queue = new PrintQueue;
+    }
+    static void TearDownTestSuite() { delete std::exchange(queue, nullptr); }
+
+    void SetUp() override
+    {
+        if (!queue)
+            GTEST_SKIP() << qPrintable(PrintQueue::unavailable());
+        queue->reset();
+        delivery_notes::addMasterData(*this);
+        note = delivery_notes::open(*this);
+    }
+
+    void click(const QString &caption) { toolbar::click(*note->dw_toolbar, caption); }
+
+    // Prints by the toolbar, choosing the printer in the set-up dialog that it opens.
+    void print(const QString &printer)
+    {
+        widgets::inNextModal<PrinterSetupDialog>([printer](PrinterSetupDialog &setUp) {
+            const int item = setUp.printerList->findText(printer) + 1;
+            ASSERT_GT(item, 0) << qPrintable(printer) << " is not in the list";
+            setUp.printerList->selectItem(item);
+            widgets::clickButton(&setUp, "确定");
+        });
+        click("打印");
+    }
+
+    // The file that the queue writes for the next print, once it has written `count` files in all.
+    QString printedThroughQueue(int count)
+    {
+        print(queue->name());
+        const QStringList files = queue->waitForOutput(count);
+        EXPECT_EQ(files.size(), count);
+        return files.size() == count ? files.last() : QString();
+    }
+
+    QString printedAsPdf()
+    {
+        const QString file = folder.path("own.pdf");
+        dialogs.pickFile(file);
+        print(printers::pdfOutput());
+        return file;
+    }
+
+    void saveNote()
+    {
+        delivery_notes::fill(*note, "张三商店", 1);
+        click("保存");
+        ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    }
+
+    static inline PrintQueue *queue = nullptr;
+    w_delivery_note *note = nullptr;
+};
+
+// The queue draws the text again in fonts of its own, so where it lies is seen on the drawn page.
+// A sheet printed across comes out of the queue as the sheet is fed, its drawing turned a quarter to the
+// left.
+void expectDrawnAlike(const QString &own, int ownPage, const QString &queued, int queuedPage,
+                      bool turned = false)
+{
+    const QImage drawn = pdf::render(own, ownPage, dpi), there = pdf::render(queued, queuedPage, dpi);
+    const QImage here = turned ? drawn.transformed(QTransform().rotate(-90)) : drawn;
+    const QRectF ink = pdf::inkBox(here, dpi), queuedInk = pdf::inkBox(there, dpi);
+    ASSERT_FALSE(ink.isNull());
+    for (const auto edge : {&QRectF::left, &QRectF::top, &QRectF::right, &QRectF::bottom})
+        EXPECT_NEAR((queuedInk.*edge)(), (ink.*edge)(), 0.5) << "page " << queuedPage;
+    EXPECT_LT(strayInk(here, there, 2), 0.02) << "page " << queuedPage;
+    EXPECT_LT(strayInk(there, here, 2), 0.02) << "page " << queuedPage;
+}
+
+TEST_F(RealPrintQueue, aNoteComesOutOnItsPaperTurnedAsItsSettingsSayWithItsTextWhereThePdfHasIt)
+{
+    delivery_notes::fill(*note, "张三商店", 3);
+    click("保存");
+    const struct {
+        QString settings;
+        QSizeF fed; // millimetres, as the sheet goes through the printer
+        bool turned;
+    } papers[] = {
+        {R"("paperSize": 256, "customWidth": 241, "customLength": 140,)", {241, 140}, false},
+        {R"("paperSize": 9, "orientation": "landscape",)", {210, 297}, true},
+        {R"("paperSize": 9, "orientation": "portrait",)", {210, 297}, false},
+    };
+    const QString path = paths::resolve("报表/送货单.psr"); // which the first print writes
+    int printed = 0;
+    QByteArray written = papers[0].settings.toUtf8();
+    for (const auto &paper : papers) {
+        if (printed > 0) {
+            const QByteArray settings = paths::readFile(path).value_or("");
+            ASSERT_TRUE(settings.contains(written)) << settings.constData();
+            ASSERT_TRUE(
+                paths::writeFile(path, QByteArray(settings).replace(written, paper.settings.toUtf8())));
+            written = paper.settings.toUtf8();
+        }
+        const QString own = printedAsPdf();
+        const QString queued = printedThroughQueue(++printed);
+        const QList<pdf::Page> ownPages = pdf::read(own), queuedPages = pdf::read(queued);
+        ASSERT_FALSE(ownPages.isEmpty());
+        ASSERT_EQ(queuedPages.size(), ownPages.size());
+        for (int page = 1; page <= queuedPages.size(); ++page) {
+            EXPECT_NEAR(queuedPages[page - 1].size.width(), paper.fed.width(), 0.5)
+                << qPrintable(paper.settings);
+            EXPECT_NEAR(queuedPages[page - 1].size.height(), paper.fed.height(), 0.5)
+                << qPrintable(paper.settings);
+            expectDrawnAlike(own, page, queued, page, paper.turned);
+        }
+        if (const QString shots = qEnvironmentVariable("TABREL_SHOTS"); !shots.isEmpty())
+            pdf::render(queued, 1, dpi)
+                .save(QDir(shots).filePath(QString("print_queue_%1.png").arg(printed)));
+    }
+}
+
+TEST_F(RealPrintQueue, copiesAndPagesComeOutInTheirOrder)
+{
+    delivery_notes::fill(*note, "李四超市", 23);
+    click("保存");
+    const QString own = printedAsPdf();
+    ASSERT_EQ(pdf::read(own).size(), 3);
+    const QString queued = printedThroughQueue(1);
+    ASSERT_EQ(pdf::read(queued).size(), 3);
+    for (int page = 1; page <= 3; ++page)
+        expectDrawnAlike(own, page, queued, page);
+
+    const QString path = paths::resolve("报表/送货单.psr");
+    QByteArray settings = paths::readFile(path).value();
+    ASSERT_TRUE(paths::writeFile(path, settings.replace(R"("paperSize")", R"("copies": 2, "paperSize")")));
+    const QString twice = printedThroughQueue(2);
+    ASSERT_EQ(pdf::read(twice).size(), 6);
+    for (int page = 1; page <= 6; ++page)
+        expectDrawnAlike(own, (page - 1) % 3 + 1, twice, page);
+}
+
+TEST_F(RealPrintQueue, theSettingsPrinterIsUsedAndAMissingOneIsNotSwappedForAnother)
+{
+    saveNote();
+    printers::insistOn(queue->name());
+    widgets::inNextModal<PrinterSetupDialog>([this](PrinterSetupDialog &setUp) {
+        EXPECT_EQ(setUp.printerList->text(), queue->name());
+        widgets::clickButton(&setUp, "确定");
+    });
+    click("打印");
+    EXPECT_EQ(queue->waitForOutput(1).size(), 1);
+
+    printers::insistOn("仓库的旧打印机");
+    widgets::inNextModal<PrinterSetupDialog>([](PrinterSetupDialog &setUp) {
+        EXPECT_EQ(setUp.printerList->selectedItem(), 0);
+        widgets::screenshot(&setUp, "printer_setup_missing");
+        widgets::clickButton(&setUp, "确定");
+        EXPECT_EQ(setUp.printerList->selectedItem(), 0);
+        widgets::clickButton(&setUp, "取消");
+    });
+    click("打印");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"请选择打印机。"});
+    RowStore list;
+    fillNumberedList(list, 3);
+    PrintJob job(list);
+    EXPECT_FALSE(job.printOn(printers::current()));
+    EXPECT_EQ(job.error(), "找不到打印机“仓库的旧打印机”");
+    EXPECT_EQ(queue->waitForOutput(2, 2000).size(), 1);
+}
+
+TEST_F(RealPrintQueue, aQueueThatWillNotTakeTheJobSaysSoAndNothingIsPrinted)
+{
+    saveNote();
+    queue->stop();
+    print(queue->name());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QString("打印机“%1”已暂停").arg(queue->name())});
+    queue->start();
+    queue->refuse();
+    print(queue->name());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QString("打印机“%1”不接受打印作业").arg(queue->name())});
+    queue->accept();
+
+    widgets::inNextModal<PrinterSetupDialog>([this](PrinterSetupDialog &setUp) {
+        setUp.printerList->selectItem(setUp.printerList->findText(queue->name()) + 1);
+        queue->remove();
+        widgets::clickButton(&setUp, "确定");
+        widgets::clickButton(&setUp, "取消");
+    });
+    click("打印");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"所选打印机已不可用。"});
+    EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
+    EXPECT_EQ(queue->pendingJobs(), 0);
+}
+
+} // namespace
