@@ -119,6 +119,11 @@ TEST_F(LegacyEdit, EachStripRaisesTheHooksOfItsOwnButtons)
     EXPECT_EQ(captions(window->uo_tool1), "上一条|下一条");
     EXPECT_EQ(captions(window->uo_tool), "复制增加|确  定|取  消");
     EXPECT_EQ(captions(window->uo_toolback), "");
+    // Our font needs more than the strips' height for a text under a picture: they give way, and keep
+    // the places they were given.
+    for (const QAbstractButton *button : window->uo_tool->findChildren<QAbstractButton *>())
+        EXPECT_GE(button->height(), 24 + button->fontMetrics().height());
+    EXPECT_EQ(units::geometry(window->uo_tool).height(), 132);
     widgets::screenshot(window, "w_edit_base1");
     window->uo_tool->of_additem("帮助", "help.png");
     for (const char *button : {"下一条", "上一条", "复制增加", "确  定", "取  消", "帮助"})
