@@ -123,6 +123,12 @@ void w_edit_base1::wf_setvisible_copy(bool ab_flag)
     units::setWidth(uo_tool, units::geometry(uo_tool).width() - copyButtonWidth);
 }
 
+// Closing asks nothing, so a stray Escape must not throw the record away: 取  消 is the descendant's.
+bool w_edit_base1::keyPressed(const KeyPress &press)
+{
+    return press.key == Qt::Key_Escape;
+}
+
 // Only what was committed stays: the descendant asks with wf_asksave() first if it wants to.
 bool w_edit_base1::closeQuery()
 {

@@ -72,6 +72,7 @@ public:
 
 protected:
     void opened() override;
+    bool keyPressed(const KeyPress &press) override;
     bool closeQuery() override;
 
 private:

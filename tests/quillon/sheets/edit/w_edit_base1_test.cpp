@@ -235,14 +235,19 @@ TEST_F(LegacyEdit, TheSeriesFollowsNewAndRecodedRecordsOnly)
     }
 }
 
-TEST_F(LegacyEdit, ClosingRollsBackWhatIsPendingOnTheConnection)
+TEST_F(LegacyEdit, EscapeKeepsTheRecordAndClosingRollsBackWhatIsPending)
 {
-    open();
-    form->setItem(1, "kh_bm", "KH0009");
-    ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm) values ('KH0100')"));
-    window->close();
-    widgets::settle();
-    EXPECT_FALSE(window);
+    auto dialog = std::make_unique<ContactDialog>();
+    dialog->setKind(Window::Kind::Modal);
+    widgets::inNextModal<ContactDialog>([this](ContactDialog &opened) {
+        type("KH0009");
+        widgets::press(Qt::Key_Escape);
+        ASSERT_TRUE(opened.isOpen());
+        EXPECT_EQ(opened.dw_browse->editText(), "KH0009");
+        ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm) values ('KH0100')"));
+        opened.close();
+    });
+    windows::open(std::move(dialog));
     EXPECT_EQ(stored(), "KH0001东方商行,KH0002西湖百货");
 }
 
