@@ -1,6 +1,7 @@
 #include "platform/ui/button_strip.h"
 
 #include "platform/report/fonts.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/pictures.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,7 @@ ButtonStrip::ButtonStrip(QWidget *parent) : Panel(parent) {}
 void ButtonStrip::setLook(const Look &look)
 {
     m_look = look;
+    units::refit(this);
     arrange();
 }
 
@@ -115,6 +117,19 @@ void ButtonStrip::setButtonVisible(const QString &name, bool visible)
         named->setVisible(visible);
         arrange();
     }
+}
+
+QRect ButtonStrip::fitted(const QRect &pixels) const
+{
+    if (!m_look.textShown || !m_look.textBelow.value_or(false) || pixels.isEmpty())
+        return pixels;
+    const int needed =
+        arrangement().picture + pictureGap + fonts::textSize(font(), "Ag").height() + 2 * margin;
+    const int missing = needed - pixels.height();
+    if (missing <= 0)
+        return pixels;
+    const int up = std::clamp(pixels.top(), 0, missing / 2);
+    return pixels.adjusted(0, -up, 0, missing - up);
 }
 
 QSize ButtonStrip::sizeHint() const

@@ -40,6 +40,8 @@ public:
 
     // The width in which the buttons are at ease, at the present height.
     QSize sizeHint() const override;
+    // A strip told to show its texts under the pictures grows to the height they need.
+    QRect fitted(const QRect &pixels) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

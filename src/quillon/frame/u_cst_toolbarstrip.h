@@ -17,9 +17,12 @@ public:
     void of_addseparator() { addSeparator(); }
     void of_setsize(int pixels); // of the pictures
     void of_setstyle(int style); // a Style; any other number leaves the placement to the height
+    void of_displaytextunderimage() { of_setstyle(TextBelow); }
     void of_displaytext(bool shown);
     // "blue", "silver" or "olive"; an unknown theme keeps the colours.
     void of_settheme(const QString &theme);
+    // The button that the text names, by its text or its tip.
+    void of_setvisible(const QString &name, bool visible) { setButtonVisible(name, visible); }
 
     Event<void(const QString &)> &ue_buttonclicked = onButtonClicked;
 };

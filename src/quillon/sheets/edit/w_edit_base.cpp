@@ -204,13 +204,10 @@ int w_edit_base::ue_save()
 
 int w_edit_base::wf_save(DataView &adw_dw)
 {
-    const bool wasNew = adw_dw.rowState(adw_dw.currentRow()) == RowState::NewChanged;
-    const bool saved = adw_dw.save();
-    ib_updatemaxvalue = saved && wasNew;
+    const int result = record::save(adw_dw);
+    ib_updatemaxvalue = result == record::savedNew;
     ib_addrow = ib_updatemaxvalue && !ib_closewin;
-    if (!saved)
-        return -1;
-    return wasNew ? 1 : 2;
+    return result;
 }
 
 bool w_edit_base::isCodeFree()

@@ -12,7 +12,7 @@ bool ColumnSet::read(qint64 kind)
     return m_read;
 }
 
-int ColumnSet::describe(const RowStore &grid, const Element &column)
+int ColumnSet::describe(const RowStore &grid, const Element &column, MissingCaption missing)
 {
     int row = findValue("col_en", column.name);
     if (row == 0)
@@ -31,8 +31,8 @@ int ColumnSet::describe(const RowStore &grid, const Element &column)
         {"print_flag", column.visible.value && column.visible.expression.isEmpty() ? 1 : 0}};
     for (const auto &[field, value] : fields)
         setItem(row, field, value);
-    if (inDetail) {
-        const Element *caption = grid.object(column.name + "_t");
+    const Element *caption = grid.object(column.name + "_t");
+    if (inDetail && (caption || missing == MissingCaption::Marked)) {
         for (const char *field : {"col_cn", "col_org"})
             setItem(row, field, caption ? caption->text : "!");
     }

@@ -31,7 +31,7 @@ bool FormLayout::store(const RowStore &form, qint64 kind) const
         for (const Element &column : form.definition().elements) {
             if (column.kind != Element::Kind::Column || column.tag == "n")
                 continue;
-            const int row = stored.describe(form, column);
+            const int row = stored.describe(form, column, missingCaption);
             stored.setItem(row, "sys_flag", column.tag == "0" || column.tag == "2" ? 1 : 0);
             stored.setItem(row, "database_flag", column_tags::hasAuxiliaryValues(form, column.name) ? 1 : 0);
             if (m_widths == Widths::AsDesigned)
@@ -46,15 +46,25 @@ bool FormLayout::store(const RowStore &form, qint64 kind) const
 
 FormLayout::Outcome FormLayout::load(RowStore &form, qint64 kind, int captionWidth, int captionGap)
 {
-    if (!rows.read(kind))
+    if (!apply(form, kind, captionWidth, captionGap))
         return Outcome::Failed;
     if (rows.rowCount() == 0) {
         store(form, kind);
         return Outcome::Stored;
     }
+    return Outcome::Applied;
+}
+
+bool FormLayout::apply(RowStore &form, qint64 kind, int captionWidth, int captionGap)
+{
+    if (!rows.read(kind))
+        return false;
+    if (rows.rowCount() == 0)
+        return true;
     is_tab_col.clear();
     is_fz_column.clear();
     lastY = 0;
+    bottomY.reset();
     QList<Place> freePlaces;
     for (int row = 1; row <= rows.rowCount(); ++row) {
         const Place own{rows.item(row, "col_x"), rows.item(row, "col_y"), rows.item(row, "col_w")};
@@ -69,7 +79,7 @@ FormLayout::Outcome FormLayout::load(RowStore &form, qint64 kind, int captionWid
         else
             show(form, row, movesUp ? freePlaces.takeFirst() : own, captionWidth + captionGap);
     }
-    return Outcome::Applied;
+    return true;
 }
 
 void FormLayout::show(RowStore &form, int row, const Place &place, int captionOffset)
@@ -92,6 +102,8 @@ void FormLayout::show(RowStore &form, int row, const Place &place, int captionOf
     caption.text = rows.item(row, "col_cn").maybeText().value_or(caption.text);
 
     setIfStored(lastY, place.y);
+    if (!place.y.isNull())
+        bottomY = std::max(bottomY.value_or(place.y.toInt()), place.y.toInt());
     is_tab_col << name;
     if (isAuxiliary)
         is_fz_column << name;

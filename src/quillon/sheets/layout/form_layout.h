@@ -21,12 +21,18 @@ public:
     bool store(const RowStore &form, qint64 kind) const;
     // Each caption starts captionWidth + captionGap to the left of its column.
     Outcome load(RowStore &form, qint64 kind, int captionWidth, int captionGap);
+    // The same without storing the form's own layout for a kind that has none: false when the kind's
+    // layout could not be read.
+    bool apply(RowStore &form, qint64 kind, int captionWidth, int captionGap);
+
+    ColumnSet::MissingCaption missingCaption = ColumnSet::MissingCaption::Marked;
 
     // --- Of the layout last applied
     ColumnSet rows;
-    QStringList is_tab_col;   // the shown columns
-    QStringList is_fz_column; // those of them with auxiliary values; the untagged ones now have the tag "1"
-    int lastY = 0;            // of the last shown column
+    QStringList is_tab_col;     // the shown columns
+    QStringList is_fz_column;   // those of them with auxiliary values; the untagged ones now have the tag "1"
+    int lastY = 0;              // of the last shown column
+    std::optional<int> bottomY; // the greatest y given to a shown column; none when no column was placed
 
 private:
     struct Place {

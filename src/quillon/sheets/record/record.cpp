@@ -47,6 +47,14 @@ int appendCopy(RowStore &rows)
     return copy;
 }
 
+int save(RowStore &rows)
+{
+    const bool wasNew = rows.rowState(rows.currentRow()) == RowState::NewChanged;
+    if (!rows.save())
+        return notSaved;
+    return wasNew ? savedNew : savedStored;
+}
+
 int askToSave(DataView &form, const std::function<bool()> &save, bool &dropping)
 {
     form.acceptText();

@@ -18,6 +18,15 @@ void discard(RowStore &rows, int row);
 // Appends a row with the values of the current one and makes it current; 0 when there is none to copy.
 int appendCopy(RowStore &rows);
 
+// The results of save().
+constexpr int savedNew = 1;
+constexpr int savedStored = 2;
+constexpr int notSaved = -1;
+
+// Writes and commits every change of the rows; on failure it rolls back and they keep their changes. The
+// result tells whether the current row was new and edited.
+int save(RowStore &rows);
+
 // The results of askToSave().
 constexpr int goOn = 1;
 constexpr int stay = -1;
