@@ -205,7 +205,7 @@ QWidget *pub_u_button::of_getparentwin() const
 void pub_u_button::paintEvent(QPaintEvent *)
 {
     QPainter dc(this);
-    of_paint(dc);
+    ue_paint(dc);
 }
 
 void pub_u_button::of_paint(QPainter &dc)
@@ -536,10 +536,15 @@ void pub_u_button::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+void pub_u_button::ue_enable(bool /*enable*/)
+{
+    update();
+}
+
 void pub_u_button::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange)
-        update();
+        ue_enable(isEnabled());
     Button::changeEvent(event);
 }
 

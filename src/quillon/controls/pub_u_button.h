@@ -108,6 +108,8 @@ public:
     virtual void ue_keydown(Qt::Key key);
     virtual void ue_keyup(Qt::Key key);
     virtual void ue_size();
+    virtual void ue_paint(QPainter &dc) { of_paint(dc); }
+    virtual void ue_enable(bool enable);
 
 protected:
     bool event(QEvent *event) override;
