@@ -201,4 +201,25 @@ TEST_F(DateTimePicker, colouresTheDropDownCalendar)
         << "a previous colour of black is no failure";
     EXPECT_FALSE(wrapper.of_setmcolor(6, cream));
     EXPECT_EQ(wrapper.of_getmcolor(-1), -1);
+
+    DatePicker *shown = picker(wrapper);
+    wrapper.of_setdatetime(moment);
+    widgets::click(shown, QPoint(shown->width() - 8, shown->height() / 2));
+    MonthCalendar *dropped = shown->monthCalendar();
+    ASSERT_TRUE(dropped->isVisible()) << "the arrow drops the calendar down";
+    EXPECT_EQ(dropped->selectedDate(), moment.date());
+    widgets::screenshot(host, "nvo_comctl_datetime-calendar");
+    widgets::click(dropped, dropped->dayRect({2020, 11, 3}).center());
+    EXPECT_FALSE(dropped->isVisible());
+    EXPECT_EQ(wrapper.of_getdatetime(), QDateTime(QDate(2020, 11, 3), moment.time()));
+
+    nvo_comctl_datetime right;
+    right.of_create(parent, nvo_comctl_datetime::dts_rightalign, 200, 10, 120, 24);
+    DatePicker *narrow = picker(right);
+    widgets::click(narrow, QPoint(narrow->width() - 8, narrow->height() / 2));
+    const QWidget *popup = narrow->monthCalendar()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->geometry().right(), narrow->mapToGlobal(QPoint(narrow->width() - 1, 0)).x())
+        << "the calendar drops down under the right edge";
+    widgets::press(Qt::Key_Escape);
 }

@@ -146,9 +146,11 @@ TEST_F(PictureButton, placesPictureAndCaptionByTheAlignment)
         EXPECT_EQ(colorAt(c.at + QPoint(1, 1)), blue) << c.align;
         EXPECT_EQ(colorAt(c.at), b.color_bk_out) << "the key colour is transparent";
         EXPECT_EQ(colorAt(c.at + QPoint(side / 2, side / 2)), red);
+        widgets::screenshot(host, QString("pub_u_button-align%1").arg(c.align));
         moveTo({30, 12});
         press({30, 12});
         EXPECT_EQ(colorAt(c.at + QPoint(2, 2)), blue) << "pressed, one pixel right and down";
+        widgets::screenshot(host, QString("pub_u_button-align%1-pressed").arg(c.align));
         release({30, 12});
         widgets::destroyWindows();
     }
@@ -202,6 +204,7 @@ TEST_F(PictureButton, disabledItIgnoresClicksAndSaysSo)
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(showsColor({17, 0, 58, 24}, green)) << "the caption in the disabled colour";
     EXPECT_NE(colorAt({12, 12}), red) << "the picture greyed";
+    widgets::screenshot(host, "pub_u_button-disabled");
 
     b.of_setenabled(true);
     EXPECT_TRUE(b.of_enabled());
@@ -248,6 +251,10 @@ TEST_F(PictureButton, paintsTheFaceOfEachState)
     b.border = false;
     moveTo({200, 100});
     EXPECT_EQ(colorAt({0, 0}), b.color_bk_out);
+
+    pub_u_button &inherits = make({80, 24}, [](pub_u_button &b) { b.parentcolor = true; });
+    EXPECT_EQ(inherits.color_bk_out, colors::fromColor(host->palette().color(QPalette::Window)));
+    EXPECT_EQ(colorAt({6, 6}), inherits.color_bk_out);
 }
 
 TEST_F(PictureButton, aFocusRectangleFourPixelsInside)
