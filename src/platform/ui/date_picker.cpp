@@ -47,10 +47,13 @@ DatePicker::DatePicker(QWidget *parent)
     m_none->setChecked(true);
     m_none->hide();
     connect(m_none, &QCheckBox::toggled, this, [this] { showChecked(); });
-    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    // Typing or picking a date, the same date too, ticks the box.
+    const auto picked = [this] {
         if (!m_setting && showsNone())
             m_none->setChecked(true);
-    });
+    };
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, picked);
+    connect(m_calendar, &QCalendarWidget::clicked, this, picked);
     m_calendar->window()->installEventFilter(this);
 }
 

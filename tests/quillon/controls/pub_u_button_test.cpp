@@ -55,7 +55,8 @@ protected:
     }
 
     QPoint inWindow(const QPoint &at) const { return button->mapTo(host, at); }
-    void moveTo(const QPoint &at) { QTest::mouseMove(host->windowHandle(), inWindow(at)); }
+    // The pointer goes there too, so that a window system sees no other way of it.
+    void moveTo(const QPoint &at) { widgets::hover(host, inWindow(at)); }
     void press(const QPoint &at)
     {
         QTest::mousePress(host->windowHandle(), Qt::LeftButton, {}, inWindow(at));
