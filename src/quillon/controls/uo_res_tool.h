@@ -25,9 +25,10 @@ public:
         int x;
         int y;
         int width; // 0: a command button's usual width
+        int tabOrder;
         const char *event;
     };
-    // In the order of the buttons' creation and tab order.
+    // In the order of the buttons' creation.
     static const std::array<Command, 15> commands;
     static constexpr char placementOrder[] = "GQSADRIEVPOBTFC";
 

@@ -6,6 +6,7 @@
 #include "platform/ui/window.h"
 #include "support/widgets.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,17 @@ TEST_F(CommandBar, showsTheNamedButtonsPackedFromTheLeftInItsOwnOrder)
     widgets::screenshot(host, "uo_res_tool-all");
     bar->wf_ini("GS", 0);
     EXPECT_EQ(x('S') - x('G'), units::geometry(bar->button('G')).width()) << "without a gap";
+}
+
+TEST_F(CommandBar, tabGoesByTheDesignOrder)
+{
+    widgets::focus(bar->button('A'));
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        widgets::press(Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{"cb_retrieve", "cb_querymode", "cb_save", "cb_import", "cb_del"}));
 }
 
 TEST_F(CommandBar, enablesByLetterWithoutShowingOrHiding)
