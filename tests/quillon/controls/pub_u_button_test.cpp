@@ -382,6 +382,19 @@ TEST_F(PictureButton, picturesByNameKindAndSize)
     EXPECT_GT(pub_u_button::of_getstockicon("Save!", kind), 0);
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(pub_u_button::of_getstockicon("nosuchpicture!", kind), 0);
+
+    pub_u_button &stock = make({75, 24}, [](pub_u_button &b) {
+        b.is_bitmap = "Save!";
+        b.setText("保存");
+    });
+    ASSERT_TRUE(stock.hasPicture());
+    int drawn = 0;
+    const QImage shown = face();
+    for (int y = 4; y < 20; ++y)
+        for (int x = 4; x < 20; ++x)
+            drawn += colorAt(shown, {x, y}) != stock.color_bk_out;
+    EXPECT_GT(drawn, 16 * 16 / 4) << "the theme's picture in the picture's place";
+    widgets::screenshot(host, "pub_u_button-stock");
 }
 
 TEST_F(PictureButton, setUpTakesThePictureFromIsBitmapAndASizeChangeLoadsItAgain)
