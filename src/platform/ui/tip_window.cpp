@@ -17,6 +17,7 @@ constexpr int padding = 4;
 constexpr int stem = 10;  // height of the balloon's stem
 constexpr int radius = 6; // of the balloon's corners
 constexpr int belowPointer = 20;
+constexpr int pointerHeight = 16; // where a balloon's stem points under the pointer
 
 QFont currentFont()
 {
@@ -41,6 +42,7 @@ public:
     void present(const QString &text, const QPoint &at)
     {
         m_text = text;
+        m_at = at;
         setFont(currentFont());
         const QSize textSize = fontMetrics().size(Qt::TextExpandTabs, text);
         QSize size = textSize + QSize(2 * padding + 2, 2 * padding + 2);
@@ -63,6 +65,8 @@ public:
     }
 
     const QString &text() const { return m_text; }
+    // The point that the tip was shown for.
+    const QPoint &place() const { return m_at; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -102,6 +106,7 @@ private:
 
     TipWindow::Style m_style;
     QString m_text;
+    QPoint m_at;
 };
 
 TipWindow::TipWindow(Style style) : m_style(style)
@@ -186,7 +191,7 @@ void TipWindow::setText(int id, const QString &text)
         return;
     m_tools[id].text = text;
     if (id == m_shown && m_popup)
-        m_popup->present(text, m_popup->geometry().topLeft() - QPoint(0, belowPointer));
+        m_popup->present(text, m_popup->place());
 }
 
 void TipWindow::setArea(int id, const QRect &area)
@@ -216,10 +221,10 @@ void TipWindow::relay(QWidget *widget, const QEvent &event)
         if (id == 0) {
             hide();
         } else if (m_shown != 0 && id != m_shown) {
-            show(id, move.globalPosition().toPoint());
+            show(id, stemPoint(move.globalPosition().toPoint()));
         } else if (m_shown == 0) {
             m_pending = id;
-            m_pendingPosition = move.globalPosition().toPoint();
+            m_pendingPosition = stemPoint(move.globalPosition().toPoint());
             m_wait.start(restDelay);
         }
         return;
@@ -227,7 +232,7 @@ void TipWindow::relay(QWidget *widget, const QEvent &event)
     case QEvent::ToolTip: {
         const auto &rest = static_cast<const QHelpEvent &>(event);
         if (const int id = toolAt(widget, rest.pos()))
-            show(id, rest.globalPos());
+            show(id, stemPoint(rest.globalPos()));
         else
             hide();
         return;
@@ -243,6 +248,12 @@ void TipWindow::relay(QWidget *widget, const QEvent &event)
     default:
         return;
     }
+}
+
+// A balloon under the pointer would take the pointer from the widget, which would hide it again at once.
+QPoint TipWindow::stemPoint(const QPoint &pointer) const
+{
+    return m_style == Style::Balloon ? pointer + QPoint(0, pointerHeight) : pointer;
 }
 
 int TipWindow::showAt(int id, const QPoint &globalPosition)

@@ -66,6 +66,7 @@ private:
     };
 
     int toolAt(const QWidget *widget, const QPoint &position) const;
+    QPoint stemPoint(const QPoint &pointer) const;
     void show(int id, const QPoint &globalPosition);
 
     Style m_style;

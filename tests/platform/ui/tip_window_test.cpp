@@ -83,4 +83,17 @@ TEST_F(TipAreas, aBalloonPointsItsStemAtThePlaceGiven)
     widgets::screenshot(balloon.popup(), "tip_balloon");
 }
 
+TEST_F(TipAreas, aBalloonForThePointerStaysClearOfItAndOfANewText)
+{
+    TipWindow balloon(TipWindow::Style::Balloon);
+    const int id = balloon.add(&host, {0, 0, 200, 100}, "气球提示");
+    moveTo(balloon, {50, 50});
+    ASSERT_EQ(balloon.shownTool(), id);
+    const QRect shown = balloon.popup()->geometry();
+    EXPECT_GT(shown.top(), host.mapToGlobal(QPoint(50, 50)).y())
+        << "it would take the pointer from the widget";
+    balloon.setText(id, "新的气球提示");
+    EXPECT_EQ(balloon.popup()->geometry().topLeft(), shown.topLeft());
+}
+
 } // namespace

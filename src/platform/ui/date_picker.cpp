@@ -1,0 +1,237 @@
+#include "platform/ui/date_picker.h"
+
+#include "platform/core/clock.h"
+#include "platform/ui/month_calendar.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStyle>
+
+namespace {
+
+QString kindFormat(DatePicker::Kind kind)
+{
+    switch (kind) {
+    case DatePicker::Kind::LongDate:
+        return "yyyy年M月d日";
+    case DatePicker::Kind::Time:
+        return "HH:mm:ss";
+    case DatePicker::Kind::ShortDate:
+        break;
+    }
+    return "yyyy-MM-dd";
+}
+
+// Text that Qt shows as it stands, quoted in one piece: two quoted pieces side by side would read as one
+// with a quote inside. Qt reads two quotes as one quote anywhere, so quotes alone go unquoted.
+void flushLiteral(QString &format, QString &text)
+{
+    if (text.count('\'') == text.size())
+        format += text.replace('\'', "''");
+    else
+        format += '\'' + text.replace('\'', "''") + '\'';
+    text.clear();
+}
+
+} // namespace
+
+DatePicker::DatePicker(QWidget *parent)
+    : QDateTimeEdit(parent), m_calendar(new MonthCalendar), m_none(new QCheckBox(this))
+{
+    setCalendarPopup(true);
+    setCalendarWidget(m_calendar);
+    setDisplayFormat(kindFormat(m_kind));
+    setDateTime(QDateTime(wallclock::today(), QTime(0, 0)));
+    m_none->setFocusPolicy(Qt::NoFocus);
+    m_none->setChecked(true);
+    m_none->hide();
+    connect(m_none, &QCheckBox::toggled, this, [this] { showChecked(); });
+    // Typing or picking a date, the same date too, ticks the box.
+    const auto picked = [this] {
+        if (!m_setting && showsNone())
+            m_none->setChecked(true);
+    };
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, picked);
+    connect(m_calendar, &QCalendarWidget::clicked, this, picked);
+    m_calendar->window()->installEventFilter(this);
+}
+
+void DatePicker::setKind(Kind kind)
+{
+    m_kind = kind;
+    showFormat(kindFormat(kind));
+    if (kind == Kind::Time)
+        setArrows(true);
+}
+
+void DatePicker::setArrows(bool arrows)
+{
+    setCalendarPopup(!arrows);
+}
+
+void DatePicker::setShowsNone(bool shows)
+{
+    m_none->setVisible(shows);
+    const int room = shows ? boxWidth() + 2 : 0;
+    lineEdit()->setTextMargins(room, 0, 0, 0);
+    if (!shows)
+        m_none->setChecked(true);
+    showChecked();
+}
+
+bool DatePicker::showsNone() const
+{
+    return !m_none->isHidden();
+}
+
+std::optional<QDateTime> DatePicker::value() const
+{
+    if (showsNone() && !m_none->isChecked())
+        return {};
+    return dateTime();
+}
+
+bool DatePicker::setValue(const std::optional<QDateTime> &moment)
+{
+    if (!moment) {
+        if (!showsNone())
+            return false;
+        m_none->setChecked(false);
+        return true;
+    }
+    if (!moment->isValid() || *moment < minimumDateTime() || *moment > maximumDateTime())
+        return false;
+    {
+        const QScopedValueRollback setting(m_setting, true);
+        setDateTime(*moment);
+    }
+    m_none->setChecked(true);
+    return true;
+}
+
+bool DatePicker::setLimits(const std::optional<QDateTime> &lower, const std::optional<QDateTime> &upper)
+{
+    if ((lower && !lower->isValid()) || (upper && !upper->isValid()) || (lower && upper && *upper < *lower))
+        return false;
+    const QScopedValueRollback setting(m_setting, true);
+    m_lower = lower;
+    m_upper = upper;
+    if (lower)
+        setMinimumDateTime(*lower);
+    else
+        clearMinimumDateTime();
+    if (upper)
+        setMaximumDateTime(*upper);
+    else
+        clearMaximumDateTime();
+    return true;
+}
+
+void DatePicker::setPattern(const QString &pattern)
+{
+    showFormat(pattern.isEmpty() ? kindFormat(m_kind) : displayFormat(pattern));
+}
+
+// A format without a part of the value would lose that part.
+void DatePicker::showFormat(const QString &format)
+{
+    const QDateTime kept = dateTime();
+    const QScopedValueRollback setting(m_setting, true);
+    setDisplayFormat(format);
+    setDateTime(kept);
+}
+
+QString DatePicker::displayFormat(const QString &pattern)
+{
+    QString format;
+    QString literal;
+    const auto field = [&](const QString &qtField) {
+        flushLiteral(format, literal);
+        format += qtField;
+    };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == '\'') {
+            // Quoted text; two quotes stand for one.
+            QString text;
+            for (++i; i < pattern.size(); ++i) {
+                if (pattern[i] == '\'') {
+                    if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+                        text += '\'';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += pattern[i];
+            }
+            literal += text.isEmpty() ? QString("'") : text;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        i += run;
+        switch (c.unicode()) {
+        case 'd':
+        case 'M':
+            field(QString(std::min<qsizetype>(run, 4), c));
+            break;
+        case 'y':
+            field(run >= 3 ? "yyyy" : "yy");
+            break;
+        case 'h':
+        case 'H':
+        case 'm':
+        case 's':
+            field(QString(std::min<qsizetype>(run, 2), c));
+            break;
+        case 't':
+            field("AP");
+            break;
+        case 'g': // eras and fields filled by the application have no place here
+        case 'X':
+            break;
+        default:
+            literal += QString(run, c);
+            break;
+        }
+    }
+    flushLiteral(format, literal);
+    return format;
+}
+
+int DatePicker::boxWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_none) + 2;
+}
+
+// A cleared box shows the last date greyed.
+void DatePicker::showChecked()
+{
+    QPalette colours = lineEdit()->palette();
+    colours.setColor(QPalette::Text,
+                     palette().color(value() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    lineEdit()->setPalette(colours);
+}
+
+void DatePicker::resizeEvent(QResizeEvent *event)
+{
+    QDateTimeEdit::resizeEvent(event);
+    // As high as the field, so that the style centres the mark.
+    m_none->setGeometry(3, 0, boxWidth(), height());
+}
+
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_calendar->window() && event->type() == QEvent::Show && m_rightAligned) {
+        QWidget *popup = m_calendar->window();
+        const QPoint corner = mapToGlobal(QPoint(width(), height()));
+        popup->move(corner.x() - popup->width(), popup->y());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+#include "moc_date_picker.cpp"
