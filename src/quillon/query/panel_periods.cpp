@@ -44,8 +44,14 @@ using Rule = DateSpan (*)(QDate);
 const QList<std::pair<QString, Rule>> &table()
 {
     static const QList<std::pair<QString, Rule>> rules = {
-        {"昨天", [](QDate t) { return DateSpan{t.addDays(-1), t.addDays(-1)}; }},
-        {"今天", [](QDate t) { return DateSpan{t, t}; }},
+        {"昨天",
+         [](QDate t) {
+             return DateSpan{t.addDays(-1), t.addDays(-1)};
+         }},
+        {"今天",
+         [](QDate t) {
+             return DateSpan{t, t};
+         }},
         {"一周", [](QDate t) { return endingToday(t, t.addDays(-6)); }},
         {"半月", [](QDate t) { return endingToday(t, t.addDays(-14)); }},
         {"一月", [](QDate t) { return endingToday(t, monthBack(t)); }},

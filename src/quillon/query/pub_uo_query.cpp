@@ -116,7 +116,8 @@ std::optional<QString> dateKeyword(const QString &keyword, QDate today)
 std::optional<QString> equality(const QString &column, const QString &kind, const QString &typed)
 {
     const QString type = kind.left(4);
-    if (type == "numb" || type == "int" || type == "deci" || type == "long" || type == "ulon" || type == "real") {
+    if (type == "numb" || type == "int" || type == "deci" || type == "long" || type == "ulon" ||
+        type == "real") {
         const std::optional<Decimal> number = Decimal::parse(typed);
         return number ? std::optional(column + " = " + number->toString()) : std::nullopt;
     }
@@ -219,7 +220,8 @@ void pub_uo_query::wf_dwset(const DataView &adw_dw)
             is_date << (f_str_isnull(own) ? link : own);
             dateColumns << link;
         } else if (link == "arg") {
-            const QString column = heading.name.chopped(std::min<qsizetype>(2, heading.name.size())).toLower();
+            const QString column =
+                heading.name.chopped(std::min<qsizetype>(2, heading.name.size())).toLower();
             const Element *own = adw_dw.object(column);
             const QString filter = own ? own->link.toLower() : QString();
             is_name << heading.text;
@@ -373,10 +375,9 @@ void pub_uo_query::wf_seteditstyle(const QString &as_style, const QString &as_co
 
 void pub_uo_query::finishLayout(int shownEntries, int bvis, bool withDateRange)
 {
-    if (il_date > 0) {
-        modify("value1_t").visible = false;
-        modify("value1").visible = false;
-    }
+    const QString unused = slotName(il_date > 0 ? 1 : formSlots);
+    modify(unused + "_t").visible = false;
+    modify(unused).visible = false;
     const int row = insertRow();
     setItem(row, "bvis", bvis);
     if (withDateRange) {
@@ -595,7 +596,7 @@ void pub_uo_query::wf_reset()
 
 QRect pub_uo_query::wf_position(const QString &column, int row) const
 {
-    return units::fromPixels(cellRect(row, column));
+    return cellRect(row, column);
 }
 
 void pub_uo_query::runQuery()

@@ -71,7 +71,8 @@ bool isGroupedWithWhere(const QString &part)
 
 ConditionPlace conditionPlace(const QString &select)
 {
-    const auto behind = firstOf(select, {Keyword::GroupBy, Keyword::Having, Keyword::OrderBy, Keyword::Limit});
+    const auto behind =
+        firstOf(select, {Keyword::GroupBy, Keyword::Having, Keyword::OrderBy, Keyword::Limit});
     const QString head = behind ? select.left(behind->start) : select;
     const QString tail = behind ? ' ' + select.mid(behind->start) : QString();
 
