@@ -400,6 +400,11 @@ void TreeView::mouseReleaseEvent(QMouseEvent *event)
 void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const int handle = itemUnder(event->pos());
+    if (event->button() == Qt::RightButton && handle != 0) {
+        mousePressEvent(event);
+        onRightDoubleClicked(handle);
+        return;
+    }
     if (event->button() != Qt::LeftButton || handle == 0 || isOnStatePicture(handle, event->pos())) {
         mousePressEvent(event);
         return;

@@ -62,6 +62,7 @@ public:
     Event<void(int)> onClicked; // after the selection has moved there
     Event<void(int)> onDoubleClicked;
     Event<void(int)> onRightClicked{this, &TreeView::rightClicked}; // moves no selection
+    Event<void(int)> onRightDoubleClicked;                          // after its two right clicks
     Event<void(int)> onStatePictureClicked;                         // in place of onClicked and of selecting
 
 protected:
