@@ -130,7 +130,12 @@ void TreeView::setPictures(const QStringList &names)
 
 void TreeView::setStatePictures(const QStringList &names)
 {
-    m_statePictures = iconsOf(names);
+    setStatePictures(iconsOf(names));
+}
+
+void TreeView::setStatePictures(const QList<QIcon> &icons)
+{
+    m_statePictures = icons;
     viewport()->update();
 }
 

@@ -29,6 +29,7 @@ public:
 
     void setPictures(const QStringList &names);
     void setStatePictures(const QStringList &names);
+    void setStatePictures(const QList<QIcon> &icons);
 
     // Each gives the new item's handle, or 0.
     int insertFirst(int parent, const TreeItem &item);
