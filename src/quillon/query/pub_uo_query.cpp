@@ -614,11 +614,15 @@ bool pub_uo_query::enter()
     const QString column = currentColumn();
     acceptText();
     runQuery();
-    events::post(this, [this, column] {
-        setFocus();
-        setCurrentColumn(column);
-    });
+    events::post(this, [this, column] { ue_postfocus(column); });
     return true;
+}
+
+// A narrowing query has given the focus to the list.
+void pub_uo_query::ue_postfocus(const QString &column)
+{
+    setFocus();
+    setCurrentColumn(column);
 }
 
 void pub_uo_query::buttonClicked(const Hit &)

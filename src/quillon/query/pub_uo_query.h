@@ -72,6 +72,7 @@ private:
     QString valueColumn(int slot) const;
     QString dateCaption(const DataView &target) const;
     void runQuery();
+    void ue_postfocus(const QString &column);
     void showCellTip(const Hit &hit);
 
     QString is_colname; // the cell last under the pointer

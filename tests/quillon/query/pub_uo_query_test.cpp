@@ -158,6 +158,38 @@ TEST_F(QueryPanel, typedValuesFindExactlyTheirRowsOfTheDay)
     EXPECT_EQ(panel->is_where, "查询条件：开单日期在2026-03-18和2026-03-18之间，客户=ABC，备注=急");
 }
 
+TEST_F(QueryPanel, theListKeepsItsOwnConditionWhateverItsOperators)
+{
+    open("d_test_panel_notes");
+    list->setSelect("select main_id, bill_date, kh_mc, bz from vrn_main_tbl where kh_mc = 'ABC' or kh_mc like 'a%'"
+                    " order by bill_no");
+    panel->wf_ini(*list);
+    typeInto("value3", "a\n");
+    EXPECT_EQ(listed("main_id"), "4");
+    typeInto("value3", "ABC\n");
+    EXPECT_EQ(listed("main_id"), "2");
+}
+
+TEST_F(QueryPanel, aResetEmptiesEverySlotThatIsNotProtected)
+{
+    open("d_test_panel_notes");
+    QStringList columns;
+    for (int i = 1; i <= 12; ++i)
+        columns << QString(R"({"name": "c%1", "title": {"text": "列%1", "link": "arg"}, "width": 100})").arg(i);
+    columns << R"({"name": "bdate", "type": "date", "title": {"text": "日", "link": "bdate"}, "width": 100})";
+    list->setDefinition(views::definition(R"({"select": "select 1 from dual", "columns": [)" + columns.join(',') +
+                                          "]}"));
+    panel->wf_ini(*list);
+    panel->modify("value2").protect = true;
+    for (int slot = 2; slot <= 13; ++slot)
+        panel->setItem(1, "value" + QString::number(slot), "x");
+    panel->wf_reset();
+    EXPECT_EQ(panel->text(1, "value2"), "x");
+    EXPECT_TRUE(panel->item(1, "value3").isNull());
+    EXPECT_TRUE(panel->item(1, "value13").isNull());
+    EXPECT_EQ(panel->object("date_t")->text, "日:");
+}
+
 TEST_F(QueryPanel, badValuesStopTheQueryWithAMessage)
 {
     open("d_test_panel_notes");
@@ -259,7 +291,7 @@ TEST_F(QueryPanel, defaultKeywordsStandForPartsOfToday)
     wallclock::freeze(QDateTime({2026, 1, 15}, {9, 0}));
     open("d_test_panel_notes");
     QStringList columns;
-    const QStringList defaults{"CYEAR", "cmonth", "lmonth", "lyear", " cyear", "a?b", "btime", "etime"};
+    const QStringList defaults{"CYEAR", "cmonth", "lmonth", "lyear", " cyear", "a?b", "btime", "etime", "O'~\\\\"};
     for (int i = 1; i <= defaults.size(); ++i)
         columns << QString(R"({"name": "c%1", "title": {"text": "列%1", "link": "arg", "linkTarget": "%2"},
                                "width": 100})")
@@ -270,9 +302,9 @@ TEST_F(QueryPanel, defaultKeywordsStandForPartsOfToday)
         views::definition(R"({"select": "select 1 from dual", "columns": [)" + columns.join(',') + "]}"));
     panel->wf_ini(*list);
     QStringList initial;
-    for (int slot = 2; slot <= 9; ++slot)
+    for (int slot = 2; slot <= 10; ++slot)
         initial << panel->text(1, "value" + QString::number(slot));
-    EXPECT_EQ(initial, (QStringList{"2026", "01", "12", "2025", " cyear", "", "00:01", "23:59"}));
+    EXPECT_EQ(initial, (QStringList{"2026", "01", "12", "2025", " cyear", "", "00:01", "23:59", "O'~\\"}));
     EXPECT_EQ(panel->il_btime, 7);
     EXPECT_EQ(panel->il_etime, 8);
 
@@ -281,6 +313,7 @@ TEST_F(QueryPanel, defaultKeywordsStandForPartsOfToday)
     EXPECT_EQ(host->finds, 1);
     EXPECT_TRUE(list->select().contains("bdate >= '2026-01-15 08:30:00' and bdate <= '2026-01-15 17:00:59'"))
         << qPrintable(list->select());
+    EXPECT_TRUE(list->select().contains("c9 = 'O''~\\\\'")) << qPrintable(list->select());
 }
 
 TEST_F(QueryPanel, tagsOfTheTargetGiveTheRulesOfItsSlots)
