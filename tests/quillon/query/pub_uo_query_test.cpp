@@ -105,6 +105,21 @@ TEST_F(QueryPanel, marksOfTheHeadingsGiveTheSlotsAndTheDateRange)
     widgets::screenshot(host, "pub_uo_query");
 }
 
+TEST_F(QueryPanel, aListWithoutADefinitionOrASelectChangesNothing)
+{
+    open("d_test_panel_notes");
+    DataView bare(host);
+    panel->wf_ini(bare);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"没有定义查询列表窗口"});
+    bare.setDefinition(views::definition(
+        R"({"columns": [{"name": "c", "width": 100, "title": {"text": "列", "link": "arg"}}]})"));
+    panel->wf_ini(bare);
+    EXPECT_EQ(panel->is_sql, "");
+    EXPECT_EQ(panel->idw_dw, list);
+    EXPECT_EQ(panel->il_argumentcount, 3);
+    EXPECT_TRUE(shown("value4"));
+}
+
 TEST_F(QueryPanel, theHeightGrowsByALineForEachThreeEntries)
 {
     open("d_test_panel_notes");
@@ -161,8 +176,9 @@ TEST_F(QueryPanel, typedValuesFindExactlyTheirRowsOfTheDay)
 TEST_F(QueryPanel, theListKeepsItsOwnConditionWhateverItsOperators)
 {
     open("d_test_panel_notes");
-    list->setSelect("select main_id, bill_date, kh_mc, bz from vrn_main_tbl where kh_mc = 'ABC' or kh_mc like 'a%'"
-                    " order by bill_no");
+    list->setSelect(
+        "select main_id, bill_date, kh_mc, bz from vrn_main_tbl where kh_mc = 'ABC' or kh_mc like 'a%'"
+        " order by bill_no");
     panel->wf_ini(*list);
     typeInto("value3", "a\n");
     EXPECT_EQ(listed("main_id"), "4");
@@ -175,10 +191,11 @@ TEST_F(QueryPanel, aResetEmptiesEverySlotThatIsNotProtected)
     open("d_test_panel_notes");
     QStringList columns;
     for (int i = 1; i <= 12; ++i)
-        columns << QString(R"({"name": "c%1", "title": {"text": "列%1", "link": "arg"}, "width": 100})").arg(i);
+        columns
+            << QString(R"({"name": "c%1", "title": {"text": "列%1", "link": "arg"}, "width": 100})").arg(i);
     columns << R"({"name": "bdate", "type": "date", "title": {"text": "日", "link": "bdate"}, "width": 100})";
-    list->setDefinition(views::definition(R"({"select": "select 1 from dual", "columns": [)" + columns.join(',') +
-                                          "]}"));
+    list->setDefinition(
+        views::definition(R"({"select": "select 1 from dual", "columns": [)" + columns.join(',') + "]}"));
     panel->wf_ini(*list);
     panel->modify("value2").protect = true;
     for (int slot = 2; slot <= 13; ++slot)
@@ -291,7 +308,8 @@ TEST_F(QueryPanel, defaultKeywordsStandForPartsOfToday)
     wallclock::freeze(QDateTime({2026, 1, 15}, {9, 0}));
     open("d_test_panel_notes");
     QStringList columns;
-    const QStringList defaults{"CYEAR", "cmonth", "lmonth", "lyear", " cyear", "a?b", "btime", "etime", "O'~\\\\"};
+    const QStringList defaults{"CYEAR", "cmonth", "lmonth", "lyear",  " cyear",
+                               "a?b",   "btime",  "etime",  "O'~\\\\"};
     for (int i = 1; i <= defaults.size(); ++i)
         columns << QString(R"({"name": "c%1", "title": {"text": "列%1", "link": "arg", "linkTarget": "%2"},
                                "width": 100})")
