@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/tip_window.h"
 #include "quillon/query/panel_periods.h"
 #include "quillon/query/where_clause.h"
 #include "quillon/util/string_functions.h"
@@ -667,10 +668,11 @@ void pub_uo_query::showCellTip(const Hit &hit)
     const QString value = displayText(hit.row, hit.object);
     const QString text = label && label->visible.value ? withoutColon(label->text) + ':' + value : value;
     const QRect cell = units::toPixels(wf_position(hit.object, hit.row));
-    if (m_tipTool == 0)
-        m_tipTool = m_tip.add(this, cell, text);
-    m_tip.setArea(m_tipTool, cell);
-    m_tip.setText(m_tipTool, text);
+    TipWindow &tips = TipWindow::shared();
+    if (!tips.contains(m_tipTool))
+        m_tipTool = tips.add(this, cell, text);
+    tips.setArea(m_tipTool, cell);
+    tips.setText(m_tipTool, text);
 }
 
 bool pub_uo_query::event(QEvent *event)
@@ -682,7 +684,7 @@ bool pub_uo_query::event(QEvent *event)
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::ToolTip:
-        m_tip.relay(this, *event);
+        TipWindow::shared().relay(this, *event);
         break;
     default:
         break;

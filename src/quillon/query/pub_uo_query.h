@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ui/data_view.h"
-#include "platform/ui/tip_window.h"
 
 #include <QPointer>
 
@@ -79,6 +78,5 @@ private:
     int il_row = 0;
     QString is_oldcol; // whose label shows the cursor
     QString m_dateLabelColumn;
-    TipWindow m_tip;
     int m_tipTool = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/tip_window.h"
 #include "quillon/query/panel_periods.h"
 #include "support/printers.h"
 #include "support/shop_test.h"
@@ -102,6 +103,10 @@ TEST_F(QueryPanel, marksOfTheHeadingsGiveTheSlotsAndTheDateRange)
     EXPECT_EQ(panel->rowCount(), 1);
     EXPECT_EQ(units::geometry(panel).height(), 232);
     EXPECT_EQ(panel->definition().detailHeight, 212);
+    views::click(*panel, 1, "value2");
+    views::click(*panel, 1, "value3");
+    EXPECT_EQ(panel->object("value3_t")->color.value, colors::rgb(255, 0, 0));
+    EXPECT_EQ(panel->object("value2_t")->color.value, colors::black);
     widgets::screenshot(host, "pub_uo_query");
 }
 
@@ -205,6 +210,19 @@ TEST_F(QueryPanel, aResetEmptiesEverySlotThatIsNotProtected)
     EXPECT_TRUE(panel->item(1, "value3").isNull());
     EXPECT_TRUE(panel->item(1, "value13").isNull());
     EXPECT_EQ(panel->object("date_t")->text, "日:");
+}
+
+TEST_F(QueryPanel, aTipShowsTheWholeValueOfTheCellUnderThePointer)
+{
+    TipWindow::setDelay(0);
+    const auto restore = qScopeGuard([] { TipWindow::setDelay(700); });
+    open("d_test_panel_notes");
+    const QString remark = "一个很长很长的备注，比备注的格子还要长得多";
+    typeInto("value4", remark + "\t");
+    widgets::hover(panel, views::centreOf(*panel, 1, "value3"));
+    widgets::hover(panel, views::centreOf(*panel, 1, "value4"));
+    EXPECT_TRUE(widgets::waitUntil([] { return TipWindow::shared().shownTool() != 0; }));
+    EXPECT_EQ(TipWindow::shared().shownText(), "备注:" + remark);
 }
 
 TEST_F(QueryPanel, badValuesStopTheQueryWithAMessage)
