@@ -171,6 +171,8 @@ void pub_uo_query::startLayout()
         modify("datefw").edit.codes.append({code, code});
     il_argumentcount = 0;
     il_date = 0;
+    il_btime = 0;
+    il_etime = 0;
     is_name.clear();
     is_col.clear();
     is_default.clear();
@@ -307,15 +309,14 @@ void pub_uo_query::setUpSlots(const DataView &target, const QStringList &targetC
         label.tag = tagOf(target, column + "_t");
         label.link = typeOf(target, column).toUpper();
         modify(slot).tag = tagOf(target, column);
-        const Column *targetColumn = target.column(column);
         const Element *targetElement = target.object(column);
         QString style = targetElement ? styleName(targetElement->edit) : QString();
 
         QString &initial = is_default[i - 1];
         const QString keyword = initial.toLower();
-        if (const std::optional<QString> part = dateKeyword(keyword, today))
+        if (const std::optional<QString> part = dateKeyword(keyword, today)) {
             initial = *part;
-        else if (withTimes && (keyword == "btime" || keyword == "etime")) {
+        } else if (withTimes && (keyword == "btime" || keyword == "etime")) {
             initial = keyword == "btime" ? beginTimeDefault : endTimeDefault;
             (keyword == "btime" ? il_btime : il_etime) = i;
             Element &edit = modify(slot);
@@ -325,8 +326,7 @@ void pub_uo_query::setUpSlots(const DataView &target, const QStringList &targetC
         }
         if (!initial.contains('?'))
             modifyDefinition().columns[columnNumber(slot) - 1].initial = initial;
-        if (targetColumn)
-            wf_seteditstyle(style, column, slot, target);
+        wf_seteditstyle(style, column, slot, target);
     }
 }
 
