@@ -57,6 +57,11 @@ void rightClick(TreeView *tree, const QString &label)
     widgets::rightClick(tree->viewport(), pointOf(tree, label, onLabel));
 }
 
+void rightDoubleClick(TreeView *tree, const QString &label)
+{
+    widgets::rightDoubleClick(tree->viewport(), pointOf(tree, label, onLabel));
+}
+
 void clickExpander(TreeView *tree, const QString &label)
 {
     widgets::click(tree->viewport(), pointOf(tree, label, onExpander));

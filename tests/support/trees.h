@@ -14,6 +14,7 @@ int handleOf(const TreeView *tree, const QString &label, int parent = 0);
 void click(TreeView *tree, const QString &label);
 void doubleClick(TreeView *tree, const QString &label);
 void rightClick(TreeView *tree, const QString &label);
+void rightDoubleClick(TreeView *tree, const QString &label);
 void clickExpander(TreeView *tree, const QString &label);
 void clickStatePicture(TreeView *tree, const QString &label);
 

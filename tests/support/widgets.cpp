@@ -213,6 +213,12 @@ void rightClick(QWidget *widget, std::optional<QPoint> at)
              [](QWindow *window, QPoint point) { QTest::mouseClick(window, Qt::RightButton, {}, point); });
 }
 
+void rightDoubleClick(QWidget *widget, std::optional<QPoint> at)
+{
+    useMouse(widget, at,
+             [](QWindow *window, QPoint point) { QTest::mouseDClick(window, Qt::RightButton, {}, point); });
+}
+
 void hover(QWidget *widget, std::optional<QPoint> at)
 {
     useMouse(widget, at, [](QWindow *window, QPoint point) { QTest::mouseMove(window, point); });

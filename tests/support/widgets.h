@@ -42,6 +42,7 @@ void paste(const QString &text);
 void click(QWidget *widget, std::optional<QPoint> at = {}, Qt::KeyboardModifiers modifiers = {});
 void doubleClick(QWidget *widget, std::optional<QPoint> at = {});
 void rightClick(QWidget *widget, std::optional<QPoint> at = {});
+void rightDoubleClick(QWidget *widget, std::optional<QPoint> at = {});
 void hover(QWidget *widget, std::optional<QPoint> at = {});
 void drag(QWidget *widget, const QPoint &from, const QPoint &to);
 // The shown button with this text, "&" aside. It fails the test when there is none.

@@ -115,6 +115,10 @@ struct Element {
     int tabOrder = 0; // 0: the cursor never goes there
     bool handPointer = false;
     QString tip;
+    // Query markup of a list: a heading's link marks its column for a query panel, and its target holds
+    // the default; a column's link names what the condition filters on.
+    QString link;
+    QString linkTarget;
 
     QString text;       // of a text or button
     QString expression; // of a computed field; of a picture, its name for each row

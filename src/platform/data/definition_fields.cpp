@@ -181,6 +181,8 @@ void readAppearance(JsonFields &fields, Element &element)
     fields.read("format", element.format);
     fields.read("hand", element.handPointer);
     fields.read("tip", element.tip);
+    fields.read("link", element.link);
+    fields.read("linkTarget", element.linkTarget);
 }
 
 } // namespace

@@ -37,17 +37,8 @@ QString withoutLimit(const QString &select)
 
 QString narrowedPart(const QString &part, const QString &condition)
 {
-    const auto behind = firstOf(part, {Keyword::GroupBy, Keyword::Having, Keyword::OrderBy, Keyword::Limit});
-    const QString head = behind ? part.left(behind->start) : part;
-    const QString tail = behind ? ' ' + part.mid(behind->start) : QString();
-
-    const auto where = firstOf(head, {Keyword::Where});
-    if (!where)
-        return head + " WHERE (" + condition + ')' + tail;
-    QString old = head.mid(where->end);
-    if (firstOf(old, {Keyword::Or}))
-        old = " (" + old.trimmed() + ')';
-    return head.left(where->start) + "WHERE" + old + " and (" + condition + ')' + tail;
+    const ConditionPlace at = conditionPlace(part);
+    return at.head + (at.hasWhere ? " and (" : " WHERE (") + condition + ')' + at.tail;
 }
 
 int narrow(RowStore &list, const QString &select, const QString &condition,
@@ -77,6 +68,22 @@ bool isGroupedWithWhere(const QString &part)
 }
 
 } // namespace
+
+ConditionPlace conditionPlace(const QString &select)
+{
+    const auto behind =
+        firstOf(select, {Keyword::GroupBy, Keyword::Having, Keyword::OrderBy, Keyword::Limit});
+    const QString head = behind ? select.left(behind->start) : select;
+    const QString tail = behind ? ' ' + select.mid(behind->start) : QString();
+
+    const auto where = firstOf(head, {Keyword::Where});
+    if (!where)
+        return {head, false, tail};
+    QString old = head.mid(where->end);
+    if (firstOf(old, {Keyword::Or}))
+        old = " (" + old.trimmed() + ')';
+    return {head.left(where->start) + "WHERE" + old, true, tail};
+}
 
 int gf_add_where(RowStore &ad_dw, const QString &as_where)
 {

@@ -12,6 +12,15 @@ int gf_add_where_dwchild(RowStore &ad_dw, const QString &as_where);
 // Narrows the parts of a UNION up to the first that lacks a WHERE or a GROUP BY.
 int gf_insert_where(RowStore &ad_dw, const QString &as_where);
 
+// Where a condition joins one SELECT: the head ends with the SELECT's own condition, bracketed when it has
+// a top-level OR, and the tail starts at the GROUP BY, HAVING, ORDER BY or LIMIT behind it.
+struct ConditionPlace {
+    QString head;
+    bool hasWhere = false;
+    QString tail;
+};
+ConditionPlace conditionPlace(const QString &select);
+
 // Narrows a list's SELECT while it lives.
 class NarrowedSelect
 {

@@ -130,7 +130,12 @@ void TreeView::setPictures(const QStringList &names)
 
 void TreeView::setStatePictures(const QStringList &names)
 {
-    m_statePictures = iconsOf(names);
+    setStatePictures(iconsOf(names));
+}
+
+void TreeView::setStatePictures(const QList<QIcon> &icons)
+{
+    m_statePictures = icons;
     viewport()->update();
 }
 
@@ -400,6 +405,11 @@ void TreeView::mouseReleaseEvent(QMouseEvent *event)
 void TreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const int handle = itemUnder(event->pos());
+    if (event->button() == Qt::RightButton && handle != 0) {
+        mousePressEvent(event);
+        onRightDoubleClicked(handle);
+        return;
+    }
     if (event->button() != Qt::LeftButton || handle == 0 || isOnStatePicture(handle, event->pos())) {
         mousePressEvent(event);
         return;

@@ -29,6 +29,7 @@ public:
 
     void setPictures(const QStringList &names);
     void setStatePictures(const QStringList &names);
+    void setStatePictures(const QList<QIcon> &icons);
 
     // Each gives the new item's handle, or 0.
     int insertFirst(int parent, const TreeItem &item);
@@ -62,6 +63,7 @@ public:
     Event<void(int)> onClicked; // after the selection has moved there
     Event<void(int)> onDoubleClicked;
     Event<void(int)> onRightClicked{this, &TreeView::rightClicked}; // moves no selection
+    Event<void(int)> onRightDoubleClicked;                          // after its two right clicks
     Event<void(int)> onStatePictureClicked;                         // in place of onClicked and of selecting
 
 protected:

@@ -7,30 +7,17 @@
 
 namespace date_presets {
 
-namespace {
-
-Range months(QDate first, int count)
-{
-    return {first, f_get_endday(first.addMonths(count - 1))};
-}
-
-} // namespace
-
 Range range(const QString &preset, QDate today)
 {
-    const QDate year(today.year(), 1, 1);
-    const QDate quarter = year.addMonths((today.month() - 1) / 3 * 3);
-    const QDate month(today.year(), today.month(), 1);
-    const QDate monday = today.addDays(Qt::Monday - today.dayOfWeek());
     const QHash<QString, Range> ranges = {
-        {"本年", months(year, 12)},
-        {"去年", months(year.addYears(-1), 12)},
-        {"本季度", months(quarter, 3)},
-        {"本月", months(month, 1)},
-        {"上月", months(month.addMonths(-1), 1)},
+        {"本年", yearOf(today)},
+        {"去年", yearOf(today.addYears(-1))},
+        {"本季度", quarterOf(today)},
+        {"本月", monthOf(today)},
+        {"上月", monthOf(monthOf(today).first.addDays(-1))},
         {"近30天", {today.addDays(-30), today}},
-        {"本周", {monday, monday.addDays(6)}},
-        {"上周", {monday.addDays(-7), monday.addDays(-1)}},
+        {"本周", weekOf(today)},
+        {"上周", weekOf(today.addDays(-7))},
         {"今天", {today, today}},
         {"昨天", {today.addDays(-1), today.addDays(-1)}},
     };

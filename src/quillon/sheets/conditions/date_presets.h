@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDate>
+#include "quillon/util/date_functions.h"
 
 class DataView;
 class RowStore;
@@ -8,10 +8,7 @@ class RowStore;
 // The named date ranges of a date condition, such as 本月. Weeks run from Monday to Sunday.
 namespace date_presets {
 
-struct Range {
-    QDate first;
-    QDate last;
-};
+using Range = DateSpan;
 
 // Both ends are invalid for 全部 and for an unknown name.
 Range range(const QString &preset, QDate today);
