@@ -79,5 +79,5 @@ QByteArray uo_py::uf_ansic_2_unicode(const QString &as_source)
 
 void uo_py::about()
 {
-    dialogs::message("About ShuChinese", "拼音、简繁及内码转换: ICU " U_ICU_VERSION);
+    dialogs::message("About ShuChinese", "拼音: ICU " U_ICU_VERSION "、pinyin-database 词库; 简繁: OpenCC");
 }
