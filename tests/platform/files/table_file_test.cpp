@@ -137,15 +137,23 @@ TEST_F(TableFile, aLongXlsContinuesOnAFurtherSheet)
 
 TEST_F(TableFile, textFormatsKeepTheirShape)
 {
-    const files::Table table{{{"a", "甲"}, {"b", "乙"}}, {{"a\tb\r\nc", -5}, {"@SUM(1)", "'=x"}}};
-    const auto content = [&](Format format) {
-        return encodings::decodeGuessing(*paths::readFile(written(table, format)));
+    const files::Table table{{{"a", "甲"}, {"b", "乙"}},
+                             {{"a\tb\r\nc", -5}, {"@SUM(1)", "'=x"}, {"=HYPERLINK(\"http://x\")", "+1"}}};
+    const auto content = [&](Format format, const files::WriteOptions &options = {}) {
+        return encodings::decodeGuessing(*paths::readFile(written(table, format, options)));
     };
 
-    EXPECT_EQ(content(Format::Text), "甲\t乙\r\na b c\t-5\r\n@SUM(1)\t'=x\r\n");
-    EXPECT_EQ(content(Format::Csv), "\"甲\",\"乙\"\r\n\"a\tb\r\nc\",-5\r\n\"'@SUM(1)\",\"''=x\"\r\n");
+    // A spreadsheet program opens the text file as cells: what looks like a formula stays a text there.
+    EXPECT_EQ(content(Format::Text),
+              "甲\t乙\r\na b c\t-5\r\n'@SUM(1)\t''=x\r\n'=HYPERLINK(\"http://x\")\t'+1\r\n");
+    EXPECT_THAT(read(written(table, Format::Text)),
+                ElementsAre("甲|乙", "a b c|-5", "@SUM(1)|'=x", "=HYPERLINK(\"http://x\")|+1"));
+    EXPECT_EQ(content(Format::Text, {.guardFormulas = false}),
+              "甲\t乙\r\na b c\t-5\r\n@SUM(1)\t'=x\r\n=HYPERLINK(\"http://x\")\t+1\r\n");
+    EXPECT_EQ(content(Format::Csv), "\"甲\",\"乙\"\r\n\"a\tb\r\nc\",-5\r\n\"'@SUM(1)\",\"''=x\"\r\n"
+                                    "\"'=HYPERLINK(\"\"http://x\"\")\",\"'+1\"\r\n");
     EXPECT_THAT(read(fileWith(content(Format::Csv).toUtf8())),
-                ElementsAre("甲|乙", "a\tb\r\nc|-5", "@SUM(1)|'=x"));
+                ElementsAre("甲|乙", "a\tb\r\nc|-5", "@SUM(1)|'=x", "=HYPERLINK(\"http://x\")|+1"));
     EXPECT_THAT(content(Format::Html).toStdString(),
                 testing::ContainsRegex("mso-number-format[^>]*>a\tb<br>c</td><td>-5</td>"));
     EXPECT_EQ(paths::readFile(written({{{"a"}}, {{"中"}}}, Format::Text, {false, Encoding::Utf16Le})),
