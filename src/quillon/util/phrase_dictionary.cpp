@@ -46,7 +46,7 @@ struct PhraseDictionary::Data {
     Statement lookups[longestWord + 1];
     mutable QHash<QString, std::pair<QString, int>> known;
 
-    ~Data() { sqlite3_close(db); }
+    ~Data() { sqlite3_close_v2(db); } // once its statements are finalized too
     bool prepare(Statement &statement, const QByteArray &sql) const
     {
         return sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.handle, nullptr) ==

@@ -3,6 +3,7 @@
 #include "quillon/util/date_functions.h"
 #include "quillon/util/n_public_function.h"
 #include "quillon/util/nvo_ez_md5.h"
+#include "quillon/util/phrase_dictionary.h"
 #include "quillon/util/uo_py.h"
 #include "support/printers.h"
 
@@ -224,6 +225,11 @@ TEST(Pinyin, MemoryCodesReadEachWordAsAWhole)
     for (const auto &[name, code] : cases)
         EXPECT_EQ(uo_py::uf_set_firstpy(name), QString(code)) << name;
     EXPECT_EQ(gnu_pubfunc.wf_getpy("豉芎碡蚵蹒"), "cxzkp");
+
+    EXPECT_TRUE(PhraseDictionary::instance().isOpen());
+    const PhraseDictionary missing("/nonexistent/main.db");
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_EQ(missing.initials(u"银行"), "");
 }
 
 TEST(Pinyin, Conversions)
