@@ -268,6 +268,18 @@ book.save(path))py")),
                 ElementsAre("1904-01-01 09:30:00|09:30:00"));
 }
 
+TEST_F(TableFile, readsXlsNumbersInEachOfTheirRecords)
+{
+    // Whole numbers and some decimals go into compact records, several cells to one, and a flag into its own.
+    EXPECT_THAT(read(madeBy(R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+for n, value in enumerate([1001, -5, 12.34, 0.5, True, 123456789.125, -123456.78]): sheet.write(0, n, value)
+sheet.write(1, 2, 7)
+book.save(path))py")),
+                ElementsAre("1001|-5|12.34|0.5|1|123456789.125|-123456.78", "||7"));
+}
+
 TEST_F(TableFile, longXlsTextsAreReadWhole)
 {
     EXPECT_THAT(read(madeBy(R"py(
