@@ -18,7 +18,7 @@ target_include_directories(common INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(common INTERFACE -fPIC -fno-semantic-interposition -Wall -Wextra
     -Wno-missing-field-initializers $<$<BOOL:${TABREL_WERROR}>:-Werror>)
 target_link_libraries(common INTERFACE Qt6::Widgets Qt6::PrintSupport Qt6::Network ICU::uc ICU::i18n
-    OpenSSL::Crypto Cups::Cups PkgConfig::MARIADB PkgConfig::SHEETS PkgConfig::CURL)
+    OpenSSL::Crypto Cups::Cups PkgConfig::MARIADB PkgConfig::SHEETS PkgConfig::CURL PkgConfig::CHINESE)
 
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "// Gives a target a source.\n")
 add_library(qt_headers OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)

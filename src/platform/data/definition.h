@@ -104,6 +104,7 @@ struct Element {
     int group = 0; // of a group header or trailer, from 1
     int x = 0, y = 0, width = 0, height = 0;
     int x2 = 0, y2 = 0; // a line runs from (x, y) to here
+    int penWidth = 0;   // of a line, in layout units; 0 is one pixel of a screen, also on paper
     PerRow<bool> visible = true;
     PerRow<bool> protect = false;
     PerRow<ColorCode> color = colors::black;

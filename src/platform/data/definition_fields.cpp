@@ -168,6 +168,7 @@ void readGeometry(JsonFields &fields, Element &element)
     element.y2 = element.y;
     fields.read("x2", element.x2);
     fields.read("y2", element.y2);
+    fields.read("penWidth", element.penWidth);
 }
 
 void readAppearance(JsonFields &fields, Element &element)

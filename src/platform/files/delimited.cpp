@@ -5,7 +5,8 @@
 namespace files {
 namespace {
 
-QString joined(const Table &table, bool headings, QChar separator, QString (*field)(const Value &))
+QString joined(const Table &table, bool headings, QChar separator,
+               const std::function<QString(const Value &)> &field)
 {
     QString text;
     const auto addLine = [&](const ValueList &values) {
@@ -22,11 +23,6 @@ QString joined(const Table &table, bool headings, QChar separator, QString (*fie
     return text;
 }
 
-QString tabbedField(const Value &value)
-{
-    return value.toText().replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ').replace('\t', ' ');
-}
-
 // Also behind apostrophes, so that a text which already starts with one reads back unchanged.
 bool looksLikeFormula(const QString &text)
 {
@@ -34,14 +30,29 @@ bool looksLikeFormula(const QString &text)
     return start.match(text).hasMatch();
 }
 
+QString guarded(const Value &value, QString text)
+{
+    return value.isText() && looksLikeFormula(text) ? text.prepend('\'') : text;
+}
+
+QString unguarded(QString text)
+{
+    return text.startsWith('\'') && looksLikeFormula(text) ? text.mid(1) : text;
+}
+
+QString tabbedField(const Value &value, Formulas formulas)
+{
+    QString text =
+        value.toText().replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ').replace('\t', ' ');
+    return formulas == Formulas::Guarded ? guarded(value, text) : text;
+}
+
 QString csvField(const Value &value)
 {
     QString text = value.toText();
     if (!value.isText() || text.isEmpty())
         return text;
-    if (looksLikeFormula(text))
-        text.prepend('\'');
-    return '"' + text.replace('"', "\"\"") + '"';
+    return '"' + guarded(value, text).replace('"', "\"\"") + '"';
 }
 
 class Splitter
@@ -63,6 +74,8 @@ public:
         return rows.take();
     }
 
+    QString guardedField() { return unguarded(plainField()); }
+
     QString plainField()
     {
         const auto end =
@@ -74,7 +87,7 @@ public:
     {
         QString text = skip('"') ? quoted() : QString();
         text += plainField();
-        return text.startsWith('\'') && looksLikeFormula(text) ? text.mid(1) : text;
+        return unguarded(text);
     }
 
 private:
@@ -110,14 +123,15 @@ private:
 
 } // namespace
 
-QString toTabbedText(const Table &table, bool headings)
+QString toTabbedText(const Table &table, bool headings, Formulas formulas)
 {
-    return joined(table, headings, '\t', tabbedField);
+    return joined(table, headings, '\t', [&](const Value &value) { return tabbedField(value, formulas); });
 }
 
-Rows fromTabbedText(QStringView text)
+Rows fromTabbedText(QStringView text, Formulas formulas)
 {
-    return Splitter(text, '\t').split(&Splitter::plainField);
+    return Splitter(text, '\t')
+        .split(formulas == Formulas::Guarded ? &Splitter::guardedField : &Splitter::plainField);
 }
 
 QString toCsv(const Table &table, bool headings)

@@ -2,13 +2,17 @@
 
 #include "platform/files/table.h"
 
-// Tab-separated text, which has no quoting, and comma-separated values.
+// Tab-separated text, which has no quoting, and comma-separated values. A text that a spreadsheet would
+// take for a formula gets an apostrophe in front where it is guarded, and reading such a file takes it
+// off again.
 namespace files {
 
-QString toTabbedText(const Table &table, bool headings);
-Rows fromTabbedText(QStringView text);
+enum class Formulas { Guarded, Exact };
 
-// A text that a spreadsheet would take for a formula gets an apostrophe in front; reading takes it off.
+QString toTabbedText(const Table &table, bool headings, Formulas formulas);
+Rows fromTabbedText(QStringView text, Formulas formulas);
+
+// Always guarded.
 QString toCsv(const Table &table, bool headings);
 Rows fromCsv(QStringView text);
 

@@ -118,4 +118,38 @@ Value fromDayNumber(double days)
     return time == QTime(0, 0) ? Value(date) : Value(QDateTime(date, time));
 }
 
+DayParts dayPartsOf(int builtInFormat)
+{
+    const auto within = [&](int first, int last) { return builtInFormat >= first && builtInFormat <= last; };
+    // 32 to 35, 55 and 56 are the times of Chinese workbooks, such as h"时"mm"分".
+    if (within(18, 21) || within(32, 35) || within(45, 47) || within(55, 56))
+        return DayParts::Time;
+    if (within(14, 17) || builtInFormat == 22 || within(27, 31) || builtInFormat == 36 || within(50, 58))
+        return DayParts::Date;
+    return DayParts::None;
+}
+
+DayParts dayPartsOf(QString formatCode)
+{
+    static const QRegularExpression literals(R"("[^"]*"|[\\_*].)");
+    static const QRegularExpression elapsed(R"(\[[hms]+\])", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression brackets(R"(\[[^\]]*\])");
+    formatCode = formatCode.remove(literals).replace(elapsed, "h").remove(brackets).toLower();
+    const bool time = formatCode.contains('h') || formatCode.contains('s');
+    if (formatCode.contains('y') || formatCode.contains('d') || (formatCode.contains('m') && !time))
+        return DayParts::Date;
+    return time ? DayParts::Time : DayParts::None;
+}
+
+Value fromCellNumber(double number, DayParts parts, bool from1904)
+{
+    constexpr int daysTo1904 = 1462;
+    Value moment;
+    if (parts == DayParts::Date && from1904)
+        moment = fromDayNumber(number + daysTo1904);
+    else if (parts != DayParts::None)
+        moment = fromDayNumber(from1904 && number >= 1 ? number + daysTo1904 : number);
+    return moment.isNull() ? fromSheetNumber(number) : moment;
+}
+
 } // namespace files

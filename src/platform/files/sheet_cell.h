@@ -28,4 +28,12 @@ Value fromSheetNumber(double number);
 // A date, a time or both, as the number has a whole part or a fraction; null when it is out of range.
 Value fromDayNumber(double days);
 
+// What a number format shows of a day number.
+enum class DayParts { None, Time, Date };
+DayParts dayPartsOf(int builtInFormat);
+DayParts dayPartsOf(QString formatCode);
+// The value of a number cell in a format that shows these parts. A workbook counts its days from 1900
+// or, with `from1904`, from 1 January 1904, which is day 0 there.
+Value fromCellNumber(double number, DayParts parts, bool from1904);
+
 } // namespace files

@@ -106,7 +106,7 @@ int importFile(RowStore &store, const QString &path, const ImportRange &range, Q
 
 int importText(RowStore &store, const QString &text, QString *error)
 {
-    return reporting(error, [&] { return append(store, fromTabbedText(text), {}); });
+    return reporting(error, [&] { return append(store, fromTabbedText(text, Formulas::Exact), {}); });
 }
 
 std::optional<Value> cellAs(const Value &cell, const Column &column)

@@ -19,7 +19,7 @@ struct ImportRange {
 };
 
 int importFile(RowStore &store, const QString &path, const ImportRange &range = {}, QString *error = nullptr);
-// Tab-separated lines.
+// Tab-separated lines, each text exactly as it stands.
 int importText(RowStore &store, const QString &text, QString *error = nullptr);
 
 // A cell as a value of the column's type; nothing when it is no such thing. It knows the ways in which

@@ -22,7 +22,8 @@ QByteArray content(const Table &table, Format format, const WriteOptions &option
     };
     switch (format) {
     case Format::Text:
-        return encoded(toTabbedText(table, options.headings));
+        return encoded(toTabbedText(table, options.headings,
+                                    options.guardFormulas ? Formulas::Guarded : Formulas::Exact));
     case Format::Csv:
         return encoded(toCsv(table, options.headings));
     case Format::Xml:
@@ -89,7 +90,7 @@ Rows rowsOf(const QFileInfo &file)
         throw FileError{"这是网页格式的文件，请先用电子表格程序另存为 xls、xlsx 或 csv 文件"};
     if (isXml(text))
         return readIsolated([&] { return fromXml(text); });
-    return isTabbed(text, bytes, file) ? fromTabbedText(text) : fromCsv(text);
+    return isTabbed(text, bytes, file) ? fromTabbedText(text, Formulas::Guarded) : fromCsv(text);
 }
 
 } // namespace

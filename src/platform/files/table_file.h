@@ -12,9 +12,13 @@ struct WriteOptions {
     bool headings = true; // xml and dBASE always name their fields, and never have a heading row
     // Of text, csv, xml and html, which start with a byte order mark: Utf8 or Utf16Le.
     encodings::Encoding encoding = encodings::Encoding::Utf8;
+    // Of tab-separated text: false writes texts that look like formulas as they are, for files that only
+    // this program reads back, through importText(). Csv always guards them.
+    bool guardFormulas = true;
 };
 
-// Tab-separated text has no quoting: a tab or line break within a value becomes a blank.
+// Tab-separated text has no quoting: a tab or line break within a value becomes a blank. A text that a
+// spreadsheet would take for a formula gets an apostrophe in front, as in csv; readTable() takes it off.
 [[nodiscard]] bool writeTable(const QString &path, const Table &table, Format format,
                               const WriteOptions &options = {}, QString *error = nullptr);
 

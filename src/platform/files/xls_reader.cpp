@@ -11,8 +11,9 @@
 
 #include <freexl.h>
 
-// FreeXL reads the cells. It tells neither the active sheet nor the results of formulas, so those two are
-// taken from the workbook's records here.
+#include <cstring>
+
+// Workbooks of Excel 97 and later are read from their records here; FreeXL reads the older ones.
 namespace files {
 namespace {
 
@@ -30,47 +31,220 @@ void visitRecords(const QByteArray &stream, qint64 at, const std::function<void(
     } while (depth > 0);
 }
 
-struct Sheet {
-    int index = 0;
-    std::optional<qint64> position;
+// A record with the records that continue it. A text that goes on in the next part starts that part
+// with its flags again, so long texts (32,767 characters at most) are read whole.
+class ContinuedRecord
+{
+public:
+    void start(QByteArrayView body) { m_parts = {body}; }
+    void add(QByteArrayView body)
+    {
+        if (!m_parts.isEmpty())
+            m_parts << body;
+    }
+    bool isEmpty() const { return m_parts.isEmpty(); }
+
+    quint8 byte() { return quint8(take(1)[0]); }
+    quint16 word()
+    {
+        const QByteArray bytes = take(2);
+        return get<quint16>(bytes, 0);
+    }
+    quint32 longWord()
+    {
+        const QByteArray bytes = take(4);
+        return get<quint32>(bytes, 0);
+    }
+    void skip(qint64 size) { take(size); }
+
+    // An unformatted or rich text with its length and flags.
+    QString text()
+    {
+        const quint16 length = word();
+        quint8 flags = byte();
+        const quint16 runs = flags & 0x08 ? word() : 0;
+        const quint32 phonetic = flags & 0x04 ? longWord() : 0;
+        QString text;
+        while (text.size() < length) {
+            if (atPartEnd())
+                flags = next();
+            const bool wide = flags & 1;
+            const qint64 left = (m_parts[m_part].size() - m_at) / (wide ? 2 : 1);
+            const qint64 count = std::min<qint64>(length - text.size(), std::max<qint64>(left, 1));
+            const QByteArray characters = take(count * (wide ? 2 : 1));
+            text += wide ? encodings::decode(characters, encodings::Encoding::Utf16Le).value_or(QString())
+                         : QString::fromLatin1(characters);
+        }
+        skip(runs * 4LL + phonetic);
+        return text;
+    }
+
+private:
+    bool atPartEnd() const { return m_at == m_parts[m_part].size() && m_part + 1 < m_parts.size(); }
+    // The first byte of a continuing part repeats a text's flags.
+    quint8 next()
+    {
+        ++m_part;
+        m_at = 0;
+        return quint8(take(1)[0]);
+    }
+    QByteArray take(qint64 size)
+    {
+        QByteArray bytes;
+        while (bytes.size() < size) {
+            if (m_part >= m_parts.size())
+                throw FileError::damaged();
+            const QByteArrayView part = m_parts[m_part];
+            const qint64 count = std::min(size - bytes.size(), part.size() - m_at);
+            bytes += part.sliced(m_at, count);
+            m_at += count;
+            if (m_at == part.size() && bytes.size() < size) {
+                if (++m_part >= m_parts.size())
+                    throw FileError::damaged();
+                m_at = 0;
+            }
+        }
+        return bytes;
+    }
+
+    QList<QByteArrayView> m_parts;
+    qsizetype m_part = 0;
+    qint64 m_at = 0;
 };
 
-Sheet activeSheet(const QByteArray &stream)
+// A text of a record that lies within it.
+QString textAt(QByteArrayView body, qint64 at)
 {
+    ContinuedRecord record;
+    record.start(body.sliced(std::min<qint64>(at, body.size())));
+    return record.text();
+}
+
+struct Book {
+    std::optional<qint64> activeSheet;
+    bool from1904 = false;
+    bool protectedByPassword = false;
+    QStringList strings;
+    QList<DayParts> styles;
+};
+
+Book readGlobals(const QByteArray &stream)
+{
+    Book book;
     int active = 0;
     QList<qint64> positions;
-    if (!stream.isEmpty()) {
-        visitRecords(stream, 0, [&](Biff type, QByteArrayView body) {
-            if (type == Biff::Window1)
-                active = get<quint16>(body, 10);
-            else if (type == Biff::BoundSheet)
-                positions << get<quint32>(body, 0);
-        });
-    }
-    return active < positions.size() ? Sheet{active, positions[active]} : Sheet{};
-}
-
-QString textOf(QByteArrayView body)
-{
-    const bool wide = get<quint8>(body, 2) & 1;
-    const QByteArrayView characters = body.sliced(3);
-    return wide ? encodings::decode(characters, encodings::Encoding::Utf16Le).value_or(QString())
-                : QString::fromLatin1(characters);
-}
-
-void collectFormulaResults(const QByteArray &stream, qint64 position, RowCollector &rows)
-{
-    int row = 0, column = 0;
-    visitRecords(stream, position, [&](Biff type, QByteArrayView body) {
-        if (type == Biff::FormulaText) {
-            rows.set(row, column, textOf(body));
-        } else if (type == Biff::Formula) {
-            row = get<quint16>(body, 0);
-            column = get<quint16>(body, 2);
-            // Any other kind of result is stored as a NaN, and so reads as null.
-            rows.set(row, column, fromSheetNumber(get<double>(body, 6)));
+    QHash<int, DayParts> ownFormats;
+    QList<int> styleFormats;
+    ContinuedRecord strings;
+    quint32 uniqueStrings = 0;
+    Biff previous = Biff::Bof;
+    visitRecords(stream, 0, [&](Biff type, QByteArrayView body) {
+        if (type == Biff::Continue && previous == Biff::SharedStrings) {
+            strings.add(body);
+            return;
+        }
+        previous = type;
+        switch (type) {
+        case Biff::Window1:
+            active = get<quint16>(body, 10);
+            break;
+        case Biff::BoundSheet:
+            positions << get<quint32>(body, 0);
+            break;
+        case Biff::DateMode:
+            book.from1904 = get<quint16>(body, 0) == 1;
+            break;
+        case Biff::FilePass:
+            book.protectedByPassword = true;
+            break;
+        case Biff::NumberFormat:
+            ownFormats[get<quint16>(body, 0)] = dayPartsOf(textAt(body, 2));
+            break;
+        case Biff::CellStyle:
+            styleFormats << get<quint16>(body, 2);
+            break;
+        case Biff::SharedStrings:
+            uniqueStrings = get<quint32>(body, 4);
+            strings.start(body.sliced(8));
+            break;
+        default:
+            break;
         }
     });
+    for (quint32 index = 0; index < uniqueStrings; ++index)
+        book.strings << strings.text();
+    for (const int format : styleFormats)
+        book.styles << ownFormats.value(format, dayPartsOf(format));
+    if (active < positions.size())
+        book.activeSheet = positions[active];
+    return book;
+}
+
+// A number of 30 bits, maybe in hundredths, or the high 30 bits of a double.
+double fromRk(quint32 rk)
+{
+    double number = 0;
+    if (rk & 2) {
+        number = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&number, &bits, sizeof number);
+    }
+    return rk & 1 ? number / 100 : number;
+}
+
+Rows readSheet(const QByteArray &stream, const Book &book)
+{
+    RowCollector rows;
+    if (!book.activeSheet)
+        return rows.take();
+    const auto number = [&](int style, double value) {
+        return fromCellNumber(value, book.styles.value(style, DayParts::None), book.from1904);
+    };
+    int row = 0, column = 0;
+    visitRecords(stream, *book.activeSheet, [&](Biff type, QByteArrayView body) {
+        switch (type) {
+        case Biff::Number:
+            rows.set(get<quint16>(body, 0), get<quint16>(body, 2),
+                     number(get<quint16>(body, 4), get<double>(body, 6)));
+            break;
+        case Biff::Rk:
+            rows.set(get<quint16>(body, 0), get<quint16>(body, 2),
+                     number(get<quint16>(body, 4), fromRk(get<quint32>(body, 6))));
+            break;
+        case Biff::MultipleRk:
+            for (qint64 at = 4, next = get<quint16>(body, 2); at + 6 <= body.size() - 2; at += 6, ++next)
+                rows.set(get<quint16>(body, 0), next,
+                         number(get<quint16>(body, at), fromRk(get<quint32>(body, at + 2))));
+            break;
+        case Biff::SharedString: {
+            const quint32 index = get<quint32>(body, 6);
+            if (index >= quint32(book.strings.size()))
+                throw FileError::damaged();
+            rows.set(get<quint16>(body, 0), get<quint16>(body, 2), book.strings[index]);
+            break;
+        }
+        case Biff::Label:
+            rows.set(get<quint16>(body, 0), get<quint16>(body, 2), textAt(body, 6));
+            break;
+        case Biff::BoolErr:
+            if (get<quint8>(body, 7) == 0)
+                rows.set(get<quint16>(body, 0), get<quint16>(body, 2), qint64(get<quint8>(body, 6)));
+            break;
+        case Biff::Formula:
+            row = get<quint16>(body, 0);
+            column = get<quint16>(body, 2);
+            // Any other kind of result is stored as a NaN, and so reads as null; a text follows.
+            rows.set(row, column, number(get<quint16>(body, 4), get<double>(body, 6)));
+            break;
+        case Biff::FormulaText:
+            rows.set(row, column, textAt(body, 0));
+            break;
+        default:
+            break;
+        }
+    });
+    return rows.take();
 }
 
 Value valueOf(const FreeXL_CellValue &cell)
@@ -103,7 +277,8 @@ void check(int result)
         throw result == FREEXL_INSUFFICIENT_MEMORY ? FileError::tooLarge() : FileError::damaged();
 }
 
-void collectCells(const QString &path, int sheet, RowCollector &rows)
+// Workbooks before Excel 97: the first sheet.
+Rows readOlderBook(const QString &path)
 {
     const void *book = nullptr;
     const auto close = qScopeGuard([&] { freexl_close(book); });
@@ -113,9 +288,10 @@ void collectCells(const QString &path, int sheet, RowCollector &rows)
     if (protection == FREEXL_BIFF_OBFUSCATED)
         throw FileError{"文件有密码保护"};
 
+    RowCollector rows;
     unsigned rowCount = 0;
     unsigned short columnCount = 0;
-    check(freexl_select_active_worksheet(book, sheet));
+    check(freexl_select_active_worksheet(book, 0));
     check(freexl_worksheet_dimensions(book, &rowCount, &columnCount));
     for (unsigned row = 0; row < rowCount; ++row) {
         for (unsigned short column = 0; column < columnCount; ++column) {
@@ -124,20 +300,20 @@ void collectCells(const QString &path, int sheet, RowCollector &rows)
             rows.set(row, column, valueOf(cell));
         }
     }
+    return rows.take();
 }
 
 } // namespace
 
 Rows fromXls(const QString &path, const QByteArray &bytes)
 {
-    // Workbooks before Excel 97 have no stream of this name; of those, the first sheet is read.
     const QByteArray stream = compoundStream(bytes, "Workbook");
-    const Sheet sheet = activeSheet(stream);
-    RowCollector rows;
-    collectCells(path, sheet.index, rows);
-    if (sheet.position)
-        collectFormulaResults(stream, *sheet.position, rows);
-    return rows.take();
+    if (stream.isEmpty())
+        return readOlderBook(path);
+    const Book book = readGlobals(stream);
+    if (book.protectedByPassword)
+        throw FileError{"文件有密码保护"};
+    return readSheet(stream, book);
 }
 
 } // namespace files

@@ -85,19 +85,6 @@ QString richText(QXmlStreamReader &xml)
     return text;
 }
 
-bool isBuiltInDateFormat(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
-}
-
-bool isDateFormat(QString code)
-{
-    static const QRegularExpression literals(R"("[^"]*"|\[[^\]]*\]|[\\_*].)");
-    static const QRegularExpression dateLetters("[ymdhsYMDHS]");
-    return code.remove(literals).contains(dateLetters);
-}
-
 // "AB12" gives 27.
 qint64 columnOf(QStringView reference)
 {
@@ -149,7 +136,6 @@ private:
     // Gives the id of the active sheet.
     QString readOutline()
     {
-        constexpr int daysTo1904 = 1462;
         QStringList sheets;
         int active = 0;
         QXmlStreamReader xml(m_archive.part("xl/workbook.xml"));
@@ -159,7 +145,7 @@ private:
             else if (xml.name() == u"workbookView")
                 active = attribute(xml, u"activeTab").toInt();
             else if (const QString flag = attribute(xml, u"date1904"); flag == "1" || flag == "true")
-                m_dayOffset = daysTo1904;
+                m_from1904 = true;
         }
         return sheets.value(active, sheets.value(0));
     }
@@ -175,23 +161,23 @@ private:
 
     void readStyles(const QString &part)
     {
-        QHash<int, bool> ownFormats;
+        QHash<int, DayParts> ownFormats;
         QXmlStreamReader xml(m_archive.part(part));
         while (nextElement(xml)) {
             const int format = attribute(xml, u"numFmtId").toInt();
             if (xml.name() == u"numFmt")
-                ownFormats[format] = isDateFormat(attribute(xml, u"formatCode"));
+                ownFormats[format] = dayPartsOf(attribute(xml, u"formatCode"));
             else if (xml.name() == u"cellStyleXfs")
                 xml.skipCurrentElement();
             else if (xml.name() == u"xf")
-                m_dateStyles << ownFormats.value(format, isBuiltInDateFormat(format));
+                m_dayParts << ownFormats.value(format, dayPartsOf(format));
         }
     }
 
     Value cell(QXmlStreamReader &xml) const
     {
         const QString type = attribute(xml, u"t");
-        const bool isDate = m_dateStyles.value(attribute(xml, u"s").toInt());
+        const DayParts parts = m_dayParts.value(attribute(xml, u"s").toInt(), DayParts::None);
         QString text;
         while (xml.readNextStartElement()) {
             if (xml.name() == u"v")
@@ -209,7 +195,7 @@ private:
             return QDateTime::fromString(text, Qt::ISODate);
         if (type == "str" || type == "inlineStr")
             return text;
-        return number(text.toDouble(), isDate);
+        return fromCellNumber(text.toDouble(), parts, m_from1904);
     }
 
     QString sharedString(qint64 index) const
@@ -219,17 +205,11 @@ private:
         return m_strings[index];
     }
 
-    Value number(double number, bool isDate) const
-    {
-        const Value date = isDate ? fromDayNumber(number < 1 ? number : number + m_dayOffset) : Value();
-        return date.isNull() ? fromSheetNumber(number) : date;
-    }
-
     Archive m_archive;
     QString m_sheetPart;
     QStringList m_strings;
-    QList<bool> m_dateStyles;
-    int m_dayOffset = 0;
+    QList<DayParts> m_dayParts;
+    bool m_from1904 = false;
 };
 
 } // namespace

@@ -226,15 +226,25 @@ void BandPainter::paintLine(const Element &element, const QPointF &origin, const
 {
     const QRectF area = box(element, origin);
     // A line along any edge of its band stays inside it, where no clip or later band hides it.
-    const qreal x = std::max(area.left(), origin.x() + 1), y = std::max(area.top(), origin.y() + 1);
+    // A pen that is given is never thinner than a pixel of the device: on paper a fine line stays fine.
+    const QTransform &scale = m_painter.deviceTransform();
+    const auto thickness = [&](qreal perPixel, qreal deviceScale) {
+        if (element.penWidth <= 0)
+            return 1.0;
+        return std::max(element.penWidth / perPixel, 1 / std::max(std::abs(deviceScale), 1e-6));
+    };
+    const qreal across = thickness(units::perPixelY, scale.m22()),
+                upright = thickness(units::perPixelX, scale.m11());
+    const qreal x = std::max(area.left(), origin.x() + upright),
+                y = std::max(area.top(), origin.y() + across);
     if (element.y == element.y2)
-        return shapes::horizontalRule(m_painter, area.left(), area.right(), y, color);
+        return shapes::horizontalRule(m_painter, area.left(), area.right(), y, color, across);
     if (element.x == element.x2)
-        return shapes::verticalRule(m_painter, x, area.top(), area.bottom(), color);
+        return shapes::verticalRule(m_painter, x, area.top(), area.bottom(), color, upright);
     const bool falling = (element.x < element.x2) == (element.y < element.y2);
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);
-    m_painter.setPen(color);
+    m_painter.setPen(element.penWidth > 0 ? QPen(color, (across + upright) / 2) : QPen(color));
     m_painter.drawLine(falling ? QLineF(area.topLeft(), area.bottomRight())
                                : QLineF(area.bottomLeft(), area.topRight()));
     m_painter.restore();

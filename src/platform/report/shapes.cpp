@@ -53,14 +53,14 @@ Picture loadPicture(const QString &name, int pixels)
 
 } // namespace
 
-void horizontalRule(QPainter &painter, qreal left, qreal right, qreal y, const QColor &color)
+void horizontalRule(QPainter &painter, qreal left, qreal right, qreal y, const QColor &color, qreal thickness)
 {
-    painter.fillRect(QRectF(left, y - 1, right - left, 1), color);
+    painter.fillRect(QRectF(left, y - thickness, right - left, thickness), color);
 }
 
-void verticalRule(QPainter &painter, qreal x, qreal top, qreal bottom, const QColor &color)
+void verticalRule(QPainter &painter, qreal x, qreal top, qreal bottom, const QColor &color, qreal thickness)
 {
-    painter.fillRect(QRectF(x - 1, top, 1, bottom - top), color);
+    painter.fillRect(QRectF(x - thickness, top, thickness, bottom - top), color);
 }
 
 void frame(QPainter &painter, const QRectF &box, const QColor &color)

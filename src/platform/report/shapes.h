@@ -14,9 +14,12 @@ constexpr qreal arrowWidth = 17;
 
 inline const QColor accent(0x2f, 0x74, 0xc9);
 
-// Rules are filled strips, one pixel thick, that end at the given x or y. They stay crisp on a screen.
-void horizontalRule(QPainter &painter, qreal left, qreal right, qreal y, const QColor &color);
-void verticalRule(QPainter &painter, qreal x, qreal top, qreal bottom, const QColor &color);
+// Rules are filled strips, one pixel thick unless told otherwise, that end at the given x or y. They stay
+// crisp on a screen.
+void horizontalRule(QPainter &painter, qreal left, qreal right, qreal y, const QColor &color,
+                    qreal thickness = 1);
+void verticalRule(QPainter &painter, qreal x, qreal top, qreal bottom, const QColor &color,
+                  qreal thickness = 1);
 void frame(QPainter &painter, const QRectF &box, const QColor &color); // inside the box
 
 void border(QPainter &painter, const QRectF &box, Border border);

@@ -10,6 +10,9 @@ namespace pinyin {
 QString reading(char32_t character);
 // In upper case; a null QChar for a character that has none.
 QChar initial(char32_t character);
+// One upper-case initial for each character of the text, in the reading of the words that it makes up;
+// a character that is part of no known word takes its own initial. What has no reading stays.
+QString wordInitials(const QString &text);
 
 } // namespace pinyin
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/encodings.h"
 #include "platform/ui/dialogs.h"
+#include "quillon/util/chinese_converter.h"
 #include "quillon/util/pinyin.h"
-#include "quillon/util/transliterator.h"
 
 #include <unicode/uvernum.h>
 
@@ -35,7 +35,7 @@ QString reread(const QString &text, Encoding writtenAs, Encoding readAs)
 
 QString uo_py::uf_set_firstpy(const QString &as_source)
 {
-    return spelled(as_source, pinyin::initial).toUpper();
+    return pinyin::wordInitials(as_source).toUpper();
 }
 
 QString uo_py::uf_hz_2_py(const QString &as_source)
@@ -45,13 +45,14 @@ QString uo_py::uf_hz_2_py(const QString &as_source)
 
 QString uo_py::uf_jt_2_ft(const QString &as_source)
 {
-    static const Transliterator toTraditional("Simplified-Traditional");
+    // Taiwan's standard forms, the characters of Big5: 挂面 is 掛麵.
+    static const ChineseConverter toTraditional("s2tw.json");
     return toTraditional(as_source);
 }
 
 QString uo_py::uf_ft_2_jt(const QString &as_source)
 {
-    static const Transliterator toSimplified("Traditional-Simplified");
+    static const ChineseConverter toSimplified("tw2s.json");
     return toSimplified(as_source);
 }
 
@@ -78,5 +79,5 @@ QByteArray uo_py::uf_ansic_2_unicode(const QString &as_source)
 
 void uo_py::about()
 {
-    dialogs::message("About ShuChinese", "拼音、简繁及内码转换: ICU " U_ICU_VERSION);
+    dialogs::message("About ShuChinese", "拼音: ICU " U_ICU_VERSION "、pinyin-database 词库; 简繁: OpenCC");
 }

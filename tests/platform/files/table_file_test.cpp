@@ -137,15 +137,23 @@ TEST_F(TableFile, aLongXlsContinuesOnAFurtherSheet)
 
 TEST_F(TableFile, textFormatsKeepTheirShape)
 {
-    const files::Table table{{{"a", "甲"}, {"b", "乙"}}, {{"a\tb\r\nc", -5}, {"@SUM(1)", "'=x"}}};
-    const auto content = [&](Format format) {
-        return encodings::decodeGuessing(*paths::readFile(written(table, format)));
+    const files::Table table{{{"a", "甲"}, {"b", "乙"}},
+                             {{"a\tb\r\nc", -5}, {"@SUM(1)", "'=x"}, {"=HYPERLINK(\"http://x\")", "+1"}}};
+    const auto content = [&](Format format, const files::WriteOptions &options = {}) {
+        return encodings::decodeGuessing(*paths::readFile(written(table, format, options)));
     };
 
-    EXPECT_EQ(content(Format::Text), "甲\t乙\r\na b c\t-5\r\n@SUM(1)\t'=x\r\n");
-    EXPECT_EQ(content(Format::Csv), "\"甲\",\"乙\"\r\n\"a\tb\r\nc\",-5\r\n\"'@SUM(1)\",\"''=x\"\r\n");
+    // A spreadsheet program opens the text file as cells: what looks like a formula stays a text there.
+    EXPECT_EQ(content(Format::Text),
+              "甲\t乙\r\na b c\t-5\r\n'@SUM(1)\t''=x\r\n'=HYPERLINK(\"http://x\")\t'+1\r\n");
+    EXPECT_THAT(read(written(table, Format::Text)),
+                ElementsAre("甲|乙", "a b c|-5", "@SUM(1)|'=x", "=HYPERLINK(\"http://x\")|+1"));
+    EXPECT_EQ(content(Format::Text, {.guardFormulas = false}),
+              "甲\t乙\r\na b c\t-5\r\n@SUM(1)\t'=x\r\n=HYPERLINK(\"http://x\")\t+1\r\n");
+    EXPECT_EQ(content(Format::Csv), "\"甲\",\"乙\"\r\n\"a\tb\r\nc\",-5\r\n\"'@SUM(1)\",\"''=x\"\r\n"
+                                    "\"'=HYPERLINK(\"\"http://x\"\")\",\"'+1\"\r\n");
     EXPECT_THAT(read(fileWith(content(Format::Csv).toUtf8())),
-                ElementsAre("甲|乙", "a\tb\r\nc|-5", "@SUM(1)|'=x"));
+                ElementsAre("甲|乙", "a\tb\r\nc|-5", "@SUM(1)|'=x", "=HYPERLINK(\"http://x\")|+1"));
     EXPECT_THAT(content(Format::Html).toStdString(),
                 testing::ContainsRegex("mso-number-format[^>]*>a\tb<br>c</td><td>-5</td>"));
     EXPECT_EQ(paths::readFile(written({{{"a"}}, {{"中"}}}, Format::Text, {false, Encoding::Utf16Le})),
@@ -230,6 +238,60 @@ open(path, 'wb').write(content.replace(b'\3\0\0\0\0\0\xff\xff', struct.pack('<d'
                 ElementsAre("|12.5"));
 }
 
+TEST_F(TableFile, datesOfA1904WorkbookKeepTheirDay)
+{
+    // The cached results of DATE(2024,1,5) and of a date-time formula, as days since 1904.
+    EXPECT_THAT(read(madeBy(R"py(
+import struct
+book = xlwt.Workbook()
+book.dates_1904 = True
+sheet = book.add_sheet('a')
+sheet.write(0, 0, datetime.date(2024, 1, 5), xlwt.easyxf(num_format_str='yyyy-mm-dd'))
+sheet.write(0, 1, xlwt.Formula('DATE(2024,1,5)'), xlwt.easyxf(num_format_str='yyyy-mm-dd'))
+sheet.write(0, 2, xlwt.Formula('DATE(1904,1,1)+0.25'), xlwt.easyxf(num_format_str='yyyy/m/d h:mm'))
+sheet.write(0, 3, xlwt.Formula('TIME(6,0,0)'), xlwt.easyxf(num_format_str='h:mm:ss'))
+book.save(path)
+content = open(path, 'rb').read()
+results = iter([43834.0, 0.25, 0.25])
+marker = b'\3\0\0\0\0\0\xff\xff'
+while marker in content: content = content.replace(marker, struct.pack('<d', next(results)), 1)
+open(path, 'wb').write(content))py")),
+                ElementsAre("2024-01-05|2024-01-05|1904-01-01 06:00:00|06:00:00"));
+
+    // A time typed into a date-time cell: the office suite shows it on 1904-01-01.
+    EXPECT_THAT(read(madeBy(R"py(
+book = openpyxl.Workbook()
+book.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+book.active.cell(1, 1, datetime.datetime(1904, 1, 1, 9, 30)).number_format = 'yyyy-mm-dd hh:mm'
+book.active.cell(1, 2, datetime.time(9, 30)).number_format = 'h:mm:ss'
+book.save(path))py")),
+                ElementsAre("1904-01-01 09:30:00|09:30:00"));
+}
+
+TEST_F(TableFile, readsXlsNumbersInEachOfTheirRecords)
+{
+    // Whole numbers and some decimals go into compact records, several cells to one, and a flag into its own.
+    EXPECT_THAT(read(madeBy(R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+for n, value in enumerate([1001, -5, 12.34, 0.5, True, 123456789.125, -123456.78]): sheet.write(0, n, value)
+sheet.write(1, 2, 7)
+book.save(path))py")),
+                ElementsAre("1001|-5|12.34|0.5|1|123456789.125|-123456.78", "||7"));
+}
+
+TEST_F(TableFile, longXlsTextsAreReadWhole)
+{
+    EXPECT_THAT(read(madeBy(R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+sheet.write(0, 0, 'a' * 20000)
+sheet.write(0, 1, '长' * 9000 + 'z')
+sheet.write(1, 0, 'b' * 32767)
+book.save(path))py")),
+                ElementsAre(QString(20000, 'a') + "|" + QString(9000, u'长') + "z", QString(32767, 'b')));
+}
+
 // A workbook whose sheet is the given Python expression.
 QString xlsxWithSheet(const QString &xml)
 {
@@ -290,7 +352,13 @@ TEST_F(TableFile, aMangledXlsNeverTakesUsDown)
     QByteArray vast = sound;
     vast.replace(vast.indexOf(QByteArray("\0\2\x0E\0", 4)) + 8, 4,
                  "\xFF\xFF\xFF\x7F"); // the declared row count
-    EXPECT_FALSE(files::readTable(fileWith(vast)));
+    // The cells are read where they are, whatever the sheet claims to hold.
+    EXPECT_EQ(read(fileWith(vast)), read(fileWith(sound)));
+    QByteArray overclaiming = sound;
+    const qsizetype strings = overclaiming.indexOf(QByteArray("\xFC\0", 2));
+    ASSERT_GT(strings, 0);
+    overclaiming.replace(strings + 8, 4, "\xFF\xFF\xFF\x7F"); // the count of unique texts
+    EXPECT_THAT(read(fileWith(overclaiming)), ElementsAre(files::FileError::damaged().text));
 
     QRandomGenerator random(1);
     for (int round = 0; round < 60; ++round) {

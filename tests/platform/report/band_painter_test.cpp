@@ -62,4 +62,46 @@ TEST(BandPainting, followsPerRowPropertiesAndPrintsNeitherHighlightsNorButtons)
     EXPECT_EQ(pixel(1, false, 110), QColor(Qt::black));
 }
 
+TEST(BandPainting, linesKeepTheirPenWidthOnPaper)
+{
+    RowStore rows;
+    rows.setDefinition(views::definition(R"json({"rows": [[1]], "detail": 400, "columns": [{"name": "n"}],
+        "objects": [{"kind": "line", "x": 0, "y": 100, "x2": 700, "penWidth": 20},
+                    {"kind": "line", "x": 0, "y": 200, "x2": 700},
+                    {"kind": "line", "x": 0, "y": 300, "x2": 700, "penWidth": 1},
+                    {"kind": "line", "x": 320, "y": 0, "y2": 400, "penWidth": 5},
+                    {"kind": "line", "x": 480, "y": 0, "y2": 400, "penWidth": 1}]})json"));
+    // How thick the lines are that cross the column x = 20 and the row y = 90, in pixels of the device.
+    const auto thicknesses = [&](qreal scale) {
+        QImage image(QSize(160, 100) * scale, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        BandPainter(painter, rows, {}).paint({Band::Detail, 0, 1}, QRect(0, 0, 160, 100));
+        painter.end();
+        QList<int> runs;
+        const auto measure = [&](int length, const std::function<QRgb(int)> &pixel) {
+            for (int i = 0, run = 0; i <= length; ++i) {
+                if (i < length && qGray(pixel(i)) < 128)
+                    ++run;
+                else if (run > 0)
+                    runs << std::exchange(run, 0);
+            }
+        };
+        measure(image.height(), [&](int y) { return image.pixel(int(20 * scale), y); });
+        measure(image.width(), [&](int x) { return image.pixel(x, int(90 * scale)); });
+        return runs;
+    };
+    // A screen shows them all at least a pixel thick, the thin ones alike.
+    EXPECT_EQ(thicknesses(1), QList({5, 1, 1, 1, 1}));
+    // At 600 dpi a pen of 1 is a hairline, one of 5 some six times as thick; no pen given stays as it was.
+    const QList<int> paper = thicknesses(6.25);
+    ASSERT_EQ(paper.size(), 5);
+    EXPECT_NEAR(paper[0], 31, 1);
+    EXPECT_NEAR(paper[1], 6, 1);
+    EXPECT_LE(paper[2], 2);
+    EXPECT_NEAR(paper[3], 7, 1);
+    EXPECT_LE(paper[4], 2);
+}
+
 } // namespace

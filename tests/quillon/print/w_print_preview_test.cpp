@@ -73,6 +73,52 @@ TEST_F(PrintPreviewWindow, worksOnACopyAndASecondOneShowsTheNewList)
     EXPECT_TRUE(second.isNull());
 }
 
+TEST_F(PrintPreviewWindow, colourRemovalLeavesBlackOnWhiteAndTakesHiddenObjectsAside)
+{
+    list->setDefinition(Definition::fromJson(R"json({
+        "columns": [
+            {"name": "name", "type": "char(20)", "width": 1200, "color": "#0000ff", "background": "#ffff00",
+             "border": "lowered"},
+            {"name": "code", "type": "char(4)", "width": 300, "color": "#ff0000", "border": "box"},
+            {"name": "secret", "type": "char(4)", "x": 900, "y": 10, "width": 300, "visible": false},
+            {"name": "flag", "type": "char(4)", "width": 300, "color": "#00ff00", "visible": "code = 'x'"}
+        ],
+        "objects": [{"kind": "line", "name": "rule", "y": 60, "x2": 1000, "color": "#ff0000"},
+                    {"kind": "text", "name": "note", "text": "注", "x": 1600, "background": "transparent",
+                     "color": "#ff0000", "border": "raised"}],
+        "header": {"height": 100, "color": "#c0c0c0"}, "detail": {"height": 80, "color": "#ffffc0"},
+        "background": "#e0e0e0"
+    })json",
+                                             "colourful", nullptr)
+                            .value());
+    list->insertRow();
+    list->setItem(1, "name", "货品");
+    const Definition before = list->definition();
+    w_print_preview *window = preview();
+    widgets::clickButton(window, "去除彩色");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"完成"});
+
+    const Definition &after = window->dw_print->definition();
+    for (const ColorCode band : {after.headerColor, after.detailColor.value, after.background})
+        EXPECT_EQ(band, colors::white);
+    const auto look = [&](const char *name) {
+        const Element &element = *after.element(name);
+        return QList<qint64>({element.color.value, element.background.value, qint64(element.border)});
+    };
+    const qint64 none = qint64(Border::None), white = colors::white, black = colors::black;
+    EXPECT_EQ(look("name"), QList({black, white, none}));
+    EXPECT_EQ(look("code"), QList({black, qint64(colors::transparent), qint64(Border::Box)}));
+    EXPECT_EQ(look("note"), QList({black, qint64(colors::transparent), none})) << "nothing hidden under it";
+    EXPECT_EQ(after.element("rule")->color.value, colors::black);
+    EXPECT_EQ(look("flag"), QList({qint64(0x00FF00), qint64(colors::transparent), none}))
+        << "shown by a rule";
+    const Element &secret = *after.element("secret");
+    EXPECT_EQ(QList({secret.x, secret.y, secret.width}), QList({0, 0, 0}));
+
+    EXPECT_EQ(list->definition().element("name")->color.value, before.element("name")->color.value);
+    EXPECT_EQ(list->definition().headerColor, before.headerColor);
+}
+
 TEST_F(PrintPreviewWindow, keepsItsLeastSizeAndFitsTheCopy)
 {
     w_print_preview *window = preview();

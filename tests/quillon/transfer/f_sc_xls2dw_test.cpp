@@ -106,6 +106,14 @@ TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
         EXPECT_EQ(import(), -1);
         EXPECT_THAT(dialogs.takeTexts(), ElementsAre(message));
     }
+    // A workbook can hold far longer texts than a column: the column refuses, not the file.
+    spreadsheets::python("book = xlwt.Workbook()\nsheet = book.add_sheet('a')\n"
+                         "for c, value in enumerate(['编号', '名称']): sheet.write(0, c, value)\n"
+                         "sheet.write(1, 1, '长' * 20000)\nbook.save(path)",
+                         path);
+    EXPECT_EQ(import(), -1);
+    EXPECT_THAT(dialogs.takeTexts(), ElementsAre("第 2 行“名称”的内容太长，没有导入任何数据"));
+
     dialogs.cancelFile();
     EXPECT_EQ(f_sc_xls2dw(&list), -1);
     EXPECT_EQ(f_sc_xls2dw(nullptr), -1);

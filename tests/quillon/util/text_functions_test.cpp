@@ -3,6 +3,7 @@
 #include "quillon/util/date_functions.h"
 #include "quillon/util/n_public_function.h"
 #include "quillon/util/nvo_ez_md5.h"
+#include "quillon/util/phrase_dictionary.h"
 #include "quillon/util/uo_py.h"
 #include "support/printers.h"
 
@@ -204,11 +205,41 @@ TEST(Pinyin, EveryCharacterOfGb2312HasALetter)
     EXPECT_EQ(rare.count('['), 41);
 }
 
+TEST(Pinyin, MemoryCodesReadEachWordAsAWhole)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"中国银行", "ZGYH"},
+        {"重庆火锅", "CQHG"},
+        {"音乐", "YY"},
+        {"会计", "KJ"},
+        {"人参", "RS"},
+        {"长城宽带", "CCKD"},
+        {"银行行长", "YHHZ"},
+        {"豆豉", "DC"},
+        {"豉", "C"},
+        {"芎", "X"},
+        {"碡蚵蹒", "ZKP"},
+        {"行", "X"},
+        {"重庆 A4纸，300张", "CQ A4Z，300Z"},
+    };
+    for (const auto &[name, code] : cases)
+        EXPECT_EQ(uo_py::uf_set_firstpy(name), QString(code)) << name;
+    EXPECT_EQ(gnu_pubfunc.wf_getpy("豉芎碡蚵蹒"), "cxzkp");
+
+    EXPECT_TRUE(PhraseDictionary::instance().isOpen());
+    const PhraseDictionary missing("/nonexistent/main.db");
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_EQ(missing.initials(u"银行"), "");
+}
+
 TEST(Pinyin, Conversions)
 {
     EXPECT_EQ(uo_py::uf_hz_2_py("绿色 A4纸"), "luse A4zhi");
     EXPECT_EQ(uo_py::uf_jt_2_ft("送货单A"), "送貨單A");
     EXPECT_EQ(uo_py::uf_ft_2_jt("送貨單A"), "送货单A");
+    // By words, not by characters: 面 is 麵 as a food and stays 面 as a face.
+    EXPECT_EQ(uo_py::uf_jt_2_ft("复印纸 挂面 面对 头发 发展"), "複印紙 掛麵 面對 頭髮 發展");
+    EXPECT_EQ(uo_py::uf_ft_2_jt("複印紙 掛麵 頭髮"), "复印纸 挂面 头发");
     const QString big5 = uo_py::uf_gb_2_big5("中国送货单A");
     EXPECT_EQ(encodings::encode(big5, encodings::Encoding::Gbk).toHex(), "a4a4b0eab065b366b3e641");
     EXPECT_EQ(uo_py::uf_big5_2_gb(big5), "中国送货单A");

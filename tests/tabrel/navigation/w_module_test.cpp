@@ -63,9 +63,26 @@ TEST_F(Navigation, showsTheRolesModulesAndOpensAFunctionFromItsCard)
     EXPECT_EQ(documentTitles(), (QStringList{"功能导航", "货品资料"}));
     EXPECT_TRUE(m_frame::current()->operationItem('S')->enabled);
 
+    Menu &save = *m_frame::current()->operationItem('S');
+    save.checked = true;
+    save.toolbar.order = 3;
+
+    // The sheet's items are gone, all of them back to their empty places: none can raise an event.
     mainWindow().wf_home();
-    EXPECT_FALSE(m_frame::current()->operationItem('S')->enabled);
-    EXPECT_FALSE(m_frame::current()->find("m_t_x")->visible);
+    const auto &items = m_frame::current()->operationMenu().items();
+    ASSERT_EQ(items.size(), 26u);
+    for (size_t index = 0; index < items.size(); ++index) {
+        const Menu &item = *items[index];
+        const QChar letter(char16_t(u'A' + index));
+        EXPECT_EQ(item.text, QString("sub_menu_%1[&%1]").arg(letter));
+        EXPECT_TRUE(item.tag.isEmpty() && item.help.isEmpty()) << qPrintable(item.text);
+        EXPECT_FALSE(item.visible || item.enabled || item.checked) << qPrintable(item.text);
+        EXPECT_FALSE(item.toolbar.visible || item.toolbar.down) << qPrintable(item.text);
+        EXPECT_EQ(QList({item.toolbar.order, item.toolbar.space, item.toolbar.bar}), QList({0, 0, 1}));
+        EXPECT_TRUE(item.toolbar.text.isEmpty() && item.toolbar.downPicture.isEmpty());
+    }
+    for (const char *name : {"m_t_n", "m_-10", "m_t_x"})
+        EXPECT_FALSE(m_frame::current()->find(name)->visible) << name;
 }
 
 TEST_F(Navigation, aRevokedFunctionIsGreyAndOffersNothing)

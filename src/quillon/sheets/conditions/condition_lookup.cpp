@@ -54,7 +54,10 @@ void ConditionLookup::typed(const QString &text)
         return hide();
     is_data = text;
     onTyped();
-    if (!ib_found)
+    // A match that was taken needs no list, also where the window's Enter took nothing.
+    if (ib_found)
+        hide();
+    else
         offer();
 }
 

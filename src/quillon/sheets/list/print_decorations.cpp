@@ -64,13 +64,14 @@ Element heading(const QString &name, const QRect &box, const QString &text, int 
     return element;
 }
 
-Element rule(const QString &prefix, int x2, int y2)
+Element rule(const QString &prefix, int x2, int y2, int penWidth)
 {
     return {.kind = Kind::Line,
             .name = stamped(prefix),
             .band = Band::Foreground,
             .x2 = x2,
             .y2 = y2,
+            .penWidth = penWidth,
             .handPointer = true};
 }
 
@@ -106,9 +107,9 @@ std::optional<Element> fixedDecoration(const Definition &list, const QString &ki
 std::optional<Element> movableDecoration(const QString &kind)
 {
     if (kind == "lineh")
-        return rule("lh_", ruleLength, 0);
+        return rule("lh_", ruleLength, 0, 1);
     if (kind == "linev")
-        return rule("lv_", 0, ruleLength);
+        return rule("lv_", 0, ruleLength, 5);
     if (kind == "page")
         return field(stamped("t_"), Band::Foreground, {0, 0, timeWidth, lineOfText}, printTime);
     if (kind == "date") {

@@ -216,6 +216,15 @@ TEST_F(QueryWindow, lastColumnKeepsTheCursor)
     fill(Remark, "a\n\n\t");
     EXPECT_TRUE(window->dw_more->hasFocus());
     EXPECT_EQ(window->dw_more->currentColumn(), "value2");
+
+    // An exact single match there is not taken, and its list goes away all the same.
+    window->is_last_column = "value1";
+    fill(Unit, "x");
+    EXPECT_EQ(offered(), "hidden");
+    widgets::press(Qt::Key_Return);
+    EXPECT_EQ(window->dw_more->currentRow(), Unit);
+    EXPECT_EQ(window->dw_more->currentColumn(), "value1");
+    EXPECT_EQ(window->taken, QStringList());
 }
 
 TEST_F(QueryWindow, choosingACategoryListsItsItems)

@@ -210,7 +210,14 @@ TEST_F(ListSheet, decorationsStackOverTheColumns)
         const Element *element = list.object(name);
         return QRect(element->x, element->y, element->width, element->height);
     };
+    EXPECT_EQ(box("t_title"), QRect(0, 0, 1504, 305));
     EXPECT_EQ(box("t_mc"), QRect(0, 71, 1504, 100));
+    QList<int> pens;
+    for (const Element &element : list.definition().elements) {
+        if (element.kind == Element::Kind::Line)
+            pens << element.penWidth;
+    }
+    EXPECT_EQ(pens, QList({1, 5}));
     EXPECT_EQ(box("t_page"), QRect(0, 271, 1420, 60));
     EXPECT_EQ(list.object("t_mc")->text, "Tom's");
     EXPECT_EQ(list.text(1, "t_page"), "第 1 页 共 1 页");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// The readings of Chinese words, from the phrase database of the system's pinyin input method. A word
+// takes its most frequent reading there, so 银行 reads yín háng although 行 alone reads xíng.
+class PhraseDictionary
+{
+public:
+    static constexpr int longestWord = 8;
+
+    // The shared dictionary, opened on first use. Without its file it knows no word.
+    static const PhraseDictionary &instance();
+    explicit PhraseDictionary(const QString &path);
+    ~PhraseDictionary();
+
+    bool isOpen() const;
+    // The upper-case initials of the word's reading, or nothing when the word is not in the dictionary.
+    // Single characters and words longer than longestWord are not words here. `frequency` gets how common the
+    // word is.
+    QString initials(QStringView word, int *frequency = nullptr) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m;
+};
