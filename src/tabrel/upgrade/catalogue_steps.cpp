@@ -1,0 +1,98 @@
+#include "tabrel/upgrade/catalogue_steps.h"
+
+namespace catalogue_steps {
+
+QString insertFunction(const Function &function, ValueList &values)
+{
+    values = {function.funcid, function.name,    function.upid,    function.help.isEmpty() ? function.name : function.help,
+              function.runwhat, function.efismenu};
+    return "insert into pub_t_func (funcid, funcname, upid, `system`, visible, micohelp, runhow, runwhat,"
+           " runpara, islog, efismenu) values (?, ?, ?, '11', 1, ?, 'N', ?, '', 1, ?)";
+}
+
+QString insertMethod(const Method &method, ValueList &values)
+{
+    values = {method.funcid, method.methid, method.methname, method.method,
+              method.uppict, method.hint,   method.ordernum, method.spacenum};
+    if (!method.withIndex)
+        return "insert into pub_t_funcmeth (funcid, methid, methname, method, uppict, hint, ordernum, spacenum,"
+               " visible, `system`, ischeck) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0)";
+    return "insert into pub_t_funcmeth (funcid, methid, methname, method, uppict, hint, ordernum, spacenum,"
+           " visible, `system`, ischeck, indexnum, tabseq) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0, 2, '11111')";
+}
+
+QString grantFunction(const QString &role, int funcid)
+{
+    return QString("insert into pub_t_userfunc (usergh, funcid, comflag, comtimes) values ('%1', %2, 0, 0)")
+        .arg(role)
+        .arg(funcid);
+}
+
+QString grantMethod(const QString &role, int funcid, const QString &methid)
+{
+    return QString("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('%1', %2, '%3')")
+        .arg(role)
+        .arg(funcid)
+        .arg(methid);
+}
+
+QString removeFunction(const QString &table, int funcid)
+{
+    return QString("delete from %1 where funcid = %2").arg(table).arg(funcid);
+}
+
+QString copyMethods(int funcid, int model, Help help)
+{
+    const QString columns = help == Help::Copied
+                                ? "methid, methname, method, uppict, ischeck, visible, hint, micohelp, indexnum,"
+                                  " ordernum, spacenum, `system`, tabseq"
+                                : "methid, methname, method, uppict, ischeck, visible, hint, indexnum, ordernum,"
+                                  " spacenum, `system`, tabseq";
+    return QString("insert into pub_t_funcmeth (funcid, %1) select %2, %1 from pub_t_funcmeth where funcid = %3")
+        .arg(columns)
+        .arg(funcid)
+        .arg(model);
+}
+
+QString copyGrants(int funcid, int model)
+{
+    return QString("insert into pub_t_userfunc (usergh, funcid, comflag, comtimes)"
+                   " select usergh, %1, 0, 0 from pub_t_userfunc where funcid = %2")
+        .arg(funcid)
+        .arg(model);
+}
+
+QString copyMethodGrants(int funcid, int model, const QString &toRole, const QString &fromRole)
+{
+    const QString role = toRole.isEmpty() ? "usergh" : "'" + toRole + "'";
+    const QString only = fromRole.isEmpty() ? "" : " and usergh = '" + fromRole + "'";
+    return QString("insert into pub_t_userfuncmeth (usergh, funcid, methid)"
+                   " select %1, %2, methid from pub_t_userfuncmeth where funcid = %3%4")
+        .arg(role)
+        .arg(funcid)
+        .arg(model)
+        .arg(only);
+}
+
+void addGrantedMethod(UpgradeRun &run, const Method &method)
+{
+    ValueList values;
+    std::ignore = run.statement(insertMethod(method, values), values);
+    for (const QString &role : builtInRoles)
+        std::ignore = run.statement(grantMethod(role, method.funcid, method.methid));
+    run.commit();
+}
+
+bool addFunctionFrom(UpgradeRun &run, const Function &function, int model, const Checks &checks)
+{
+    ValueList values;
+    const QString first = checks.firstTitle.isNull() ? checks.title : checks.firstTitle;
+    if (!run.commitOrStop(insertFunction(function, values), values, first, "error") ||
+        !run.commitOrStop(copyGrants(function.funcid, model), {}, checks.title, "error1"))
+        return false;
+    run.thenCommit(copyMethods(function.funcid, model, checks.help));
+    run.thenCommit(copyMethodGrants(function.funcid, model));
+    return true;
+}
+
+} // namespace catalogue_steps

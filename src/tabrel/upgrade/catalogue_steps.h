@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tabrel/upgrade/upgrade_run.h"
+
+// The rows that an upgrade adds to the function catalogue, and how it copies a function's methods and
+// grants from a model function.
+namespace catalogue_steps {
+
+struct Function {
+    int funcid;
+    QString name;
+    int upid;
+    QString runwhat;
+    int efismenu = 1;
+    QString help = {}; // empty: the name
+};
+
+struct Method {
+    int funcid;
+    QString methid;
+    QString methname;
+    QString method;
+    QString uppict;
+    QString hint;
+    int ordernum;
+    int spacenum = 0;
+    // The table's own defaults stand in for indexnum and tabseq when false.
+    bool withIndex = true;
+};
+
+// The built-in roles that new methods are granted to.
+inline const QStringList builtInRoles{"0000", "4"};
+
+QString insertFunction(const Function &function, ValueList &values);
+QString insertMethod(const Method &method, ValueList &values);
+QString grantFunction(const QString &role, int funcid);
+QString grantMethod(const QString &role, int funcid, const QString &methid);
+QString removeFunction(const QString &table, int funcid);
+
+enum class Help { Copied, Left };
+// Copies of the model's rows for the new function: its methods, the grants of the function to roles
+// (with comflag and comtimes 0), and the grants of its methods. `fromRole` takes the method grants of
+// that role of the model only.
+QString copyMethods(int funcid, int model, Help help);
+QString copyGrants(int funcid, int model);
+QString copyMethodGrants(int funcid, int model, const QString &toRole = {}, const QString &fromRole = {});
+
+// A method with its grants to the built-in roles, then one commit.
+void addGrantedMethod(UpgradeRun &run, const Method &method);
+
+// How the steps that add a function from a model check the first two statements.
+struct Checks {
+    QString title;       // of both messages
+    QString firstTitle;  // of the first message, when it differs
+    Help help = Help::Left;
+};
+// The function row and the grants, each stopping the upgrade when it fails; then the methods and
+// their grants, each committed whatever happens. False when the upgrade ends.
+[[nodiscard]] bool addFunctionFrom(UpgradeRun &run, const Function &function, int model, const Checks &checks);
+
+} // namespace catalogue_steps
