@@ -105,6 +105,17 @@ QString write(Transaction &db, const TextTable &table, const QString &path, cons
     return {};
 }
 
+QString writeUpgradeFiles(Transaction &db, const QString &schema, const QString &folder)
+{
+    for (const QList<TextTable> *tables : {&catalogue(), &upgradeTables()}) {
+        for (const TextTable &table : *tables) {
+            if (const QString problem = write(db, table, folder + '/' + table.file, schema); !problem.isEmpty())
+                return table.file + ": " + problem;
+        }
+    }
+    return {};
+}
+
 std::optional<QList<ValueList>> rowsOf(const TextTable &table, const QString &path)
 {
     const std::optional<QByteArray> bytes = paths::readFile(path);

@@ -34,6 +34,10 @@ Text textOf(Transaction &db, const TextTable &table, const QString &schema = {})
 // Through a temporary file and a rename, so that a failure leaves the file as it was. Empty on success.
 QString write(Transaction &db, const TextTable &table, const QString &path, const QString &schema = {});
 
+// Writes the files of catalogue() and upgradeTables() from the tables of the schema into the folder.
+// Empty on success, else what went wrong with the first file that failed.
+QString writeUpgradeFiles(Transaction &db, const QString &schema, const QString &folder);
+
 // The rows of a file; nothing when it cannot be read or a line does not have one field per column.
 std::optional<QList<ValueList>> rowsOf(const TextTable &table, const QString &path);
 // Inserts them as new rows, without a commit. The number of rows, or nothing when the file cannot be

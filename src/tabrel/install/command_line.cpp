@@ -1,5 +1,6 @@
 #include "tabrel/install/command_line.h"
 
+#include "platform/core/paths.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/installer.h"
 
@@ -49,6 +50,7 @@ void install(const QCommandLineParser &options)
 {
     Installer installer(administrator(options));
     installer.installSchema();
+    installer.writeUpgradeFiles(paths::programFolder());
     installer.installDatabaseUser();
     if (!options.isSet("account"))
         return;

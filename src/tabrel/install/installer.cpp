@@ -2,6 +2,7 @@
 
 #include "platform/core/secrets.h"
 #include "platform/db/sql_text.h"
+#include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
@@ -77,6 +78,12 @@ void Installer::installFile(const QString &path)
         require(m_db.executeImmediate(statement), "install " + name);
     require(m_db.execute("insert into installed_file_tbl values (?)", {name}) && work.commit(),
             "install " + name);
+}
+
+void Installer::writeUpgradeFiles(const QString &folder)
+{
+    if (const QString problem = catalogue_files::writeUpgradeFiles(m_db, m_central, folder); !problem.isEmpty())
+        throw InstallError("cannot write the files for upgrades, " + problem);
 }
 
 void Installer::installDatabaseUser()

@@ -4,7 +4,7 @@
 #include "quillon/util/window_functions.h"
 #include "tabrel/upgrade/upgrade_steps.h"
 
-void f_autoupdate()
+UpgradeRun::Outcome f_autoupdate()
 {
     UpgradeRun run(sqlca());
     const auto parts = {upgrade_steps::reportsAndFlags, upgrade_steps::importTables, upgrade_steps::companies,
@@ -13,6 +13,7 @@ void f_autoupdate()
     for (const auto part : parts) {
         WindowFunctions::pub_f_process("升级账套", Decimal::fromUnits(done++ * 100 / qsizetype(parts.size()), 2));
         if (!part(run))
-            return;
+            break;
     }
+    return run.outcome();
 }

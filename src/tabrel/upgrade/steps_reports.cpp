@@ -63,8 +63,10 @@ namespace upgrade_steps {
 bool reportsAndFlags(UpgradeRun &run)
 {
     run.schema("alter table bas_roles add (pz_flag integer, ye_flag integer)");
-    if (run.count("select count(*) from pub_t_func where funcname = '单位控制'") > 0)
+    if (run.count("select count(*) from pub_t_func where funcname = '单位控制'") > 0) {
+        run.endAsCurrent();
         return false;
+    }
     run.commitOrRollback("update pub_t_func set funcname = '本单位信息' where funcname = '账套信息'");
     run.commitOrRollback("update pub_t_func set funcname = '单位控制' where funcname = '账套控制'");
 

@@ -84,5 +84,6 @@ QString UpgradeRun::picture(const QString &file)
 void UpgradeRun::fail(const QString &title, const QString &text)
 {
     m_db.rollback();
+    m_outcome = Outcome::Failed;
     dialogs::message(title, text);
 }

@@ -17,6 +17,11 @@ public:
 
     Transaction &db() { return m_db; }
 
+    enum class Outcome { Upgraded, AlreadyCurrent, Failed };
+    Outcome outcome() const { return m_outcome; }
+    // The set is of this release or has been upgraded before.
+    void endAsCurrent() { m_outcome = Outcome::AlreadyCurrent; }
+
     // DDL. Its outcome does not matter; MariaDB commits what is pending before it.
     void schema(const QString &ddl);
     // A count that decides whether a block runs. When it fails, the count of the guard before decides.
@@ -48,4 +53,5 @@ private:
 
     Transaction &m_db;
     qint64 m_count = 0;
+    Outcome m_outcome = Outcome::Upgraded;
 };
