@@ -57,14 +57,19 @@ const QStringList &categoryTables()
     return names;
 }
 
+std::optional<QList<ValueList>> routineRows(Transaction &db, const QString &central)
+{
+    return db.selectAll("select tbl_name, syn from " + quoted(central) + ".trigger_tbl order by id");
+}
+
 std::optional<QStringList> routines(Transaction &db, const QString &central)
 {
-    const auto rows = db.selectAll("select syn from " + quoted(central) + ".trigger_tbl order by id");
+    const auto rows = routineRows(db, central);
     if (!rows)
         return std::nullopt;
     QStringList statements;
     for (const ValueList &row : *rows)
-        statements << row[0].toText();
+        statements << row[1].toText();
     return statements;
 }
 

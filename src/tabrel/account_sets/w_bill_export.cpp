@@ -37,6 +37,7 @@ w_bill_export::w_bill_export() : Window(Kind::Modal)
         control->hide();
 
     tv_1 = new ou_tvdw(this);
+    tv_1->ib_nameaddid = false;
     units::place(tv_1, 9, 12, 1262, 1876);
     tv_1->onSelectionChanged.extend([this](int, int newHandle) {
         if (tv_1->level(newHandle) != 3)

@@ -96,6 +96,7 @@ void Installer::installDatabaseUser()
                  "create user if not exists " + user + " identified by " + sql::literal(program.password),
                  "grant select, insert, update, delete on `" + centralPattern + "`.* to " + user,
                  "grant all privileges on `" + accountSetPattern() + "`.* to " + user,
+                 "grant all privileges on `" + accountSetPattern("XN") + "`.* to " + user,
              })
             require(m_db.executeImmediate(statement), "set up the database user " + program.user);
     }
