@@ -1,7 +1,7 @@
 #include "tabrel/startup/start_options.h"
 
+#include <algorithm>
 #include <cstring>
-#include <iterator>
 
 bool takeStartOption(int &argc, char **argv, const char *option)
 {

@@ -8,11 +8,6 @@ using namespace catalogue_steps;
 
 namespace {
 
-QString invoiceHint(int funcid, const QString &start, const QString &kind)
-{
-    return start + "“" + (funcid == 204008 ? "销售" : "采购") + kind + "”";
-}
-
 void addInvoices(UpgradeRun &run, int funcid)
 {
     const bool sales = funcid == 204008;
@@ -25,10 +20,10 @@ void addInvoices(UpgradeRun &run, int funcid)
         {funcid, "V", "预览", "ue_printpreview", "Preview!", "预览,预览", 23},
         {funcid, "P", "打印", "ue_print", "print!", "打印,打印", 21, 1},
         {funcid, "X", "核销票据", "ue_hx", "scriptyes!", "核销票据,核销当前选中的票据", 20},
-        {funcid, "S", "新增已开", "ue_rowappend1", "custom048!", invoiceHint(funcid, "新增已开,新增", "已开票"), 12},
+        {funcid, "S", "新增已开", "ue_rowappend1", "custom048!", sales ? "新增已开,新增“销售已开票”" : "新增已开,新增“采购已开票”", 12},
         {funcid, "D", "删除票据", "ue_rowdelete", "DeleteRow!", "删除,删除当前选中的票据", 16},
         {funcid, "M", "修改票据", "ue_modify", "DataWindow5!", "修改,修改当前选中的票据", 13, 1},
-        {funcid, "N", "新增未开", "ue_rowappend", "New!", invoiceHint(funcid, "新增未开,新增", "未开票"), 10},
+        {funcid, "N", "新增未开", "ue_rowappend", "New!", sales ? "新增未开,新增“销售未开票”" : "新增未开,新增“采购未开票”", 10},
     };
     ValueList values;
     std::ignore = run.statement(insertFunction(function, values), values);
