@@ -46,7 +46,9 @@ const QStringList &copiedTables()
         "dwsyntax", "fz_tbl", "import_column_tbl", "import_filter_column", "import_filter_column_main",
         "import_temp_tbl", "import_xh_column", "pbcatedt", "pbcatfmt", "pub_t_func", "pub_t_funcmeth",
         "pub_t_groupfunc", "pub_t_userfunc", "pub_t_userfuncmeth", "pub_userlast", "pzz_tbl", "sys_tbl",
-        "wl_type_tbl", "xh_tbl", "xsw_tbl", "max_report_tbl"};
+        "wl_type_tbl", "xh_tbl", "xsw_tbl", "max_report_tbl",
+        // the column settings of document kind 21, which tell an upgrade that the set is current
+        "column_info"};
     // clang-format on
     return names;
 }

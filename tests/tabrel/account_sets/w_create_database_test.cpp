@@ -68,8 +68,6 @@ TEST_F(AccountCreation, makesAnAccountThatCanSignInWithASetForItsOperator)
 TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
 {
     central.run("insert into trigger_tbl values (-1, 'bill_tbl', 'create trigger nonsense')");
-    const auto databases = [&] { return central.rows("show databases").size(); };
-    const qsizetype before = databases();
     inWindow([&](w_create_database &window) {
         typePasswords(window, "k9-pass", "k9-pass");
         clickButton(&window, "创建数据库");
@@ -78,7 +76,10 @@ TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
     EXPECT_EQ(dialogs.texts(), QStringList{"fail1行"});
     EXPECT_EQ(central.value("select count(*) from user_tbl"), Value(1));
     EXPECT_EQ(central.value("select count(*) from user_database_tbl"), Value(1));
-    EXPECT_EQ(databases(), before);
+    EXPECT_EQ(central.value("select group_concat(schema_name) from information_schema.schemata"
+                            " where schema_name like ? and schema_name <> ?",
+                            {"XN" + central.name() + "%", m_signedIn}),
+              Value());
     EXPECT_EQ(sqlca().database(), m_signedIn);
     EXPECT_FALSE(windows::find("pub_w_process"));
 }
