@@ -150,7 +150,7 @@ SetCreation::Outcome SetCreation::createTables()
     const QStringList &tables = set_templates::tables();
     showProgress("创建表", 15);
     for (qsizetype i = 0; i < tables.size(); ++i) {
-        if (!committed(set_templates::createTable(sqlca(), m_central, tables[i])))
+        if (!set_templates::createTable(sqlca(), m_central, tables[i]))
             return Failure{" create fail"};
         showProgress("创建表" + tables[i], 15 + share(40, i, tables));
     }
@@ -160,7 +160,7 @@ SetCreation::Outcome SetCreation::createTables()
 SetCreation::Outcome SetCreation::createRoutines(const QStringList &statements)
 {
     for (qsizetype i = 0; i < statements.size(); ++i) {
-        if (!committed(sqlca().executeImmediate(statements[i])))
+        if (!sqlca().executeImmediate(statements[i]))
             return Failure{m_routineFailure.arg(i + 1)};
         showProgress("创建存诸过程", 60 + share(20, i, statements));
     }
@@ -169,9 +169,7 @@ SetCreation::Outcome SetCreation::createRoutines(const QStringList &statements)
 
 SetCreation::Outcome SetCreation::copyRows()
 {
-    const auto copy = [this](const QString &table) {
-        return committed(set_templates::copyRows(sqlca(), m_central, table));
-    };
+    const auto copy = [this](const QString &table) { return set_templates::copyRows(sqlca(), m_central, table); };
     const QStringList &tables = set_templates::copiedTables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (!copy(tables[i]))
@@ -180,7 +178,7 @@ SetCreation::Outcome SetCreation::copyRows()
     }
     if (!copy("cp_lb_tbl"))
         return Failure{"import cp_lb_tbl fail"};
-    if (!copy("kh_lb_tbl"))
+    if (!copy("kh_lb_tbl") || !committed(true))
         return Failure{"import KH_lb_tbl fail"};
     return std::nullopt;
 }

@@ -85,11 +85,12 @@ bool createTable(Transaction &db, const QString &central, const QString &table)
     return db.executeImmediate(QString("create table %2 like %1.%2").arg(quoted(central), quoted(table)));
 }
 
+// Sent as text: a statement that is prepared once and run once costs two round trips.
 bool copyRows(Transaction &db, const QString &central, const QString &table)
 {
     if (categoryTables().contains(table))
-        return db.execute(copyAll(central, table) + " where lb_bm = '000'");
-    return !copiedTables().contains(table) || db.execute(copyAll(central, table));
+        return db.executeImmediate(copyAll(central, table) + " where lb_bm = '000'");
+    return !copiedTables().contains(table) || db.executeImmediate(copyAll(central, table));
 }
 
 bool copyNewPrintTemplates(Transaction &db, const QString &central)
