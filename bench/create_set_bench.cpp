@@ -59,8 +59,10 @@ BENCH_RATIO(create_set, 1.5)
         for (const QString &table : set_templates::copiedTables())
             send(bare.get(), QString("insert into %2 select * from %1.%2").arg(schema, table));
         for (const QString &table : set_templates::categoryTables())
-            send(bare.get(), QString("insert into %2 select * from %1.%2 where lb_bm = '000'").arg(schema, table));
-        send(bare.get(), QString("insert into %1.user_database_tbl values ('admin', '%2', '总店', null)").arg(schema, set));
+            send(bare.get(),
+                 QString("insert into %2 select * from %1.%2 where lb_bm = '000'").arg(schema, table));
+        send(bare.get(), QString("insert into %1.user_database_tbl values ('admin', '%2', '总店', null)")
+                             .arg(schema, set));
         bench::require(!mysql_commit(bare.get()), "the bare commit");
     };
     const bench::Costs costs =

@@ -41,8 +41,8 @@ const QList<TextTable> &catalogue()
     static const QList<TextTable> tables{
         {"pub_t_func",
          "pub_t_func.txt",
-         {"funcid", "funcname", "upid", "system", "visible", "micohelp", "runhow", "runwhat", "runpara", "islog",
-          "efismenu"}},
+         {"funcid", "funcname", "upid", "system", "visible", "micohelp", "runhow", "runwhat", "runpara",
+          "islog", "efismenu"}},
         {"pub_t_funcmeth",
          "pub_t_funcmeth.txt",
          {"funcid", "methid", "methname", "method", "uppict", "ischeck", "visible", "hint", "micohelp",
@@ -109,7 +109,8 @@ QString writeUpgradeFiles(Transaction &db, const QString &schema, const QString 
 {
     for (const QList<TextTable> *tables : {&catalogue(), &upgradeTables()}) {
         for (const TextTable &table : *tables) {
-            if (const QString problem = write(db, table, folder + '/' + table.file, schema); !problem.isEmpty())
+            if (const QString problem = write(db, table, folder + '/' + table.file, schema);
+                !problem.isEmpty())
                 return table.file + ": " + problem;
         }
     }
@@ -147,7 +148,8 @@ std::optional<int> insertRows(Transaction &db, const TextTable &table, const QSt
     if (!rows)
         return std::nullopt;
     const QString marks = QStringList(table.columns.size(), "?").join(", ");
-    const QString insert = "insert into " + table.table + " (" + columnList(table) + ") values (" + marks + ")";
+    const QString insert =
+        "insert into " + table.table + " (" + columnList(table) + ") values (" + marks + ")";
     for (const ValueList &row : *rows) {
         if (!db.execute(insert, row))
             return std::nullopt;

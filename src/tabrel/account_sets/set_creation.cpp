@@ -40,8 +40,9 @@ bool taken(const QString &sql, const ValueList &values)
 // Neither listed nor left behind by a run that was cut off.
 bool databaseTaken(const QString &central, const QString &name)
 {
-    return taken("select 1 from " + central + ".user_database_tbl where database_name = ? union all "
-                 "select 1 from information_schema.schemata where schema_name = ? limit 1",
+    return taken("select 1 from " + central +
+                     ".user_database_tbl where database_name = ? union all "
+                     "select 1 from information_schema.schemata where schema_name = ? limit 1",
                  {name, name});
 }
 
@@ -169,7 +170,9 @@ SetCreation::Outcome SetCreation::createRoutines(const QStringList &statements)
 
 SetCreation::Outcome SetCreation::copyRows()
 {
-    const auto copy = [this](const QString &table) { return set_templates::copyRows(sqlca(), m_central, table); };
+    const auto copy = [this](const QString &table) {
+        return set_templates::copyRows(sqlca(), m_central, table);
+    };
     const QStringList &tables = set_templates::copiedTables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (!copy(tables[i]))

@@ -24,10 +24,12 @@ w_bill_export::w_bill_export() : Window(Kind::Modal)
     setOuterSize(2949, 2096);
 
     auto *gb_2 = units::make<GroupBox>({1298, 676, 1586, 720}, this, "更新\\恢复原始格式");
-    auto *st_3 = units::make<Label>({1344, 1084, 1358, 48}, this, "<< 要更新模板请先从左边列表中选择一种票据模板");
+    auto *st_3 =
+        units::make<Label>({1344, 1084, 1358, 48}, this, "<< 要更新模板请先从左边列表中选择一种票据模板");
     st_3->setTextColor(blue);
-    auto *st_2 = units::make<Label>({1344, 928, 1394, 112}, this,
-                                    "当旧模板与新模析格式不相同时使用此功能！使用前请先关闭该票据的填写窗口。");
+    auto *st_2 =
+        units::make<Label>({1344, 928, 1394, 112}, this,
+                           "当旧模板与新模析格式不相同时使用此功能！使用前请先关闭该票据的填写窗口。");
     st_2->setTextColor(red);
     cb_2 = units::make<Button>({1911, 1188, 457, 112}, this, "更新模板");
     cb_2->onClicked.replace([this] { resetLayout(); });
@@ -76,8 +78,7 @@ void w_bill_export::exportCatalogue()
 {
     st_1->setText("正在导出模板，请等待...");
     for (const catalogue_files::TextTable &table : catalogue_files::catalogue()) {
-        const QString problem =
-            catalogue_files::write(sqlca(), table, context().gs_path + '/' + table.file);
+        const QString problem = catalogue_files::write(sqlca(), table, context().gs_path + '/' + table.file);
         if (problem.isEmpty())
             dialogs::message("提示!", "导出文件" + table.table + "成功");
         else

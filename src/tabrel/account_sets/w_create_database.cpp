@@ -46,7 +46,8 @@ w_create_database::w_create_database() : Window(Kind::Modal)
     dw_1 = units::make<DataView>({2368, 232, 1125, 400}, this, "d_trigger");
     fill(*dw_tbl, single(set_templates::tables()));
     fill(*dw_data, single(set_templates::copiedTables()));
-    fill(*dw_1, set_templates::routineRows(sqlca(), installation::centralSchema.value()).value_or(QList<ValueList>{}));
+    fill(*dw_1, set_templates::routineRows(sqlca(), installation::centralSchema.value())
+                    .value_or(QList<ValueList>{}));
 
     const auto addButton = [this](const QRect &where, const QString &text, std::function<void()> clicked) {
         auto *button = units::make<Button>(where, this, text);
@@ -79,7 +80,9 @@ void w_create_database::createAccount()
     }
     dw_account->clear();
     dw_account->insertRow();
-    dialogs::message("提示", QString("创建完成\n在线账号：%1\n账套数据库：%2").arg(creation.account(), creation.database()));
+    dialogs::message(
+        "提示",
+        QString("创建完成\n在线账号：%1\n账套数据库：%2").arg(creation.account(), creation.database()));
 }
 
 void w_create_database::copyTables()

@@ -82,7 +82,8 @@ void Installer::installFile(const QString &path)
 
 void Installer::writeUpgradeFiles(const QString &folder)
 {
-    if (const QString problem = catalogue_files::writeUpgradeFiles(m_db, m_central, folder); !problem.isEmpty())
+    if (const QString problem = catalogue_files::writeUpgradeFiles(m_db, m_central, folder);
+        !problem.isEmpty())
         throw InstallError("cannot write the files for upgrades, " + problem);
 }
 

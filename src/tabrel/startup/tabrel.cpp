@@ -6,8 +6,8 @@
 #include "platform/report/printers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
-#include "quillon/util/window_functions.h"
 #include "quillon/util/string_functions.h"
+#include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/startup/boot_settings.h"
@@ -53,8 +53,9 @@ void upgradeAccountSet()
         dialogs::message("提示", "只有系统管理员可以升级账套");
         return;
     }
-    if (!dialogs::confirm("提示", "将把账套“" + context().gs_zt_mc +
-                                     "”升级为本版本的表结构和菜单。升级前请先备份账套。\n是否现在升级？",
+    if (!dialogs::confirm("提示",
+                          "将把账套“" + context().gs_zt_mc +
+                              "”升级为本版本的表结构和菜单。升级前请先备份账套。\n是否现在升级？",
                           2))
         return;
     WindowFunctions::pub_f_process_init("升级账套");

@@ -4,7 +4,8 @@ namespace catalogue_steps {
 
 QString insertFunction(const Function &function, ValueList &values)
 {
-    values = {function.funcid, function.name,    function.upid,    function.help.isEmpty() ? function.name : function.help,
+    values = {function.funcid,  function.name,
+              function.upid,    function.help.isEmpty() ? function.name : function.help,
               function.runwhat, function.efismenu};
     return "insert into pub_t_func (funcid, funcname, upid, `system`, visible, micohelp, runhow, runwhat,"
            " runpara, islog, efismenu) values (?, ?, ?, '11', 1, ?, 'N', ?, '', 1, ?)";
@@ -15,10 +16,12 @@ QString insertMethod(const Method &method, ValueList &values)
     values = {method.funcid, method.methid, method.methname, method.method,
               method.uppict, method.hint,   method.ordernum, method.spacenum};
     if (!method.withIndex)
-        return "insert into pub_t_funcmeth (funcid, methid, methname, method, uppict, hint, ordernum, spacenum,"
+        return "insert into pub_t_funcmeth (funcid, methid, methname, method, uppict, hint, ordernum, "
+               "spacenum,"
                " visible, `system`, ischeck) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0)";
     return "insert into pub_t_funcmeth (funcid, methid, methname, method, uppict, hint, ordernum, spacenum,"
-           " visible, `system`, ischeck, indexnum, tabseq) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0, 2, '11111')";
+           " visible, `system`, ischeck, indexnum, tabseq) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0, 2, "
+           "'11111')";
 }
 
 QString grantFunction(const QString &role, int funcid)
@@ -43,12 +46,13 @@ QString removeFunction(const QString &table, int funcid)
 
 QString copyMethods(int funcid, int model, Help help)
 {
-    const QString columns = help == Help::Copied
-                                ? "methid, methname, method, uppict, ischeck, visible, hint, micohelp, indexnum,"
-                                  " ordernum, spacenum, `system`, tabseq"
-                                : "methid, methname, method, uppict, ischeck, visible, hint, indexnum, ordernum,"
-                                  " spacenum, `system`, tabseq";
-    return QString("insert into pub_t_funcmeth (funcid, %1) select %2, %1 from pub_t_funcmeth where funcid = %3")
+    const QString columns =
+        help == Help::Copied ? "methid, methname, method, uppict, ischeck, visible, hint, micohelp, indexnum,"
+                               " ordernum, spacenum, `system`, tabseq"
+                             : "methid, methname, method, uppict, ischeck, visible, hint, indexnum, ordernum,"
+                               " spacenum, `system`, tabseq";
+    return QString(
+               "insert into pub_t_funcmeth (funcid, %1) select %2, %1 from pub_t_funcmeth where funcid = %3")
         .arg(columns)
         .arg(funcid)
         .arg(model);

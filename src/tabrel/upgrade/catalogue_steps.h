@@ -50,12 +50,13 @@ void addGrantedMethod(UpgradeRun &run, const Method &method);
 
 // How the steps that add a function from a model check the first two statements.
 struct Checks {
-    QString title;       // of both messages
-    QString firstTitle;  // of the first message, when it differs
+    QString title;      // of both messages
+    QString firstTitle; // of the first message, when it differs
     Help help = Help::Left;
 };
 // The function row and the grants, each stopping the upgrade when it fails; then the methods and
 // their grants, each committed whatever happens. False when the upgrade ends.
-[[nodiscard]] bool addFunctionFrom(UpgradeRun &run, const Function &function, int model, const Checks &checks);
+[[nodiscard]] bool addFunctionFrom(UpgradeRun &run, const Function &function, int model,
+                                   const Checks &checks);
 
 } // namespace catalogue_steps

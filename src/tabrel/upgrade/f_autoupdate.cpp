@@ -11,7 +11,8 @@ UpgradeRun::Outcome f_autoupdate()
                         upgrade_steps::invoicesAndAccounts, upgrade_steps::settlementsAndCatalogue};
     int done = 0;
     for (const auto part : parts) {
-        WindowFunctions::pub_f_process("升级账套", Decimal::fromUnits(done++ * 100 / qsizetype(parts.size()), 2));
+        WindowFunctions::pub_f_process("升级账套",
+                                       Decimal::fromUnits(done++ * 100 / qsizetype(parts.size()), 2));
         if (!part(run))
             break;
     }

@@ -33,13 +33,13 @@ namespace upgrade_steps {
 void removeFunction2060002(UpgradeRun &run)
 {
     if (run.count("select count(*) from pub_t_func where funcid = 2060002") > 0)
-        removeWithCommits(run, 2060002, {"pub_t_func", "pub_t_userfunc", "pub_t_funcmeth", "pub_t_userfuncmeth"});
+        removeWithCommits(run, 2060002,
+                          {"pub_t_func", "pub_t_userfunc", "pub_t_funcmeth", "pub_t_userfuncmeth"});
 }
 
-const char *const companyOfContacts =
-    "update contacts_tbl set company = (select company from wl_lb_tbl"
-    " where contacts_tbl.wl_lb = cast(wl_lb_tbl.id as char(20)))"
-    " where contacts_tbl.company is null or contacts_tbl.company = ''";
+const char *const companyOfContacts = "update contacts_tbl set company = (select company from wl_lb_tbl"
+                                      " where contacts_tbl.wl_lb = cast(wl_lb_tbl.id as char(20)))"
+                                      " where contacts_tbl.company is null or contacts_tbl.company = ''";
 
 bool companies(UpgradeRun &run)
 {
@@ -78,15 +78,17 @@ bool companies(UpgradeRun &run)
                " company varchar(50), default_flag int, primary key (id))");
     if (!addWithChecks(run, {2060001, "账套信息", 206, "w_bdw"}, 206009))
         return false;
-    run.schema("create table wl_lb_tbl (id int not null auto_increment, wl_lb varchar(50),"
-               " memory_code varchar(50), company varchar(50), kh_type int, default_flag int, primary key (id))");
+    run.schema(
+        "create table wl_lb_tbl (id int not null auto_increment, wl_lb varchar(50),"
+        " memory_code varchar(50), company varchar(50), kh_type int, default_flag int, primary key (id))");
     run.schema("alter table contacts_tbl add (wl_lb varchar(50))");
     if (!addWithChecks(run, {2060002, "单位分类", 206, "w_wl_lb"}, 206009))
         return false;
 
     if (run.count("select count(1) from company_tbl") == 0) {
         run.thenCommit("insert into company_tbl (company) select distinct company from account_tbl");
-        if (run.count("select count(1) from company_tbl") == 0 && run.count("select count(1) from account_tbl") > 0)
+        if (run.count("select count(1) from company_tbl") == 0 &&
+            run.count("select count(1) from account_tbl") > 0)
             run.thenCommit("insert into company_tbl (company, memory_code) values ('默认账套', 'MRZT')");
         run.thenCommit("insert into wl_lb_tbl (company, wl_lb, memory_code)"
                        " select cast(id as char(50)), '默认分类', 'MRFL' from company_tbl");

@@ -57,15 +57,17 @@ bool importTables(UpgradeRun &run)
     run.schema("alter table hk_tbl add (rjz_id integer)");
     run.schema("alter table hk_tbl add (hk_type integer)");
     run.schema("alter table yingsyingf_tbl add (zk_je numeric(15,2))");
-    run.schema("create table pageface (id integer not null auto_increment, dw_mc varchar(100), zb_mc varchar(60),"
-               " s_nub varchar(10), s_no varchar(30), pages varchar(5), usedate_year varchar(4),"
-               " usedate_month varchar(2), usedate_day varchar(2), person_dw varchar(10), person_cw varchar(10),"
-               " person_fh varchar(10), person_jz varchar(10), bz1 varchar(100), bz2 varchar(100),"
-               " bz3 varchar(100), primary key (id))");
+    run.schema(
+        "create table pageface (id integer not null auto_increment, dw_mc varchar(100), zb_mc varchar(60),"
+        " s_nub varchar(10), s_no varchar(30), pages varchar(5), usedate_year varchar(4),"
+        " usedate_month varchar(2), usedate_day varchar(2), person_dw varchar(10), person_cw varchar(10),"
+        " person_fh varchar(10), person_jz varchar(10), bz1 varchar(100), bz2 varchar(100),"
+        " bz3 varchar(100), primary key (id))");
     for (const int funcid : {203009, 203100})
-        run.commitOrRollback("update pub_t_funcmeth set methname = '账本封面', hint = '账本封面,打印账本封面',"
-                             " spacenum = 1 where funcid = ? and methname = '预览'",
-                             {funcid});
+        run.commitOrRollback(
+            "update pub_t_funcmeth set methname = '账本封面', hint = '账本封面,打印账本封面',"
+            " spacenum = 1 where funcid = ? and methname = '预览'",
+            {funcid});
 
     if (run.count("select count(*) from pub_t_func where funcid = 205017") == 0 &&
         !addFunctionFrom(run, {205017, "个人借款总账", 205, "w_cashlend_hzb"}, 205016,

@@ -32,9 +32,10 @@ void rebuildMethods(UpgradeRun &run, int funcid)
     std::ignore = run.statement(removeFunction("pub_t_funcmeth", funcid));
     std::ignore = run.statement(copyMethods(funcid, model, Help::Copied));
     run.commit();
-    run.thenCommit("update pub_t_funcmeth set method = 'ue_query', methname = '查询条件', uppict = ?, methid = 'F'"
-                   " where funcid = ? and methid = 'D'",
-                   {UpgradeRun::picture("查找.png"), funcid});
+    run.thenCommit(
+        "update pub_t_funcmeth set method = 'ue_query', methname = '查询条件', uppict = ?, methid = 'F'"
+        " where funcid = ? and methid = 'D'",
+        {UpgradeRun::picture("查找.png"), funcid});
     run.thenCommit(removeFunction("pub_t_userfuncmeth", funcid));
     run.thenCommit(copyMethodGrants(funcid, model));
     run.thenCommit("update pub_t_userfuncmeth set methid = 'F' where funcid = ? and methid = 'D'", {funcid});
@@ -43,7 +44,8 @@ void rebuildMethods(UpgradeRun &run, int funcid)
 void addDiscount(UpgradeRun &run, int funcid)
 {
     ValueList values;
-    run.thenCommit(insertMethod({funcid, "Z", "折扣", "ue_zk", UpgradeRun::picture("cut.png"), "折扣,修改折扣金额", 17, 1},
+    run.thenCommit(insertMethod({funcid, "Z", "折扣", "ue_zk", UpgradeRun::picture("cut.png"),
+                                 "折扣,修改折扣金额", 17, 1},
                                 values),
                    values);
     for (const QString &role : builtInRoles)
@@ -85,14 +87,15 @@ bool reportsAndFlags(UpgradeRun &run)
         {203112, "收支月度分布明细表", 203, "w_dlzsum_cx_year_srzcb", 1, "收支月度分布j明细表"},
     };
     for (const Function &report : reports) {
-        if (run.count(QString("select count(*) from pub_t_funcmeth where funcid = %1").arg(report.funcid)) == 0)
+        if (run.count(QString("select count(*) from pub_t_funcmeth where funcid = %1").arg(report.funcid)) ==
+            0)
             addReport(run, report);
         else if (report.funcid == 203106) // a later release has been here
             return false;
     }
     for (const int funcid : {203103, 203104}) {
-        if (run.count(QString("select count(*) from pub_t_funcmeth where funcid = %1 and methid = 'U'").arg(funcid)) ==
-            0)
+        if (run.count(QString("select count(*) from pub_t_funcmeth where funcid = %1 and methid = 'U'")
+                          .arg(funcid)) == 0)
             rebuildMethods(run, funcid);
     }
     for (const int funcid : {203009, 203100})

@@ -64,7 +64,8 @@ void UpgradeRun::commit()
         m_db.rollback();
 }
 
-bool UpgradeRun::importFile(const catalogue_files::TextTable &table, const QString &message, bool rowsRequired)
+bool UpgradeRun::importFile(const catalogue_files::TextTable &table, const QString &message,
+                            bool rowsRequired)
 {
     const QString path = paths::programFolder() + '/' + table.file;
     if (!rowsRequired && !QFile::exists(path))

@@ -86,14 +86,16 @@ TEST_F(CatalogueExport, aValueThatTheFormCannotCarryLeavesTheFileAsItWas)
         clickButton(&window, "导出菜单");
         window.close();
     });
-    EXPECT_EQ(dialogs.texts()[1], "导出文件pub_t_funcmeth失败\npub_t_funcmeth 的 hint 含有制表符或换行符：103001");
+    EXPECT_EQ(dialogs.texts()[1],
+              "导出文件pub_t_funcmeth失败\npub_t_funcmeth 的 hint 含有制表符或换行符：103001");
     EXPECT_EQ(dialogs.texts().size(), 6);
     EXPECT_EQ(paths::readFile(folder.path("pub_t_funcmeth.txt")), QByteArray("old"));
 }
 
 TEST_F(CatalogueExport, theTreeListsTheRolesDocumentFunctionsAndTheHiddenResetUsesTheChosenOne)
 {
-    run("insert into pub_t_groupfunc (moduleid, modulename, upid) values (201, '票据模板', 0), (150, '空模块', 0)");
+    run("insert into pub_t_groupfunc (moduleid, modulename, upid) values (201, '票据模板', 0), (150, "
+        "'空模块', 0)");
     run("insert into pub_t_func (funcid, funcname, upid, `system`) values (201001, '送货单', 201, '11'),"
         " (201002, '其他系统', 201, '01'), (150001, '未授权', 150, '11')");
     run("insert into pub_t_userfunc (usergh, funcid) values ('0000', 201001), ('0000', 201002)");
@@ -117,10 +119,12 @@ TEST_F(CatalogueExport, theTreeListsTheRolesDocumentFunctionsAndTheHiddenResetUs
         window.cb_2->onClicked();
         window.close();
     });
-    EXPECT_EQ(dialogs.texts(), (QStringList{"该票据原先设置好的格式将被删除，是否继续？",
-                                            "该票据原先设置好的格式将被删除，是否继续？", "该票据原先的格式已被删除！"}));
-    EXPECT_EQ(sqlca().selectRow("select group_concat(bill_xh) from columnset_tbl where bill_xh in (10, 201001)")[0],
-              Value("10"));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"该票据原先设置好的格式将被删除，是否继续？",
+                           "该票据原先设置好的格式将被删除，是否继续？", "该票据原先的格式已被删除！"}));
+    EXPECT_EQ(
+        sqlca().selectRow("select group_concat(bill_xh) from columnset_tbl where bill_xh in (10, 201001)")[0],
+        Value("10"));
 }
 
 } // namespace

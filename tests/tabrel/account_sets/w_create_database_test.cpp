@@ -48,7 +48,8 @@ TEST_F(AccountCreation, makesAnAccountThatCanSignInWithASetForItsOperator)
         clickButton(&window, "创建数据库");
         window.close();
     });
-    const auto rows = central.rows("select user_no, database_name from user_database_tbl where user_no <> 'admin'");
+    const auto rows =
+        central.rows("select user_no, database_name from user_database_tbl where user_no <> 'admin'");
     ASSERT_EQ(rows.size(), 1);
     const QString account = rows[0][0].toText(), set = rows[0][1].toText();
     EXPECT_EQ(set, "XN" + account);
@@ -60,8 +61,10 @@ TEST_F(AccountCreation, makesAnAccountThatCanSignInWithASetForItsOperator)
 
     Transaction asProgram;
     ASSERT_TRUE(asProgram.connect(installation::connectOptions(set)));
-    EXPECT_EQ(asProgram.selectRow("select roleid from bas_operators where code_operator = '9999'")[0], Value("0000"));
-    EXPECT_EQ(asProgram.selectRow("select count(*) from pub_t_func where funcname = '单位控制'")[0], Value(1));
+    EXPECT_EQ(asProgram.selectRow("select roleid from bas_operators where code_operator = '9999'")[0],
+              Value("0000"));
+    EXPECT_EQ(asProgram.selectRow("select count(*) from pub_t_func where funcname = '单位控制'")[0],
+              Value(1));
     central.run("drop database " + set);
 }
 

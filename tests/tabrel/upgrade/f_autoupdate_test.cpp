@@ -49,7 +49,8 @@ protected:
         QFile fixture(":/fixtures/old_set.sql");
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
         for (const QString &statement : sql::statements(QString::fromUtf8(fixture.readAll())))
-            ASSERT_TRUE(sqlca().executeImmediate(statement)) << statement.toStdString() << sqlca().error().text.toStdString();
+            ASSERT_TRUE(sqlca().executeImmediate(statement))
+                << statement.toStdString() << sqlca().error().text.toStdString();
         ASSERT_TRUE(sqlca().commit());
     }
 
@@ -62,9 +63,11 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
     EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::Upgraded);
     EXPECT_EQ(dialogs.texts(), QStringList());
     for (const char *table : {"pageface", "company_tbl", "ysyf_hx", "wl_lb_tbl", "bankcdhp_tbl", "km_lb_tbl"})
-        EXPECT_EQ(value(QString("select count(*) from information_schema.tables where table_schema = database()"
-                                " and table_name = '%1'").arg(table)),
-                  Value(1))
+        EXPECT_EQ(
+            value(QString("select count(*) from information_schema.tables where table_schema = database()"
+                          " and table_name = '%1'")
+                      .arg(table)),
+            Value(1))
             << table;
     EXPECT_EQ(value("select group_concat(company order by id) from company_tbl"), Value("A,B"));
     EXPECT_EQ(value("select group_concat(concat(company, wl_lb) order by id) from wl_lb_tbl"),
@@ -77,10 +80,12 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
     EXPECT_EQ(value("select group_concat(dfkm order by id) from bill_tbl"), Value("3,3,3,2"));
     EXPECT_EQ(value("select group_concat(concat(wl_type, tuikuan_flag) order by id) from bill_tbl"),
               Value("011,15-1,111,05-1"));
-    EXPECT_EQ(value("select group_concat(concat(bill_id, '/', ysyf_id, '/', je)) from ysyf_hx"), Value("1/7/100"));
+    EXPECT_EQ(value("select group_concat(concat(bill_id, '/', ysyf_id, '/', je)) from ysyf_hx"),
+              Value("1/7/100"));
     EXPECT_EQ(value("select group_concat(col_en order by col_en) from column_info where bill_xh = 61"),
               Value("pass_flag,pass_person"));
-    EXPECT_EQ(value("select print_flag from columnset_tbl where bill_xh = 61 and col_en = 'pass_flag'"), Value(1));
+    EXPECT_EQ(value("select print_flag from columnset_tbl where bill_xh = 61 and col_en = 'pass_flag'"),
+              Value(1));
     EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 100"), Value(1));
 
     // The catalogue is that of the files, which is this release's; the modules are the set's own.
@@ -105,13 +110,15 @@ TEST_F(Upgrade, theStepsOfFunctionsAndMethodsTakeEffectBeforeTheCatalogueIsRepla
     EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::Failed);
     EXPECT_EQ(dialogs.texts(), QStringList{"导入用户菜单失败"});
     const auto methods = [](int funcid) {
-        return value(QString("select group_concat(methid order by methid) from pub_t_funcmeth where funcid = %1")
-                         .arg(funcid));
+        return value(
+            QString("select group_concat(methid order by methid) from pub_t_funcmeth where funcid = %1")
+                .arg(funcid));
     };
     // The older catalogue with what the steps added and changed.
     EXPECT_EQ(value("select count(*) from pub_t_func where funcid = 2070008"), Value(0));
     EXPECT_EQ(value("select funcname from pub_t_func where funcid = 2070002"), Value("单位控制"));
-    EXPECT_EQ(value("select group_concat(funcid order by funcid) from pub_t_func where funcid between 203106 and 203112"),
+    EXPECT_EQ(value("select group_concat(funcid order by funcid) from pub_t_func where funcid between 203106 "
+                    "and 203112"),
               Value("203111,203112"));
     EXPECT_EQ(methods(203111), Value("D,S,V"));
     EXPECT_EQ(methods(203103), Value("F,S,V"));
@@ -123,10 +130,14 @@ TEST_F(Upgrade, theStepsOfFunctionsAndMethodsTakeEffectBeforeTheCatalogueIsRepla
                     " where funcid = 206015 and methid = 'S'"),
               Value("0000,4"));
     EXPECT_EQ(methods(205001), Value("D,E,H,P,S,V,X,Z"));
-    EXPECT_EQ(value("select concat(methname, '/', hint) from pub_t_funcmeth where funcid = 205001 and methid = 'x'"),
-              Value("核销明细/核销明细,查看当前应收款的核销明细"));
-    EXPECT_EQ(value("select method from pub_t_funcmeth where funcid = 203009 and methid = 'V'"), Value("ue_printfm"));
-    EXPECT_EQ(value("select methname from pub_t_funcmeth where funcid = 203009 and methid = 'V'"), Value("账本封面"));
+    EXPECT_EQ(
+        value(
+            "select concat(methname, '/', hint) from pub_t_funcmeth where funcid = 205001 and methid = 'x'"),
+        Value("核销明细/核销明细,查看当前应收款的核销明细"));
+    EXPECT_EQ(value("select method from pub_t_funcmeth where funcid = 203009 and methid = 'V'"),
+              Value("ue_printfm"));
+    EXPECT_EQ(value("select methname from pub_t_funcmeth where funcid = 203009 and methid = 'V'"),
+              Value("账本封面"));
     EXPECT_EQ(value("select uppict from pub_t_funcmeth where funcid = 206009 and methid = 'C'"),
               Value("pict/复制新增.png"));
     EXPECT_EQ(methods(2060002), Value());
