@@ -24,6 +24,17 @@ void send(MYSQL *connection, const QString &sql)
     bench::require(mysql_real_query(connection, text.constData(), text.size()) == 0, "a bare statement");
 }
 
+QList<QByteArray> firstColumn(MYSQL *connection, const QString &sql)
+{
+    send(connection, sql);
+    MYSQL_RES *result = mysql_store_result(connection);
+    QList<QByteArray> values;
+    while (MYSQL_ROW row = mysql_fetch_row(result))
+        values << QByteArray(row[0]);
+    mysql_free_result(result);
+    return values;
+}
+
 } // namespace
 
 BENCH_RATIO(create_set, 1.5)
@@ -34,7 +45,6 @@ BENCH_RATIO(create_set, 1.5)
     const auto closeWindows = qScopeGuard(widgets::destroyWindows);
     context().gs_account = CentralSchema::account;
     const QString schema = central.name();
-    const QStringList routines = set_templates::routines(central.db(), schema).value();
 
     const auto dropSets = [&] {
         bench::require(connectToCentralSchema(), "connecting to the central schema");
@@ -50,12 +60,21 @@ BENCH_RATIO(create_set, 1.5)
     mysql_autocommit(bare.get(), false);
     const auto createBare = [&] {
         const QString set = "xn" + f_generate_user();
+        bench::require(
+            firstColumn(bare.get(), QString("select 1 from %1.user_database_tbl where database_name = '%2'"
+                                            " union all select 1 from information_schema.schemata"
+                                            " where schema_name = '%2' limit 1")
+                                        .arg(schema, set))
+                .isEmpty(),
+            "a free name");
+        const QList<QByteArray> routines =
+            firstColumn(bare.get(), QString("select syn from %1.trigger_tbl order by id").arg(schema));
         send(bare.get(), "create database " + set + " " + set_templates::characterSet);
         bench::require(mysql_select_db(bare.get(), qUtf8Printable(set)) == 0, "choosing the bare set");
         for (const QString &table : set_templates::tables())
             send(bare.get(), QString("create table %2 like %1.%2").arg(schema, table));
-        for (const QString &routine : routines)
-            send(bare.get(), routine);
+        for (const QByteArray &routine : routines)
+            send(bare.get(), QString::fromUtf8(routine));
         for (const QString &table : set_templates::copiedTables())
             send(bare.get(), QString("insert into %2 select * from %1.%2").arg(schema, table));
         for (const QString &table : set_templates::categoryTables())

@@ -48,7 +48,6 @@ bool pub_w_process::begin(const QString &title)
     window->show();
     window->raise();
     paintWhileBusy(window);
-    window->m_painted.start();
     return true;
 }
 

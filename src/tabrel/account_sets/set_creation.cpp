@@ -181,8 +181,10 @@ SetCreation::Outcome SetCreation::copyRows()
     }
     if (!copy("cp_lb_tbl"))
         return Failure{"import cp_lb_tbl fail"};
-    if (!copy("kh_lb_tbl") || !committed(true))
+    if (!copy("kh_lb_tbl"))
         return Failure{"import KH_lb_tbl fail"};
+    if (!sqlca().commit())
+        return Failure{"import fail"};
     return std::nullopt;
 }
 

@@ -50,8 +50,12 @@ void install(const QCommandLineParser &options)
 {
     Installer installer(administrator(options));
     installer.installSchema();
-    installer.writeUpgradeFiles(paths::programFolder());
     installer.installDatabaseUser();
+    try {
+        installer.writeUpgradeFiles(paths::programFolder());
+    } catch (const InstallError &error) {
+        std::cerr << "tabrel: " << error.what() << "; an upgrade of an older account set needs them.\n";
+    }
     if (!options.isSet("account"))
         return;
     const QString account = options.value("account");

@@ -2,26 +2,27 @@
 
 namespace catalogue_steps {
 
-QString insertFunction(const Function &function, ValueList &values)
+BoundStatement insertFunction(const Function &function)
 {
-    values = {function.funcid,  function.name,
-              function.upid,    function.help.isEmpty() ? function.name : function.help,
-              function.runwhat, function.efismenu};
-    return "insert into pub_t_func (funcid, funcname, upid, `system`, visible, micohelp, runhow, runwhat,"
-           " runpara, islog, efismenu) values (?, ?, ?, '11', 1, ?, 'N', ?, '', 1, ?)";
+    return {"insert into pub_t_func (funcid, funcname, upid, `system`, visible, micohelp, runhow, runwhat,"
+            " runpara, islog, efismenu) values (?, ?, ?, '11', 1, ?, 'N', ?, '', 1, ?)",
+            {function.funcid, function.name, function.upid,
+             function.help.isEmpty() ? function.name : function.help, function.runwhat, function.efismenu}};
 }
 
-QString insertMethod(const Method &method, ValueList &values)
+BoundStatement insertMethod(const Method &method)
 {
-    values = {method.funcid, method.methid, method.methname, method.method,
-              method.uppict, method.hint,   method.ordernum, method.spacenum};
+    const ValueList values{method.funcid, method.methid, method.methname, method.method,
+                           method.uppict, method.hint,   method.ordernum, method.spacenum};
+    const QString columns =
+        "funcid, methid, methname, method, uppict, hint, ordernum, spacenum, visible, `system`,"
+        " ischeck";
     if (!method.withIndex)
-        return "insert into pub_t_funcmeth (funcid, methid, methname, method, uppict, hint, ordernum, "
-               "spacenum,"
-               " visible, `system`, ischeck) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0)";
-    return "insert into pub_t_funcmeth (funcid, methid, methname, method, uppict, hint, ordernum, spacenum,"
-           " visible, `system`, ischeck, indexnum, tabseq) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0, 2, "
-           "'11111')";
+        return {"insert into pub_t_funcmeth (" + columns + ") values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0)",
+                values};
+    return {"insert into pub_t_funcmeth (" + columns +
+                ", indexnum, tabseq) values (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', 0, 2, '11111')",
+            values};
 }
 
 QString grantFunction(const QString &role, int funcid)
@@ -80,8 +81,7 @@ QString copyMethodGrants(int funcid, int model, const QString &toRole, const QSt
 
 void addGrantedMethod(UpgradeRun &run, const Method &method)
 {
-    ValueList values;
-    std::ignore = run.statement(insertMethod(method, values), values);
+    std::ignore = run.statement(insertMethod(method));
     for (const QString &role : builtInRoles)
         std::ignore = run.statement(grantMethod(role, method.funcid, method.methid));
     run.commit();
@@ -89,9 +89,9 @@ void addGrantedMethod(UpgradeRun &run, const Method &method)
 
 bool addFunctionFrom(UpgradeRun &run, const Function &function, int model, const Checks &checks)
 {
-    ValueList values;
     const QString first = checks.firstTitle.isNull() ? checks.title : checks.firstTitle;
-    if (!run.commitOrStop(insertFunction(function, values), values, first, "error") ||
+    const BoundStatement row = insertFunction(function);
+    if (!run.commitOrStop(row.sql, row.values, first, "error") ||
         !run.commitOrStop(copyGrants(function.funcid, model), {}, checks.title, "error1"))
         return false;
     run.thenCommit(copyMethods(function.funcid, model, checks.help));

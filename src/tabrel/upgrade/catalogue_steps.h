@@ -31,8 +31,8 @@ struct Method {
 // The built-in roles that new methods are granted to.
 inline const QStringList builtInRoles{"0000", "4"};
 
-QString insertFunction(const Function &function, ValueList &values);
-QString insertMethod(const Method &method, ValueList &values);
+BoundStatement insertFunction(const Function &function);
+BoundStatement insertMethod(const Method &method);
 QString grantFunction(const QString &role, int funcid);
 QString grantMethod(const QString &role, int funcid, const QString &methid);
 QString removeFunction(const QString &table, int funcid);

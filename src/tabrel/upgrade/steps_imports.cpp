@@ -11,9 +11,8 @@ void addPageMethods(UpgradeRun &run, int funcid)
 {
     const Method prior{funcid, "U", "上一页", "ue_priorpage", "vcrprior!", "上一页,上一页", 20};
     const Method next{funcid, "N", "下一页", "ue_nextpage", "vcrnext!", "下一页,下一页", 21};
-    ValueList values;
-    run.thenCommit(insertMethod(prior, values), values);
-    std::ignore = run.statement(insertMethod(next, values), values);
+    run.thenCommit(insertMethod(prior));
+    std::ignore = run.statement(insertMethod(next));
     for (const QString &role : builtInRoles)
         std::ignore = run.statement(grantMethod(role, funcid, "U"));
     run.commit();
@@ -25,8 +24,7 @@ void addPageMethods(UpgradeRun &run, int funcid)
 void addImportMethod(UpgradeRun &run, int funcid, const QString &hint)
 {
     run.thenCommit("update pub_t_funcmeth set spacenum = 0 where funcid = ? and methid = 'E'", {funcid});
-    ValueList values;
-    run.thenCommit(insertMethod({funcid, "I", "导入", "ue_import", "Import5!", hint, 30}, values), values);
+    run.thenCommit(insertMethod({funcid, "I", "导入", "ue_import", "Import5!", hint, 30}));
     run.thenCommit(grantMethod("4", funcid, "I"));
     run.thenCommit(grantMethod("0000", funcid, "I"));
 }

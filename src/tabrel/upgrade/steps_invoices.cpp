@@ -28,11 +28,10 @@ void addInvoices(UpgradeRun &run, int funcid)
         {funcid, "N", "新增未开", "ue_rowappend", "New!",
          sales ? "新增未开,新增“销售未开票”" : "新增未开,新增“采购未开票”", 10},
     };
-    ValueList values;
-    std::ignore = run.statement(insertFunction(function, values), values);
+    std::ignore = run.statement(insertFunction(function));
     std::ignore = run.statement(grantFunction("0000", funcid));
     for (const Method &method : methods)
-        std::ignore = run.statement(insertMethod(method, values), values);
+        std::ignore = run.statement(insertMethod(method));
     for (const QString &role : builtInRoles) {
         for (const char *methid : {"D", "G", "M", "N", "P", "R", "S", "V", "X", "E"})
             std::ignore = run.statement(grantMethod(role, funcid, methid));
@@ -44,8 +43,7 @@ void addInvoices(UpgradeRun &run, int funcid)
 // Both roles get the method grants that role 0000 has for the sister function.
 void addFromSister(UpgradeRun &run, const Function &function, int sister)
 {
-    ValueList values;
-    std::ignore = run.statement(insertFunction(function, values), values);
+    std::ignore = run.statement(insertFunction(function));
     std::ignore = run.statement(grantFunction("0000", function.funcid));
     std::ignore = run.statement(copyMethods(function.funcid, sister, Help::Copied));
     std::ignore = run.statement(copyMethodGrants(function.funcid, sister, "0000", "0000"));

@@ -17,8 +17,7 @@ Method copyAdd(int funcid, const QString &hint)
 void addReport(UpgradeRun &run, const Function &function)
 {
     const int model = 203116;
-    ValueList values;
-    run.thenCommit(insertFunction(function, values), values);
+    run.thenCommit(insertFunction(function));
     run.thenCommit(copyMethods(function.funcid, model, Help::Copied));
     run.thenCommit(copyGrants(function.funcid, model));
     run.thenCommit(removeFunction("pub_t_userfuncmeth", function.funcid));
@@ -43,11 +42,8 @@ void rebuildMethods(UpgradeRun &run, int funcid)
 
 void addDiscount(UpgradeRun &run, int funcid)
 {
-    ValueList values;
-    run.thenCommit(insertMethod({funcid, "Z", "折扣", "ue_zk", UpgradeRun::picture("cut.png"),
-                                 "折扣,修改折扣金额", 17, 1},
-                                values),
-                   values);
+    run.thenCommit(insertMethod(
+        {funcid, "Z", "折扣", "ue_zk", UpgradeRun::picture("cut.png"), "折扣,修改折扣金额", 17, 1}));
     for (const QString &role : builtInRoles)
         std::ignore = run.statement(grantMethod(role, funcid, "Z"));
     run.commit();

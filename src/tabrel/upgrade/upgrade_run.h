@@ -8,6 +8,12 @@ namespace catalogue_files {
 struct TextTable;
 }
 
+// A statement with the values for its marks.
+struct BoundStatement {
+    QString sql;
+    ValueList values;
+};
+
 // The forms of an upgrade's steps, on the connection to the account set. A step that the set has taken
 // already, or that finds no table for it, fails and is passed over unless its form says otherwise.
 class UpgradeRun
@@ -32,7 +38,9 @@ public:
 
     // Row statements. The first leaves its work to the next commit.
     bool statement(const QString &sql, const ValueList &values = {});
+    bool statement(const BoundStatement &bound) { return statement(bound.sql, bound.values); }
     void thenCommit(const QString &sql, const ValueList &values = {});
+    void thenCommit(const BoundStatement &bound) { thenCommit(bound.sql, bound.values); }
     void commitOrRollback(const QString &sql, const ValueList &values = {});
     // False when it failed: it has then rolled back and shown the message, and the upgrade ends.
     [[nodiscard]] bool commitOrStop(const QString &sql, const ValueList &values, const QString &title,

@@ -110,6 +110,7 @@ TEST_F(CatalogueExport, theTreeListsTheRolesDocumentFunctionsAndTheHiddenResetUs
         ASSERT_EQ(tree.childItems(module).size(), 1);
         const int function = tree.childItems(module)[0];
         tree.selectItem(function);
+        screenshot(&window, "bill_export_tree");
         tree.selectItem(module);
         EXPECT_EQ(window.dw_dele->item(1, "bill_xh"), Value(201001));
         EXPECT_FALSE(window.cb_2->isVisible());

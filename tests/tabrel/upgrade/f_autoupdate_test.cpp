@@ -7,6 +7,7 @@
 #include "tabrel/upgrade/f_autoupdate.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -69,6 +70,77 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
                       .arg(table)),
             Value(1))
             << table;
+    // Every change of the tables is one that MariaDB takes.
+    const auto columns =
+        sqlca().selectAll("select concat(table_name, '.', column_name) from information_schema.columns"
+                          " where table_schema = database()");
+    QStringList present;
+    for (const ValueList &column : columns.value())
+        present << column[0].toText();
+    for (const char *column : {"bas_roles.ye_flag",
+                               "pri_tbl.memory_code",
+                               "person_tbl.zcb_flag",
+                               "items_tbl.zcb_flag",
+                               "dept_tbl.zcb_flag",
+                               "account_tbl.zcb_flag",
+                               "dfkm_tbl.io_type",
+                               "summary_tbl.io_type",
+                               "djlb_tbl.ysyf_flag",
+                               "bill_tbl.fp_id",
+                               "yingsyingf_tbl.fp_id",
+                               "bill_tbl.hk_id",
+                               "cashlend_tbl.rjz_id",
+                               "bill_buy.rjz_id",
+                               "hk_tbl.rjz_id",
+                               "hk_tbl.hk_type",
+                               "yingsyingf_tbl.zk_je",
+                               "import_xh_column.file_filter",
+                               "import_column_tbl.col_z19",
+                               "import_column_tbl.file_fiter",
+                               "import_temp_tbl.z26",
+                               "yingsyingf_tbl.acc_id",
+                               "account_tbl.memory_code",
+                               "contacts_tbl.company",
+                               "yingsyingf_tbl.yw_type",
+                               "bill_buy.company",
+                               "cashlend_tbl.company",
+                               "company_ctrol.isvisible",
+                               "acc_ctrol.isvisible",
+                               "company_tbl.default_flag",
+                               "wl_lb_tbl.default_flag",
+                               "contacts_tbl.wl_lb",
+                               "ysyk_fp.weikyik_flag",
+                               "contacts_tbl.tax_code",
+                               "dfkm_tbl.end_flag",
+                               "pzh_tbl.bh_order",
+                               "yingsyingf_tbl.bill_id",
+                               "bill_tbl.tuikuan_flag",
+                               "wl_type_tbl.kh_type",
+                               "bill_tbl.bz",
+                               "bill_tbl.wl_type",
+                               "bill_tbl.lj_hx_je",
+                               "ysyf_hx.dt_create",
+                               "account_tbl.end_flag",
+                               "contacts_tbl.bz",
+                               "yingsyingf_tbl.bz",
+                               "account_tbl.parent_acc",
+                               "parentacc_tbl.parent_accname",
+                               "yingsyingf_tbl.settle_id",
+                               "cashlend_tbl.cn_person",
+                               "km_lb_tbl.km_lb",
+                               "dfkm_tbl.km_lb",
+                               "bankcdhp_tbl.hx_flag",
+                               "pageface.bz3"})
+        EXPECT_TRUE(present.contains(column)) << column;
+    EXPECT_EQ(present.filter(QRegularExpression("^import_column_tbl\\.")).size(), 48);
+    EXPECT_EQ(present.filter(QRegularExpression("^import_temp_tbl\\.")).size(), 53);
+    EXPECT_EQ(present.filter(QRegularExpression("^bankcdhp_tbl\\.")).size(), 28);
+    EXPECT_EQ(
+        value(
+            "select character_maximum_length from information_schema.columns where table_schema = database()"
+            " and table_name = 'bill_tbl' and column_name = 'summary'"),
+        Value(100));
+
     EXPECT_EQ(value("select group_concat(company order by id) from company_tbl"), Value("A,B"));
     EXPECT_EQ(value("select group_concat(concat(company, wl_lb) order by id) from wl_lb_tbl"),
               value("select group_concat(concat(id, '默认分类') order by id) from company_tbl"));
