@@ -87,15 +87,47 @@ void addGrantedMethod(UpgradeRun &run, const Method &method)
     run.commit();
 }
 
-bool addFunctionFrom(UpgradeRun &run, const Function &function, int model, const Checks &checks)
+bool cloneFunction(UpgradeRun &run, const Function &function, int model, const CloneWay &way)
 {
-    const QString first = checks.firstTitle.isNull() ? checks.title : checks.firstTitle;
-    const BoundStatement row = insertFunction(function);
-    if (!run.commitOrStop(row.sql, row.values, first, "error") ||
-        !run.commitOrStop(copyGrants(function.funcid, model), {}, checks.title, "error1"))
+    const int funcid = function.funcid;
+    QList<BoundStatement> grants;
+    QList<BoundStatement> methodGrants;
+    if (way.roles.isEmpty()) {
+        grants << BoundStatement{copyGrants(funcid, model), {}};
+        methodGrants << BoundStatement{copyMethodGrants(funcid, model), {}};
+    }
+    for (const QString &role : way.roles) {
+        grants << BoundStatement{grantFunction(role, funcid), {}};
+        methodGrants << BoundStatement{copyMethodGrants(funcid, model, role, "0000"), {}};
+    }
+    if (way.clearMethodGrants)
+        methodGrants.prepend({removeFunction("pub_t_userfuncmeth", funcid), {}});
+
+    const auto checked = [&](const BoundStatement &statement, const QString &title, const char *text) {
+        if (way.stopTitles)
+            return run.commitOrStop(statement.sql, statement.values, title, text);
+        if (way.oneCommit)
+            std::ignore = run.statement(statement);
+        else
+            run.thenCommit(statement);
+        return true;
+    };
+    const auto [firstTitle, secondTitle] = way.stopTitles.value_or(std::pair<QString, QString>());
+    if (!checked(insertFunction(function), firstTitle, "error"))
         return false;
-    run.thenCommit(copyMethods(function.funcid, model, checks.help));
-    run.thenCommit(copyMethodGrants(function.funcid, model));
+    for (const BoundStatement &grant : grants) {
+        if (!checked(grant, secondTitle, "error1"))
+            return false;
+    }
+    for (const BoundStatement &statement :
+         QList<BoundStatement>{{copyMethods(funcid, model, way.help), {}}} + methodGrants) {
+        if (way.oneCommit)
+            std::ignore = run.statement(statement);
+        else
+            run.thenCommit(statement);
+    }
+    if (way.oneCommit)
+        run.commit();
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "tabrel/upgrade/upgrade_run.h"
 
+#include <optional>
+#include <utility>
+
 // The rows that an upgrade adds to the function catalogue, and how it copies a function's methods and
 // grants from a model function.
 namespace catalogue_steps {
@@ -48,15 +51,19 @@ QString copyMethodGrants(int funcid, int model, const QString &toRole = {}, cons
 // A method with its grants to the built-in roles, then one commit.
 void addGrantedMethod(UpgradeRun &run, const Method &method);
 
-// How the steps that add a function from a model check the first two statements.
-struct Checks {
-    QString title;      // of both messages
-    QString firstTitle; // of the first message, when it differs
+// How a new function takes the methods and grants of its model.
+struct CloneWay {
     Help help = Help::Left;
+    // When set, a failure of the function row or of its grants ends the upgrade: the first title goes with
+    // the message "error", the second with "error1". Otherwise nothing is checked.
+    std::optional<std::pair<QString, QString>> stopTitles;
+    bool oneCommit = false; // else each statement is committed
+    bool clearMethodGrants = false;
+    // Empty: the model's grants are copied, role by role. Else these roles get the function, and the
+    // methods that role 0000 has of the model.
+    QStringList roles;
 };
-// The function row and the grants, each stopping the upgrade when it fails; then the methods and
-// their grants, each committed whatever happens. False when the upgrade ends.
-[[nodiscard]] bool addFunctionFrom(UpgradeRun &run, const Function &function, int model,
-                                   const Checks &checks);
+// The function row, its grants, its methods and the grants of those. False when the upgrade ends.
+[[nodiscard]] bool cloneFunction(UpgradeRun &run, const Function &function, int model, const CloneWay &way);
 
 } // namespace catalogue_steps

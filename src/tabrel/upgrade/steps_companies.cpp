@@ -23,7 +23,7 @@ bool addWithChecks(UpgradeRun &run, const Function &function, int model)
 {
     if (run.count(QString("select count(*) from pub_t_func where funcid = %1").arg(function.funcid)) > 0)
         return true;
-    return addFunctionFrom(run, function, model, {.title = ""});
+    return cloneFunction(run, function, model, {.stopTitles = std::pair("", "")});
 }
 
 } // namespace

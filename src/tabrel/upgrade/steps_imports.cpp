@@ -68,8 +68,8 @@ bool importTables(UpgradeRun &run)
             {funcid});
 
     if (run.count("select count(*) from pub_t_func where funcid = 205017") == 0 &&
-        !addFunctionFrom(run, {205017, "个人借款总账", 205, "w_cashlend_hzb"}, 205016,
-                         {.title = "", .firstTitle = "f_update"}))
+        !cloneFunction(run, {205017, "个人借款总账", 205, "w_cashlend_hzb"}, 205016,
+                       {.stopTitles = std::pair("f_update", "")}))
         return false;
 
     if (run.count("select count(*) from pub_t_funcmeth where funcid = 205001 and methid = 'I'") == 0)

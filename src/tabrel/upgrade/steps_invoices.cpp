@@ -40,18 +40,6 @@ void addInvoices(UpgradeRun &run, int funcid)
     run.commit();
 }
 
-// Both roles get the method grants that role 0000 has for the sister function.
-void addFromSister(UpgradeRun &run, const Function &function, int sister)
-{
-    std::ignore = run.statement(insertFunction(function));
-    std::ignore = run.statement(grantFunction("0000", function.funcid));
-    std::ignore = run.statement(copyMethods(function.funcid, sister, Help::Copied));
-    std::ignore = run.statement(copyMethodGrants(function.funcid, sister, "0000", "0000"));
-    std::ignore = run.statement(grantFunction("4", function.funcid));
-    std::ignore = run.statement(copyMethodGrants(function.funcid, sister, "4", "0000"));
-    run.commit();
-}
-
 // Each distinct account text of the documents that is neither an account nor an account's id becomes an
 // account; the documents then hold the highest id of the accounts of their text.
 void accountsAsIds(UpgradeRun &run)
@@ -108,10 +96,12 @@ bool invoicesAndAccounts(UpgradeRun &run)
     run.schema("alter table bankcdhp_tbl add (zr_tx_rate numeric(15,6), zr_tx_je numeric(15,2))");
     std::ignore = run.statement("update pub_t_func set efismenu = 0 where funcid = 202007");
     std::ignore = run.statement("delete from pub_t_func where funcid = 206011");
+    // Both roles get the methods that role 0000 has of the sister function.
+    const CloneWay sister{.help = Help::Copied, .oneCommit = true, .roles = builtInRoles};
     if (run.count("select count(*) from pub_t_func where funcid = 206015") == 0)
-        addFromSister(run, {206015, "单据类别", 206, "w_djlb", 0}, 206002);
+        std::ignore = cloneFunction(run, {206015, "单据类别", 206, "w_djlb", 0}, 206002, sister);
     if (run.count("select count(*) from pub_t_func where funcid = 202007") == 0)
-        addFromSister(run, {202007, "记现金、银行账", 202, "w_bill_all"}, 202002);
+        std::ignore = cloneFunction(run, {202007, "记现金、银行账", 202, "w_bill_all"}, 202002, sister);
     run.schema("alter table contacts_tbl add (tax_code varchar(30))");
     accountsAsIds(run);
 

@@ -13,17 +13,6 @@ Method copyAdd(int funcid, const QString &hint)
     return {funcid, "C", "复制新增", "ue_copyadd", UpgradeRun::picture("复制新增.png"), hint, 11};
 }
 
-// The function itself and copies of the methods and grants of function 203116, each committed.
-void addReport(UpgradeRun &run, const Function &function)
-{
-    const int model = 203116;
-    run.thenCommit(insertFunction(function));
-    run.thenCommit(copyMethods(function.funcid, model, Help::Copied));
-    run.thenCommit(copyGrants(function.funcid, model));
-    run.thenCommit(removeFunction("pub_t_userfuncmeth", function.funcid));
-    run.thenCommit(copyMethodGrants(function.funcid, model));
-}
-
 // The methods of 203102, with its method D as the query condition F.
 void rebuildMethods(UpgradeRun &run, int funcid)
 {
@@ -85,7 +74,8 @@ bool reportsAndFlags(UpgradeRun &run)
     for (const Function &report : reports) {
         if (run.count(QString("select count(*) from pub_t_funcmeth where funcid = %1").arg(report.funcid)) ==
             0)
-            addReport(run, report);
+            std::ignore =
+                cloneFunction(run, report, 203116, {.help = Help::Copied, .clearMethodGrants = true});
         else if (report.funcid == 203106) // a later release has been here
             return false;
     }
@@ -106,8 +96,8 @@ bool reportsAndFlags(UpgradeRun &run)
     run.schema("alter table ysyk_fp modify quantity numeric(15,4)");
 
     if (run.count("select count(*) from pub_t_func where funcid = 205025") == 0 &&
-        !addFunctionFrom(run, {205025, "应收应付_业务类别", 205, "w_djlb", 0}, 206001,
-                         {.title = "f_update", .help = Help::Copied}))
+        !cloneFunction(run, {205025, "应收应付_业务类别", 205, "w_djlb", 0}, 206001,
+                       {.help = Help::Copied, .stopTitles = std::pair("f_update", "f_update")}))
         return false;
 
     run.schema("alter table djlb_tbl add (ysyf_flag integer)");

@@ -220,6 +220,23 @@ TEST_F(Upgrade, theStepsOfFunctionsAndMethodsTakeEffectBeforeTheCatalogueIsRepla
     EXPECT_FALSE(sqlca().hasPendingWrites());
 }
 
+TEST_F(Upgrade, aStepThatStopsEndsTheUpgradeForGood)
+{
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ASSERT_TRUE(sqlca().executeImmediate("create trigger refused before insert on pub_t_userfunc for each row"
+                                         " if new.funcid = 205025 then signal sqlstate '45000'; end if"));
+    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::Failed);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "f_update");
+    EXPECT_EQ(dialogs.messages[0].text, "error1");
+    EXPECT_EQ(value("select count(*) from pub_t_func where funcid = 205025"), Value(1));
+    EXPECT_EQ(value("select count(*) from information_schema.tables where table_schema = database()"
+                    " and table_name = 'pageface'"),
+              Value(0));
+    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::AlreadyCurrent);
+    EXPECT_FALSE(sqlca().hasPendingWrites());
+}
+
 TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 {
     ASSERT_TRUE(connectToDatabase(central.addAccountSet()));
