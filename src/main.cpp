@@ -3,10 +3,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "tabrel/install/command_line.h"
+#include "tabrel/startup/start_options.h"
 #include "tabrel/startup/tabrel.h"
 
 int main(int argc, char **argv)
 {
+    const bool upgrade = takeStartOption(argc, argv, "--upgrade");
     if (isCommandLine(argc, argv))
         return runCommandLine(argc, argv);
 
@@ -18,6 +20,7 @@ int main(int argc, char **argv)
     }
 
     tabrel program;
+    program.upgradeAtStart = upgrade;
     if (program.open())
         windows::runUntilAllClosed();
     program.close();

@@ -74,7 +74,12 @@ void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
     hpb_progress->setValue(percent);
     st_text->setText(step);
     st_percent->setText(QString::number(percent) + '%');
+    // A paint takes longer than most callers' steps, and the eye needs no more than a few a second.
+    constexpr int pause = 40; // milliseconds
+    if (ad_pct < 1 && m_painted.isValid() && !m_painted.hasExpired(pause))
+        return;
     paintWhileBusy(this);
+    m_painted.start();
 }
 
 void pub_w_process::ue_close()

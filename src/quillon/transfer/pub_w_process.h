@@ -3,6 +3,8 @@
 #include "platform/core/decimal.h"
 #include "platform/ui/window.h"
 
+#include <QElapsedTimer>
+
 class Label;
 class ProgressBar;
 
@@ -28,4 +30,7 @@ public:
     Label *st_text;
     Label *st_title;
     Label *st_percent;
+
+private:
+    QElapsedTimer m_painted;
 };

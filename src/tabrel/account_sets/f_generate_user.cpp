@@ -16,7 +16,7 @@ QString f_generate_user()
     return name;
 }
 
-QString accountSetPattern()
+QString accountSetPattern(const QString &prefix)
 {
-    return "xn" + installation::centralSchema.value().replace("_", "\\_") + "\\_" + QString(digits, '_');
+    return prefix + installation::centralSchema.value().replace("_", "\\_") + "\\_" + QString(digits, '_');
 }

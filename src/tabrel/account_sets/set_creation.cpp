@@ -32,18 +32,18 @@ bool committed(bool stepSucceeded)
     return false;
 }
 
-// Neither listed nor left behind by a run that was cut off.
-QString unusedDatabaseName()
+bool taken(const QString &sql, const ValueList &values)
 {
-    QString name;
-    do
-        name = "xn" + f_generate_user();
-    while (sqlca()
-               .selectRow("select 1 from user_database_tbl where database_name = ? union all "
-                          "select 1 from information_schema.schemata where schema_name = ? limit 1",
-                          {name, name})
-               .ok());
-    return name;
+    return sqlca().selectRow(sql, values).status != SingleRow::Status::NoRow;
+}
+
+// Neither listed nor left behind by a run that was cut off.
+bool databaseTaken(const QString &central, const QString &name)
+{
+    return taken("select 1 from " + central +
+                     ".user_database_tbl where database_name = ? union all "
+                     "select 1 from information_schema.schemata where schema_name = ? limit 1",
+                 {name, name});
 }
 
 } // namespace
@@ -53,9 +53,12 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
+    m_started = sqlca().database();
     showProgress("创建数据库", 1);
-    m_database = unusedDatabaseName();
-    // Listed only once it is whole: a run cut off by a kill or a lost server leaves nothing to choose.
+    do
+        m_database = "xn" + f_generate_user();
+    while (databaseTaken(central(""), m_database));
+    // A run cut off by a kill or a lost server leaves nothing to choose.
     Outcome failure = build();
     if (!failure)
         failure = registerSet(name, remark);
@@ -66,13 +69,63 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
     return failure;
 }
 
+SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
+{
+    const WaitPointer waiting;
+    const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
+    m_central = installation::centralSchema.value();
+    m_started = sqlca().database();
+    m_routineFailure = "fail%1行";
+    const std::optional<QString> stored = installation::storedAccountPassword(password);
+    if (!stored)
+        return Failure{"创建用户表失败", "提示"};
+    do {
+        m_account = f_generate_user();
+        m_database = "XN" + m_account;
+    } while (taken("select 1 from " + central("user_tbl") + " where user_no = ?", {m_account}) ||
+             databaseTaken(central(""), m_database));
+    showProgress("创建数据库", 1);
+    Outcome failure = build();
+    if (!failure)
+        failure = registerAccount(*stored);
+    if (failure) {
+        undo();
+        return failure;
+    }
+    showProgress("创建完成", 100);
+    if (!connectToDatabase(m_started))
+        return Failure{"创建完成，但无法重新连接原来的账套，请重新登录", "提示"};
+    return std::nullopt;
+}
+
 SetCreation::Outcome SetCreation::registerSet(const Value &name, const Value &remark)
 {
-    const QString table = sql::quotedName(m_central).value_or("") + ".user_database_tbl";
-    if (!committed(sqlca().execute("insert into " + table + " values (?, ?, ?, ?)",
+    if (!committed(sqlca().execute("insert into " + central("user_database_tbl") + " values (?, ?, ?, ?)",
                                    {context().gs_account, m_database, name, remark})))
         return Failure{"创建用户数据库表失败", "提示"};
     return std::nullopt;
+}
+
+// Both rows in one transaction.
+SetCreation::Outcome SetCreation::registerAccount(const QString &storedPassword)
+{
+    if (!sqlca().execute("insert into " + central("user_tbl") + " (user_no, pwd) values (?, ?)",
+                         {m_account, storedPassword})) {
+        sqlca().rollback();
+        return Failure{"创建用户表失败", "提示"};
+    }
+    if (!committed(sqlca().execute("insert into " + central("user_database_tbl") +
+                                       " (user_no, database_name) values (?, ?)",
+                                   {m_account, m_database})))
+        return Failure{"创建用户数据库表失败", "提示"};
+    return std::nullopt;
+}
+
+// The table of the central schema, or with an empty name the schema itself.
+QString SetCreation::central(const QString &table) const
+{
+    const QString schema = sql::quotedName(m_central).value_or("");
+    return table.isEmpty() ? schema : schema + '.' + table;
 }
 
 SetCreation::Outcome SetCreation::build()
@@ -98,7 +151,7 @@ SetCreation::Outcome SetCreation::createTables()
     const QStringList &tables = set_templates::tables();
     showProgress("创建表", 15);
     for (qsizetype i = 0; i < tables.size(); ++i) {
-        if (!committed(set_templates::createTable(sqlca(), m_central, tables[i])))
+        if (!set_templates::createTable(sqlca(), m_central, tables[i]))
             return Failure{" create fail"};
         showProgress("创建表" + tables[i], 15 + share(40, i, tables));
     }
@@ -108,8 +161,8 @@ SetCreation::Outcome SetCreation::createTables()
 SetCreation::Outcome SetCreation::createRoutines(const QStringList &statements)
 {
     for (qsizetype i = 0; i < statements.size(); ++i) {
-        if (!committed(sqlca().executeImmediate(statements[i])))
-            return Failure{QString("创建存诸过程fail%1行").arg(i + 1)};
+        if (!sqlca().executeImmediate(statements[i]))
+            return Failure{m_routineFailure.arg(i + 1)};
         showProgress("创建存诸过程", 60 + share(20, i, statements));
     }
     return std::nullopt;
@@ -118,7 +171,7 @@ SetCreation::Outcome SetCreation::createRoutines(const QStringList &statements)
 SetCreation::Outcome SetCreation::copyRows()
 {
     const auto copy = [this](const QString &table) {
-        return committed(set_templates::copyRows(sqlca(), m_central, table));
+        return set_templates::copyRows(sqlca(), m_central, table);
     };
     const QStringList &tables = set_templates::copiedTables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
@@ -130,12 +183,14 @@ SetCreation::Outcome SetCreation::copyRows()
         return Failure{"import cp_lb_tbl fail"};
     if (!copy("kh_lb_tbl"))
         return Failure{"import KH_lb_tbl fail"};
+    if (!sqlca().commit())
+        return Failure{"import fail"};
     return std::nullopt;
 }
 
 void SetCreation::undo()
 {
-    connectToCentralSchema();
+    connectToDatabase(m_started);
     if (m_databaseCreated)
         committed(sqlca().executeImmediate("drop database " + sql::quotedName(m_database).value()));
 }

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// One run that makes an account set for the online account, showing its progress. sqlca starts on the
-// central schema and ends on the new set. A failed run leaves nothing behind, and sqlca where it started.
+// One run that makes an account set, showing its progress. The set is listed only once it is whole: a
+// failed run leaves nothing behind, and sqlca where it started.
 class SetCreation
 {
 public:
@@ -17,17 +17,28 @@ public:
     };
     using Outcome = std::optional<Failure>;
 
+    // A set of the signed-in online account. sqlca starts on the central schema and ends on the new set.
     [[nodiscard]] Outcome run(const Value &name, const Value &remark);
+    // A new online account with this password, and its first set. sqlca stays where it is.
+    [[nodiscard]] Outcome runForNewAccount(const QString &password);
+
+    const QString &account() const { return m_account; }
+    const QString &database() const { return m_database; }
 
 private:
-    Outcome registerSet(const Value &name, const Value &remark);
     Outcome build();
     Outcome createTables();
     Outcome createRoutines(const QStringList &statements);
     Outcome copyRows();
+    Outcome registerSet(const Value &name, const Value &remark);
+    Outcome registerAccount(const QString &storedPassword);
+    QString central(const QString &table) const;
     void undo();
 
     QString m_central;
+    QString m_started; // the database that sqlca was on
+    QString m_account;
     QString m_database;
+    QString m_routineFailure = "创建存诸过程fail%1行";
     bool m_databaseCreated = false;
 };

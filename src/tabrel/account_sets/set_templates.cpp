@@ -46,7 +46,9 @@ const QStringList &copiedTables()
         "dwsyntax", "fz_tbl", "import_column_tbl", "import_filter_column", "import_filter_column_main",
         "import_temp_tbl", "import_xh_column", "pbcatedt", "pbcatfmt", "pub_t_func", "pub_t_funcmeth",
         "pub_t_groupfunc", "pub_t_userfunc", "pub_t_userfuncmeth", "pub_userlast", "pzz_tbl", "sys_tbl",
-        "wl_type_tbl", "xh_tbl", "xsw_tbl", "max_report_tbl"};
+        "wl_type_tbl", "xh_tbl", "xsw_tbl", "max_report_tbl",
+        // the column settings of document kind 21, which tell an upgrade that the set is current
+        "column_info"};
     // clang-format on
     return names;
 }
@@ -57,14 +59,19 @@ const QStringList &categoryTables()
     return names;
 }
 
+std::optional<QList<ValueList>> routineRows(Transaction &db, const QString &central)
+{
+    return db.selectAll("select tbl_name, syn from " + quoted(central) + ".trigger_tbl order by id");
+}
+
 std::optional<QStringList> routines(Transaction &db, const QString &central)
 {
-    const auto rows = db.selectAll("select syn from " + quoted(central) + ".trigger_tbl order by id");
+    const auto rows = routineRows(db, central);
     if (!rows)
         return std::nullopt;
     QStringList statements;
     for (const ValueList &row : *rows)
-        statements << row[0].toText();
+        statements << row[1].toText();
     return statements;
 }
 
@@ -78,11 +85,12 @@ bool createTable(Transaction &db, const QString &central, const QString &table)
     return db.executeImmediate(QString("create table %2 like %1.%2").arg(quoted(central), quoted(table)));
 }
 
+// Sent as text: a statement that is prepared once and run once costs two round trips.
 bool copyRows(Transaction &db, const QString &central, const QString &table)
 {
     if (categoryTables().contains(table))
-        return db.execute(copyAll(central, table) + " where lb_bm = '000'");
-    return !copiedTables().contains(table) || db.execute(copyAll(central, table));
+        return db.executeImmediate(copyAll(central, table) + " where lb_bm = '000'");
+    return !copiedTables().contains(table) || db.executeImmediate(copyAll(central, table));
 }
 
 bool copyNewPrintTemplates(Transaction &db, const QString &central)

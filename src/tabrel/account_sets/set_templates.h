@@ -16,8 +16,9 @@ inline constexpr const char *characterSet = "character set utf8mb4 collate utf8m
 const QStringList &tables();
 const QStringList &copiedTables();   // start with all rows of their template
 const QStringList &categoryTables(); // start with the root category
-// The statements that define triggers and procedures.
+// The statements that define triggers and procedures; with each the table that it is for, before it.
 std::optional<QStringList> routines(Transaction &db, const QString &central);
+std::optional<QList<ValueList>> routineRows(Transaction &db, const QString &central);
 
 [[nodiscard]] bool createDatabase(Transaction &db, const QString &name);
 [[nodiscard]] bool createTable(Transaction &db, const QString &central, const QString &table);

@@ -1,5 +1,6 @@
 #include "tabrel/install/command_line.h"
 
+#include "platform/core/paths.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/installer.h"
 
@@ -50,6 +51,11 @@ void install(const QCommandLineParser &options)
     Installer installer(administrator(options));
     installer.installSchema();
     installer.installDatabaseUser();
+    try {
+        installer.writeUpgradeFiles(paths::programFolder());
+    } catch (const InstallError &error) {
+        std::cerr << "tabrel: " << error.what() << "; an upgrade of an older account set needs them.\n";
+    }
     if (!options.isSet("account"))
         return;
     const QString account = options.value("account");

@@ -2,6 +2,7 @@
 
 #include "platform/core/secrets.h"
 #include "platform/db/sql_text.h"
+#include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
@@ -79,6 +80,13 @@ void Installer::installFile(const QString &path)
             "install " + name);
 }
 
+void Installer::writeUpgradeFiles(const QString &folder)
+{
+    if (const QString problem = catalogue_files::writeUpgradeFiles(m_db, m_central, folder);
+        !problem.isEmpty())
+        throw InstallError("cannot write the files for upgrades, " + problem);
+}
+
 void Installer::installDatabaseUser()
 {
     const ConnectOptions program = installation::connectOptions(m_central);
@@ -89,6 +97,7 @@ void Installer::installDatabaseUser()
                  "create user if not exists " + user + " identified by " + sql::literal(program.password),
                  "grant select, insert, update, delete on `" + centralPattern + "`.* to " + user,
                  "grant all privileges on `" + accountSetPattern() + "`.* to " + user,
+                 "grant all privileges on `" + accountSetPattern("XN") + "`.* to " + user,
              })
             require(m_db.executeImmediate(statement), "set up the database user " + program.user);
     }

@@ -4,12 +4,15 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/report/printers.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "quillon/util/string_functions.h"
+#include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
+#include "tabrel/upgrade/f_autoupdate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,6 +47,26 @@ bool signIn()
            resultOf("w_logon") == "Y";
 }
 
+void upgradeAccountSet()
+{
+    if (context().gs_roleid != administratorRole) {
+        dialogs::message("提示", "只有系统管理员可以升级账套");
+        return;
+    }
+    if (!dialogs::confirm("提示",
+                          "将把账套“" + context().gs_zt_mc +
+                              "”升级为本版本的表结构和菜单。升级前请先备份账套。\n是否现在升级？",
+                          2))
+        return;
+    WindowFunctions::pub_f_process_init("升级账套");
+    const UpgradeRun::Outcome outcome = f_autoupdate();
+    WindowFunctions::pub_f_process_stop();
+    if (outcome == UpgradeRun::Outcome::Upgraded)
+        dialogs::message("提示", "账套升级完成");
+    else if (outcome == UpgradeRun::Outcome::AlreadyCurrent)
+        dialogs::message("提示", "账套已是本版本的，无需升级");
+}
+
 void choosePrinter()
 {
     if (const QString name = boot::read("printer_defalut"); !f_str_isnull(name))
@@ -65,6 +88,8 @@ bool tabrel::open()
         return false;
     if (context().gs_userid == administrator)
         context().gs_roleid = administratorRole;
+    if (upgradeAtStart)
+        upgradeAccountSet();
     // The logins need neither, and asking the print system for its printers can take seconds.
     g_api();
     choosePrinter();

@@ -8,6 +8,10 @@ class tabrel : public ConnectionRoutines
 public:
     tabrel();
 
+    // After the sign-ins, and with the administrator's consent, upgrade the account set from an older
+    // release.
+    bool upgradeAtStart = false;
+
     // True when the main window is open; false when the user has been refused or has given up.
     [[nodiscard]] bool open();
     void close();

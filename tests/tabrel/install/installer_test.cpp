@@ -129,6 +129,12 @@ TEST_F(InstallerTest, theCommandReadsPasswordsFromItsInputAndNeedsNoDisplay)
     EXPECT_EQ(central.value("select pwd from user_tbl where user_no = '店主'"),
               secrets::encipher("口 令'", installation::accountKey.value()));
     EXPECT_TRUE(Transaction().connect(installation::connectOptions(central.name())));
+    // With the files that an upgrade of an older account set reads.
+    EXPECT_TRUE(paths::readFile(folder.path("pub_t_userfuncmeth.txt"))
+                    .value()
+                    .startsWith(QByteArray("\xFF\xFE"
+                                           "0\0",
+                                           4)));
 }
 
 TEST_F(InstallerTest, theCommandSaysWhatIsWrong)

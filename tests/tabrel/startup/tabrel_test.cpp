@@ -4,6 +4,7 @@
 #include "tabrel/login/w_logon.h"
 #include "tabrel/login/w_testuser_longin.h"
 #include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/start_options.h"
 #include "tabrel/startup/tabrel.h"
 
 using namespace widgets;
@@ -20,7 +21,7 @@ protected:
     }
 
     // The keys typed in each login window in turn.
-    static bool start(const QList<std::function<void()>> &steps)
+    static bool start(const QList<std::function<void()>> &steps, bool upgrade = false)
     {
         for (const auto &step : steps) {
             inNextModal([step](QWidget &window) {
@@ -30,7 +31,9 @@ protected:
                 step();
             });
         }
-        return tabrel().open();
+        tabrel program;
+        program.upgradeAtStart = upgrade;
+        return program.open();
     }
 
     static void signIn() { type("683\n"); }
@@ -58,6 +61,31 @@ TEST_F(StartUp, operator9999IsTheAdministratorWhateverItsRowSays)
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_EQ(context().gs_roleid, "0000");
     EXPECT_EQ(context().gs_fsrpt, "kept");
+}
+
+TEST_F(StartUp, theUpgradeOptionAsksTheAdministratorOnceAfterTheSignIns)
+{
+    const QString set = central.addAccountSet("总店");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(start({signIn, goOn, signIn}, true));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"将把账套“总店”升级为本版本的表结构和菜单。升级前请先备份账套。\n是否现在升级？",
+                           "账套已是本版本的，无需升级"}));
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_FALSE(windows::find("pub_w_process"));
+}
+
+TEST(StartOptions, areTakenOutOfTheArguments)
+{
+    char program[] = "tabrel", upgrade[] = "--upgrade", other[] = "-style";
+    char *argv[] = {program, upgrade, other, nullptr};
+    int argc = 3;
+    EXPECT_TRUE(takeStartOption(argc, argv, "--upgrade"));
+    EXPECT_EQ(argc, 2);
+    EXPECT_STREQ(argv[1], "-style");
+    EXPECT_EQ(argv[2], nullptr);
+    EXPECT_FALSE(takeStartOption(argc, argv, "--upgrade"));
 }
 
 using ApplicationRoutines = ShopTest;

@@ -1,0 +1,122 @@
+#include "platform/ui/data_view.h"
+#include "support/login_test.h"
+#include "support/views.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/account_sets/w_create_database.h"
+#include "tabrel/install/installation.h"
+#include "tabrel/startup/f_regedit_odbc.h"
+
+using namespace widgets;
+
+namespace {
+
+class AccountCreation : public LoginTest
+{
+protected:
+    AccountCreation()
+    {
+        context().gs_account = CentralSchema::account;
+        m_signedIn = central.addAccountSet();
+        EXPECT_TRUE(connectToDatabase(m_signedIn));
+    }
+
+    static void inWindow(std::function<void(w_create_database &)> action)
+    {
+        inNextModal<w_create_database>(std::move(action));
+        windows::open("w_create_database");
+    }
+
+    static void typePasswords(w_create_database &window, const QString &first, const QString &second)
+    {
+        views::click(*window.dw_account, 1, "pwd_new");
+        type(first + "\t" + second);
+    }
+
+    QString m_signedIn;
+};
+
+TEST_F(AccountCreation, makesAnAccountThatCanSignInWithASetForItsOperator)
+{
+    inWindow([&](w_create_database &window) {
+        EXPECT_EQ(window.dw_tbl->rowCount(), set_templates::tables().size());
+        EXPECT_EQ(window.dw_data->rowCount(), set_templates::copiedTables().size());
+        screenshot(&window, "create_database");
+        clickButton(&window, "创建数据库");
+        typePasswords(window, "k9-pass", "k9-pas");
+        clickButton(&window, "创建数据库");
+        typePasswords(window, "k9-pass", "k9-pass");
+        clickButton(&window, "创建数据库");
+        window.close();
+    });
+    const auto rows =
+        central.rows("select user_no, database_name from user_database_tbl where user_no <> 'admin'");
+    ASSERT_EQ(rows.size(), 1);
+    const QString account = rows[0][0].toText(), set = rows[0][1].toText();
+    EXPECT_EQ(set, "XN" + account);
+    EXPECT_EQ(dialogs.texts(), (QStringList{"请输入新账号的密码", "两次输入的密码不一致",
+                                            "创建完成\n在线账号：" + account + "\n账套数据库：" + set}));
+    EXPECT_EQ(central.value("select pwd from user_tbl where user_no = ?", {account}),
+              Value(installation::storedAccountPassword("k9-pass").value()));
+    EXPECT_EQ(sqlca().database(), m_signedIn);
+
+    Transaction asProgram;
+    ASSERT_TRUE(asProgram.connect(installation::connectOptions(set)));
+    EXPECT_EQ(asProgram.selectRow("select roleid from bas_operators where code_operator = '9999'")[0],
+              Value("0000"));
+    EXPECT_EQ(asProgram.selectRow("select count(*) from pub_t_func where funcname = '单位控制'")[0],
+              Value(1));
+    central.run("drop database " + set);
+}
+
+TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
+{
+    central.run("insert into trigger_tbl values (-1, 'bill_tbl', 'create trigger nonsense')");
+    inWindow([&](w_create_database &window) {
+        typePasswords(window, "k9-pass", "k9-pass");
+        clickButton(&window, "创建数据库");
+        window.close();
+    });
+    EXPECT_EQ(dialogs.texts(), QStringList{"fail1行"});
+    EXPECT_EQ(central.value("select count(*) from user_tbl"), Value(1));
+    EXPECT_EQ(central.value("select count(*) from user_database_tbl"), Value(1));
+    EXPECT_EQ(central.value("select group_concat(schema_name) from information_schema.schemata"
+                            " where schema_name like ? and schema_name <> ?",
+                            {"XN" + central.name() + "%", m_signedIn}),
+              Value());
+    EXPECT_EQ(sqlca().database(), m_signedIn);
+    EXPECT_FALSE(windows::find("pub_w_process"));
+}
+
+TEST_F(AccountCreation, theSingleStepsWorkInTheDatabaseThatIsConnected)
+{
+    const qsizetype tables = set_templates::tables().size();
+    central.run("insert into trigger_tbl values (-1, 'bill_tbl', 'create trigger nonsense')");
+    inWindow([&](w_create_database &window) {
+        clickButton(&window, "复制表");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList(tables, "fail"));
+        clickButton(&window, "创建触发器");
+        EXPECT_EQ(dialogs.takeTexts().first(), "fail1行");
+        window.close();
+    });
+
+    const QString empty = "xn" + central.name() + "_00000001";
+    central.run("create database " + empty + " " + set_templates::characterSet);
+    ASSERT_TRUE(connectToDatabase(empty));
+    central.run("delete from trigger_tbl where id = -1");
+    inWindow([&](w_create_database &window) {
+        clickButton(&window, "复制表");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList(tables, "sucess"));
+        clickButton(&window, "创建触发器");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"sucess"});
+        clickButton(&window, "产生用户");
+        EXPECT_TRUE(dialogs.takeTexts().first().startsWith(central.name() + "_"));
+        window.close();
+    });
+    // Each table is made like its own template.
+    EXPECT_EQ(sqlca().selectRow("select count(*) from information_schema.columns where table_schema = ?"
+                                " and table_name = 'cp_tbl' and column_name = 'cp_mc'",
+                                {empty})[0],
+              Value(1));
+}
+
+} // namespace
