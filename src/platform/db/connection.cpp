@@ -130,6 +130,13 @@ Connection::State Connection::probe()
     return status & SERVER_STATUS_IN_TRANS ? State::InTransaction : State::Idle;
 }
 
+Connection::State Connection::lastState() const
+{
+    unsigned status = SERVER_STATUS_IN_TRANS;
+    mariadb_get_infov(m_handle, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    return status & SERVER_STATUS_IN_TRANS ? State::InTransaction : State::Idle;
+}
+
 QString Connection::database() const
 {
     const char *name = nullptr;

@@ -24,6 +24,8 @@ public:
     enum class State { Lost, Idle, InTransaction };
     // Asks the server, since the reply to a failed statement does not tell.
     State probe();
+    // As the server's last answer left it, without asking again: never Lost.
+    State lastState() const;
 
     QString database() const;
     qint64 affectedRows() const;

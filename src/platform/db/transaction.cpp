@@ -139,8 +139,8 @@ void Transaction::Private::settleSuccess(Effect effect)
         // A prepared statement keeps the default database that it was prepared in.
         connection->forgetStatements();
         options->database = connection->database();
-        // When the connection breaks just now, the worst has to be assumed.
-        pending = connection->probe() != Connection::State::Idle;
+        // The server's answer says whether the statement left a transaction open.
+        pending = connection->lastState() != Connection::State::Idle;
     } else if (!pending) {
         // Even a plain read locks its tables against ALTER and DROP until the transaction ends.
         endTransaction("commit");
@@ -284,6 +284,9 @@ bool Transaction::hasPendingWrites() const
 
 bool Transaction::execute(const QString &sql, const ValueList &values)
 {
+    // A definition without values is sent as it is: preparing it first would cost a second round trip.
+    if (values.isEmpty() && sql::effectOf(sql) == Effect::Definition)
+        return executeImmediate(sql);
     return d->runForCounts(sql, [&] {
         Statement *statement = d->execute(sql, values);
         return statement && (statement->discardResults() || d->fail(statement->error()));
