@@ -71,7 +71,10 @@ void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
     // Callers report every row, and most of those reports change nothing.
     if (ad_pct > 1 || (percent == hpb_progress->value() && step == st_text->text()))
         return;
+    // The bar would paint itself at once for every new value; the window is painted below, when it is due.
+    hpb_progress->setUpdatesEnabled(false);
     hpb_progress->setValue(percent);
+    hpb_progress->setUpdatesEnabled(true);
     st_text->setText(step);
     st_percent->setText(QString::number(percent) + '%');
     // A paint takes longer than most callers' steps, and the eye needs no more than a few a second.
