@@ -4,6 +4,7 @@
 #include "context/main_frame.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "tabrel/messaging/n_ir_msgbox.h"
@@ -56,6 +57,12 @@ w_post_phonemsg::w_post_phonemsg() : Window(Kind::Modal)
     cb_3->onClicked.replace([this] { mle_1->setText({}); });
     cb_2->onClicked.replace([this] { addFromAddressBook(); });
     cb_1->onClicked.replace([this] { close(); });
+    shl_1->onClicked.replace([this] {
+        if (shl_1->url.trimmed().isEmpty())
+            dialogs::message("提示", "尚未设置此网页的地址");
+        else
+            desktop::open(QUrl::fromUserInput(shl_1->url.trimmed()));
+    });
 }
 
 void w_post_phonemsg::makeControls()
@@ -86,13 +93,13 @@ void w_post_phonemsg::makeControls()
     gb_1 = make<GroupBox>({46, 76, 3099, 704}, this, "接收号码：");
     gb_2 = make<GroupBox>({46, 816, 3141, 1224}, this, "发送内容：");
 
-    for (QWidget *control :
-         QList<QWidget *>{shl_1, cb_9, cb_8, cb_7, cb_6, cb_4, st_2, cb_3, cb_2, st_1, cb_1})
+    for (QWidget *control : QList<QWidget *>{cb_9, cb_8, cb_7, cb_6, cb_4, st_2, cb_3, cb_2, st_1, cb_1})
         control->setFont(song);
     for (GroupBox *box : {gb_1, gb_2})
         box->setFont(fonts::font("宋体", -11));
     for (TextBox *box : {mle_1, mle_2})
         box->setFont(arial);
+    shl_1->setFont(fonts::font("宋体", -10, 400, false, true));
     st_1->setTextColor(blue);
     st_2->setTextColor(blue);
     setTabSequence({cb_1, mle_1, cb_2, cb_6, cb_7, mle_2, cb_4, cb_3, cb_8, cb_9, dw_browse});

@@ -2,6 +2,7 @@
 
 #include "platform/core/ini.h"
 #include "platform/ui/controls.h"
+#include "quillon/menus/m_edit_bill.h"
 #include "support/printers.h"
 #include "support/shop_test.h"
 
@@ -106,6 +107,13 @@ TEST_F(SystemParameters, ARefusedSaveChangesNothingAndStaysOpen)
     EXPECT_EQ(rows("select bh_order from pzh_tbl"), (QList<ValueList>{{1}}));
     EXPECT_EQ(context().gl_pzh, 1);
     EXPECT_EQ(boot("pzpx"), "missing");
+}
+
+TEST_F(SystemParameters, TheBillMenuOpensIt)
+{
+    m_edit_bill menu;
+    inNextModal<aaaa>([](aaaa &window) { clickButton(&window, "取消(C)"); });
+    menu.find("m_sys")->click();
 }
 
 } // namespace

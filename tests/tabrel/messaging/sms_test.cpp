@@ -237,6 +237,14 @@ TEST_F(Sms, TheTemplateEditorStaysOnANewRowAndLeavesNoBlankOne)
 {
     open();
     inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+        clickButton(&editor, "保存(S)"); // nothing typed: nothing to store
+        EXPECT_TRUE(editor.hasClosed());
+    });
+    click(window->cb_8);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(window->dw_browse->rowCount(), 0);
+
+    inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
         type("您的货已发出");
         screenshot(&editor, "sms_template");
         clickButton(&editor, "保存(S)");
@@ -315,6 +323,19 @@ TEST_F(Sms, TheAddressBookAddsTheChosenCustomersNumbers)
 
     pick([](w_kh_phone &book) { click(book.cb_cancel); });
     EXPECT_EQ(window->mle_1->text(), "13900000003");
+}
+
+TEST_F(Sms, TheRegistrationLinkOpensTheConfiguredPage)
+{
+    open();
+    click(window->shl_1);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"尚未设置此网页的地址"});
+    window->close();
+
+    ASSERT_TRUE(sms::registrationPage.set("https://sms.example.com/register"));
+    open();
+    click(window->shl_1);
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl("https://sms.example.com/register")});
 }
 
 } // namespace
