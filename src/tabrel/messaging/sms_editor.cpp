@@ -1,6 +1,7 @@
 #include "tabrel/messaging/sms_editor.h"
 
 #include "context/context.h"
+#include "platform/report/fonts.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
@@ -18,6 +19,8 @@ SmsEditor::SmsEditor(const Layout &layout) : Window(Kind::Modal), m_staysOnNewRo
 
     cb_2 = units::make<Button>(layout.cancel, this, "取消");
     cb_1 = units::make<Button>(layout.save, this, "保存(&S)");
+    for (Button *button : {cb_1, cb_2})
+        button->setFont(fonts::font("Arial", -9));
     dw_browse = units::make<dw_keysearch>(layout.list, this, layout.definition);
     dw_browse->setBordered(false);
     dw_browse->setScrollBars(false, false);

@@ -37,10 +37,9 @@ void w_kh_phone_select::applyFilter()
     if (typed.isEmpty())
         dw_browse->setFilter({});
     else
-        dw_browse->setFilter(
-            "kh_bm like :typed or kh_mc like :typed or contact like :typed or tel1 like :typed "
-            "or memory_code like :initials",
-            {{"typed", containing(typed)}, {"initials", containing(typed.toUpper())}});
+        dw_browse->setFilter("upper(kh_bm) like :upper or kh_mc like :typed or contact like :typed "
+                             "or tel1 like :typed or upper(memory_code) like :upper",
+                             {{"typed", containing(typed)}, {"upper", containing(typed.toUpper())}});
     dw_browse->highlightOnly(0);
 }
 

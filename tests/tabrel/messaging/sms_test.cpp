@@ -209,6 +209,18 @@ TEST_F(Sms, TheAccountPasswordIsStoredEncipheredAndSentAsTyped)
     EXPECT_EQ(FakeGateway::query(gateway.targets[0]).queryItemValue("password", QUrl::FullyDecoded),
               password);
 
+    // A row is found by its key, whatever the cipher text: the password can be changed.
+    inNextModal<w_msg_user_edit>([&](w_msg_user_edit &editor) {
+        editor.dw_browse->setItem(1, "pwd", "新密码");
+        clickButton(&editor, "保存(S)");
+    });
+    click(window->cb_7);
+    EXPECT_EQ(dialogs.lastText(), "保存成功");
+    EXPECT_NE(value("select pwd from msg_user_tbl").toText(), stored);
+    send("138", "x");
+    EXPECT_EQ(FakeGateway::query(gateway.targets.last()).queryItemValue("password", QUrl::FullyDecoded),
+              "新密码");
+
     // Stored in the clear before: still used.
     run("update msg_user_tbl set pwd = 'plain'");
     window->dw_user->retrieve();
@@ -336,6 +348,24 @@ TEST_F(Sms, TheRegistrationLinkOpensTheConfiguredPage)
     open();
     click(window->shl_1);
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl("https://sms.example.com/register")});
+}
+
+TEST_F(Sms, ThePhoneSelectionFiltersByCodeNameNumberOrInitials)
+{
+    run("delete from contacts_tbl");
+    run("insert into contacts_tbl (kh_bm, kh_mc, tel1, memory_code) values ('A1', '甲店', '13800000001', "
+        "'JD'), "
+        "('B2', '乙店', '13900000002', 'YD')");
+    const QPointer<Window> opened = windows::open("w_kh_phone_select").window;
+    settle();
+    auto &select = dynamic_cast<w_kh_phone_select &>(*opened);
+    screenshot(&select, "phone_select");
+    for (const auto &[typed, found] :
+         {std::pair{"", 2}, {"b2", 1}, {"0001", 1}, {"yd", 1}, {"甲", 1}, {"x", 0}}) {
+        select.sle_1->setText(typed);
+        click(select.cb_1);
+        EXPECT_EQ(select.dw_browse->rowCount(), found) << typed;
+    }
 }
 
 } // namespace
