@@ -95,10 +95,13 @@ TEST_F(PrintSelection, OpensOnTheRememberedPrinterOrElseTheDefault)
             EXPECT_EQ(window.em_pagecopy->text(), "1");
             EXPECT_TRUE(window.cbx_pagecollate->isChecked());
             EXPECT_EQ(window.ddlb_printselect->text(), "所选页面");
+            click(window.cb_printer_property);
+            EXPECT_EQ(window.ddplb_printer->selectedItem(), selected);
             click(window.cb_cancel);
         });
     }
     EXPECT_TRUE(printer.jobs.isEmpty());
+    EXPECT_EQ(printer.setUpCount, int(std::size(cases)));
 }
 
 TEST_F(PrintSelection, TheTypedRangeCountsOnlyWhileItIsChosen)
