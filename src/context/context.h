@@ -24,6 +24,7 @@ struct Context {
     QString gs_inipath;
     QString gi_sysid = "1";
     QString gs_pzpx;
+    int gl_pzh = 0; // the voucher numbering scheme, 0 to 3, as pzh_tbl holds it
     QString gs_fspub, gs_fsrpt, gs_fsdif;
     QString gs_database;
     QString gs_tv; // the module in the classic frame's tree; empty while there is no such tree

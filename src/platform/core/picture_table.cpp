@@ -55,6 +55,7 @@ constexpr Entry entries[] = {
     {"vcrlast!", "go-last"},
     {"vcrnext!", "go-next"},
     {"vcrprior!", "go-previous"},
+    {"watcom!", "view-filter"},
     {"custom009!", "dialog-close"},
     {"custom023!", "document-close"},
     {"custom024!", "view-refresh"},

@@ -20,6 +20,7 @@ constexpr uint64_t scryptMemoryLimit = 300 << 20;
 constexpr int saltSize = 16;
 constexpr int hashSize = 32;
 constexpr int tagSize = 16;
+constexpr int nonceSize = 12;
 // Leads every plain text, since the cipher does not take an empty one.
 constexpr char cipherVersion = 1;
 
@@ -80,6 +81,33 @@ std::optional<QByteArray> runCipher(Direction direction, const QByteArray &input
     return ok ? std::optional(output) : std::nullopt;
 }
 
+// AES-GCM under a fresh nonce. Enciphering fills the tag; deciphering checks it.
+std::optional<QByteArray> runSealing(Direction direction, const QByteArray &nonce, const QByteArray &input,
+                                     QByteArray &tag, const QString &key)
+{
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owner(EVP_CIPHER_CTX_new(),
+                                                                                EVP_CIPHER_CTX_free);
+    EVP_CIPHER_CTX *state = owner.get();
+    const QByteArray keyBytes = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+    const bool enciphering = direction == Direction::Encipher;
+    const auto passTag = [&](int request) {
+        return EVP_CIPHER_CTX_ctrl(state, request, tagSize, tag.data()) > 0;
+    };
+
+    QByteArray output(input.size(), 0);
+    int length = 0;
+    int finalLength = 0;
+    const bool ok =
+        state && EVP_CipherInit_ex(state, EVP_aes_256_gcm(), nullptr, nullptr, nullptr, enciphering) == 1 &&
+        EVP_CIPHER_CTX_ctrl(state, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) > 0 &&
+        EVP_CipherInit_ex(state, nullptr, nullptr, in(keyBytes), in(nonce), enciphering) == 1 &&
+        (enciphering || passTag(EVP_CTRL_GCM_SET_TAG)) &&
+        EVP_CipherUpdate(state, out(output), &length, in(input), int(input.size())) == 1 &&
+        EVP_CipherFinal_ex(state, out(output) + length, &finalLength) == 1 &&
+        (!enciphering || passTag(EVP_CTRL_GCM_GET_TAG));
+    return ok ? std::optional(output) : std::nullopt;
+}
+
 } // namespace
 
 QString hashPassword(const QString &password)
@@ -130,6 +158,28 @@ std::optional<QString> decipher(const QString &base64, const QString &key)
     if (!plain || !plain->startsWith(cipherVersion))
         return std::nullopt;
     return QString::fromUtf8(QByteArrayView(*plain).sliced(1));
+}
+
+std::optional<QString> seal(const QString &text, const QString &key)
+{
+    QByteArray nonce(nonceSize, 0);
+    QByteArray tag(tagSize, 0);
+    if (RAND_bytes(out(nonce), nonceSize) != 1)
+        return std::nullopt;
+    const auto body = runSealing(Direction::Encipher, nonce, text.toUtf8(), tag, key);
+    return body ? std::optional(QString::fromLatin1((nonce + tag + *body).toBase64())) : std::nullopt;
+}
+
+std::optional<QString> unseal(const QString &base64, const QString &key)
+{
+    const auto bytes =
+        QByteArray::fromBase64Encoding(base64.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes || bytes.decoded.size() < nonceSize + tagSize)
+        return std::nullopt;
+    QByteArray tag = bytes.decoded.sliced(nonceSize, tagSize);
+    const auto plain = runSealing(Direction::Decipher, bytes.decoded.first(nonceSize),
+                                  bytes.decoded.sliced(nonceSize + tagSize), tag, key);
+    return plain ? std::optional(QString::fromUtf8(*plain)) : std::nullopt;
 }
 
 } // namespace secrets

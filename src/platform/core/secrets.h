@@ -16,4 +16,9 @@ bool verifyPassword(const QString &password, const QString &hash);
 std::optional<QString> encipher(const QString &text, const QString &key);
 std::optional<QString> decipher(const QString &base64, const QString &key);
 
+// Randomised AES-GCM (equal texts give different results), as Base64 text. A wrong key or damaged text
+// gives nothing.
+std::optional<QString> seal(const QString &text, const QString &key);
+std::optional<QString> unseal(const QString &base64, const QString &key);
+
 } // namespace secrets

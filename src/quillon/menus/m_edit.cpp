@@ -1,6 +1,6 @@
 #include "quillon/menus/m_edit.h"
 
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 m_edit::m_edit() : Menu("m_edit", "m_edit")
 {

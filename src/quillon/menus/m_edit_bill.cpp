@@ -1,6 +1,6 @@
 #include "quillon/menus/m_edit_bill.h"
 
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 m_edit_bill::m_edit_bill() : Menu("m_edit_bill", "m_edit")
 {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 m_edit_bill_ysyf::m_edit_bill_ysyf() : Menu("m_edit_bill_ysyf", "m_edit_bill_ysyf")
 {

@@ -10,8 +10,8 @@
 #include "platform/ui/events.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/window.h"
-#include "quillon/menus/menu_table.h"
 #include "quillon/menus/slot_menus.h"
+#include "sordin/menus/menu_table.h"
 
 #include <QStandardPaths>
 

@@ -1,7 +1,7 @@
 #include "quillon/menus/m_pub_popmenu.h"
 
 #include "platform/ui/events.h"
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 m_pub_popmenu::m_pub_popmenu() : Menu("m_pub_popmenu", "m_pub_popmenu")
 {

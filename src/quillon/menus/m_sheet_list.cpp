@@ -1,7 +1,7 @@
 #include "quillon/menus/m_sheet_list.h"
 
 #include "platform/ui/events.h"
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 m_sheet_list::m_sheet_list() : Menu("m_sheet_list", "m_sheet_list1")
 {

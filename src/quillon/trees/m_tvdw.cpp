@@ -1,7 +1,7 @@
 #include "quillon/trees/m_tvdw.h"
 
 #include "platform/ui/events.h"
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 m_tvdw::m_tvdw() : Menu("m_tvdw", "m_tvfromdw")
 {

@@ -33,4 +33,19 @@ TEST(Secrets, TheCipherIsDeterministicAndNoticesAWrongKeyOrDamage)
     }
 }
 
+TEST(Secrets, SealingGivesAFreshTextEachTimeAndNoticesAWrongKeyOrDamage)
+{
+    const QString key = "一把@钥匙";
+    for (const QString &text : {QString(), QString("683"), QString(128, u'密')}) {
+        const QString sealed = secrets::seal(text, key).value();
+        EXPECT_NE(secrets::seal(text, key), sealed);
+        EXPECT_EQ(secrets::unseal(sealed, key), text);
+        EXPECT_FALSE(secrets::unseal(sealed, "另一把"));
+
+        const QString altered = sealed.left(20) + (sealed[20] == u'A' ? "B" : "A") + sealed.mid(21);
+        for (const QString &damaged : {altered, sealed.chopped(4), "!" + sealed, QString()})
+            EXPECT_FALSE(secrets::unseal(damaged, key)) << damaged.toStdString();
+    }
+}
+
 } // namespace

@@ -242,4 +242,15 @@ TEST_F(Navigation, everyDesignedPageFitsCommonScreens)
     }
 }
 
+TEST_F(Navigation, theSystemParametersCardOpensTheParameters)
+{
+    choose("系统管理");
+    EXPECT_NE(caption("系统参数").color.value, 8421504u);
+    widgets::inNextModal([](QWidget &parameters) {
+        EXPECT_EQ(parameters.windowTitle(), "系统参数");
+        widgets::clickButton(&parameters, "取消(C)");
+    });
+    widgets::click(page().dw_mid, card("系统参数"));
+}
+
 } // namespace

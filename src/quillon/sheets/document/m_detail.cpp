@@ -1,6 +1,6 @@
 #include "quillon/sheets/document/m_detail.h"
 
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 m_detail::m_detail() : Menu("m_detail")
 {

@@ -1,4 +1,4 @@
-#include "quillon/menus/menu_table.h"
+#include "sordin/menus/menu_table.h"
 
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
@@ -15,6 +15,7 @@ Menu &addItem(Menu &parent, const MenuRow &row)
     item.help = row.help;
     item.shortcut = row.shortcut;
     item.toolbar = row.toolbar;
+    item.checked = row.checked;
     if (row.action)
         item.onClicked.replace([&item, action = row.action] { action(item); });
     return item;

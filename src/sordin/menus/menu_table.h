@@ -16,6 +16,7 @@ struct MenuRow {
     QString help;
     QKeySequence shortcut;
     Menu::ToolbarSettings toolbar;
+    bool checked = false;
 };
 
 // The look that the application's menus share.

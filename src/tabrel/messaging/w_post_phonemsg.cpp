@@ -1,0 +1,187 @@
+#include "tabrel/messaging/w_post_phonemsg.h"
+
+#include "context/context.h"
+#include "context/main_frame.h"
+#include "platform/report/fonts.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "tabrel/messaging/n_ir_msgbox.h"
+#include "tabrel/messaging/sms_gateway.h"
+
+REGISTER_WINDOW(w_post_phonemsg);
+
+namespace {
+
+constexpr ColorCode blue = colors::rgb(0, 0, 255);
+constexpr qint64 addressBook = 206020;
+
+// Back to "as stored", so that nothing the editors left counts as a change.
+void resetUpdateFlags(RowStore &list)
+{
+    for (int row = list.rowCount(); row > 0; --row)
+        list.setRowState(row, RowState::Unchanged);
+}
+
+QString failureText(const n_ir_msgbox &replies)
+{
+    QStringList numbers;
+    for (const QString &number : replies.failedNumbers())
+        numbers << (number.isEmpty() ? "（空号码）" : number);
+    return QString("共 %1 个号码，以下 %2 个发送失败：\n%3\n\n原因：%4")
+        .arg(replies.requests())
+        .arg(numbers.size())
+        .arg(numbers.join('\n'), replies.firstError());
+}
+
+} // namespace
+
+w_post_phonemsg::w_post_phonemsg() : Window(Kind::Modal)
+{
+    setWindowTitle("短信发送");
+    setIcon("AppIcon!");
+    setOuterSize(3269, 2444);
+    makeControls();
+
+    dw_browse->onClicked.extend([this](const Hit &hit) { dw_browse->highlightOnly(hit.row); });
+    dw_browse->onDoubleClicked.extend([this](const Hit &hit) {
+        if (hit.row > 0)
+            mle_2->setText(dw_browse->text(hit.row, "mem"));
+    });
+    cb_9->onClicked.replace([this] { dw_browse->ue_rowdelete(); });
+    cb_8->onClicked.replace([this] { addTemplate(); });
+    cb_7->onClicked.replace([this] { editAccount(); });
+    cb_6->onClicked.replace([this] { send(); });
+    cb_4->onClicked.replace([this] { mle_2->setText({}); });
+    cb_3->onClicked.replace([this] { mle_1->setText({}); });
+    cb_2->onClicked.replace([this] { addFromAddressBook(); });
+    cb_1->onClicked.replace([this] { close(); });
+    shl_1->onClicked.replace([this] {
+        if (shl_1->url.trimmed().isEmpty())
+            dialogs::message("提示", "尚未设置此网页的地址");
+        else
+            desktop::open(QUrl::fromUserInput(shl_1->url.trimmed()));
+    });
+}
+
+void w_post_phonemsg::makeControls()
+{
+    using units::make;
+    const QFont song = fonts::font("宋体", -10);
+    const QFont arial = fonts::font("Arial", -12);
+
+    dw_user = make<dw_keysearch>({256, 1648, 2994, 456}, this, "d_msg_user");
+    dw_user->hide();
+    dw_user->tag = "短信平台账号";
+    shl_1 = make<Link>({1024, 2144, 457, 52}, this, "注册及充值", sms::registrationPage.value());
+    dw_browse = make<dw_keysearch>({82, 1460, 2994, 548}, this, "d_msg_temp");
+    dw_browse->setScrollBars(false, true);
+    cb_9 = make<Button>({443, 2112, 366, 100}, this, "删除模板");
+    cb_8 = make<Button>({69, 2112, 366, 100}, this, "增加模板");
+    cb_7 = make<Button>({1536, 2112, 599, 100}, this, "短信平台账号及密码");
+    cb_6 = make<Button>({2167, 2112, 457, 100}, this, "发送");
+    cb_4 = make<Button>({2711, 1340, 347, 104}, this, "清空");
+    st_2 = make<Label>({73, 1352, 2194, 60}, this, "注：超过70个字符，将按多条发出。");
+    cb_3 = make<Button>({2711, 640, 347, 104}, this, "清空");
+    cb_2 = make<Button>({2322, 644, 347, 104}, this, "通讯录");
+    st_1 = make<Label>({101, 660, 2194, 60}, this,
+                       "注：多个手机时，请用分号；隔开，例如：139****0656；188****5351");
+    mle_2 = make<TextBox>({82, 944, 2994, 384}, this);
+    mle_1 = make<TextBox>({91, 168, 2994, 452}, this);
+    cb_1 = make<Button>({2665, 2112, 457, 100}, this, "关闭");
+    gb_1 = make<GroupBox>({46, 76, 3099, 704}, this, "接收号码：");
+    gb_2 = make<GroupBox>({46, 816, 3141, 1224}, this, "发送内容：");
+
+    for (QWidget *control : QList<QWidget *>{cb_9, cb_8, cb_7, cb_6, cb_4, st_2, cb_3, cb_2, st_1, cb_1})
+        control->setFont(song);
+    for (GroupBox *box : {gb_1, gb_2})
+        box->setFont(fonts::font("宋体", -11));
+    for (TextBox *box : {mle_1, mle_2})
+        box->setFont(arial);
+    shl_1->setFont(fonts::font("宋体", -10, 400, false, true));
+    st_1->setTextColor(blue);
+    st_2->setTextColor(blue);
+    setTabSequence({cb_1, mle_1, cb_2, cb_6, cb_7, mle_2, cb_4, cb_3, cb_8, cb_9, dw_browse});
+}
+
+void w_post_phonemsg::opened()
+{
+    dw_browse->setTransaction(&sqlca());
+    dw_browse->retrieve();
+    dw_browse->modifyDefinition().readOnly = true;
+    dw_user->setTransaction(&sqlca());
+    dw_user->retrieve();
+    mle_1->setFocus();
+}
+
+void w_post_phonemsg::addTemplate()
+{
+    dw_browse->scrollToRow(dw_browse->insertRow());
+    windows::open("w_msg_temp_edit", Parcel::of(dw_browse), this);
+    resetUpdateFlags(*dw_browse);
+}
+
+void w_post_phonemsg::editAccount()
+{
+    if (dw_user->currentRow() < 1)
+        dw_user->scrollToRow(dw_user->insertRow());
+    windows::open("w_msg_user_edit", Parcel::of(dw_user), this);
+    resetUpdateFlags(*dw_user);
+}
+
+// The numbers are split at either semicolon and kept as typed, empty ones too: the gateway judges them.
+void w_post_phonemsg::send()
+{
+    const QStringList numbers = mle_1->text().trimmed().replace(u';', u'；').split(u'；');
+    if (!dialogs::confirm("提示", "短信模板需要先提交短信平台审核通过后才能发送出去，是否继续?"))
+        return;
+    wf_send_msg(numbers, mle_2->text());
+}
+
+void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &as_msg)
+{
+    if (dw_user->rowCount() < 1) {
+        dialogs::message("提示", "请先注册账号，再填写账号和密码");
+        return;
+    }
+    const QString gateway = sms::gatewayAddress.value();
+    if (sms::requestUrl(gateway, {}).isEmpty()) {
+        dialogs::message("提示",
+                         "没有设置短信网关的地址（设置文件 tabrel.conf 中 [sms] 的 gateway），短信没有发出。",
+                         dialogs::Icon::Warning);
+        return;
+    }
+    sms::Request request{.account = dw_user->text(1, "acc_name").trimmed(),
+                         .password = dw_user->text(1, "pwd").trimmed(),
+                         .content = as_msg};
+    n_ir_msgbox replies;
+    {
+        const WaitPointer busy;
+        for (const QString &number : as_phones) {
+            request.mobile = number;
+            replies.internetdata(number, http::get(sms::requestUrl(gateway, request)));
+        }
+    }
+    if (replies.failedNumbers().isEmpty())
+        dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()));
+    else
+        dialogs::message("发送失败", failureText(replies), dialogs::Icon::Stop);
+}
+
+void w_post_phonemsg::addFromAddressBook()
+{
+    RowStore chosen("d_kh_phone", &sqlca());
+    MainFrame *frame = context().mainFrame;
+    if (frame && frame->of_select_tools(addressBook) == 1)
+        windows::open("w_kh_phone", Parcel::of<RowStore *>(&chosen), this);
+    if (chosen.rowCount() == 0)
+        return;
+    QStringList numbers;
+    for (int row = 1; row <= chosen.rowCount(); ++row)
+        numbers << chosen.text(row, "tel1");
+    const QString typed = mle_1->text();
+    mle_1->setText((typed.isEmpty() ? QString() : typed + ';') + numbers.join(';'));
+}
+
+#include "moc_w_post_phonemsg.cpp"

@@ -1,0 +1,119 @@
+#include "sordin/parameters/aaaa.h"
+
+#include "platform/core/ini.h"
+#include "platform/ui/controls.h"
+#include "quillon/menus/m_edit_bill.h"
+#include "support/printers.h"
+#include "support/shop_test.h"
+
+using namespace widgets;
+
+namespace {
+
+class SystemParameters : public ShopTest
+{
+protected:
+    SystemParameters() { run("delete from pzh_tbl"); }
+
+    // What the window shows: the chosen order and scheme, then the ticked options.
+    QString shown(aaaa &window)
+    {
+        QStringList ticked;
+        for (RadioButton *button : {window.rb_1, window.rb_2, window.rb_3, window.rb_pzh1, window.rb_pzh2,
+                                    window.rb_pzh3, window.rb_pzh4})
+            if (button->isChecked())
+                ticked << button->text().left(8);
+        for (CheckBox *box : {window.cbx_1, window.cbx_sk, window.cbx_fk, window.cbx_lendbank,
+                              window.cbx_lendrjz, window.cbx_summary, window.cbx_bank_shiyi})
+            if (box->isChecked())
+                ticked << box->text().left(4);
+        return ticked.join('|');
+    }
+    void inWindow(std::function<void(aaaa &)> action)
+    {
+        inNextModal<aaaa>(action);
+        windows::open("aaaa");
+    }
+    QString boot(const QString &key) { return ini::read("config.ini", "boot", key, "missing"); }
+};
+
+TEST_F(SystemParameters, WithoutSettingsOpensOnTheDefaults)
+{
+    inWindow([&](aaaa &window) {
+        screenshot(&window, "system_parameters");
+        EXPECT_EQ(shown(window), "日期  + 凭证|现金与银行分开编|允许取消|允许个人");
+        clickButton(&window, "取消(C)");
+    });
+    EXPECT_EQ(boot("pzpx"), "missing");
+    EXPECT_EQ(rows("select * from pzh_tbl").size(), 0);
+}
+
+TEST_F(SystemParameters, ASavedChoiceIsOfferedAgainInTheNextRun)
+{
+    inWindow([&](aaaa &window) {
+        click(window.rb_pzh3);
+        click(window.rb_2);
+        click(window.cbx_1);
+        click(window.cbx_summary);
+        focus(window.rb_2);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(window.hasClosed());
+    });
+    EXPECT_EQ(context().gs_pzpx, "2");
+    EXPECT_EQ(boot("pzpx"), "2");
+    EXPECT_EQ(ini::read("reportphset.ini", "app_env", "allow_qxsh"), "0");
+    EXPECT_EQ(boot("save_summary"), "yes");
+    EXPECT_EQ(boot("bank_shiyi"), "no");
+
+    context().gl_pzh = 0; // as in a new run
+    for (int time = 0; time < 2; ++time) {
+        inWindow([&](aaaa &window) {
+            EXPECT_EQ(shown(window), "日期 + 凭证字|现金与银行不分开|允许个人|是否自动");
+            clickButton(&window, "保存S");
+        });
+    }
+    EXPECT_EQ(rows("select bh_order from pzh_tbl"), (QList<ValueList>{{2}}));
+    EXPECT_EQ(context().gl_pzh, 2);
+}
+
+TEST_F(SystemParameters, AnOrderThatIsNoneOfTheThreeOffersTheFirst)
+{
+    for (const auto &[stored, chosen] : {std::pair{"3", "日期 + 录入顺"},
+                                         {"4", "日期  + 凭证"},
+                                         {"0", "日期  + 凭证"},
+                                         {"abc", "日期  + 凭证"}}) {
+        ASSERT_TRUE(ini::write("config.ini", "boot", "pzpx", stored));
+        inWindow([&](aaaa &window) {
+            EXPECT_TRUE(shown(window).startsWith(chosen)) << stored;
+            clickButton(&window, "取消(C)");
+        });
+    }
+}
+
+TEST_F(SystemParameters, ARefusedSaveChangesNothingAndStaysOpen)
+{
+    run("insert into pzh_tbl (bh_order) values (1)");
+    run("create trigger refuse before insert on pzh_tbl for each row signal sqlstate '45000' "
+        "set message_text = 'refused'");
+    inWindow([&](aaaa &window) {
+        EXPECT_TRUE(window.rb_pzh2->isChecked());
+        click(window.rb_pzh4);
+        click(window.rb_3);
+        clickButton(&window, "保存S");
+        EXPECT_TRUE(window.isOpen());
+        clickButton(&window, "取消(C)");
+    });
+    EXPECT_THAT(dialogs.lastText().toStdString(), testing::HasSubstr("refused"));
+    EXPECT_EQ(rows("select bh_order from pzh_tbl"), (QList<ValueList>{{1}}));
+    EXPECT_EQ(context().gl_pzh, 1);
+    EXPECT_EQ(boot("pzpx"), "missing");
+}
+
+TEST_F(SystemParameters, TheBillMenuOpensIt)
+{
+    m_edit_bill menu;
+    inNextModal<aaaa>([](aaaa &window) { clickButton(&window, "取消(C)"); });
+    menu.find("m_sys")->click();
+}
+
+} // namespace

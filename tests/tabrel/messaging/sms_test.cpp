@@ -1,0 +1,371 @@
+#include "platform/ui/controls.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "support/printers.h"
+#include "support/shop_test.h"
+#include "support/test_frame.h"
+#include "support/views.h"
+#include "tabrel/messaging/sms_editor.h"
+#include "tabrel/messaging/sms_gateway.h"
+#include "tabrel/messaging/w_kh_phone.h"
+#include "tabrel/messaging/w_post_phonemsg.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+using namespace widgets;
+using dialogs::Answer;
+
+namespace {
+
+// Answers every GET on loopback with 200, or with 500 for the numbers in `refused`, and notes what was asked.
+class FakeGateway
+{
+public:
+    FakeGateway()
+    {
+        if (!m_server.listen(QHostAddress::LocalHost))
+            throw std::runtime_error("no port for the fake gateway");
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(*socket); });
+        });
+    }
+
+    QString address() const { return QString("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QStringList mobiles() const
+    {
+        QStringList numbers;
+        for (const QByteArray &target : targets)
+            numbers << query(target).queryItemValue("mobile", QUrl::FullyDecoded);
+        return numbers;
+    }
+    static QUrlQuery query(const QByteArray &target)
+    {
+        return QUrlQuery(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+    }
+
+    QList<QByteArray> targets; // "/webservice/sms.php?..." as sent
+    QStringList refused;
+
+private:
+    void serve(QTcpSocket &socket)
+    {
+        QByteArray &request = m_pending[&socket];
+        request += socket.readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QByteArray target = request.split(' ').value(1);
+        targets << target;
+        const bool refuse = refused.contains(query(target).queryItemValue("mobile", QUrl::FullyDecoded));
+        socket.write(refuse ? "HTTP/1.1 500 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                            : "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0");
+        socket.disconnectFromHost();
+        m_pending.remove(&socket);
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+class Sms : public ShopTest
+{
+protected:
+    Sms()
+    {
+        run("delete from msg_tbl");
+        run("delete from msg_user_tbl");
+        if (!sms::gatewayAddress.set(gateway.address()) || !sms::passwordKey.set("短信@密钥"))
+            throw std::runtime_error("cannot write the settings");
+    }
+
+    // Not modal, so that a test reads from top to bottom.
+    w_post_phonemsg *open()
+    {
+        auto made = std::make_unique<w_post_phonemsg>();
+        made->setKind(Window::Kind::Main);
+        return window = widgets::open(std::move(made));
+    }
+    void typeInto(QWidget *field, const QString &text)
+    {
+        focus(field);
+        type(text);
+    }
+    void send(const QString &numbers, const QString &text)
+    {
+        click(window->cb_3);
+        click(window->cb_4);
+        typeInto(window->mle_1, numbers);
+        typeInto(window->mle_2, text);
+        dialogs.answer(Answer::Yes);
+        click(window->cb_6);
+    }
+    void addAccount(const QString &account = "acc", const QString &password = "pw")
+    {
+        run("insert into msg_user_tbl (acc_name, pwd) values (?, ?)", {account, password});
+    }
+
+    FakeGateway gateway;
+    TestFrame *frame = TestFrame::open();
+    w_post_phonemsg *window = nullptr;
+};
+
+TEST_F(Sms, SendsOneRequestPerNumberInTypedOrderWithEachValueEncoded)
+{
+    addAccount(" acc ", " p&w ");
+    open();
+    screenshot(window, "sms_window");
+    send("138;139；137", "A&B=C+中");
+    ASSERT_EQ(gateway.targets.size(), 3);
+    EXPECT_EQ(gateway.targets[0],
+              "/webservice/"
+              "sms.php?method=Submit&account=acc&password=p%26w&mobile=138&content=A%26B%3DC%2B%E4%B8%AD");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139", "137"}));
+    EXPECT_EQ(dialogs.lastText(), "短信已提交短信平台，共 3 个号码。");
+}
+
+TEST_F(Sms, AFailedNumberIsReportedAlsoWhenTheLastOneGoesThrough)
+{
+    addAccount();
+    gateway.refused = {"138"};
+    open();
+    send("138;139", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last().title, "发送失败");
+    EXPECT_EQ(dialogs.lastText(), "共 2 个号码，以下 1 个发送失败：\n138\n\n原因：服务器回答 500");
+}
+
+TEST_F(Sms, NumbersAreSplitAtBothSemicolonsAndKeptAsTyped)
+{
+    addAccount();
+    const struct {
+        QString typed;
+        QStringList sent;
+    } cases[] = {
+        {"138;", {"138", ""}},
+        {"138；；139", {"138", "", "139"}},
+        {"  138 ; 139  ", {"138 ", " 139"}},
+        {"", {""}},
+    };
+    open();
+    for (const auto &[typed, sent] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        gateway.targets.clear();
+        send(typed, QString(71, u'长'));
+        EXPECT_EQ(gateway.mobiles(), sent);
+        for (const QByteArray &target : gateway.targets)
+            EXPECT_EQ(FakeGateway::query(target).queryItemValue("content", QUrl::FullyDecoded),
+                      QString(71, u'长'));
+    }
+}
+
+TEST_F(Sms, NothingIsSentWithoutAccountGatewayOrConsent)
+{
+    open();
+    send("138", "x");
+    EXPECT_EQ(dialogs.lastText(), "请先注册账号，再填写账号和密码");
+    dialogs.takeTexts();
+
+    addAccount();
+    window->dw_user->retrieve();
+    click(window->cb_3);
+    typeInto(window->mle_1, "138");
+    dialogs.answer(Answer::No);
+    click(window->cb_6);
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"短信模板需要先提交短信平台审核通过后才能发送出去，是否继续?"});
+
+    ASSERT_TRUE(sms::gatewayAddress.set(""));
+    dialogs.answer(Answer::Yes);
+    click(window->cb_6);
+    EXPECT_THAT(dialogs.lastText().toStdString(), testing::HasSubstr("没有设置短信网关"));
+    EXPECT_TRUE(gateway.targets.isEmpty());
+}
+
+TEST_F(Sms, TheAccountPasswordIsStoredEncipheredAndSentAsTyped)
+{
+    QString password;
+    while (password.size() < 128)
+        password += "p&=+%# ~";
+    password[127] = u'z';
+
+    open();
+    inNextModal<w_msg_user_edit>([&](w_msg_user_edit &editor) {
+        type("acc\n");
+        EXPECT_EQ(editor.dw_browse->currentColumn(), "pwd");
+        type(password);
+        screenshot(&editor, "sms_account");
+        clickButton(&editor, "保存(S)");
+    });
+    click(window->cb_7);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    const QString stored = value("select pwd from msg_user_tbl").toText();
+    EXPECT_TRUE(stored.startsWith("aes-gcm:"));
+    EXPECT_FALSE(stored.contains("p&=+"));
+
+    send("138", "x");
+    ASSERT_EQ(gateway.targets.size(), 1);
+    EXPECT_EQ(FakeGateway::query(gateway.targets[0]).queryItemValue("password", QUrl::FullyDecoded),
+              password);
+
+    // A row is found by its key, whatever the cipher text: the password can be changed.
+    inNextModal<w_msg_user_edit>([&](w_msg_user_edit &editor) {
+        editor.dw_browse->setItem(1, "pwd", "新密码");
+        clickButton(&editor, "保存(S)");
+    });
+    click(window->cb_7);
+    EXPECT_EQ(dialogs.lastText(), "保存成功");
+    EXPECT_NE(value("select pwd from msg_user_tbl").toText(), stored);
+    send("138", "x");
+    EXPECT_EQ(FakeGateway::query(gateway.targets.last()).queryItemValue("password", QUrl::FullyDecoded),
+              "新密码");
+
+    // Stored in the clear before: still used.
+    run("update msg_user_tbl set pwd = 'plain'");
+    window->dw_user->retrieve();
+    send("139", "x");
+    EXPECT_EQ(FakeGateway::query(gateway.targets.last()).queryItemValue("password", QUrl::FullyDecoded),
+              "plain");
+}
+
+TEST_F(Sms, WithoutAKeyThePasswordIsNotSaved)
+{
+    ASSERT_TRUE(sms::passwordKey.set(""));
+    open();
+    inNextModal<w_msg_user_edit>([&](w_msg_user_edit &editor) {
+        type("acc\nsecret");
+        clickButton(&editor, "保存(S)");
+        EXPECT_TRUE(editor.isOpen());
+        clickButton(&editor, "取消");
+    });
+    click(window->cb_7);
+    EXPECT_THAT(dialogs.lastText().toStdString(), testing::HasSubstr("password_key"));
+    EXPECT_EQ(value("select count(*) from msg_user_tbl"), 0);
+    EXPECT_EQ(window->dw_user->rowCount(), 0);
+}
+
+TEST_F(Sms, TheTemplateEditorStaysOnANewRowAndLeavesNoBlankOne)
+{
+    open();
+    inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+        clickButton(&editor, "保存(S)"); // nothing typed: nothing to store
+        EXPECT_TRUE(editor.hasClosed());
+    });
+    click(window->cb_8);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(window->dw_browse->rowCount(), 0);
+
+    inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+        type("您的货已发出");
+        screenshot(&editor, "sms_template");
+        clickButton(&editor, "保存(S)");
+        EXPECT_TRUE(editor.isOpen());
+        EXPECT_EQ(window->dw_browse->rowCount(), 2);
+        EXPECT_EQ(editor.dw_browse->currentRow(), 2);
+        EXPECT_EQ(editor.dw_browse->text(2, "mem"), "");
+        editor.close(); // as the title bar's button does
+        settle();
+    });
+    click(window->cb_8);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(rows("select mem from msg_tbl"), (QList<ValueList>{{"您的货已发出"}}));
+    ASSERT_EQ(window->dw_browse->rowCount(), 1);
+    EXPECT_FALSE(window->dw_browse->hasChanges());
+
+    // An edit that is cancelled is undone in the list too.
+    window->dw_browse->scrollToRow(1);
+    inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+        editor.dw_browse->setItem(1, "mem", "不要");
+        clickButton(&editor, "取消");
+    });
+    click(window->cb_8);
+    EXPECT_EQ(window->dw_browse->rowCount(), 1);
+    EXPECT_EQ(window->dw_browse->text(1, "mem"), "您的货已发出");
+}
+
+TEST_F(Sms, ATemplateIsChosenByDoubleClickAndDeletedWhenSelected)
+{
+    run("insert into msg_tbl (mem) values ('第一条'), ('第二条')");
+    open();
+    typeInto(window->mle_2, "旧的");
+    click(window->cb_9); // nothing selected: no question
+    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+
+    views::doubleClick(*window->dw_browse, 2, "mem");
+    EXPECT_EQ(window->mle_2->text(), "第二条");
+    views::click(*window->dw_browse, 1, "mem", Qt::ControlModifier);
+    EXPECT_FALSE(window->dw_browse->isHighlighted(2));
+
+    dialogs.answer(Answer::Yes);
+    click(window->cb_9);
+    EXPECT_EQ(rows("select mem from msg_tbl"), (QList<ValueList>{{"第二条"}}));
+}
+
+TEST_F(Sms, TheAddressBookAddsTheChosenCustomersNumbers)
+{
+    run("delete from contacts_tbl");
+    run("insert into contacts_tbl (kh_bm, kh_mc, tel1) values ('A', '甲店', '13800000001'), ('B', '乙店', "
+        "null), "
+        "('C', '丙店', '13900000003')");
+    const auto pick = [&](std::function<void(w_kh_phone &)> choose) {
+        inNextModal<w_kh_phone>([&](w_kh_phone &book) {
+            screenshot(&book, "sms_address_book");
+            choose(book);
+        });
+        click(window->cb_2);
+    };
+    open();
+    typeInto(window->mle_1, "X");
+    pick([](w_kh_phone &book) {
+        views::click(*book.dw_browse, 1, "kh_mc");
+        views::click(*book.dw_browse, 3, "kh_mc", Qt::ShiftModifier);
+        click(book.cb_ok);
+    });
+    EXPECT_EQ(window->mle_1->text(), "X;13800000001;;13900000003");
+
+    click(window->cb_3);
+    pick([](w_kh_phone &book) {
+        focus(book.sle_1);
+        type("丙\n");
+        EXPECT_EQ(book.dw_browse->rowCount(), 1);
+        views::doubleClick(*book.dw_browse, 1, "kh_mc");
+    });
+    EXPECT_EQ(window->mle_1->text(), "13900000003");
+
+    pick([](w_kh_phone &book) { click(book.cb_cancel); });
+    EXPECT_EQ(window->mle_1->text(), "13900000003");
+}
+
+TEST_F(Sms, TheRegistrationLinkOpensTheConfiguredPage)
+{
+    open();
+    click(window->shl_1);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"尚未设置此网页的地址"});
+    window->close();
+
+    ASSERT_TRUE(sms::registrationPage.set("https://sms.example.com/register"));
+    open();
+    click(window->shl_1);
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl("https://sms.example.com/register")});
+}
+
+TEST_F(Sms, ThePhoneSelectionFiltersByCodeNameNumberOrInitials)
+{
+    run("delete from contacts_tbl");
+    run("insert into contacts_tbl (kh_bm, kh_mc, tel1, memory_code) values ('A1', '甲店', '13800000001', "
+        "'JD'), "
+        "('B2', '乙店', '13900000002', 'YD')");
+    const QPointer<Window> opened = windows::open("w_kh_phone_select").window;
+    settle();
+    auto &select = dynamic_cast<w_kh_phone_select &>(*opened);
+    screenshot(&select, "phone_select");
+    for (const auto &[typed, found] :
+         {std::pair{"", 2}, {"b2", 1}, {"0001", 1}, {"yd", 1}, {"甲", 1}, {"x", 0}}) {
+        select.sle_1->setText(typed);
+        click(select.cb_1);
+        EXPECT_EQ(select.dw_browse->rowCount(), found) << typed;
+    }
+}
+
+} // namespace
