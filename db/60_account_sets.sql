@@ -7,9 +7,8 @@ insert into pub_t_func (funcid, funcname, upid, `system`, visible, efismenu, run
 insert into pub_t_userfunc (usergh, funcid) values ('0000', 2070007), ('0000', 2070008);
 
 -- An upgrade ends at once in a set that has a function named 单位控制, and before its catalogue and
--- column steps where function 2070003 and column settings of document kind 21 exist.
+-- column steps where function 2070003 (系统参数, seeded with its window beside) and column settings of
+-- document kind 21 exist.
 insert into pub_t_func (funcid, funcname, upid, `system`, visible, efismenu, runhow, runwhat, runpara, micohelp) values
     (2070005, '单位控制', 207, '11', 0, 0, 'Y', '', '', '本版本的账套无需升级');
-insert ignore into pub_t_func (funcid, funcname, upid, `system`, visible, efismenu, runhow, runwhat, runpara, micohelp)
-values (2070003, '系统参数', 207, '11', 0, 1, 'Y', '', '', '设置编号方式和其他选项');
 insert into column_info (col_en, col_cn, bill_xh, show_order) values ('bill_no', '单号', 21, 1);
