@@ -111,10 +111,18 @@ void w_print_select::opened()
     of_getprinterslist();
 
     const QString wanted = rememberedPrinter().trimmed();
-    for (int item = 1; !wanted.isEmpty() && item <= ddplb_printer->count(); ++item) {
+    if (wanted.isEmpty())
+        return;
+    int found = 0;
+    for (int item = 1; item <= ddplb_printer->count(); ++item) {
         if (ddplb_printer->itemText(item - 1).trimmed() == wanted)
-            ddplb_printer->selectItem(item);
+            found = item;
     }
+    ddplb_printer->selectItem(found);
+    // The remembered printer has gone: another one is chosen by the user, not in their place.
+    if (found == 0)
+        dialogs::message("提示", QString("找不到打印机“%1”，请另选一台。").arg(wanted),
+                         dialogs::Icon::Warning);
 }
 
 void w_print_select::of_getprinterslist()

@@ -1,9 +1,12 @@
 // The delivery note printed through a real print queue of a private CUPS server, as a shop prints it.
+#include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/report/print_job.h"
 #include "platform/report/printers.h"
 #include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/printer_setup_dialog.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "sordin/printing/w_print_select.h"
 #include "support/delivery_notes.h"
 #include "support/numbered_list.h"
 #include "support/pdf.h"
@@ -232,6 +235,34 @@ TEST_F(RealPrintQueue, aQueueThatWillNotTakeTheJobSaysSoAndNothingIsPrinted)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"所选打印机已不可用。"});
     EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
     EXPECT_EQ(queue->pendingJobs(), 0);
+}
+
+TEST_F(RealPrintQueue, thePrintDialogOffersTheQueueAndOpensOnTheRememberedPrinterIfItIsThere)
+{
+    auto *host = widgets::open(std::make_unique<Window>());
+    auto *list = new dw_keysearch(host);
+    fillNumberedList(*list, 3);
+    const auto inDialog = [&](std::function<void(w_print_select &)> action) {
+        widgets::inNextModal<w_print_select>(action);
+        windows::open("w_print_select", Parcel::of<RowStore *>(list), host);
+    };
+
+    ini::write("config.ini", "boot", "printer_defalut", queue->name());
+    inDialog([this](w_print_select &dialog) {
+        EXPECT_EQ(dialog.ddplb_printer->text(), queue->name());
+        widgets::clickButton(&dialog, "确定");
+    });
+    EXPECT_EQ(queue->waitForOutput(1).size(), 1);
+
+    ini::write("config.ini", "boot", "printer_defalut", "仓库的旧打印机");
+    inDialog([](w_print_select &dialog) {
+        EXPECT_EQ(dialog.ddplb_printer->selectedItem(), 0);
+        widgets::clickButton(&dialog, "确定");
+        widgets::clickButton(&dialog, "取消");
+    });
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"找不到打印机“仓库的旧打印机”，请另选一台。", "请选择打印机。"}));
+    EXPECT_EQ(queue->waitForOutput(2, 2000).size(), 1);
 }
 
 } // namespace

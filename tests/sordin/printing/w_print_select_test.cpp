@@ -76,13 +76,14 @@ TEST_F(PrintSelection, PrintsTheEvenPagesOfARangeInCopiesCollatedOrNot)
     EXPECT_EQ(printers::current(), printers::pdfOutput());
 }
 
+// A remembered printer that has gone is named, and none is chosen in its place.
 TEST_F(PrintSelection, OpensOnTheRememberedPrinterOrElseTheDefault)
 {
     printer.names = {"前台打印机", " 仓库打印机", "后台", "仓库打印机"};
     const struct {
         QString stored;
         int selected;
-    } cases[] = {{"", 1}, {"仓库打印机 ", 4}, {"后台", 3}, {"后台 2", 1}, {"前台打印机X", 1}};
+    } cases[] = {{"", 1}, {"仓库打印机 ", 4}, {"后台", 3}, {"后台 2", 0}, {"前台打印机X", 0}};
     for (const auto &[stored, selected] : cases) {
         SCOPED_TRACE(stored.toStdString());
         ASSERT_TRUE(ini::write("config.ini", "boot", "printer_defalut", stored));
@@ -99,6 +100,9 @@ TEST_F(PrintSelection, OpensOnTheRememberedPrinterOrElseTheDefault)
             EXPECT_EQ(window.ddplb_printer->selectedItem(), selected);
             click(window.cb_cancel);
         });
+        EXPECT_EQ(dialogs.takeTexts(),
+                  selected ? QStringList()
+                           : QStringList{QString("找不到打印机“%1”，请另选一台。").arg(stored)});
     }
     EXPECT_TRUE(printer.jobs.isEmpty());
     EXPECT_EQ(printer.setUpCount, int(std::size(cases)));
