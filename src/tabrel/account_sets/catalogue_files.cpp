@@ -147,10 +147,27 @@ std::optional<int> insertRows(Transaction &db, const TextTable &table, const QSt
     const std::optional<QList<ValueList>> rows = rowsOf(table, path);
     if (!rows)
         return std::nullopt;
+    // Files of earlier releases write a null as an empty field, which only a text column can take as it is.
+    const auto types = db.selectAll("select lower(column_name), data_type from information_schema.columns"
+                                    " where table_schema = database() and table_name = ?",
+                                    {table.table});
+    if (!types)
+        return std::nullopt;
+    QSet<int> untyped;
+    for (qsizetype i = 0; i < table.columns.size(); ++i) {
+        const auto found = std::ranges::find_if(
+            *types, [&](const ValueList &type) { return type[0].toText() == table.columns[i].toLower(); });
+        if (found != types->end() && !(*found)[1].toText().contains("char") &&
+            !(*found)[1].toText().contains("text"))
+            untyped << int(i);
+    }
     const QString marks = QStringList(table.columns.size(), "?").join(", ");
     const QString insert =
         "insert into " + table.table + " (" + columnList(table) + ") values (" + marks + ")";
-    for (const ValueList &row : *rows) {
+    for (ValueList row : *rows) {
+        for (const int column : untyped)
+            if (row[column].toText().isEmpty())
+                row[column] = Value();
         if (!db.execute(insert, row))
             return std::nullopt;
     }

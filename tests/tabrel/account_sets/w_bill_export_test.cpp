@@ -1,3 +1,4 @@
+#include "platform/core/encodings.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/data_view.h"
 #include "quillon/trees/ou_tvdw.h"
@@ -74,6 +75,19 @@ TEST_F(CatalogueExport, theFilesGiveBackEveryRowWithItsNullsAndEmptyTexts)
     }
     EXPECT_EQ(sqlca().selectRow("select count(*) from pub_t_func where runpara = '' and micohelp is null")[0],
               Value(1));
+}
+
+// As an earlier release wrote them: an empty field for every null.
+TEST_F(CatalogueExport, emptyFieldsOfNumbersAndTimesAreReadAsNull)
+{
+    const auto &grants = catalogue_files::catalogueTable("pub_t_userfunc");
+    const QString line = "0000\t207000\t\t\t\r\n";
+    ASSERT_TRUE(paths::writeFile(folder.path("old.txt"),
+                                 "\xFF\xFE" + encodings::encode(line, encodings::Encoding::Utf16Le)));
+    run("delete from pub_t_userfunc");
+    EXPECT_EQ(catalogue_files::insertRows(sqlca(), grants, folder.path("old.txt")), 1)
+        << sqlca().error().text.toStdString();
+    EXPECT_EQ(sqlca().selectRow("select count(*) from pub_t_userfunc where operdate is null")[0], Value(1));
 }
 
 TEST_F(CatalogueExport, aValueThatTheFormCannotCarryLeavesTheFileAsItWas)
