@@ -2,6 +2,7 @@
 
 #include "platform/core/encodings.h"
 #include "platform/core/paths.h"
+#include "platform/data/definition.h"
 #include "platform/db/sql_text.h"
 
 namespace catalogue_files {
@@ -34,22 +35,32 @@ std::optional<QString> fieldOf(const Value &value)
     return text;
 }
 
+// The objects are compiled in, so one that cannot be read is a fault of the program itself.
+TextTable textTable(const QString &object, const QString &file)
+{
+    QString error;
+    const std::optional<Definition> definition = Definition::load(object, &error);
+    if (!definition)
+        qFatal("%s: %s", qPrintable(object), qPrintable(error.isEmpty() ? "no such definition" : error));
+    TextTable table{object, definition->updateTable, file, {}, {}};
+    for (const Column &column : definition->columns) {
+        if (column.type != ColumnType::Char)
+            table.untypedFields << int(table.columns.size());
+        table.columns << column.name;
+    }
+    return table;
+}
+
 } // namespace
 
 const QList<TextTable> &catalogue()
 {
     static const QList<TextTable> tables{
-        {"pub_t_func",
-         "pub_t_func.txt",
-         {"funcid", "funcname", "upid", "system", "visible", "micohelp", "runhow", "runwhat", "runpara",
-          "islog", "efismenu"}},
-        {"pub_t_funcmeth",
-         "pub_t_funcmeth.txt",
-         {"funcid", "methid", "methname", "method", "uppict", "ischeck", "visible", "hint", "micohelp",
-          "indexnum", "ordernum", "spacenum", "system", "tabseq"}},
-        {"pub_t_groupfunc", "pub_t_groupfunc.txt", {"moduleid", "modulename", "upid", "isvisible", "class"}},
-        {"pub_t_userfunc", "pub_t_userfunc.txt", {"usergh", "funcid", "comflag", "comtimes", "operdate"}},
-        {"pub_t_userfuncmeth", "pub_t_userfuncmeth.txt", {"usergh", "funcid", "methid"}},
+        textTable("d_import_pub_t_func", "pub_t_func.txt"),
+        textTable("d_import_pub_t_funcmeth", "pub_t_funcmeth.txt"),
+        textTable("d_import_pub_t_groupfunc", "pub_t_groupfunc.txt"),
+        textTable("d_import_pub_t_userfunc", "pub_t_userfunc.txt"),
+        textTable("d_import_pub_t_userfuncmeth", "pub_t_userfuncmeth.txt"),
     };
     return tables;
 }
@@ -62,13 +73,11 @@ const TextTable &catalogueTable(const QString &table)
 const QList<TextTable> &upgradeTables()
 {
     static const QList<TextTable> tables{
-        {"column_info",
-         "column_info.txt",
-         {"col_en", "col_cn", "bill_xh", "show_order", "x_flag", "y_flag", "size_flag", "x_group", "y_group",
-          "size_group"}},
-        {"wl_type_tbl", "wl_type.txt", {"wl_no", "inout_flag", "wl_name", "sys_flag", "c_sort", "kh_type"}},
-        {"import_filter_column_main", "import_filter_colmn_main.txt", {"xh", "tbl_name", "col_name"}},
-        {"import_filter_column", "import_filter_colmn.txt", {"xh", "filter_name", "tbl_name", "col_name"}},
+        textTable("d_import_column_info", "column_info.txt"),
+        textTable("d_wl_type_import", "wl_type.txt"),
+        // The files say "colmn" where the tables say "column".
+        textTable("d_like_col_main_list", "import_filter_colmn_main.txt"),
+        textTable("d_like_col_child", "import_filter_colmn.txt"),
     };
     return tables;
 }
@@ -147,27 +156,14 @@ std::optional<int> insertRows(Transaction &db, const TextTable &table, const QSt
     const std::optional<QList<ValueList>> rows = rowsOf(table, path);
     if (!rows)
         return std::nullopt;
-    // Files of earlier releases write a null as an empty field, which only a text column can take as it is.
-    const auto types = db.selectAll("select lower(column_name), data_type from information_schema.columns"
-                                    " where table_schema = database() and table_name = ?",
-                                    {table.table});
-    if (!types)
-        return std::nullopt;
-    QSet<int> untyped;
-    for (qsizetype i = 0; i < table.columns.size(); ++i) {
-        const auto found = std::ranges::find_if(
-            *types, [&](const ValueList &type) { return type[0].toText() == table.columns[i].toLower(); });
-        if (found != types->end() && !(*found)[1].toText().contains("char") &&
-            !(*found)[1].toText().contains("text"))
-            untyped << int(i);
-    }
     const QString marks = QStringList(table.columns.size(), "?").join(", ");
     const QString insert =
         "insert into " + table.table + " (" + columnList(table) + ") values (" + marks + ")";
     for (ValueList row : *rows) {
-        for (const int column : untyped)
-            if (row[column].toText().isEmpty())
-                row[column] = Value();
+        // Files of earlier releases write a null as an empty field, which only a text column takes as it is.
+        for (const int field : table.untypedFields)
+            if (row[field].toText().isEmpty())
+                row[field] = Value();
         if (!db.execute(insert, row))
             return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/transaction.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -12,10 +13,14 @@
 // line break, or is \N itself, cannot be written.
 namespace catalogue_files {
 
+// A file's data object (d_import_<table> and the like) names its table and fixes its fields: its columns,
+// in their order.
 struct TextTable {
+    QString object;
     QString table;
-    QString file;        // a bare name, in the program folder
-    QStringList columns; // in the order of the fields
+    QString file;            // a bare name, in the program folder
+    QStringList columns;     // in the order of the fields
+    QSet<int> untypedFields; // from 0: the fields of columns that hold no text
 };
 
 // The five tables of the function catalogue, in the order in which they are exported.
