@@ -7,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    const QString mainWindow = tabrel::takeStartOptions(argc, argv);
     if (isCommandLine(argc, argv))
         return runCommandLine(argc, argv);
 
@@ -18,7 +19,7 @@ int main(int argc, char **argv)
     }
 
     tabrel program;
-    if (program.open())
+    if (program.open(mainWindow))
         windows::runUntilAllClosed();
     program.close();
     return EXIT_SUCCESS;

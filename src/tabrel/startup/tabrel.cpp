@@ -58,7 +58,7 @@ tabrel::tabrel()
     is_dsnname = "vrnmysql_new";
 }
 
-bool tabrel::open()
+bool tabrel::open(const QString &mainWindow)
 {
     loadSettings();
     if (!signIn())
@@ -68,7 +68,22 @@ bool tabrel::open()
     // The logins need neither, and asking the print system for its printers can take seconds.
     g_api();
     choosePrinter();
-    return windows::open("w_main2").window;
+    return windows::open(mainWindow).window;
+}
+
+QString tabrel::takeStartOptions(int &argc, char **argv)
+{
+    QString mainWindow = "w_main2";
+    char **kept = argv + 1;
+    for (int index = 1; index < argc; ++index) {
+        if (QByteArray(argv[index]) == "--classic")
+            mainWindow = "w_frame";
+        else
+            *kept++ = argv[index];
+    }
+    *kept = nullptr;
+    argc = int(kept - argv);
+    return mainWindow;
 }
 
 void tabrel::close()

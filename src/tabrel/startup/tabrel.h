@@ -9,7 +9,11 @@ public:
     tabrel();
 
     // True when the main window is open; false when the user has been refused or has given up.
-    [[nodiscard]] bool open();
+    [[nodiscard]] bool open(const QString &mainWindow = "w_main2");
+
+    // Takes the start options out of the arguments, and gives the window to open after the sign-in:
+    // --classic opens the classic frame in place of the main window.
+    static QString takeStartOptions(int &argc, char **argv);
     void close();
 
     // These two write the MySQL source.
