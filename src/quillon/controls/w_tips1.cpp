@@ -8,13 +8,30 @@ REGISTER_WINDOW(w_tips1);
 
 namespace {
 
-constexpr int tipCount = 9;
+struct Tip {
+    const char *title;
+    const char *text;
+};
+
+// clang-format off
+constexpr Tip tips[] = {
+    {"您的选择是明智的", "谢谢您选择了{N}，如果您想了解更多关于{N}的有关信息和使用技巧，请选择下一个。"},
+    {"自动记忆功能", "国内唯一一款具备自动记忆功能的软件,{N}能记忆用户输入的公司名称、开户行、账户、用途和最近使用票据等避免用户重复输入，大大提高了工作效率"},
+    {"精确打印", "{N}提供了简易、方便的打印调整功能，是国内唯一一款可以在预览状态下进行格式调整的优秀工具软件，它真正实现了所见即所得。不同的票据可以设置不同的打印格式，一经设定以后无须再改。"},
+    {"丰富的图形功能", "{N}提供了丰富的图形功能，可以直观、准确、科学地反映业务状况。在统计报表中，可以分别采用线型图、区域图、饼形图、直方图等形式显示统计数据，并且这些图形分别支持二维和三维显示方式。"},
+    {"方便灵活", "相同的任务可在不同的环境下完成，这样在很大程度上提供了系统的灵活性。所有的业务既可以在系统菜单中完成，也可以在系统导航器中完成，还可以在相关业务操作环境中完成。"},
+    {"方便灵活", "您不用刻意去了解{N}的操作步骤，只要根据您的业务需要来执行日常处理，就可以顺利地运行{N}。"},
+    {"自定义报表功能", ""},
+    {"自由的报表编辑功能", ""},
+    {"自定义查询和过滤功能", "具有强大的自定义查询和过滤功能，帮助您在大量的数据资料中迅速、便捷地查找所需信息。查询功能覆盖词组查询、条件查询、复合条件查询等多项功能，灵活方便，查询速度快。您可以根据自己的需要，对查询条件进行定义并将查询条件保存下来，供下次查询时使用。"},
+};
+// clang-format on
 constexpr ColorCode blue = colors::rgb(0, 0, 255);
 constexpr ColorCode paper = colors::rgb(255, 251, 240);
 
 } // namespace
 
-w_tips1::w_tips1() : m_ring(tipCount)
+w_tips1::w_tips1() : m_ring(int(std::size(tips)))
 {
     setOuterSize(1797, 1016);
     setWindowTitle("欢迎使用");
@@ -25,13 +42,14 @@ w_tips1::w_tips1() : m_ring(tipCount)
     st_1->setBackground(paper);
     auto *p_1 = units::make<Picture>({96, 144, 215, 176}, this, "pict\\提示.gif");
 
-    st_title = units::make<Label>({443, 200, 827, 76}, this);
+    st_title = units::make<Label>({443, 200, 827, 76}, this, "提示");
     st_title->setFont(fonts::font("楷体_GB2312", -11, 400, false, true));
     st_title->setTextColor(blue);
     st_title->setBackground(paper);
     st_2 = units::make<Label>({46, 16, 1294, 68}, this, "欢迎使用");
     st_2->setTextColor(blue);
-    st_tips = units::make<Label>({329, 284, 955, 392}, this);
+    st_tips = units::make<Label>({329, 284, 955, 392}, this,
+                                 "　　谢谢您的选择，如果您想了解更多有关信息和使用技巧，请选择下一个。");
     st_tips->setFont(fonts::font("Arial", -9));
     st_tips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     st_tips->setTextColor(colors::rgb(0, 128, 128));
@@ -68,34 +86,17 @@ void w_tips1::opened()
     wf_tips();
 }
 
+// N stands for the product's name in brackets.
+// N stands for the product's name in brackets.
 void w_tips1::fillTips()
 {
     const QString n = "［" + context().gs_msgname + "］";
-    is_title = {"您的选择是明智的", "自动记忆功能",   "精确打印",           "丰富的图形功能",      "方便灵活",
-                "方便灵活",         "自定义报表功能", "自由的报表编辑功能", "自定义查询和过滤功能"};
-    is_tips = {
-        "谢谢您选择了" + n + "，如果您想了解更多关于" + n + "的有" + "关信息和使用技巧，请选择下一个。",
-        "国内唯一一款具备自动记忆功能的软件," + n +
-            "能记忆用户输入的公司名称、开户行、账户、用途和最近使用票据等避免用户重复输入，大大提高了工作效"
-            "率",
-        n +
-            "提供了简易、方便的打印调整功能，是国内唯一一款可以在预览状态下进行格式调整的优秀工具软件，它真正"
-            "实现了所见即所得。" +
-            "不同的票据可以设置不同的打印格式，一经设定以后无须再改。",
-        n + "提供了丰富的图形功能，可以直观、准确、科学地反映业务状况。" +
-            "在统计报表中，可以分别采用线型图、区域图、饼形图、直方图等形式显示统计数据，并且这些图形分别支持"
-            "二维和三维显示方式。",
-        QString("相同的任务可在不同的环境下完成，这样在很大程度上提供了系统的灵活性。") +
-            "所有的业务既可以在系统菜单中完成，也可以在系统导航器中完成，还可以在相关业务操作环境中完成。",
-        "您不用刻意去了解" + n + "的操作步骤，只要根据您的业务需要来执行日常处理，就可以顺利地运行" + n +
-            "。",
-        QString(),
-        QString(),
-        QString("具有强大的自定义查询和过滤功能，帮助您在大量的数据资料中迅速、便捷地查找所需信息。查询功能覆"
-                "盖词组查询、") +
-            "条件查询、复合条件查询等多项功能，灵活方便，查询速度快。您可以根据自己的需要，对查询条件进行定义"
-            "并将查询条件保存下来，供下次查询时使用。",
-    };
+    is_title.clear();
+    is_tips.clear();
+    for (const Tip &tip : tips) {
+        is_title << tip.title;
+        is_tips << QString(tip.text).replace("{N}", n);
+    }
 }
 
 void w_tips1::wf_tips()

@@ -46,6 +46,14 @@ int heightBetween(int top, int bottom)
     return units::fromPixelsY(units::toPixelsY(bottom) - units::toPixelsY(top));
 }
 
+// clang-format off
+QString limitText()
+{
+    return QString("您目前设定为最多允许打开%1个功能窗口,当前打开的窗口已达到最大数量,不能再打开新的功能窗口. \r\n"
+                   "除非您关闭一部分已打开的窗口或在个性化设置中将设定值修改为更大的合适的值.");
+}
+// clang-format on
+
 QString clockText()
 {
     return wallclock::now().toString("yyyy-MM-dd hh:mm");
@@ -220,7 +228,7 @@ void w_frame::ue_resize()
     units::place(st_splitbar, ii_width, toolbarBand, ii_splitbar_width, heightBetween(toolbarBand, below));
     const int clientX = context().gs_tv.trimmed().isEmpty() ? 0 : ii_width + ii_splitbar_width;
     units::place(mdi_1, clientX, toolbarBand, width - clientX, heightBetween(toolbarBand, below));
-    const QSize client = mdi_1->client()->size();
+    const QSize client = mdi_1->size();
     for (const Window *sheet : mdi_1->sheets()) {
         // A maximised sheet follows the client by itself.
         if (QWidget *frame = mdi_1->frameOf(sheet); frame && !mdi_1->isMaximized(sheet))
@@ -336,13 +344,7 @@ void w_frame::openSheet(const QString &winname, Parcel parameter)
     if (sheet) {
         mdi_1->activate(sheet);
     } else if (f_getsheetcount() > sheetLimit) {
-        dialogs::message(
-            "提示",
-            QString("您目前设定为最多允许打开%1个功能窗口,当前打开的窗口已达到最大数量,"
-                    "不能再打开新的功能窗口. \r\n除非您关闭一部分已打开的窗口或在个性化设置中将设定值"
-                    "修改为更大的合适的值.")
-                .arg(sheetLimit),
-            dialogs::Icon::Warning);
+        dialogs::message("提示", limitText().arg(sheetLimit), dialogs::Icon::Warning);
         return;
     } else {
         sheet = mdi_1->open(winname, std::move(parameter), context().str_lastfunc.efname);
@@ -404,7 +406,8 @@ bool w_frame::closeQuery()
     };
     if (!f_closewindowsbeside(this))
         return refused();
-    while (Window *sheet = mdi_1->activeSheet()) {
+    while (mdi_1->count() > 0) {
+        Window *sheet = mdi_1->activeSheet() ? mdi_1->activeSheet() : mdi_1->sheets().last();
         const QPointer<Window> closing = sheet;
         sheet->close();
         if (closing && !closing->hasClosed())

@@ -134,6 +134,19 @@ TEST_F(ClassicFrame, opensWithTheRolesModulesAndTheOneRememberedFromTheLastRun)
     EXPECT_EQ(ini::read(context().gs_inipath, "PanelType", "lastmodul"), "所有模块");
 }
 
+TEST_F(ClassicFrame, greetsWithTheTipsUnlessTheyAreSwitchedOff)
+{
+    ini::write(context().gs_inipath, "app_env", "tips", " 0");
+    widgets::inNextModal([](QWidget &tips) {
+        EXPECT_EQ(static_cast<Window &>(tips).className(), "w_tips");
+        widgets::press(Qt::Key_Escape);
+    });
+    frame();
+    widgets::destroyWindows();
+    ini::write(context().gs_inipath, "app_env", "tips", "0");
+    EXPECT_TRUE(widgets::open(std::make_unique<w_frame>()));
+}
+
 TEST_F(ClassicFrame, aFunctionOpensOnceAsAMaximisedSheetAndIsStamped)
 {
     addSheetFunction(206901, "甲");

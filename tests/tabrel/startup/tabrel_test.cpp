@@ -20,7 +20,7 @@ protected:
     }
 
     // The keys typed in each login window in turn.
-    static bool start(const QList<std::function<void()>> &steps)
+    static bool start(const QList<std::function<void()>> &steps, const QString &mainWindow = "w_main2")
     {
         for (const auto &step : steps) {
             inNextModal([step](QWidget &window) {
@@ -30,7 +30,7 @@ protected:
                 step();
             });
         }
-        return tabrel().open();
+        return tabrel().open(mainWindow);
     }
 
     static void signIn() { type("683\n"); }
@@ -58,6 +58,24 @@ TEST_F(StartUp, operator9999IsTheAdministratorWhateverItsRowSays)
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_EQ(context().gs_roleid, "0000");
     EXPECT_EQ(context().gs_fsrpt, "kept");
+}
+
+TEST_F(StartUp, theClassicOptionOpensTheClassicFrameInPlaceOfTheMainWindow)
+{
+    char program[] = "tabrel", classic[] = "--classic", style[] = "-style=fusion";
+    char *argv[] = {program, classic, style, nullptr};
+    int argc = 3;
+    const QString mainWindow = tabrel::takeStartOptions(argc, argv);
+    EXPECT_EQ(argc, 2);
+    EXPECT_STREQ(argv[1], "-style=fusion");
+    EXPECT_EQ(argv[2], nullptr);
+
+    central.addAccountSet();
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    EXPECT_TRUE(start({signIn, goOn, signIn}, mainWindow));
+    EXPECT_TRUE(windows::find("w_frame"));
+    EXPECT_FALSE(windows::find("w_main2"));
+    EXPECT_EQ(tabrel::takeStartOptions(argc, argv), "w_main2");
 }
 
 using ApplicationRoutines = ShopTest;
