@@ -108,7 +108,8 @@ void w_frame::opened()
     expandFirstItems();
     ue_open();
     ue_resize();
-    ue_postopen();
+    // Once the frame is on the screen, behind the tips.
+    events::post(this, "ue_postopen");
 }
 
 // The module list: all modules, then the role's, each with its place in the two lists of names.

@@ -3,8 +3,10 @@
 #include "platform/core/settings.h"
 #include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/link.h"
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/menu.h"
+#include "quillon/frame/u_logo.h"
 #include "quillon/frame/u_splitbar.h"
 #include "quillon/frame/u_statusbar.h"
 #include "quillon/frame/u_statusitem.h"
@@ -155,6 +157,7 @@ TEST_F(ClassicFrame, aFunctionOpensOnceAsAMaximisedSheetAndIsStamped)
     w_frame &classic = frame();
     trees::doubleClick(classic.tv_1, "甲");
     trees::doubleClick(classic.tv_1, "甲");
+    trees::doubleClick(classic.tv_1, "常用功能");
     EXPECT_EQ(sheetTitles(), (QStringList{"导航窗口", "甲"}));
     Window *sheet = classic.mdi_1->activeSheet();
     EXPECT_EQ(classic.mdi_1->tag(sheet), "206901");
@@ -293,6 +296,26 @@ TEST_F(ClassicFrame, theSplitterHoldsTheMouseAndKeepsThePanelAtLeast200Wide)
     EXPECT_EQ(classic.ii_width, 200);
 }
 
+TEST_F(ClassicFrame, aBlankRememberedModuleLeavesThePanelOut)
+{
+    remember("  ");
+    w_frame &classic = frame();
+    EXPECT_FALSE(classic.ddplb_1->isVisible());
+    EXPECT_EQ(classic.ii_width, 0);
+    EXPECT_EQ(classic.mdi_1->x(), 0);
+    EXPECT_EQ(trees::outline(classic.tv_1), "");
+}
+
+TEST_F(ClassicFrame, theLogoLinksToTheSupportPageOnceOneIsSet)
+{
+    w_frame &classic = frame();
+    widgets::click(classic.uo_logo->shl_1);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"尚未设置此网页的地址"});
+    ASSERT_TRUE((Setting{"web", "support_site"}.set("http://www.example.cn/")));
+    widgets::click(classic.uo_logo->shl_1);
+    EXPECT_EQ(desktop.opened, QList{QUrl("http://www.example.cn/support.htm")});
+}
+
 TEST_F(ClassicFrame, theStatusBarAndThePanelComeAndGo)
 {
     w_frame &classic = frame();
@@ -353,8 +376,11 @@ TEST_F(ClassicExit, noKeepsEverythingOpen)
 
 TEST_F(ClassicExit, yesClosesTheSheetsAndWritesABackupThatLoadsIntoAnEmptyDatabase)
 {
+    // Two sheets alike in class and title are still two sheets.
     addSheetFunction(206901, "甲");
+    addSheetFunction(206902, "甲");
     frame().of_select_function("206901");
+    frame().of_select_function("206902");
     const int tables =
         value("select count(*) from information_schema.tables where table_schema = database()").toInt();
     answerExit(Answer::Yes);
