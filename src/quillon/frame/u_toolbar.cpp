@@ -44,9 +44,19 @@ u_toolbar::u_toolbar(QWidget *window)
 u_toolbar::~u_toolbar()
 {
     for (int index = ii_buttontotal; index >= 1; --index)
-        delete itbn_toolbutton.value(index - 1);
+        delete itbn_toolbutton.value(index - 1).data();
     for (int index = ii_spacetotal; index >= 1; --index)
-        delete isp_space.value(index - 1);
+        delete isp_space.value(index - 1).data();
+}
+
+u_toolbutton *u_toolbar::button(int index) const
+{
+    return itbn_toolbutton.value(index - 1);
+}
+
+u_space *u_toolbar::space(int index) const
+{
+    return isp_space.value(index - 1);
 }
 
 void u_toolbar::paintEvent(QPaintEvent *event)
@@ -131,7 +141,7 @@ void u_toolbar::pf_buttonsort(int low, int high)
         return;
     }
     const int middle = (low + high) / 2;
-    u_toolbutton *pivot = button(middle);
+    const QPointer<u_toolbutton> pivot = itbn_toolbutton[middle - 1];
     const int pivotKey = key(middle);
     swap(low, middle);
     int up = low + 1;
@@ -206,7 +216,7 @@ void u_toolbar::pf_positionbuttons()
         x += buttonWidth;
     }
     while (ii_spacetotal >= spaceCount) {
-        delete isp_space.takeLast();
+        delete isp_space.takeLast().data();
         ii_spacetotal = int(isp_space.size());
     }
 }
@@ -306,6 +316,7 @@ void u_toolbar::follow(const Menu *item)
             continue;
         const bool wasShown = held->isVisibleTo(iwindow);
         pf_makebuttonenabled(index, item->enabled);
+        // A button under the pointer stays raised unless its item became checked.
         if (held->ii_type != u_toolbutton::Raised || item->checked)
             pf_makebuttonchecked(index, item->checked);
         if (wasShown != isShown(held)) {

@@ -39,8 +39,8 @@ public:
     // The position of the last occurrence, overlapping ones counted; 0 for none.
     static int pf_lastpos(const QString &as_string, const QString &as_value);
 
-    u_toolbutton *button(int index) const { return itbn_toolbutton.value(index - 1); }
-    u_space *space(int index) const { return isp_space.value(index - 1); }
+    u_toolbutton *button(int index) const;
+    u_space *space(int index) const;
     TipWindow &tips() { return m_tips; }
 
     void pf_buttonsort(int low, int high);
@@ -69,7 +69,8 @@ private:
     void follow(const Menu *item);
     void setState(Menu &amenu, bool Menu::*property, bool ab_flag, void (u_toolbar::*setter)(int, bool));
 
-    QList<u_toolbutton *> itbn_toolbutton;
-    QList<u_space *> isp_space;
+    // They lie on the window, which may take them down first.
+    QList<QPointer<u_toolbutton>> itbn_toolbutton;
+    QList<QPointer<u_space>> isp_space;
     TipWindow m_tips;
 };

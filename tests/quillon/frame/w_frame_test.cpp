@@ -13,6 +13,7 @@
 #include "quillon/frame/u_toolbar.h"
 #include "quillon/frame/u_toolbutton.h"
 #include "quillon/frame/w_frame.h"
+#include "quillon/frame/w_sheet.h"
 #include "quillon/trees/ou_tvdw.h"
 #include "quillon/util/window_functions.h"
 #include "support/ftp_server.h"
@@ -183,6 +184,24 @@ TEST_F(ClassicFrame, aFunctionOpensOnceAsAMaximisedSheetAndIsStamped)
     classic.wf_setnotice(true);
     classic.of_select_function("abc");
     EXPECT_EQ(dialogs.lastText(), "您没有打开该窗口的权限");
+}
+
+TEST_F(ClassicFrame, theMenusSlotItemsAndTheSheetsStatusCallsReachIt)
+{
+    addFunction({206901, "甲", "w_sheet"});
+    w_frame &classic = frame();
+    Menu *slot = classic.menu()->find("m_sub_190");
+    ASSERT_TRUE(slot);
+    slot->tag = "206901";
+    slot->enabled = true;
+    slot->click();
+    widgets::settle();
+    auto *sheet = dynamic_cast<w_sheet *>(classic.of_getactivewindow());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->is_funcid, "206901");
+    sheet->of_setstatus("忙");
+    EXPECT_EQ(status(2), "忙");
+    widgets::screenshot(&classic, "classic_frame_sheet");
 }
 
 TEST_F(ClassicFrame, refusesTheTwentiethFunctionWindowButStillBringsAnOpenOneUp)
