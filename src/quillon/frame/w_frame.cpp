@@ -81,6 +81,7 @@ w_frame::w_frame()
     st_splitbar->onReleased.replace([this] { endSplitterDrag(); });
 
     ddplb_1->setFont(fonts::font("宋体", -9, 700));
+    ddplb_1->setTextColor(colors::rgb(128, 0, 0));
     ddplb_1->onSelectionChanged.replace([this](int index) { wf_choosemodule(index); });
     tv_1->ib_nameaddid = false;
     tv_1->setPictures(
