@@ -64,7 +64,7 @@ QString DatabaseBackup::folderOfToday()
     QString root = ini::read("config.ini", "boot", "bakpath", defaultRoot).trimmed();
     if (root.isEmpty())
         root = defaultRoot;
-    const QString folder = QDir(paths::programFolder()).absoluteFilePath(QDir::fromNativeSeparators(root));
+    const QString folder = QDir(paths::programFolder()).absoluteFilePath(root.replace('\\', '/'));
     return QDir::cleanPath(folder) + '/' + wallclock::now().date().toString("yyyy-MM-dd") + '/';
 }
 

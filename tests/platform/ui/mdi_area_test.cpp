@@ -63,6 +63,11 @@ TEST_F(Sheets, aSheetIsASubWindowThatHearsOfItsActivation)
     EXPECT_TRUE(area->isMaximized(second));
     EXPECT_EQ(area->frameOf(second)->size(), area->client()->size());
     widgets::screenshot(frame, "mdi_area");
+
+    area->cascade();
+    settle();
+    EXPECT_FALSE(area->isMaximized(second));
+    EXPECT_NE(area->frameOf(first)->pos(), area->frameOf(second)->pos());
 }
 
 TEST_F(Sheets, findsSheetsByTagTitleAndClass)
