@@ -150,7 +150,7 @@ void w_frame::fillModules()
     ddplb_1->raise();
 }
 
-// The first module and the two after it are opened, and the first module selected.
+// The first four items below the root are opened, and the second of them selected.
 void w_frame::expandFirstItems()
 {
     const int root = tv_1->firstChild(0);
