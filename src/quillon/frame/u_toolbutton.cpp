@@ -170,4 +170,11 @@ void u_toolbutton::mouseReleaseEvent(QMouseEvent *event)
         });
 }
 
+// A hidden button would keep the mouse from every other control.
+void u_toolbutton::hideEvent(QHideEvent *event)
+{
+    of_releasemouse();
+    QWidget::hideEvent(event);
+}
+
 #include "moc_u_toolbutton.cpp"

@@ -261,6 +261,14 @@ TEST_F(FrameToolbar, aButtonRisesSinksAndChoosesItsItemOnARelease)
     widgets::settle();
     EXPECT_EQ(clicked, QStringList{"a"});
     EXPECT_EQ(a->ii_type, Look::Flat);
+
+    // Hidden under the pointer, it lets the mouse go.
+    widgets::hover(a);
+    EXPECT_EQ(QWidget::mouseGrabber(), a);
+    a->imenu->toolbar.visible = false;
+    a->imenu->changed();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(a->ib_mousecaptured);
 }
 
 TEST_F(FrameToolbar, aCheckedOrDisabledItemsButtonKeepsItsLook)
