@@ -384,6 +384,23 @@ protected:
     }
 };
 
+TEST_F(ClassicExit, everySeededFunctionOpensAsASheetAndClosesUnaskedAtTheExit)
+{
+    const auto functions =
+        rows("select funcid, funcname from pub_t_func where visible = 1 and runwhat <> ''");
+    ASSERT_FALSE(functions.isEmpty());
+    for (const ValueList &function : functions) {
+        frame().of_select_function(function[0].toText());
+        widgets::settle();
+        EXPECT_EQ(sheetTitles().last(), function[1].toText());
+        widgets::screenshot(&frame(), "classic_" + function[0].toText());
+    }
+    EXPECT_EQ(sheetTitles().size(), functions.size() + 1);
+    answerExit(Answer::Yes);
+    EXPECT_FALSE(m_frame);
+    EXPECT_EQ(dialogs.texts(), QStringList{"您真的要退出系统吗？"});
+}
+
 TEST_F(ClassicExit, noKeepsEverythingOpen)
 {
     addSheetFunction(206901, "甲");
