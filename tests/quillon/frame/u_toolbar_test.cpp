@@ -143,8 +143,10 @@ TEST_F(FrameToolbar, opensAButtonForEveryItemWithAPictureAtAnyDepth)
     widgets::screenshot(window, "frame_toolbar");
 
     file.toolbar.order = 0;
+    file.toolbar.picture = "Open!";
     button("hidden")->imenu->toolbar.visible = true;
     toolbar->of_readfrommenu();
+    EXPECT_EQ(button("file")->is_picname, "Open!");
     EXPECT_EQ(row(), (QStringList{"file", "open", "hidden", "|", "gap", "gap2"}));
 }
 
