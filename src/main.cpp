@@ -9,6 +9,7 @@
 int main(int argc, char **argv)
 {
     const bool upgrade = takeStartOption(argc, argv, "--upgrade");
+    const QString mainWindow = takeStartOption(argc, argv, "--classic") ? "w_frame" : "w_main2";
     if (isCommandLine(argc, argv))
         return runCommandLine(argc, argv);
 
@@ -21,7 +22,7 @@ int main(int argc, char **argv)
 
     tabrel program;
     program.upgradeAtStart = upgrade;
-    if (program.open())
+    if (program.open(mainWindow))
         windows::runUntilAllClosed();
     program.close();
     return EXIT_SUCCESS;

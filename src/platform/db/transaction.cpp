@@ -249,6 +249,11 @@ QString Transaction::database() const
     return d->options ? d->options->database : QString();
 }
 
+std::optional<ConnectOptions> Transaction::connectOptions() const
+{
+    return d->options;
+}
+
 bool Transaction::commit()
 {
     if (!d->begin())

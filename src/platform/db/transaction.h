@@ -100,6 +100,8 @@ public:
     bool disconnect(); // rolls back; harmless when not connected
     bool isConnected() const;
     QString database() const;
+    // What it connected with, password included, for a tool that has to reach the same database.
+    std::optional<ConnectOptions> connectOptions() const;
 
     [[nodiscard]] bool commit();
     bool rollback(); // leaves error() as it was, so that a failure can still be shown

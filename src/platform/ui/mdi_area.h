@@ -46,11 +46,19 @@ public:
     // Asks each sheet, from the last opened on. False as soon as one refuses.
     bool closeAll();
 
+    // The area in which the sheets lie, and the sub-window around one sheet.
+    QWidget *client() const;
+    QWidget *frameOf(const Window *sheet) const;
+
     // Comes after the old sheet's deactivated() and before the new one's activated(), with the new one, or
     // with null when the last has closed.
     Event<void(Window *)> onActiveChanging;
 
 private:
+    void makeActive(Window *sheet);
+    void present(Window *sheet);
+    void remove(const Window *sheet);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

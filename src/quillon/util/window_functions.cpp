@@ -114,3 +114,11 @@ int f_getsheetcount()
                                              }))
                  : 0;
 }
+
+bool f_closewindowsbeside(const Window *frame)
+{
+    const QList<Window *> open = windows::all();
+    return std::ranges::all_of(QList<QPointer<Window>>(open.rbegin(), open.rend()), [frame](Window *window) {
+        return !window || window == frame || !window->isWindow() || window->close();
+    });
+}

@@ -29,3 +29,6 @@ int f_setwincenter(Window &ao_windows);
 Window *f_getparentwindow();
 // The sheets of the classic frame; 0 while that is not open.
 int f_getsheetcount();
+// Asks every other window of its own to close, the one opened last first. False as soon as one refuses:
+// one that stayed open would keep the program running without a database to save to.
+bool f_closewindowsbeside(const Window *frame);

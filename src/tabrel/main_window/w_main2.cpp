@@ -11,6 +11,7 @@
 #include "quillon/frame/u_statusbar.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/help.h"
+#include "quillon/util/window_functions.h"
 
 #include <QTimer>
 
@@ -51,15 +52,6 @@ constexpr StripButton stripButtons[] = {
 QString clockText()
 {
     return wallclock::now().toString("yyyy-MM-dd hh:mm");
-}
-
-// One that stayed open would keep the program running, without a database to save to.
-bool closeWindowsBeside(const Window *frame)
-{
-    const QList<Window *> open = windows::all();
-    return std::ranges::all_of(QList<QPointer<Window>>(open.rbegin(), open.rend()), [frame](Window *window) {
-        return !window || window == frame || !window->isWindow() || window->close();
-    });
 }
 
 } // namespace
@@ -176,7 +168,7 @@ bool w_main2::closeQuery()
     if (!dialogs::confirm("确认", "您真的要退出系统吗？"))
         return false;
     context().gb_allowclose = true;
-    if (!closeWindowsBeside(this) || !uo_powerdock->closeAll())
+    if (!f_closewindowsbeside(this) || !uo_powerdock->closeAll())
         return false;
     dw1.stopdwhelper();
     sqlca().disconnect();

@@ -1,15 +1,12 @@
 #include "tabrel/main_window/w_tips.h"
 
 #include "context/context.h"
-#include "platform/core/ini.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/controls.h"
 
 REGISTER_WINDOW(w_tips);
 
 namespace {
-
-constexpr auto section = "app_env";
 
 constexpr struct {
     const char *title;
@@ -30,7 +27,7 @@ bool isAdministrator()
 
 } // namespace
 
-w_tips::w_tips()
+w_tips::w_tips() : m_ring(int(std::size(tips)))
 {
     setOuterSize(1797, 1036);
     setWindowTitle("欢迎使用");
@@ -66,8 +63,8 @@ void w_tips::makeButtons()
         return button;
     };
     auto *cb_close = addButton(104, "退出", [this] { close(); });
-    addButton(236, "上一个(&P)", [this] { wf_tips(ii_num - 1); });
-    addButton(368, "下一个(&N)", [this] { wf_tips(ii_num + 1); });
+    addButton(236, "上一个(&P)", [this] { wf_tips(m_ring.previous()); });
+    addButton(368, "下一个(&N)", [this] { wf_tips(m_ring.next()); });
     addButton(500, "关闭", [this] { close(); });
     cb_menu = addButton(696, "menu", [] {
         if (isAdministrator())
@@ -83,15 +80,13 @@ void w_tips::opened()
 {
     w_center::opened();
     st_2->setText("欢迎使用" + context().gs_msgname);
-    wf_tips(ini::read(context().gs_inipath, section, "tips_num", "1").toInt());
+    wf_tips(m_ring.moveToStored());
 }
 
 void w_tips::wf_tips(int number)
 {
-    const int count = int(std::size(tips));
-    ii_num = number > count ? 1 : number < 1 ? count : number;
-    st_title->setText(tips[ii_num - 1].title);
-    st_tips->setText(QString("　　") + tips[ii_num - 1].text);
+    st_title->setText(tips[number - 1].title);
+    st_tips->setText(QString("　　") + tips[number - 1].text);
 }
 
 // Esc is left to the cancel button.
@@ -99,14 +94,13 @@ bool w_tips::keyPressed(const KeyPress &key)
 {
     if (key.key != Qt::Key_PageUp && key.key != Qt::Key_PageDown)
         return false;
-    wf_tips(ii_num + (key.key == Qt::Key_PageUp ? -1 : 1));
+    wf_tips(key.key == Qt::Key_PageUp ? m_ring.previous() : m_ring.next());
     return true;
 }
 
 bool w_tips::closeQuery()
 {
-    ini::write(context().gs_inipath, section, "tips", cbx_1->isChecked() ? "1" : "0");
-    ini::write(context().gs_inipath, section, "tips_num", QString::number(ii_num));
+    m_ring.store(cbx_1->isChecked());
     return true;
 }
 

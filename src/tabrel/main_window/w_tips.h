@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillon/controls/tip_ring.h"
 #include "quillon/frame/w_center.h"
 
 class Button;
@@ -29,8 +30,7 @@ protected:
 private:
     void makeCard();
     void makeButtons();
-    // A number beyond the last tip gives the first, and one before the first the last.
     void wf_tips(int number);
 
-    int ii_num = 0;
+    TipRing m_ring;
 };

@@ -30,7 +30,7 @@ public:
     Button *cb_menu;
 
     // Shows a module's page, heading and other functions; 0 stands for the frequently used functions.
-    void showModule(qint64 moduleid, const QString &name);
+    Q_INVOKABLE void showModule(qint64 moduleid, const QString &name);
     void wf_selectedmodule(qint64 al_module);
     // "add" puts the function of the last right click among the frequently used; anything else removes it.
     Q_INVOKABLE void wf_cygn(const QString &as_para);

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "context/main_frame.h"
+#include "quillon/frame/favourites.h"
 #include "quillon/menus/m_pub_popmenu.h"
 #include "tabrel/navigation/function_page.h"
 #include "tabrel/navigation/w_module.h"
@@ -79,10 +80,5 @@ void w_module::offerFavourite(DataView &list, qint64 funcid)
 
 void w_module::wf_cygn(const QString &as_para)
 {
-    const bool written =
-        sqlca().execute("insert into pub_userlast (userid, funcid, comflag) values (?, ?, ?) "
-                        "on duplicate key update comflag = values(comflag)",
-                        {context().gs_roleid, il_selectedid, as_para == "add" ? 1 : 0});
-    if (!written || !sqlca().commit())
-        sqlca().rollback();
+    favourites::wf_cygn(il_selectedid, as_para);
 }

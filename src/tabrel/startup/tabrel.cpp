@@ -81,7 +81,7 @@ tabrel::tabrel()
     is_dsnname = "vrnmysql_new";
 }
 
-bool tabrel::open()
+bool tabrel::open(const QString &mainWindow)
 {
     loadSettings();
     if (!signIn())
@@ -93,7 +93,7 @@ bool tabrel::open()
     // The logins need neither, and asking the print system for its printers can take seconds.
     g_api();
     choosePrinter();
-    return windows::open("w_main2").window;
+    return windows::open(mainWindow).window;
 }
 
 void tabrel::close()

@@ -13,7 +13,8 @@ public:
     bool upgradeAtStart = false;
 
     // True when the main window is open; false when the user has been refused or has given up.
-    [[nodiscard]] bool open();
+    [[nodiscard]] bool open(const QString &mainWindow = "w_main2");
+
     void close();
 
     // These two write the MySQL source.

@@ -21,7 +21,8 @@ protected:
     }
 
     // The keys typed in each login window in turn.
-    static bool start(const QList<std::function<void()>> &steps, bool upgrade = false)
+    static bool start(const QList<std::function<void()>> &steps, bool upgrade = false,
+                      const QString &mainWindow = "w_main2")
     {
         for (const auto &step : steps) {
             inNextModal([step](QWidget &window) {
@@ -33,7 +34,7 @@ protected:
         }
         tabrel program;
         program.upgradeAtStart = upgrade;
-        return program.open();
+        return program.open(mainWindow);
     }
 
     static void signIn() { type("683\n"); }
@@ -86,6 +87,23 @@ TEST(StartOptions, areTakenOutOfTheArguments)
     EXPECT_STREQ(argv[1], "-style");
     EXPECT_EQ(argv[2], nullptr);
     EXPECT_FALSE(takeStartOption(argc, argv, "--upgrade"));
+}
+
+TEST_F(StartUp, theClassicOptionOpensTheClassicFrameInPlaceOfTheMainWindow)
+{
+    char program[] = "tabrel", classic[] = "--classic", style[] = "-style=fusion";
+    char *argv[] = {program, classic, style, nullptr};
+    int argc = 3;
+    EXPECT_TRUE(takeStartOption(argc, argv, "--classic"));
+    EXPECT_EQ(argc, 2);
+    EXPECT_STREQ(argv[1], "-style=fusion");
+    EXPECT_EQ(argv[2], nullptr);
+
+    central.addAccountSet();
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    EXPECT_TRUE(start({signIn, goOn, signIn}, false, "w_frame"));
+    EXPECT_TRUE(windows::find("w_frame"));
+    EXPECT_FALSE(windows::find("w_main2"));
 }
 
 using ApplicationRoutines = ShopTest;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Writes the connected account set's database, with the database's own dump program, into the folder of
+// the day under config.ini [boot] bakpath. The password goes to the program in an option file that only
+// the user can read and that is removed afterwards, never on its command line.
+class DatabaseBackup
+{
+public:
+    // bakpath, the date as yyyy-mm-dd, and a slash; a relative bakpath lies in the program folder.
+    static QString folderOfToday();
+
+    // Told what is being done and how far it has got, from 0 to 1.
+    std::function<void(const QString &, double)> onProgress = [](const QString &, double) {};
+
+    // The file written, or nothing; then errorText() says why, in Chinese.
+    std::optional<QString> run();
+    QString errorText() const { return m_error; }
+
+private:
+    std::optional<QString> fail(const QString &reason);
+
+    QString m_error;
+};

@@ -1,0 +1,13 @@
+#include "quillon/frame/favourites.h"
+
+#include "context/context.h"
+
+void favourites::wf_cygn(qint64 funcid, const QString &as_para)
+{
+    const bool written =
+        sqlca().execute("insert into pub_userlast (userid, funcid, comflag) values (?, ?, ?) "
+                        "on duplicate key update comflag = values(comflag)",
+                        {context().gs_roleid, funcid, as_para == "add" ? 1 : 0});
+    if (!written || !sqlca().commit())
+        sqlca().rollback();
+}

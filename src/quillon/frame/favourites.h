@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The role's frequently used functions, which the navigation page and the classic frame's tree list.
+namespace favourites {
+
+// "add" puts the function among them, any other text takes it out; a failure is rolled back quietly.
+void wf_cygn(qint64 funcid, const QString &as_para);
+
+} // namespace favourites

@@ -1,0 +1,54 @@
+#include "platform/core/clock.h"
+#include "platform/core/ini.h"
+#include "quillon/frame/database_backup.h"
+#include "support/shop_test.h"
+
+#include <QDir>
+
+namespace {
+
+using Backup = ShopTest;
+
+TEST_F(Backup, liesInTheFolderOfTheDayUnderTheConfiguredPath)
+{
+    wallclock::freeze(QDateTime({2026, 3, 5}, {17, 30, 5}));
+    const std::pair<QString, QString> cases[] = {
+        {"", folder.path("backup/2026-03-05/")},
+        {"备份\\", folder.path("备份/2026-03-05/")},
+        {"/srv/备份", "/srv/备份/2026-03-05/"},
+    };
+    for (const auto &[configured, expected] : cases) {
+        ini::write("config.ini", "boot", "bakpath", configured);
+        EXPECT_EQ(DatabaseBackup::folderOfToday(), QDir::cleanPath(expected) + '/');
+    }
+    wallclock::freeze({});
+}
+
+TEST_F(Backup, reportsItsProgressAndLeavesNoPasswordBehind)
+{
+    QList<double> progress;
+    DatabaseBackup backup;
+    backup.onProgress = [&](const QString &text, double done) {
+        EXPECT_TRUE(text.startsWith("备份数据到" + DatabaseBackup::folderOfToday()));
+        progress << done;
+    };
+    const std::optional<QString> file = backup.run();
+    ASSERT_TRUE(file) << backup.errorText().toStdString();
+    EXPECT_TRUE(paths::readFile(*file).value_or("").trimmed().split('\n').last().startsWith("-- Dump completed"));
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
+    EXPECT_GT(progress[progress.size() - 2], 0.9);
+    EXPECT_EQ(progress.last(), 1);
+    EXPECT_TRUE(QDir::temp().entryList({"tabrel-backup-*"}).isEmpty());
+    EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList({"*.part"}).isEmpty());
+}
+
+TEST_F(Backup, failsWithAReasonWithoutAConnection)
+{
+    sqlca().disconnect();
+    DatabaseBackup backup;
+    EXPECT_FALSE(backup.run());
+    EXPECT_EQ(backup.errorText(), "没有连接账套的数据库，无法备份");
+}
+
+} // namespace
