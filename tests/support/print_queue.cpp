@@ -38,12 +38,25 @@ bool writeText(const QString &path, const QString &text)
 
 } // namespace
 
-// As root the queue has the PDF driver's own backend, which writes the PDF files. Other users cannot run
-// that backend; their queue hands the driver's PostScript to a file, which the same interpreter that the
-// backend calls turns into PDF.
 bool PrintQueue::asRoot()
 {
     return geteuid() == 0;
+}
+
+// The PDF driver's own backend, which writes the PDF files, runs only for root, and it reads its settings
+// from a fixed place that only a private mount can point at ours. Where either is missing, the queue hands
+// the driver's PostScript to a file, which the interpreter that the backend calls turns into PDF.
+bool PrintQueue::withBackend()
+{
+    static const bool possible = [] {
+        if (!asRoot())
+            return false;
+        QProcess probe;
+        probe.start(program("unshare"), {"--mount", "--propagation", "private", "true"});
+        return probe.waitForFinished(patienceMs) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
+    }();
+    return possible;
 }
 
 QString PrintQueue::unavailable()
@@ -70,7 +83,7 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
         QFile::setPermissions(m_folder.path(),
                               QFile::permissions(m_folder.path()) | QFile::ExeOther | QFile::ReadOther);
         const group *printing = getgrnam("lp");
-        for (const char *sub : {"spool", "cache", "state"})
+        for (const char *sub : {"spool", "cache", "state", "file"})
             if (!printing || chown(qPrintable(folder.filePath(sub)), 0, printing->gr_gid) != 0 ||
                 !QFile::setPermissions(folder.filePath(sub), QFileDevice::Permissions(0x7770)))
                 throw std::runtime_error("cannot prepare the spool folders");
@@ -102,7 +115,7 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
     m_server.setStandardOutputFile(folder.filePath("log/server_output"));
     const QStringList server{"-f", "-c", folder.filePath("cupsd.conf"), "-s",
                              folder.filePath("cups-files.conf")};
-    if (asRoot())
+    if (withBackend())
         m_server.start(program("unshare"),
                        QStringList{"--mount", "--propagation", "private", "sh", "-c",
                                    R"(mount --bind "$1" "$2" && shift 2 && exec cupsd "$@")", "sh",
@@ -131,7 +144,7 @@ QString PrintQueue::printedFile() const
 
 void PrintQueue::add()
 {
-    const QString device = asRoot() ? "cups-pdf:/" : "file://" + printedFile();
+    const QString device = withBackend() ? "cups-pdf:/" : "file://" + printedFile();
     if (!admin("lpadmin", {"-p", m_name, "-E", "-v", device, "-P", driver}))
         throw std::runtime_error("cannot add the print queue");
 }
@@ -168,7 +181,7 @@ bool PrintQueue::admin(const QString &name, const QStringList &arguments, const 
 // A finished job's PostScript becomes the next PDF file of the output.
 void PrintQueue::collectPrintedFile() const
 {
-    if (asRoot() || !QFileInfo::exists(printedFile()) || pendingJobs() > 0)
+    if (withBackend() || !QFileInfo::exists(printedFile()) || pendingJobs() > 0)
         return;
     const QString pdf =
         QDir(m_folder.filePath("out")).filePath(QString("job-%1.pdf").arg(++m_collected, 3, 10, QChar('0')));

@@ -36,6 +36,7 @@ public:
 private:
     // True when the tool succeeds and says the answer.
     static bool asRoot();
+    static bool withBackend();
     QString printedFile() const;
     void collectPrintedFile() const;
     void add();
