@@ -92,11 +92,11 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     }
 
     EXPECT_EQ(expectWholeNotes(), QSet<QString>(confirmed.begin(), confirmed.end()));
-    EXPECT_TRUE(messages.contains("保存失败"));
+    EXPECT_FALSE(messages.filter("保存失败").isEmpty());
     report(QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits, %5 left to the user to check")
                .arg(kills)
                .arg(confirmed.size())
-               .arg(messages.count("保存失败"))
+               .arg(messages.filter("保存失败").size())
                .arg(messages.filter("提交时").size())
                .arg(messages.filter("无法确定").size()));
 }
@@ -114,7 +114,8 @@ TEST_F(AbsentServer, TheSaveFailsKeepsTheEditsAndWorksOnceTheServerIsBack)
         server.kill();
         const QStringList told = clerk.perform({"save"});
         EXPECT_EQ(told.size(), 2);
-        EXPECT_EQ(told.value(1), "保存失败");
+        EXPECT_EQ(told.value(0).section('\n', -1), DbError::lostServerText);
+        EXPECT_EQ(told.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
         EXPECT_EQ(clerk.screen, "编辑 " + shown);
 
         server.start();

@@ -1,5 +1,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
+#include "platform/core/settings.h"
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/uo_select.h"
@@ -9,6 +10,7 @@
 #include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
 #include "support/pdf.h"
+#include "support/printers.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
 #include "support/spreadsheets.h"
@@ -87,7 +89,7 @@ protected:
         click("保存");
         const QStringList texts = dialogs.takeTexts();
         EXPECT_TRUE(texts.value(0).startsWith("提交时与数据库的连接中断")) << qPrintable(texts.join('|'));
-        EXPECT_EQ(texts.value(1), "保存失败");
+        EXPECT_EQ(texts.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
     }
 
     w_delivery_note *note = nullptr;
@@ -529,6 +531,27 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
         click("删除");
         EXPECT_EQ(dialogs.takeTexts().size(), 1);
     }
+}
+
+// Killed, or stopped so that it answers nothing: either way the clerk learns it in words and loses nothing.
+TEST_F(DeliveryNoteLostCommit, AServerThatIsGoneOrHungIsNamedAndTheNoteSavedOnceItIsBack)
+{
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("2")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
+        delivery_notes::fill(*note, "甲", 2);
+        (network.*fault)(true);
+        click("保存");
+        const QStringList texts = dialogs.takeTexts();
+        EXPECT_EQ(texts.value(0).section('\n', -1), DbError::lostServerText) << qPrintable(texts.join('|'));
+        EXPECT_EQ(texts.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
+        EXPECT_EQ(shownLines(), "产品1=2.00 产品2=4.00");
+        (network.*fault)(false);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    }
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=4.00 0002:甲:产品1=2.00 0002:甲:产品2=4.00");
 }
 
 TEST_F(DeliveryNoteLostCommit, LinesAddedToAStoredNoteAreNotAddedTwice)
