@@ -129,7 +129,7 @@ TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
                    "order by id"),
               (QList<ValueList>{{"XS202603050001 0000001 螺丝 M4 盒 12.50"},
                                 {"XS202603050001 0000002 螺母 M4 个 25.00 急用"},
-                                {"XS202603050001 砂纸 80目 张纸 3.35"}}));
+                                {"XS202603050001 0000004 砂纸 80目 张纸 3.35"}}));
     EXPECT_EQ(value("select memory_code from fz_tbl where fz_column = 'cp_unit' and fz_value = '张纸'"),
               Value("ZZ"));
     widgets::screenshot(note->window(), "note_saved");
@@ -324,6 +324,50 @@ TEST_F(DeliveryNoteEntry, AQueryNarrowsTheNotesAndRefreshKeepsIt)
 
     note->wf_retrieve("kh_mc = '丙'");
     EXPECT_EQ(note->dw_main->rowCount() + note->dw_detail->rowCount(), 0);
+}
+
+// As the first-start tip promises: what a note names that is not on file is on file once the note is saved,
+// with the note or not at all, and the next note finds it by its initials.
+TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
+{
+    const auto startNote = [this](const QString &customer) {
+        note->ue_rowappend();
+        note->dw_main->setItem(1, "kh_mc", customer);
+        const QStringList lines[] = {{"钢钉", "2寸", "盒"}, {"螺丝", "M4", "盒"}, {"钢钉", "2寸", "盒"}};
+        for (int row = 1; row <= 3; ++row) {
+            for (int column = 0; column < 3; ++column)
+                note->dw_detail->setItem(row, QStringList{"cp_mc", "cp_gg", "cp_unit"}[column],
+                                         lines[row - 1][column]);
+            note->dw_detail->setItem(row, "quantity", 1);
+            note->dw_detail->setItem(row, "price", 3);
+        }
+    };
+    const QString products =
+        "select cp_bm, cp_mc, cp_gg, price, lb_bm, memory_code from cp_tbl order by cp_bm";
+    const QList<ValueList> productsBefore = rows(products);
+
+    run("create trigger refuse before insert on sh_detail_tbl for each row signal sqlstate '45000'");
+    startNote("王五五金店");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts().value(1), "保存失败");
+    EXPECT_EQ(value("select count(*) from contacts_tbl"), 2);
+    EXPECT_EQ(rows(products), productsBefore);
+
+    run("drop trigger refuse");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(rows("select kh_bm, lb_bm, memory_code from contacts_tbl where kh_mc = '王五五金店'"),
+              QList<ValueList>({{"KH0003", "000", "WWWJD"}}));
+    QList<ValueList> productsAfter = productsBefore;
+    productsAfter << ValueList{"0000004", "钢钉", "2寸", 3, "000", "GD"};
+    EXPECT_EQ(rows(products), productsAfter); // the known one keeps its price
+    EXPECT_EQ(value("select concat(h.kh_bm, ':', group_concat(cp_bm order by id)) from vrn_main_tbl h join "
+                    "sh_detail_tbl using (main_id)"),
+              "KH0003:0000004,0000001,0000004");
+
+    control(Qt::Key_N);
+    widgets::type("wwwjd\n");
+    EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "王五五金店KH0003");
 }
 
 TEST_F(DeliveryNoteSaving, IncompleteNotesAreRefused)
@@ -526,7 +570,7 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
         click("保存");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
         EXPECT_EQ(stored(), "0007:甲:产品1=10.00 0007:甲:产品3=6.00");
-        EXPECT_EQ(value("select max_no from max_tbl"), Value(7));
+        EXPECT_EQ(value("select max_no from max_tbl where tbl_name = 'vrn_main_tbl'"), Value(7));
         dialogs.answer(Answer::Yes);
         click("删除");
         EXPECT_EQ(dialogs.takeTexts().size(), 1);

@@ -5,10 +5,17 @@
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/string_functions.h"
 
+// A code that was typed or imported may have been taken outside the series.
 std::optional<QString> DocumentNumbering::Codes::draw() const
 {
     const QString category = f_str_isnull(is_default_lb) ? QString("000") : is_default_lb;
-    return numbering::drawCode(is_tbl, f_get_bm_firstchar(is_lb_tbl, is_tbl, category), il_len);
+    const QString prefix = f_get_bm_firstchar(is_lb_tbl, is_tbl, category);
+    for (;;) {
+        const std::optional<QString> code = numbering::drawCode(is_tbl, prefix, il_len);
+        const int free = code ? f_check_no(is_tbl, *code) : -1;
+        if (free != 0)
+            return free == 1 ? code : std::nullopt;
+    }
 }
 
 bool DocumentNumbering::load()
