@@ -117,8 +117,15 @@ QSet<QString> SharedShopTest::expectWholeNotes()
         {"notes stored twice", "select kh_mc from vrn_main_tbl group by kh_mc having count(*) > 1"},
         {"days with a gap in their numbers", "select left(bill_no, 10) from vrn_main_tbl group by 1 having "
                                              "max(mid(bill_no, 11) + 0) <> count(*)"},
-        {"series ahead of their notes", "select prefix from max_tbl where max_no <> (select count(*) from "
-                                        "vrn_main_tbl where left(bill_no, 10) = prefix)"},
+        {"series ahead of their notes",
+         "select prefix from max_tbl where tbl_name = 'vrn_main_tbl' and max_no <> "
+         "(select count(*) from vrn_main_tbl where left(bill_no, 10) = prefix)"},
+        {"notes whose customer is not on file once",
+         "select kh_mc from vrn_main_tbl h left join contacts_tbl c using (kh_bm, kh_mc) group by main_id "
+         "having count(c.id) <> 1"},
+        {"lines whose product is not on file once",
+         "select l.cp_mc from sh_detail_tbl l left join cp_tbl p on p.cp_mc = l.cp_mc and p.cp_gg = "
+         "ifnull(l.cp_gg, '') group by l.id having count(p.id) <> 1 or min(p.cp_bm) <> min(l.cp_bm)"},
     };
     for (const auto &[fault, select] : faults) {
         for (const ValueList &row : root.rows(select))

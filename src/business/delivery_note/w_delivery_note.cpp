@@ -252,7 +252,8 @@ bool w_delivery_note::checkLines()
 
 // A customer or product typed in that is not on file is added to it in the note's own transaction, so that
 // the next note finds it by its initials. One on file of that name is taken as it is. The customer gets its
-// code where the head gets it, the products theirs here.
+// code where the head gets it, the products theirs here. A drawn code holds its series until the commit, so a
+// second look after the draw also sees one that another clerk has just added under that name.
 bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead)
 {
     const int head = dw_main->currentRow();
@@ -264,13 +265,15 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     if (customer == StoredRecord::Failed)
         return failed();
     for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
-        const StoredRecord product = takeStoredCode(*dw_detail, row, products);
-        if (product == StoredRecord::Failed)
+        StoredRecord product = takeStoredCode(*dw_detail, row, products);
+        const std::optional<QString> code =
+            product == StoredRecord::Missing ? numbering.products.draw() : std::nullopt;
+        if (code)
+            product = takeStoredCode(*dw_detail, row, products);
+        if (product == StoredRecord::Failed || (product == StoredRecord::Missing && !code))
             return failed();
         if (product == StoredRecord::Missing) {
-            const std::optional<QString> code = numbering.products.draw();
-            if (!code || !dw_detail->setItem(row, products.codeColumn, *code))
-                return failed();
+            dw_detail->setItem(row, products.codeColumn, *code);
             m_newProductLines << dw_detail->rowId(row);
             if (!storeRecord(*dw_detail, row, products, *m_products))
                 return failed();
@@ -278,8 +281,19 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     }
     if (!completeHead())
         return false;
-    return customer != StoredRecord::Missing || storeRecord(*dw_main, head, customers, *m_customers) ||
-           failed();
+    if (customer != StoredRecord::Missing)
+        return true;
+    const Value drawn = dw_main->item(head, customers.codeColumn);
+    dw_main->setItem(head, customers.codeColumn, {});
+    switch (takeStoredCode(*dw_main, head, customers)) {
+    case StoredRecord::Found:
+        return true;
+    case StoredRecord::Missing:
+        dw_main->setItem(head, customers.codeColumn, drawn);
+        return storeRecord(*dw_main, head, customers, *m_customers) || failed();
+    default:
+        return failed();
+    }
 }
 
 // A save that fails gives back the codes that it drew, the products' as well as the head's.
