@@ -267,7 +267,7 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
         StoredRecord product = takeStoredCode(*dw_detail, row, products);
         const std::optional<QString> code =
-            product == StoredRecord::Missing ? numbering.products.draw() : std::nullopt;
+            product == StoredRecord::Missing ? numbering.products.drawUnused() : std::nullopt;
         if (code)
             product = takeStoredCode(*dw_detail, row, products);
         if (product == StoredRecord::Failed || (product == StoredRecord::Missing && !code))

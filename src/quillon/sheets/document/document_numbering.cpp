@@ -5,16 +5,20 @@
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/string_functions.h"
 
-// A code that was typed or imported may have been taken outside the series.
 std::optional<QString> DocumentNumbering::Codes::draw() const
 {
     const QString category = f_str_isnull(is_default_lb) ? QString("000") : is_default_lb;
-    const QString prefix = f_get_bm_firstchar(is_lb_tbl, is_tbl, category);
+    return numbering::drawCode(is_tbl, f_get_bm_firstchar(is_lb_tbl, is_tbl, category), il_len);
+}
+
+// A code that was typed or imported may have been taken outside the series.
+std::optional<QString> DocumentNumbering::Codes::drawUnused() const
+{
     for (;;) {
-        const std::optional<QString> code = numbering::drawCode(is_tbl, prefix, il_len);
-        const int free = code ? f_check_no(is_tbl, *code) : -1;
-        if (free != 0)
-            return free == 1 ? code : std::nullopt;
+        const std::optional<QString> code = draw();
+        const int unused = code ? f_check_no(is_tbl, *code) : -1;
+        if (unused != 0)
+            return unused == 1 ? code : std::nullopt;
     }
 }
 
@@ -57,7 +61,7 @@ bool DocumentNumbering::complete(RowStore &head, const QString &numberColumn) co
     for (const Codes *party : {&customers, &vendors}) {
         const bool lacksCode =
             row > 0 && !f_str_isnull(party->is_col) && f_str_isnull(head.item(row, party->is_col));
-        if (lacksCode && !fill(party->is_col, party->draw()))
+        if (lacksCode && !fill(party->is_col, party->drawUnused()))
             return false;
     }
     return !isNewDocument || fill(numberColumn, drawNumber());

@@ -17,7 +17,8 @@ public:
         QString is_col;        // the head column that holds such a code, if any
         int il_len = 0;
 
-        std::optional<QString> draw() const; // one that the table does not hold yet
+        std::optional<QString> draw() const;
+        std::optional<QString> drawUnused() const; // passes over codes that the table holds already
     };
 
     QString is_max_tbl; // the document table, which names the rule and the series
