@@ -32,12 +32,21 @@ struct Installation {
         fillAccountSet(db, "vrn", set_templates::tables());
     }
 
+    // With the server's time limit, or the default.
+    void writeSettings(int timeoutSeconds = 0) const
+    {
+        QString settings = QString("[database]\nserver=127.0.0.1\nport=%1\npassword=%2\n")
+                               .arg(server.port())
+                               .arg(userPassword);
+        if (timeoutSeconds > 0)
+            settings += QString("timeout=%1\n").arg(timeoutSeconds);
+        if (!paths::writeFile(folder.filePath("tabrel.conf"), settings.toUtf8()))
+            throw std::runtime_error("cannot write the settings");
+    }
+
     void install() const
     {
-        const QString settings = "[database]\nserver=127.0.0.1\nport=%1\npassword=%2\n";
-        if (!paths::writeFile(folder.filePath("tabrel.conf"),
-                              settings.arg(server.port()).arg(userPassword).toUtf8()))
-            throw std::runtime_error("cannot write the settings");
+        writeSettings();
         QProcess installer;
         installer.setWorkingDirectory(folder.path());
         installer.start(QCoreApplication::applicationDirPath() + "/tabrel",
@@ -72,6 +81,16 @@ SharedShopTest::SharedShopTest() : server(installation().server), root(installat
     EXPECT_EQ(root.value("select @@innodb_flush_log_at_trx_commit").toInt(), 1);
     for (const QString table : {"vrn_main_tbl", "sh_detail_tbl", "max_tbl"})
         root.run("delete from " + table);
+}
+
+SharedShopTest::~SharedShopTest()
+{
+    installation().writeSettings();
+}
+
+void SharedShopTest::limitServerSilence(int seconds)
+{
+    installation().writeSettings(seconds);
 }
 
 void SharedShopTest::report(const QString &figures)
