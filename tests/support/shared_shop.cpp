@@ -143,7 +143,8 @@ QSet<QString> SharedShopTest::expectWholeNotes()
          "select kh_mc from vrn_main_tbl h left join contacts_tbl c using (kh_bm, kh_mc) group by main_id "
          "having count(c.id) <> 1"},
         {"lines whose product is not on file once",
-         "select l.cp_mc from sh_detail_tbl l left join cp_tbl p on p.cp_mc = l.cp_mc and p.cp_gg = "
+         "select l.cp_mc from sh_detail_tbl l left join cp_tbl p on p.cp_mc = l.cp_mc and ifnull(p.cp_gg, "
+         "'') = "
          "ifnull(l.cp_gg, '') group by l.id having count(p.id) <> 1 or min(p.cp_bm) <> min(l.cp_bm)"},
     };
     for (const auto &[fault, select] : faults) {

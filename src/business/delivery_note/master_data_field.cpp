@@ -83,10 +83,10 @@ StoredRecord takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
 {
     if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
         return StoredRecord::NotAsked;
-    QStringList conditions;
-    ValueList values;
-    for (const QString &column : QStringList{field.nameColumn} + field.identity) {
-        conditions << column + " = ?";
+    QStringList conditions{field.nameColumn + " = ?"};
+    ValueList values{grid.item(row, field.nameColumn)};
+    for (const QString &column : field.identity) {
+        conditions << "ifnull(" + column + ", '') = ?"; // older rows may hold null for an empty text
         values << stored(grid, row, column);
     }
     const auto found = sqlca().selectAll(QString("select %1 from %2 where %3 order by %1 limit 1")

@@ -333,8 +333,9 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     const auto startNote = [this](const QString &customer) {
         note->ue_rowappend();
         note->dw_main->setItem(1, "kh_mc", customer);
-        const QStringList lines[] = {{"钢钉", "2寸", "盒"}, {"螺丝", "M4", "盒"}, {"钢钉", "2寸", "盒"}};
-        for (int row = 1; row <= 3; ++row) {
+        const QStringList lines[] = {
+            {"钢钉", "2寸", "盒"}, {"螺丝", "M4", "盒"}, {"钢钉", "2寸", "盒"}, {"扳手", "", "把"}};
+        for (int row = 1; row <= 4; ++row) {
             for (int column = 0; column < 3; ++column)
                 note->dw_detail->setItem(row, QStringList{"cp_mc", "cp_gg", "cp_unit"}[column],
                                          lines[row - 1][column]);
@@ -363,7 +364,7 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     EXPECT_EQ(rows(products), productsAfter); // the known one keeps its price
     EXPECT_EQ(value("select concat(h.kh_bm, ':', group_concat(cp_bm order by id)) from vrn_main_tbl h join "
                     "sh_detail_tbl using (main_id)"),
-              "KH0003:0000004,0000001,0000004");
+              "KH0003:0000004,0000001,0000004,0000003");
 
     control(Qt::Key_N);
     widgets::type("wwwjd\n");
