@@ -301,7 +301,9 @@ bool Transaction::commit()
 bool Transaction::rollback()
 {
     const DbError shown = d->error;
-    const server_wait::Scope waiting;
+    std::optional<server_wait::Scope> waiting;
+    if (d->pending || d->cursor)
+        waiting.emplace();
     d->releaseCursor();
     if (d->pending)
         d->endTransaction("rollback");
