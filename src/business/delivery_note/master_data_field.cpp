@@ -100,6 +100,49 @@ StoredRecord takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
     return StoredRecord::Found;
 }
 
+QString recordKey(const RowStore &grid, int row, const MasterDataField &field)
+{
+    QStringList parts;
+    for (const QString &column : QStringList{field.nameColumn} + field.identity)
+        parts << grid.text(row, column);
+    return parts.join(QChar(0x1f));
+}
+
+std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
+                                          const MasterDataField &field)
+{
+    if (rows.isEmpty())
+        return rows;
+    QStringList columns{field.nameColumn};
+    for (const QString &column : field.identity)
+        columns << "ifnull(" + column + ", '')";
+    ValueList names;
+    for (const int row : rows)
+        names << grid.item(row, field.nameColumn);
+    const auto found =
+        sqlca().selectAll(QString("select %1, %2 from %3 where %4 in (%5) order by %2 desc")
+                              .arg(columns.join(", "), field.codeColumn, field.table, field.nameColumn,
+                                   QStringList(names.size(), "?").join(", ")),
+                          names);
+    if (!found)
+        return std::nullopt;
+    QHash<QString, Value> codes; // the first code of each record, as the single question gives it
+    for (const ValueList &record : *found) {
+        QStringList parts;
+        for (int column = 0; column < columns.size(); ++column)
+            parts << record[column].toText();
+        codes.insert(parts.join(QChar(0x1f)), record.last());
+    }
+    QList<int> missing;
+    for (const int row : rows) {
+        if (const auto code = codes.constFind(recordKey(grid, row, field)); code != codes.cend())
+            grid.setItem(row, field.codeColumn, *code);
+        else
+            missing << row;
+    }
+    return missing;
+}
+
 bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)
 {
     const QStringList columns = QStringList{field.codeColumn, field.nameColumn} + field.furtherColumns;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class DataView;
 class GridLookup;
 class RowStore;
@@ -26,6 +28,12 @@ RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataF
 // For a row that names a record without its code: gives it the code of the stored record of that name.
 enum class StoredRecord { NotAsked, Found, Missing, Failed };
 StoredRecord takeStoredCode(RowStore &grid, int row, const MasterDataField &field);
+// The same for many rows with one question to the server. Gives the rows that still lack a code, or nothing
+// on a database error. A row whose name differs from a stored one only in case or blanks is among them.
+std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
+                                          const MasterDataField &field);
+// What tells the record that a row names from others.
+QString recordKey(const RowStore &grid, int row, const MasterDataField &field);
 // Stores the record that the row names, with its code and memory code, in the default category. False on a
 // database error.
 [[nodiscard]] bool storeRecord(const RowStore &grid, int row, const MasterDataField &field,

@@ -264,19 +264,33 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     const StoredRecord customer = takeStoredCode(*dw_main, head, customers);
     if (customer == StoredRecord::Failed)
         return failed();
+    QList<int> lines;
     for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
-        StoredRecord product = takeStoredCode(*dw_detail, row, products);
-        const std::optional<QString> code =
-            product == StoredRecord::Missing ? numbering.products.drawUnused() : std::nullopt;
-        if (code)
-            product = takeStoredCode(*dw_detail, row, products);
-        if (product == StoredRecord::Failed || (product == StoredRecord::Missing && !code))
+        if (!f_str_isnull(dw_detail->item(row, products.nameColumn)) &&
+            f_str_isnull(dw_detail->item(row, products.codeColumn)))
+            lines << row;
+    }
+    const std::optional<QList<int>> unknown = takeStoredCodes(*dw_detail, lines, products);
+    if (!unknown)
+        return failed();
+    QHash<QString, QString> added; // a product on several lines is added once
+    for (const int row : *unknown) {
+        const QString key = recordKey(*dw_detail, row, products);
+        if (added.contains(key)) {
+            dw_detail->setItem(row, products.codeColumn, added[key]);
+            m_newProductLines << dw_detail->rowId(row);
+            continue;
+        }
+        const std::optional<QString> code = numbering.products.drawUnused();
+        const StoredRecord product = code ? takeStoredCode(*dw_detail, row, products) : StoredRecord::Failed;
+        if (product == StoredRecord::Failed)
             return failed();
         if (product == StoredRecord::Missing) {
             dw_detail->setItem(row, products.codeColumn, *code);
             m_newProductLines << dw_detail->rowId(row);
             if (!storeRecord(*dw_detail, row, products, *m_products))
                 return failed();
+            added.insert(key, *code);
         }
     }
     if (!completeHead())
