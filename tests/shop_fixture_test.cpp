@@ -1,5 +1,6 @@
 #include "support/printers.h"
 #include "support/shop_test.h"
+#include "tabrel/account_sets/set_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(ShopFixture, leavesNothingOfOneTestForTheNext)
     EXPECT_EQ(shop.value("select count(*) from pub_t_func where funcid = 999001"), 0);
     EXPECT_EQ(shop.value("select name_op from bas_operators"), "系统操作员");
     EXPECT_EQ(shop.rows("show columns from msg_tbl").size(), 2);
-    EXPECT_EQ(shop.rows("show tables").size(), 73);
+    EXPECT_EQ(shop.rows("show tables").size(), set_templates::tables().size());
     EXPECT_TRUE(sqlca().execute("insert into dept_tbl () values ()"));
     ASSERT_TRUE(sqlca().execute(addProduct));
     EXPECT_EQ(sqlca().lastInsertId(), 1);

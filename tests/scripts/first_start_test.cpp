@@ -71,7 +71,7 @@ protected:
     void expectCompleteSet(TestConnection &central)
     {
         TestConnection set = connectTo(central.value("select database_name from user_database_tbl").toText());
-        EXPECT_EQ(set.rows("show tables").size(), 73);
+        EXPECT_EQ(set.rows("show tables").size(), set_templates::tables().size());
         for (const QString &table : set_templates::copiedTables() + set_templates::categoryTables())
             EXPECT_EQ(set.rows("select * from " + table), central.rows("select * from " + table))
                 << qPrintable(table);

@@ -92,32 +92,38 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     }
 
     EXPECT_EQ(expectWholeNotes(), QSet<QString>(confirmed.begin(), confirmed.end()));
-    EXPECT_TRUE(messages.contains("保存失败"));
+    EXPECT_FALSE(messages.filter("保存失败").isEmpty());
     report(QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits, %5 left to the user to check")
                .arg(kills)
                .arg(confirmed.size())
-               .arg(messages.count("保存失败"))
+               .arg(messages.filter("保存失败").size())
                .arg(messages.filter("提交时").size())
                .arg(messages.filter("无法确定").size()));
 }
 
+// Killed, or stopped so that it answers nothing until the time limit.
 TEST_F(AbsentServer, TheSaveFailsKeepsTheEditsAndWorksOnceTheServerIsBack)
 {
+    limitServerSilence(2);
     const auto clerks = readyClerks(1);
     Clerk &clerk = *clerks[0];
     const std::pair<QStringList, QString> cases[] = {
         {{"new 甲-2 2"}, "甲-2 1,2"},
         {{"edit", "set 0 bz 急用", "set 1 quantity 2", "set 2 quantity 1"}, "甲-2 急用 2,1"},
+        {{"edit", "set 0 bz 下午", "set 1 quantity 1", "set 2 quantity 2"}, "甲-2 下午 1,2"},
     };
+    bool hangs = false;
     for (const auto &[edits, shown] : cases) {
         clerk.perform(edits);
-        server.kill();
+        hangs ? server.pause() : server.kill();
         const QStringList told = clerk.perform({"save"});
         EXPECT_EQ(told.size(), 2);
-        EXPECT_EQ(told.value(1), "保存失败");
+        EXPECT_EQ(told.value(0).section('\n', -1), DbError::lostServerText);
+        EXPECT_EQ(told.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
         EXPECT_EQ(clerk.screen, "编辑 " + shown);
 
-        server.start();
+        hangs ? server.resume() : server.start();
+        hangs = true;
         EXPECT_EQ(clerk.perform({"save"}), QStringList{"保存成功"});
         clerk.perform({"edit"}); // reads it anew
         EXPECT_EQ(clerk.screen, "编辑 " + shown);

@@ -48,6 +48,8 @@ void CommitCutter::relay(QTcpSocket *program)
         program->abort();
         return;
     }
+    if (m_hung)
+        return; // the connection stays open, and the greeting never comes
     const auto committing = std::make_shared<bool>(false);
     const Lost lost = m_next.exchange(Lost::Nothing);
 
@@ -59,6 +61,8 @@ void CommitCutter::relay(QTcpSocket *program)
             program->abort();
             return;
         }
+        if (m_hung)
+            return;
         // A plain read ends in a commit too. sqlca() is waiting for the answer, and so can be asked.
         *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
         if (*committing && lost == Lost::Request)

@@ -22,12 +22,15 @@ public:
     // While it is gone, the server seems to have died: each connection breaks at its next request, and no
     // new one gets through.
     void setServerGone(bool gone) { m_gone = gone; }
+    // While it hangs, the server takes requests and new connections but answers nothing.
+    void setServerHung(bool hung) { m_hung = hung; }
 
 private:
     void relay(QTcpSocket *program);
 
     std::atomic<Lost> m_next = Lost::Nothing;
     std::atomic<bool> m_gone = false;
+    std::atomic<bool> m_hung = false;
     std::unique_ptr<QThread> m_thread; // the program's own waits for the database
     int m_port = 0;
 };

@@ -72,6 +72,16 @@ void PrivateServer::kill()
     m_process.waitForFinished(patienceMs);
 }
 
+void PrivateServer::pause()
+{
+    ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void PrivateServer::resume()
+{
+    ::kill(pid_t(m_process.processId()), SIGCONT);
+}
+
 void PrivateServer::start()
 {
     QStringList arguments = commonArguments() << "--socket=" + socketPath() << "--skip-name-resolve";

@@ -17,6 +17,9 @@ public:
 
     void kill();  // at once, as a power cut would
     void start(); // again, with the same data and address; returns when it answers
+    // Stops it and lets it go on, as a server that hangs without dying.
+    void pause();
+    void resume();
 
     // For root, who has no password; over TCP if the server listens there.
     ConnectOptions options() const;

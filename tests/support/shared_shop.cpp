@@ -32,12 +32,21 @@ struct Installation {
         fillAccountSet(db, "vrn", set_templates::tables());
     }
 
+    // With the server's time limit, or the default.
+    void writeSettings(int timeoutSeconds = 0) const
+    {
+        QString settings = QString("[database]\nserver=127.0.0.1\nport=%1\npassword=%2\n")
+                               .arg(server.port())
+                               .arg(userPassword);
+        if (timeoutSeconds > 0)
+            settings += QString("timeout=%1\n").arg(timeoutSeconds);
+        if (!paths::writeFile(folder.filePath("tabrel.conf"), settings.toUtf8()))
+            throw std::runtime_error("cannot write the settings");
+    }
+
     void install() const
     {
-        const QString settings = "[database]\nserver=127.0.0.1\nport=%1\npassword=%2\n";
-        if (!paths::writeFile(folder.filePath("tabrel.conf"),
-                              settings.arg(server.port()).arg(userPassword).toUtf8()))
-            throw std::runtime_error("cannot write the settings");
+        writeSettings();
         QProcess installer;
         installer.setWorkingDirectory(folder.path());
         installer.start(QCoreApplication::applicationDirPath() + "/tabrel",
@@ -72,6 +81,16 @@ SharedShopTest::SharedShopTest() : server(installation().server), root(installat
     EXPECT_EQ(root.value("select @@innodb_flush_log_at_trx_commit").toInt(), 1);
     for (const QString table : {"vrn_main_tbl", "sh_detail_tbl", "max_tbl"})
         root.run("delete from " + table);
+}
+
+SharedShopTest::~SharedShopTest()
+{
+    installation().writeSettings();
+}
+
+void SharedShopTest::limitServerSilence(int seconds)
+{
+    installation().writeSettings(seconds);
 }
 
 void SharedShopTest::report(const QString &figures)
@@ -117,8 +136,16 @@ QSet<QString> SharedShopTest::expectWholeNotes()
         {"notes stored twice", "select kh_mc from vrn_main_tbl group by kh_mc having count(*) > 1"},
         {"days with a gap in their numbers", "select left(bill_no, 10) from vrn_main_tbl group by 1 having "
                                              "max(mid(bill_no, 11) + 0) <> count(*)"},
-        {"series ahead of their notes", "select prefix from max_tbl where max_no <> (select count(*) from "
-                                        "vrn_main_tbl where left(bill_no, 10) = prefix)"},
+        {"series ahead of their notes",
+         "select prefix from max_tbl where tbl_name = 'vrn_main_tbl' and max_no <> "
+         "(select count(*) from vrn_main_tbl where left(bill_no, 10) = prefix)"},
+        {"notes whose customer is not on file once",
+         "select kh_mc from vrn_main_tbl h left join contacts_tbl c using (kh_bm, kh_mc) group by main_id "
+         "having count(c.id) <> 1"},
+        {"lines whose product is not on file once",
+         "select l.cp_mc from sh_detail_tbl l left join cp_tbl p on p.cp_mc = l.cp_mc and ifnull(p.cp_gg, "
+         "'') = "
+         "ifnull(l.cp_gg, '') group by l.id having count(p.id) <> 1 or min(p.cp_bm) <> min(l.cp_bm)"},
     };
     for (const auto &[fault, select] : faults) {
         for (const ValueList &row : root.rows(select))

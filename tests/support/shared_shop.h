@@ -12,6 +12,10 @@ class SharedShopTest : public testing::Test
 {
 protected:
     SharedShopTest();
+    ~SharedShopTest() override;
+
+    // For the clerks that start after it.
+    static void limitServerSilence(int seconds);
 
     // The full size under `scripts/test --soak`.
     static int size(int usual, int full) { return qEnvironmentVariableIsSet("TABREL_SOAK") ? full : usual; }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr auto setTitle = "测试账套";
 
-// Making 73 tables for each test would take too long, so only those that differ are made again.
+// Making every table for each test would take too long, so only those that differ are made again.
 class ReusedAccountSet
 {
 public:

@@ -1,8 +1,12 @@
 #include "business/delivery_note/master_data_field.h"
 
+#include "context/context.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/util/memory_code.h"
+#include "quillon/util/string_functions.h"
 
 #include <QRegularExpression>
 
@@ -35,7 +39,7 @@ int recordMeant(const RowStore &offered, const MasterDataField &field, const QSt
 
 } // namespace
 
-void attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field)
+RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field)
 {
     const QString searched = field.nameColumn + ";memory_code;" + field.codeColumn;
     RowStore &records =
@@ -61,4 +65,93 @@ void attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField 
         grid.setItem(row, field.codeColumn, {});
         return DataView::ItemAnswer::Accept;
     });
+    return records;
+}
+
+namespace {
+
+// The table's columns default to empty texts, and the grid's to null.
+Value stored(const RowStore &grid, int row, const QString &column)
+{
+    const Value value = grid.item(row, column);
+    return value.isNull() && grid.column(column)->type == ColumnType::Char ? Value("") : value;
+}
+
+} // namespace
+
+StoredRecord takeStoredCode(RowStore &grid, int row, const MasterDataField &field)
+{
+    if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
+        return StoredRecord::NotAsked;
+    QStringList conditions{field.nameColumn + " = ?"};
+    ValueList values{grid.item(row, field.nameColumn)};
+    for (const QString &column : field.identity) {
+        conditions << "ifnull(" + column + ", '') = ?"; // older rows may hold null for an empty text
+        values << stored(grid, row, column);
+    }
+    const auto found = sqlca().selectAll(QString("select %1 from %2 where %3 order by %1 limit 1")
+                                             .arg(field.codeColumn, field.table, conditions.join(" and ")),
+                                         values);
+    if (!found)
+        return StoredRecord::Failed;
+    if (found->isEmpty())
+        return StoredRecord::Missing;
+    grid.setItem(row, field.codeColumn, found->first().first());
+    return StoredRecord::Found;
+}
+
+QString recordKey(const RowStore &grid, int row, const MasterDataField &field)
+{
+    QStringList parts;
+    for (const QString &column : QStringList{field.nameColumn} + field.identity)
+        parts << grid.text(row, column);
+    return parts.join(QChar(0x1f));
+}
+
+std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
+                                          const MasterDataField &field)
+{
+    if (rows.isEmpty())
+        return rows;
+    QStringList columns{field.nameColumn};
+    for (const QString &column : field.identity)
+        columns << "ifnull(" + column + ", '')";
+    ValueList names;
+    for (const int row : rows)
+        names << grid.item(row, field.nameColumn);
+    const auto found =
+        sqlca().selectAll(QString("select %1, %2 from %3 where %4 in (%5) order by %2 desc")
+                              .arg(columns.join(", "), field.codeColumn, field.table, field.nameColumn,
+                                   QStringList(names.size(), "?").join(", ")),
+                          names);
+    if (!found)
+        return std::nullopt;
+    QHash<QString, Value> codes; // the first code of each record, as the single question gives it
+    for (const ValueList &record : *found) {
+        QStringList parts;
+        for (int column = 0; column < columns.size(); ++column)
+            parts << record[column].toText();
+        codes.insert(parts.join(QChar(0x1f)), record.last());
+    }
+    QList<int> missing;
+    for (const int row : rows) {
+        if (const auto code = codes.constFind(recordKey(grid, row, field)); code != codes.cend())
+            grid.setItem(row, field.codeColumn, *code);
+        else
+            missing << row;
+    }
+    return missing;
+}
+
+bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)
+{
+    const QStringList columns = QStringList{field.codeColumn, field.nameColumn} + field.furtherColumns;
+    ValueList values;
+    for (const QString &column : columns)
+        values << stored(grid, row, column);
+    values << defaultCategory << memory_code::of(grid.text(row, field.nameColumn), records);
+    return sqlca().execute(
+        QString("insert into %1 (%2, lb_bm, memory_code) values (%3)")
+            .arg(field.table, columns.join(", "), QStringList(values.size(), "?").join(", ")),
+        values);
 }

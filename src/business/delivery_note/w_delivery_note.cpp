@@ -23,6 +23,19 @@ const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+N", "ue_rowapp
                                                            {"Ctrl+S", "ue_save"},
                                                            {"Ctrl+P", "ue_print"}};
 
+const MasterDataField customers{.list = "d_delivery_customers",
+                                .nameColumn = "kh_mc",
+                                .codeColumn = "kh_bm",
+                                .lastListColumn = "kh_bm",
+                                .table = "contacts_tbl"};
+const MasterDataField products{.list = "d_delivery_products",
+                               .nameColumn = "cp_mc",
+                               .codeColumn = "cp_bm",
+                               .furtherColumns = {"cp_gg", "cp_unit", "price"},
+                               .lastListColumn = "memory_code",
+                               .table = "cp_tbl",
+                               .identity = {"cp_gg"}};
+
 bool isBlank(const RowStore &lines, int row)
 {
     return std::ranges::all_of(QStringList{"cp_mc", "cp_gg", "cp_unit", "quantity", "price", "je", "bz"},
@@ -61,9 +74,13 @@ w_delivery_note::w_delivery_note()
         return inherited(press);
     });
 
-    attachMasterData(*dw_main, *lookup_main, {"d_delivery_customers", "kh_mc", "kh_bm", {}, "kh_bm"});
-    attachMasterData(*dw_detail, *lookup_detail,
-                     {"d_delivery_products", "cp_mc", "cp_bm", {"cp_gg", "cp_unit", "price"}, "memory_code"});
+    numbering.customers = {
+        .is_tbl = customers.table, .is_lb_tbl = "kh_lb_tbl", .is_col = customers.codeColumn};
+    numbering.products = {.is_tbl = products.table, .is_lb_tbl = "cp_lb_tbl"};
+    dw_foot->ue_save_pre.replace(
+        [this, completeHead = dw_foot->ue_save_pre.handler()] { return addNewMasterData(completeHead); });
+    m_customers = &attachMasterData(*dw_main, *lookup_main, customers);
+    m_products = &attachMasterData(*dw_detail, *lookup_detail, products);
 }
 
 // A key works when its button would, so it obeys the role's rights and the window's mode.
@@ -231,6 +248,77 @@ bool w_delivery_note::checkLines()
     ue_insert();
     dw_detail->setFocus();
     return false;
+}
+
+// A customer or product typed in that is not on file is added to it in the note's own transaction, so that
+// the next note finds it by its initials. One on file of that name is taken as it is. The customer gets its
+// code where the head gets it, the products theirs here. A drawn code holds its series until the commit, so a
+// second look after the draw also sees one that another clerk has just added under that name.
+bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead)
+{
+    const int head = dw_main->currentRow();
+    const auto failed = [this] {
+        reportFailedSave(sqlca().error());
+        return false;
+    };
+    const StoredRecord customer = takeStoredCode(*dw_main, head, customers);
+    if (customer == StoredRecord::Failed)
+        return failed();
+    QList<int> lines;
+    for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
+        if (!f_str_isnull(dw_detail->item(row, products.nameColumn)) &&
+            f_str_isnull(dw_detail->item(row, products.codeColumn)))
+            lines << row;
+    }
+    const std::optional<QList<int>> unknown = takeStoredCodes(*dw_detail, lines, products);
+    if (!unknown)
+        return failed();
+    QHash<QString, QString> added; // a product on several lines is added once
+    for (const int row : *unknown) {
+        const QString key = recordKey(*dw_detail, row, products);
+        if (added.contains(key)) {
+            dw_detail->setItem(row, products.codeColumn, added[key]);
+            m_newProductLines << dw_detail->rowId(row);
+            continue;
+        }
+        const std::optional<QString> code = numbering.products.drawUnused();
+        const StoredRecord product = code ? takeStoredCode(*dw_detail, row, products) : StoredRecord::Failed;
+        if (product == StoredRecord::Failed)
+            return failed();
+        if (product == StoredRecord::Missing) {
+            dw_detail->setItem(row, products.codeColumn, *code);
+            m_newProductLines << dw_detail->rowId(row);
+            if (!storeRecord(*dw_detail, row, products, *m_products))
+                return failed();
+            added.insert(key, *code);
+        }
+    }
+    if (!completeHead())
+        return false;
+    if (customer != StoredRecord::Missing)
+        return true;
+    const Value drawn = dw_main->item(head, customers.codeColumn);
+    dw_main->setItem(head, customers.codeColumn, {});
+    switch (takeStoredCode(*dw_main, head, customers)) {
+    case StoredRecord::Found:
+        return true;
+    case StoredRecord::Missing:
+        dw_main->setItem(head, customers.codeColumn, drawn);
+        return storeRecord(*dw_main, head, customers, *m_customers) || failed();
+    default:
+        return failed();
+    }
+}
+
+// A save that fails gives back the codes that it drew, the products' as well as the head's.
+int w_delivery_note::ue_save()
+{
+    const int result = w_mainchild_base::ue_save();
+    for (const quint64 line : std::exchange(m_newProductLines, {})) {
+        if (const int row = dw_detail->rowOfId(line); result != 1 && row > 0)
+            dw_detail->setItem(row, products.codeColumn, {});
+    }
+    return result;
 }
 
 bool w_delivery_note::checkAmounts()

@@ -15,6 +15,7 @@ public:
     void ue_aftercopy() override;
     void ue_allowedit() override;
     void ue_delete() override;
+    int ue_save() override;
     void ue_aftersave() override;
     void ue_refresh() override;
     void ue_print() override;
@@ -37,7 +38,10 @@ private:
     bool checkHead();
     bool checkLines();
     bool checkAmounts();
+    bool addNewMasterData(const std::function<bool()> &completeHead);
     bool fillReport();
 
-    QString m_condition; // of the last query
+    QString m_condition;                                    // of the last query
+    RowStore *m_customers = nullptr, *m_products = nullptr; // the records that the lookups offer
+    QList<quint64> m_newProductLines; // the lines that the save under way has given a new product's code
 };

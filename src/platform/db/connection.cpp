@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include "platform/core/settings.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr int cachedStatements = 64;
 constexpr int defaultPort = 3306;
+// Well above the server's own waits for locks (20 s at most) and the longest statement of ours, which takes
+// well under a second over a million lines of notes.
+constexpr Setting serverSilence{"database", "timeout", "60"};
 
 // In the forms that both MariaDB and MySQL accept. Waits for locks are short because the window is frozen
 // meanwhile.
@@ -36,7 +41,7 @@ void surviveBrokenPipes()
     }
 }
 
-// A dead network is noticed within about half a minute, while a slow statement may take as long as it needs.
+// A dead network is noticed within about half a minute even while no statement is waiting for an answer.
 void watchForSilence(int socket)
 {
     const auto set = [socket](int level, int option, int value) {
@@ -70,7 +75,10 @@ bool Connection::open(const ConnectOptions &options)
     const unsigned timeout = options.timeoutSeconds;
     const unsigned serverMayReadOurFiles = 0;
     mysql_options(m_handle, MYSQL_OPT_PROTOCOL, &protocol);
+    const unsigned silence = silenceLimit(options);
     mysql_options(m_handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_options(m_handle, MYSQL_OPT_READ_TIMEOUT, &silence);
+    mysql_options(m_handle, MYSQL_OPT_WRITE_TIMEOUT, &silence);
     mysql_options(m_handle, MYSQL_OPT_LOCAL_INFILE, &serverMayReadOurFiles);
     mysql_options(m_handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
 
@@ -88,6 +96,13 @@ bool Connection::open(const ConnectOptions &options)
     if (!local)
         watchForSilence(mysql_get_socket(m_handle));
     return std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); });
+}
+
+int Connection::silenceLimit(const ConnectOptions &options)
+{
+    const int configured =
+        options.silenceSeconds > 0 ? options.silenceSeconds : serverSilence.value().toInt();
+    return configured > 0 ? configured : QByteArrayView(serverSilence.fallback).toInt();
 }
 
 bool Connection::send(QByteArrayView sql)
@@ -156,6 +171,6 @@ qint64 Connection::insertId() const
 
 bool Connection::noteFailure()
 {
-    m_error = {int(mysql_errno(m_handle)), QString::fromUtf8(mysql_error(m_handle))};
+    m_error = DbError::reported(int(mysql_errno(m_handle)), QString::fromUtf8(mysql_error(m_handle)));
     return false;
 }

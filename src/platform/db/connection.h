@@ -13,6 +13,8 @@ public:
     Q_DISABLE_COPY_MOVE(Connection)
 
     [[nodiscard]] bool open(const ConnectOptions &options);
+    // In seconds, what the options or else the installation give.
+    static int silenceLimit(const ConnectOptions &options);
 
     // Sends a text as it is and drops any rows.
     bool send(QByteArrayView sql);

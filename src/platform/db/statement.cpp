@@ -164,8 +164,9 @@ DbError Statement::error() const
         return {DbError::general, m_refusal};
     // The library leaves an error that arrives among the rows on the connection.
     if (mysql_stmt_errno(m_handle) == 0)
-        return {int(mysql_errno(m_connection)), QString::fromUtf8(mysql_error(m_connection))};
-    return {int(mysql_stmt_errno(m_handle)), QString::fromUtf8(mysql_stmt_error(m_handle))};
+        return DbError::reported(int(mysql_errno(m_connection)),
+                                 QString::fromUtf8(mysql_error(m_connection)));
+    return DbError::reported(int(mysql_stmt_errno(m_handle)), QString::fromUtf8(mysql_stmt_error(m_handle)));
 }
 
 std::span<const MYSQL_FIELD> fieldsOf(const Statement &statement)

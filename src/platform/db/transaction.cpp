@@ -2,12 +2,16 @@
 
 #include "platform/core/data_sources.h"
 #include "platform/db/connection.h"
+#include "platform/db/server_wait.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement_cursor.h"
 
 #include <QRegularExpression>
 
+#include <errmsg.h>
 #include <mysqld_error.h>
+
+#include <chrono>
 
 #include <utility>
 
@@ -40,6 +44,23 @@ bool isOurDriver(const QString &fileName)
 }
 
 } // namespace
+
+DbError DbError::reported(int code, const QString &text)
+{
+    DbError error{code, text};
+    if (error.isLostServer())
+        error.text = lostServerText;
+    return error;
+}
+
+bool DbError::isLostServer() const
+{
+    static const QSet<int> lost = {CR_CONNECTION_ERROR,   CR_CONN_HOST_ERROR,      CR_SERVER_GONE_ERROR,
+                                   CR_SERVER_LOST,        CR_SERVER_LOST_EXTENDED, ER_SERVER_SHUTDOWN,
+                                   ER_CONNECTION_KILLED,  ER_NET_READ_ERROR,       ER_NET_READ_INTERRUPTED,
+                                   ER_NET_ERROR_ON_WRITE, ER_NET_WRITE_INTERRUPTED};
+    return lost.contains(code);
+}
 
 struct Transaction::Private {
     // One try at a statement. It sets `error` when it fails.
@@ -108,6 +129,7 @@ void Transaction::Private::endTransaction(QByteArrayView how)
 // settles a success, once the rows are read.
 bool Transaction::Private::run(Effect effect, const Attempt &attempt)
 {
+    const server_wait::Scope waiting;
     if (!begin())
         return false;
     // What may commit by itself must not be sent twice, so the connection is tested beforehand instead.
@@ -119,9 +141,14 @@ bool Transaction::Private::run(Effect effect, const Attempt &attempt)
     int deadlocksLeft = pending || mayCommit(effect) ? 0 : deadlockRepeats;
 
     while (connection || open()) {
+        const auto started = std::chrono::steady_clock::now();
         if (attempt())
             return true;
         settleFailure(effect);
+        // A server that did not answer in time would only keep the user waiting once more.
+        if (std::chrono::steady_clock::now() - started >=
+            std::chrono::seconds(Connection::silenceLimit(*options)))
+            mayRepeat = false;
         const bool again = connection ? error.code == ER_LOCK_DEADLOCK && deadlocksLeft-- > 0
                                       : std::exchange(mayRepeat, false);
         if (!again)
@@ -149,11 +176,14 @@ void Transaction::Private::settleSuccess(Effect effect)
 
 void Transaction::Private::settleFailure(Effect effect)
 {
+    // Such a connection is closed already, and asking it anything could mean another wait for the server.
+    if (error.isLostServer())
+        connection.reset();
     if (!pending) {
         endTransaction("rollback");
         return;
     }
-    const Connection::State state = connection->probe();
+    const Connection::State state = connection ? connection->probe() : Connection::State::Lost;
     if (state == Connection::State::Lost) {
         connection.reset();
         error.text = "与数据库的连接已中断，修改没有保存。\n" + error.text;
@@ -202,6 +232,7 @@ bool Transaction::connect(const ConnectOptions &options)
     if (options.host.isEmpty())
         return d->fail("没有设置数据库服务器");
     d->options = options;
+    const server_wait::Scope waiting;
     if (!d->open())
         d->options.reset();
     return isConnected();
@@ -227,7 +258,8 @@ bool Transaction::connectSource(const QString &source, const ConnectOptions &giv
                     .password = either(given.password, stored("pwd")),
                     // A source may be registered in capitals; schema names are lower case.
                     .database = either(given.database, stored("Database").toLower()),
-                    .timeoutSeconds = given.timeoutSeconds});
+                    .timeoutSeconds = given.timeoutSeconds,
+                    .silenceSeconds = given.silenceSeconds});
 }
 
 bool Transaction::disconnect()
@@ -256,12 +288,13 @@ std::optional<ConnectOptions> Transaction::connectOptions() const
 
 bool Transaction::commit()
 {
+    const server_wait::Scope waiting;
     if (!d->begin())
         return false;
     if (d->pending && !d->connection->send("commit")) {
         d->error = d->connection->error();
         // The connection may have broken after the server had the commit.
-        if (d->connection->probe() == Connection::State::Lost)
+        if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost)
             d->error.text = "提交时与数据库的连接中断，请核对数据是否已保存。\n" + d->error.text;
         d->undone = d->error;
         return false;
@@ -273,6 +306,9 @@ bool Transaction::commit()
 bool Transaction::rollback()
 {
     const DbError shown = d->error;
+    std::optional<server_wait::Scope> waiting;
+    if (d->pending || d->cursor)
+        waiting.emplace();
     d->releaseCursor();
     if (d->pending)
         d->endTransaction("rollback");

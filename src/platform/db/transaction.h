@@ -12,7 +12,11 @@ struct ConnectOptions {
     QString user;
     QString password;
     QString database;
-    int timeoutSeconds = 5;
+    int timeoutSeconds = 5; // to connect
+    // A server that keeps silent for this long while it should answer or take a request is taken for lost,
+    // so that one that hangs fails the statement instead of freezing the program. 0: as the installation's
+    // setting [database] timeout says.
+    int silenceSeconds = 0;
 };
 
 struct DbError {
@@ -22,8 +26,16 @@ struct DbError {
     // Our own number for every other failure that the server had no part in.
     static constexpr int general = -1;
 
+    // What the user is told whenever the server is gone or does not answer.
+    static constexpr auto lostServerText =
+        "数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统";
+
     int code = 0; // the server's or client library's number; negative for our own; 0 for none
     QString text;
+
+    // As the server or client library reported it, but with our text for a lost server.
+    static DbError reported(int code, const QString &text);
+    bool isLostServer() const;
 };
 
 struct ResultColumn {

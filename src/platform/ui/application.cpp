@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/core/event.h"
+#include "platform/db/server_wait.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/look.h"
 #include "platform/ui/menu.h"
@@ -60,16 +61,33 @@ bool takesActivation(const QWidget *window)
     return window->windowType() == Qt::Window || window->windowType() == Qt::Dialog;
 }
 
+// The window cannot answer while it waits for the server, so the pointer says why. It changes at once:
+// for a statement that takes no time the busy pointer is gone before it could be seen.
+void showServerWait(bool waiting)
+{
+    static bool shown = false;
+    if (QThread::currentThread() != qApp->thread())
+        return;
+    if (waiting && !QGuiApplication::overrideCursor()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        shown = true;
+    } else if (!waiting && std::exchange(shown, false)) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(false);
     look::install();
+    server_wait::setIndicator(showServerWait);
 }
 
 Application::~Application()
 {
+    server_wait::setIndicator({});
     dispatch::reset();
 }
 

@@ -1,6 +1,7 @@
 #include "quillon/frame/method_rows.h"
 
 #include "context/context.h"
+#include "platform/core/picture_table.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/string_functions.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
@@ -10,6 +11,14 @@ MethodRows::MethodRows() : RowStore("ds_method", &sqlca()) {}
 void MethodRows::load(const QString &funcid)
 {
     retrieve({context().gs_roleid, funcid.toLongLong(), context().gi_sysid});
+    // A misspelt picture only leaves its button blank, so whoever added the row is told here.
+    for (int row = 1; row <= rowCount(); ++row) {
+        const QString picture = text(row, "uppict");
+        if (!f_str_isnull(picture) && pictureFile(picture).isEmpty())
+            qWarning().noquote()
+                << QString("pub_t_funcmeth: method %1 of function %2 names the unknown picture %3")
+                       .arg(letter(row), funcid, picture);
+    }
 }
 
 QString MethodRows::letters() const

@@ -4,6 +4,7 @@
 #include "platform/files/store_import.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/lists/search_list.h"
+#include "quillon/util/database_functions.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
@@ -42,7 +43,8 @@ SaveCode SearchList::saveChanges()
     if (!ue_save_pre() || !ue_setpk())
         return notDone;
     if (!commitChanges()) {
-        dialogs::message("提示", "保存失败!请记录并报告现象,以便修正错误,谢谢!", dialogs::Icon::Stop);
+        dialogs::message("提示", failedSaveText("保存失败!请记录并报告现象,以便修正错误,谢谢!", "修改"),
+                         dialogs::Icon::Stop);
         return notDone;
     }
     dialogs::message("提示", "保存成功!");

@@ -14,6 +14,13 @@ void rollBackAndShow(QString text)
 
 } // namespace
 
+QString failedSaveText(const QString &usual, const QString &kept, const DbError &error)
+{
+    if (!error.isLostServer())
+        return usual;
+    return "保存失败。" + kept + "仍在屏幕上，数据库恢复后可以再次保存。";
+}
+
 void DatabaseFunctions::wf_ora_error()
 {
     const QString &text = sqlca().error().text;

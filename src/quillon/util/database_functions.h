@@ -1,6 +1,13 @@
 #pragma once
 
+#include "context/context.h"
+#include "platform/db/transaction.h"
+
 #include <QString>
+
+// The message of a save that failed. When the server was lost it says, in place of `usual`, that `kept` is
+// still on screen and can be saved again later.
+QString failedSaveText(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
 
 // Error boxes, procedures and functions of the run's connection.
 struct DatabaseFunctions {

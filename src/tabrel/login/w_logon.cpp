@@ -100,7 +100,8 @@ bool w_logon::ue_logon()
         dw_logon->setItem(1, "userid", {});
         return refuse("您输入的用户编码非法!");
     }
-    if (isOperatorPassword(password, idwc_user().text(row, "pwd"))) {
+    if (const QString stored = idwc_user().text(row, "pwd"); isOperatorPassword(password, stored)) {
+        hashClearPassword(idwc_user().text(row, "code_operator"), stored);
         admit(row);
         return true;
     }
@@ -110,6 +111,18 @@ bool w_logon::ue_logon()
         dw_logon->setFocus();
     }
     return false;
+}
+
+// A password that was put into the table by hand is stored as a hash once it has been used. Should that
+// fail, the next sign-in tries again.
+void w_logon::hashClearPassword(const QString &code, const QString &stored)
+{
+    if (secrets::isPasswordHash(stored))
+        return;
+    Transaction::Scope work(sqlca());
+    if (sqlca().execute("update bas_operators set pwd = ? where code_operator = ? and pwd = ?",
+                        {secrets::hashPassword(stored), code, stored}))
+        static_cast<void>(work.commit());
 }
 
 void w_logon::admit(int row)

@@ -1,5 +1,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
+#include "platform/core/settings.h"
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/uo_select.h"
@@ -9,6 +10,7 @@
 #include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
 #include "support/pdf.h"
+#include "support/printers.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
 #include "support/spreadsheets.h"
@@ -87,7 +89,7 @@ protected:
         click("保存");
         const QStringList texts = dialogs.takeTexts();
         EXPECT_TRUE(texts.value(0).startsWith("提交时与数据库的连接中断")) << qPrintable(texts.join('|'));
-        EXPECT_EQ(texts.value(1), "保存失败");
+        EXPECT_EQ(texts.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
     }
 
     w_delivery_note *note = nullptr;
@@ -127,7 +129,7 @@ TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
                    "order by id"),
               (QList<ValueList>{{"XS202603050001 0000001 螺丝 M4 盒 12.50"},
                                 {"XS202603050001 0000002 螺母 M4 个 25.00 急用"},
-                                {"XS202603050001 砂纸 80目 张纸 3.35"}}));
+                                {"XS202603050001 0000004 砂纸 80目 张纸 3.35"}}));
     EXPECT_EQ(value("select memory_code from fz_tbl where fz_column = 'cp_unit' and fz_value = '张纸'"),
               Value("ZZ"));
     widgets::screenshot(note->window(), "note_saved");
@@ -322,6 +324,51 @@ TEST_F(DeliveryNoteEntry, AQueryNarrowsTheNotesAndRefreshKeepsIt)
 
     note->wf_retrieve("kh_mc = '丙'");
     EXPECT_EQ(note->dw_main->rowCount() + note->dw_detail->rowCount(), 0);
+}
+
+// As the first-start tip promises: what a note names that is not on file is on file once the note is saved,
+// with the note or not at all, and the next note finds it by its initials.
+TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
+{
+    const auto startNote = [this](const QString &customer) {
+        note->ue_rowappend();
+        note->dw_main->setItem(1, "kh_mc", customer);
+        const QStringList lines[] = {
+            {"钢钉", "2寸", "盒"}, {"螺丝", "M4", "盒"}, {"钢钉", "2寸", "盒"}, {"扳手", "", "把"}};
+        for (int row = 1; row <= 4; ++row) {
+            for (int column = 0; column < 3; ++column)
+                note->dw_detail->setItem(row, QStringList{"cp_mc", "cp_gg", "cp_unit"}[column],
+                                         lines[row - 1][column]);
+            note->dw_detail->setItem(row, "quantity", 1);
+            note->dw_detail->setItem(row, "price", 3);
+        }
+    };
+    const QString products =
+        "select cp_bm, cp_mc, cp_gg, price, lb_bm, memory_code from cp_tbl order by cp_bm";
+    const QList<ValueList> productsBefore = rows(products);
+
+    run("create trigger refuse before insert on sh_detail_tbl for each row signal sqlstate '45000'");
+    startNote("王五五金店");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts().value(1), "保存失败");
+    EXPECT_EQ(value("select count(*) from contacts_tbl"), 2);
+    EXPECT_EQ(rows(products), productsBefore);
+
+    run("drop trigger refuse");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(rows("select kh_bm, lb_bm, memory_code from contacts_tbl where kh_mc = '王五五金店'"),
+              QList<ValueList>({{"KH0003", "000", "WWWJD"}}));
+    QList<ValueList> productsAfter = productsBefore;
+    productsAfter << ValueList{"0000004", "钢钉", "2寸", 3, "000", "GD"};
+    EXPECT_EQ(rows(products), productsAfter); // the known one keeps its price
+    EXPECT_EQ(value("select concat(h.kh_bm, ':', group_concat(cp_bm order by id)) from vrn_main_tbl h join "
+                    "sh_detail_tbl using (main_id)"),
+              "KH0003:0000004,0000001,0000004,0000003");
+
+    control(Qt::Key_N);
+    widgets::type("wwwjd\n");
+    EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "王五五金店KH0003");
 }
 
 TEST_F(DeliveryNoteSaving, IncompleteNotesAreRefused)
@@ -524,11 +571,32 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
         click("保存");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
         EXPECT_EQ(stored(), "0007:甲:产品1=10.00 0007:甲:产品3=6.00");
-        EXPECT_EQ(value("select max_no from max_tbl"), Value(7));
+        EXPECT_EQ(value("select max_no from max_tbl where tbl_name = 'vrn_main_tbl'"), Value(7));
         dialogs.answer(Answer::Yes);
         click("删除");
         EXPECT_EQ(dialogs.takeTexts().size(), 1);
     }
+}
+
+// Killed, or stopped so that it answers nothing: either way the clerk learns it in words and loses nothing.
+TEST_F(DeliveryNoteLostCommit, AServerThatIsGoneOrHungIsNamedAndTheNoteSavedOnceItIsBack)
+{
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("2")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
+        delivery_notes::fill(*note, "甲", 2);
+        (network.*fault)(true);
+        click("保存");
+        const QStringList texts = dialogs.takeTexts();
+        EXPECT_EQ(texts.value(0).section('\n', -1), DbError::lostServerText) << qPrintable(texts.join('|'));
+        EXPECT_EQ(texts.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
+        EXPECT_EQ(shownLines(), "产品1=2.00 产品2=4.00");
+        (network.*fault)(false);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    }
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=4.00 0002:甲:产品1=2.00 0002:甲:产品2=4.00");
 }
 
 TEST_F(DeliveryNoteLostCommit, LinesAddedToAStoredNoteAreNotAddedTwice)

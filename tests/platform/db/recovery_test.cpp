@@ -145,7 +145,8 @@ TEST(DbServerRestart, TheNextStatementTriesAgainUntilTheServerIsBack)
     }
     EXPECT_TRUE(cursor->failed());
     EXPECT_FALSE(add(db, 2));
-    EXPECT_FALSE(db.error().text.isEmpty());
+    EXPECT_TRUE(db.error().isLostServer());
+    EXPECT_EQ(db.error().text, DbError::lostServerText);
 
     server.start();
     ASSERT_TRUE(add(db, 3));
@@ -154,6 +155,40 @@ TEST(DbServerRestart, TheNextStatementTriesAgainUntilTheServerIsBack)
     EXPECT_FALSE(add(db, 4) || db.commit());
     db.rollback();
     EXPECT_EQ(shop.value("select group_concat(id) from item"), "1");
+}
+
+// A server that is stopped rather than dead answers nothing, on its local socket too.
+TEST(DbServerHang, AStatementFailsAfterTheTimeLimitAndNothingOfItsTransactionIsKept)
+{
+    PrivateServer server;
+    ConnectOptions options = server.options();
+    options.silenceSeconds = 1;
+    options.timeoutSeconds = 1;
+    Transaction db;
+    ASSERT_TRUE(db.connect(options));
+    ASSERT_TRUE(db.executeImmediate("create database hang") && db.executeImmediate("use hang"));
+    ASSERT_TRUE(db.executeImmediate(createItems));
+
+    // Each round starts a transaction with its own number.
+    const auto whileHung = [&](int round, const std::function<bool()> &use) {
+        ASSERT_TRUE(add(db, round));
+        server.pause();
+        auto outcome = std::async(std::launch::async, use);
+        const bool answered = outcome.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        server.resume();
+        ASSERT_TRUE(answered) << "the statement waited for the stopped server";
+        EXPECT_FALSE(outcome.get());
+        EXPECT_EQ(db.error().text.section('\n', -1), DbError::lostServerText);
+        EXPECT_FALSE(db.commit());
+        db.rollback();
+    };
+    whileHung(10, [&] { return add(db, 11); });
+    whileHung(20, [&] { return db.selectRow("select count(*) from item").ok(); });
+    // The server may or may not carry out a commit that it got before it stopped.
+    whileHung(30, [&] { return db.commit(); });
+
+    EXPECT_EQ(db.selectRow("select count(*) from item where id <> 30")[0], 0);
+    EXPECT_TRUE(add(db, 40) && db.commit());
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_F(ListEditing, AFailedCommitKeepsTheChangesForTheNextSave)
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(list->ue_save(), 1);
-    EXPECT_EQ(dialogs.lastText(), saveFailed);
+    EXPECT_EQ(dialogs.lastText(), "保存失败。修改仍在屏幕上，数据库恢复后可以再次保存。");
     EXPECT_EQ(storedIds(), "1,2,3");
     EXPECT_EQ(list->ue_save(), 0);
     EXPECT_EQ(storedIds(), "2,3,4");

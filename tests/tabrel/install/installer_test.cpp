@@ -47,9 +47,15 @@ TEST_F(InstallerTest, aNewAccountSetHasEveryTemplateAndEverySeedRow)
                  "begin set new.memory_code = 'A'; set new.memory_code = concat(new.memory_code, 'B'); end"});
     const QString set = central.addAccountSet();
 
-    EXPECT_EQ(central.value("select count(*) from information_schema.tables where table_schema = '" + set +
-                            "' and engine = 'InnoDB' and table_collation = 'utf8mb4_general_ci'"),
-              73);
+    QStringList made;
+    for (const ValueList &row :
+         central.rows("select table_name from information_schema.tables where table_schema = '" + set +
+                      "' and engine = 'InnoDB' and table_collation = 'utf8mb4_general_ci'"))
+        made << row[0].toText();
+    QStringList templates = set_templates::tables();
+    made.sort();
+    templates.sort();
+    EXPECT_EQ(made, templates);
     // Fails for a row that is seeded into a template whose rows are not copied.
     for (const QString &table : set_templates::tables())
         EXPECT_EQ(central.value("select count(*) from " + set + '.' + table),

@@ -1,4 +1,5 @@
 #include "platform/core/data_sources.h"
+#include "platform/core/secrets.h"
 #include "quillon/passwords/w_pwdmodify.h"
 #include "support/login_test.h"
 #include "support/shop_test.h"
@@ -35,6 +36,9 @@ TEST_F(OperatorLogin, completesTheCodeAndPublishesTheOperator)
               (QStringList{"01", "张三", "4", "no"}));
     EXPECT_EQ(run.gd_x.rounded(6).toString(), "0.172637");
     EXPECT_EQ(run.gd_pbtoy.rounded(6).toString(), "0.006615");
+    // A password put in by hand is hashed at its first use, and still works.
+    EXPECT_TRUE(secrets::verifyPassword(
+        "Plain", value("select pwd from bas_operators where code_operator = '01'").toText()));
 
     EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
                   type("Plain");

@@ -11,6 +11,17 @@ std::optional<QString> DocumentNumbering::Codes::draw() const
     return numbering::drawCode(is_tbl, f_get_bm_firstchar(is_lb_tbl, is_tbl, category), il_len);
 }
 
+// A code that was typed or imported may have been taken outside the series.
+std::optional<QString> DocumentNumbering::Codes::drawUnused() const
+{
+    for (;;) {
+        const std::optional<QString> code = draw();
+        const int unused = code ? f_check_no(is_tbl, *code) : -1;
+        if (unused != 0)
+            return unused == 1 ? code : std::nullopt;
+    }
+}
+
 bool DocumentNumbering::load()
 {
     for (Codes *codes : {&customers, &vendors, &products})
@@ -50,7 +61,7 @@ bool DocumentNumbering::complete(RowStore &head, const QString &numberColumn) co
     for (const Codes *party : {&customers, &vendors}) {
         const bool lacksCode =
             row > 0 && !f_str_isnull(party->is_col) && f_str_isnull(head.item(row, party->is_col));
-        if (lacksCode && !fill(party->is_col, party->draw()))
+        if (lacksCode && !fill(party->is_col, party->drawUnused()))
             return false;
     }
     return !isNewDocument || fill(numberColumn, drawNumber());

@@ -18,6 +18,7 @@ public:
         int il_len = 0;
 
         std::optional<QString> draw() const;
+        std::optional<QString> drawUnused() const; // passes over codes that the table holds already
     };
 
     QString is_max_tbl; // the document table, which names the rule and the series

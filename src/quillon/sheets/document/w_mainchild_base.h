@@ -145,6 +145,7 @@ protected:
         return printTemplate.retrieve(al_bill_id, adw_print);
     }
     virtual void wf_addnullrow(RowStore & /*adw_print*/) {}
+    void reportFailedSave(const DbError &error);
 
     // --- Set by the descendant
     QString is_rel_id, is_rel_no; // the key and the number, named alike in head and lines
@@ -180,7 +181,6 @@ private:
     int insertHead();
     void countLinesAsEntry();
     bool completeHead();
-    void reportFailedSave(const DbError &error);
     bool mayDelete(int row) const;
     DocumentWriter writer();
 

@@ -8,6 +8,7 @@
 #include "quillon/sheets/document/w_mainchild_base.h"
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/sheets/record/record.h"
+#include "quillon/util/database_functions.h"
 
 #include <QScopeGuard>
 
@@ -57,7 +58,7 @@ int w_mainchild_base::ue_save()
         if (!dw_foot->ue_save_pre())
             return -1;
         if (wf_save() < 1) {
-            dialogs::message("提示", "保存失败");
+            dialogs::message("提示", failedSaveText("保存失败", "单据"));
             return -1;
         }
         giveBack.dismiss();
@@ -89,7 +90,7 @@ bool w_mainchild_base::completeHead()
 void w_mainchild_base::reportFailedSave(const DbError &error)
 {
     dw_main->onDatabaseError(error);
-    dialogs::message("提示", "保存失败");
+    dialogs::message("提示", failedSaveText("保存失败", "单据", error));
 }
 
 int w_mainchild_base::wf_save()

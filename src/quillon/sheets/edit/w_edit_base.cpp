@@ -12,6 +12,7 @@
 #include "quillon/sheets/edit/edit_toolbar.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
+#include "quillon/util/database_functions.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
 
 #include <QScopedValueRollback>
@@ -195,7 +196,7 @@ int w_edit_base::ue_save()
     // Undoing a new record that could not be saved must still lead back to the record before it.
     if (!isNew(dw_browse->rowState(row)))
         il_row_current = row;
-    dialogs::message("提示", saved ? "保存成功" : "保存失败");
+    dialogs::message("提示", saved ? "保存成功" : failedSaveText("保存失败", "修改"));
     if (!saved)
         return -1;
     events::trigger(this, "ue_aftersave");

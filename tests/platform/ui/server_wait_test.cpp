@@ -1,0 +1,38 @@
+#include "platform/ui/input.h"
+#include "support/test_database.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+Qt::CursorShape pointer()
+{
+    const QCursor *shown = QGuiApplication::overrideCursor();
+    return shown ? shown->shape() : Qt::ArrowCursor;
+}
+
+TEST(ServerWait, TheBusyPointerShowsWhileAStatementWaitsAndIsGoneAfter)
+{
+    TestDatabase shop;
+    // Read while the window's thread waits for the server, as a user would see it.
+    auto seen = std::async(std::launch::async, [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return pointer();
+    });
+    ASSERT_TRUE(shop.db().selectRow("select sleep(1.5)").ok());
+    EXPECT_EQ(seen.get(), Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    {
+        const WaitPointer own; // a window's own stays as it is
+        ASSERT_TRUE(shop.db().selectRow("select 1").ok());
+        EXPECT_EQ(pointer(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "quillon/frame/method_rows.h"
+
+#include "platform/core/picture_table.h"
+#include "support/shop_test.h"
+
+namespace {
+
+QStringList warnings;
+
+void noteWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warnings << text;
+}
+
+using MethodPictures = ShopTest;
+
+TEST_F(MethodPictures, EverySeededButtonHasItsPicture)
+{
+    for (const ValueList &row :
+         rows("select distinct uppict from pub_t_funcmeth where ifnull(trim(uppict), '') <> ''"))
+        EXPECT_FALSE(pictureFile(row[0].toText()).isEmpty()) << qPrintable(row[0].toText());
+}
+
+TEST_F(MethodPictures, AnUnknownPictureIsReportedWhenTheRowsAreLoaded)
+{
+    addFunction({999001, "测试", "w_test", {{"S", "保存", "ue_save"}, {"T", "统计", "ue_count"}}});
+    run("update pub_t_funcmeth set uppict = if(methid = 'S', 'Save!', 'Sava!') where funcid = 999001");
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(noteWarning);
+    MethodRows().load("999001");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(warnings,
+              QStringList{"pub_t_funcmeth: method T of function 999001 names the unknown picture Sava!"});
+}
+
+} // namespace
