@@ -34,7 +34,8 @@ TEST_F(Backup, reportsItsProgressAndLeavesNoPasswordBehind)
     };
     const std::optional<QString> file = backup.run();
     ASSERT_TRUE(file) << backup.errorText().toStdString();
-    EXPECT_TRUE(paths::readFile(*file).value_or("").trimmed().split('\n').last().startsWith("-- Dump completed"));
+    EXPECT_TRUE(
+        paths::readFile(*file).value_or("").trimmed().split('\n').last().startsWith("-- Dump completed"));
     ASSERT_GE(progress.size(), 3);
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_GT(progress[progress.size() - 2], 0.9);
