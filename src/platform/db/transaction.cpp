@@ -55,11 +55,12 @@ DbError DbError::reported(int code, const QString &text)
 
 bool DbError::isLostServer() const
 {
-    static const QSet<int> lost = {CR_CONNECTION_ERROR,   CR_CONN_HOST_ERROR,      CR_SERVER_GONE_ERROR,
+    // A constant table, as statements may still fail while the program's statics are being destroyed.
+    static constexpr int lost[] = {CR_CONNECTION_ERROR,   CR_CONN_HOST_ERROR,      CR_SERVER_GONE_ERROR,
                                    CR_SERVER_LOST,        CR_SERVER_LOST_EXTENDED, ER_SERVER_SHUTDOWN,
                                    ER_CONNECTION_KILLED,  ER_NET_READ_ERROR,       ER_NET_READ_INTERRUPTED,
                                    ER_NET_ERROR_ON_WRITE, ER_NET_WRITE_INTERRUPTED};
-    return lost.contains(code);
+    return std::ranges::find(lost, code) != std::end(lost);
 }
 
 struct Transaction::Private {

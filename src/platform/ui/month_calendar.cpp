@@ -366,7 +366,9 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_view && event->type() == QEvent::KeyPress)
         m_released = false;
     // The view changes its day only on a release; the range follows the pointer before, and is kept then.
-    if (watched == m_view->viewport() && m_multiple) {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                            event->type() == QEvent::MouseButtonRelease;
+    if (watched == m_view->viewport() && m_multiple && mouseEvent) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const auto dayAt = [&] {
             return hitTest(m_view->viewport()->mapTo(this, mouse->position().toPoint())).date;
