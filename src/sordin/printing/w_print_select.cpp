@@ -41,7 +41,7 @@ w_print_select::w_print_select() : Window(Kind::Modal)
     });
     rb_pagerange->onClicked.replace([this] { sle_pagerange->setEnabled(rb_pagerange->isChecked()); });
     cbx_pagecollate->onClicked.replace([this] { showCollation(); });
-    cb_printer_property->onClicked.replace([this] { printing::setUp(ddplb_printer->text()); });
+    cb_printer_property->onClicked.replace([this] { showPrinterProperties(); });
     cb_ok->onClicked.replace([this] { ok(); });
     cb_cancel->onClicked.replace([this] { close(); });
     setDefaultButton(cb_ok);
@@ -158,6 +158,15 @@ void w_print_select::showCollation()
         page->setVisible(collated);
     for (Picture *page : {p_7, p_8, p_9, p_10, p_11, p_12})
         page->setVisible(!collated);
+}
+
+// The sheet sets up the printer's paper. Which printer takes the run's jobs is for OK alone to change, so
+// that a cancel after it leaves everything as it was.
+void w_print_select::showPrinterProperties()
+{
+    const QString runsPrinter = printers::current();
+    printing::setUp(ddplb_printer->text());
+    printers::insistOn(runsPrinter);
 }
 
 // A printer that cannot be made current gets no job, and neither does any other; after a failure the

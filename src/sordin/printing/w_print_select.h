@@ -47,6 +47,7 @@ protected:
 private:
     void makeControls();
     void showCollation();
+    void showPrinterProperties();
     void ok();
 
     RowStore *idw_datawindowtoprint = nullptr;

@@ -18,13 +18,15 @@ std::optional<Value> sealPassword(const Value &value)
     return sealed ? std::optional<Value>(sealedMark + *sealed) : std::nullopt;
 }
 
+// A password sealed with another key reads as none: the account is still read, and the password can be
+// typed in again, where a failure would hide the account and every later one from the window.
 std::optional<Value> openPassword(const Value &value)
 {
     const QString stored = value.toText();
     if (!stored.startsWith(sealedMark))
         return value;
     const std::optional<QString> text = secrets::unseal(stored.mid(sealedMark.size()), passwordKey.value());
-    return text ? std::optional<Value>(*text) : std::nullopt;
+    return text ? Value(*text) : Value();
 }
 
 [[maybe_unused]] const bool codecAdded = [] {

@@ -1,6 +1,7 @@
 #include "sordin/printing/w_print_select.h"
 
 #include "platform/core/ini.h"
+#include "platform/ui/printer_setup_dialog.h"
 #include "quillon/print/print_fixture.h"
 
 #include <QRegularExpression>
@@ -106,6 +107,26 @@ TEST_F(PrintSelection, OpensOnTheRememberedPrinterOrElseTheDefault)
     }
     EXPECT_TRUE(printer.jobs.isEmpty());
     EXPECT_EQ(printer.setUpCount, int(std::size(cases)));
+}
+
+// The property sheet sets up the printer shown; only OK changes the printer that takes the run's jobs.
+TEST_F(PrintSelection, ThePropertySheetLeavesTheRunsPrinterAlone)
+{
+    printer.setUpAnswer = std::nullopt;
+    const QString before = printers::current();
+    inWindow([&](w_print_select &window) {
+        window.ddplb_printer->setText("仓库打印机");
+        inNextModal<PrinterSetupDialog>([](PrinterSetupDialog &sheet) {
+            EXPECT_EQ(sheet.printerList->text(), "仓库打印机");
+            clickButton(&sheet, "确定");
+            EXPECT_TRUE(sheet.hasClosed());
+        });
+        click(window.cb_printer_property);
+        EXPECT_EQ(window.ddplb_printer->text(), "仓库打印机");
+        click(window.cb_cancel);
+    });
+    EXPECT_EQ(printers::current(), before);
+    EXPECT_TRUE(printer.jobs.isEmpty());
 }
 
 TEST_F(PrintSelection, TheTypedRangeCountsOnlyWhileItIsChosen)

@@ -245,6 +245,43 @@ TEST_F(Sms, WithoutAKeyThePasswordIsNotSaved)
     EXPECT_EQ(window->dw_user->rowCount(), 0);
 }
 
+// After the key has changed, the account is still there to be given its password again.
+TEST_F(Sms, APasswordSealedWithAnotherKeyIsTypedAgain)
+{
+    addAccount("acc", "old");
+    open();
+    inNextModal<w_msg_user_edit>([&](w_msg_user_edit &editor) {
+        editor.dw_browse->setItem(1, "pwd", "旧密码");
+        clickButton(&editor, "保存(S)");
+    });
+    click(window->cb_7);
+    window->close();
+    dialogs.takeTexts();
+
+    ASSERT_TRUE(sms::passwordKey.set("另一个密钥"));
+    open();
+    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+    ASSERT_EQ(window->dw_user->rowCount(), 1);
+    EXPECT_EQ(window->dw_user->text(1, "acc_name"), "acc");
+    EXPECT_TRUE(window->dw_user->item(1, "pwd").isNull());
+
+    inNextModal<w_msg_user_edit>([&](w_msg_user_edit &editor) {
+        EXPECT_EQ(editor.dw_browse->currentRow(), 1);
+        editor.dw_browse->setItem(1, "pwd", "新密码");
+        clickButton(&editor, "保存(S)");
+    });
+    click(window->cb_7);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select count(*) from msg_user_tbl"), 1);
+    window->close();
+
+    open();
+    send("138", "x");
+    ASSERT_EQ(gateway.targets.size(), 1);
+    EXPECT_EQ(FakeGateway::query(gateway.targets[0]).queryItemValue("password", QUrl::FullyDecoded),
+              "新密码");
+}
+
 TEST_F(Sms, TheTemplateEditorStaysOnANewRowAndLeavesNoBlankOne)
 {
     open();
