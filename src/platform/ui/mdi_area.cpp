@@ -254,6 +254,7 @@ void MdiArea::remove(const Window *sheet)
     if (found == d->sheets.end())
         return;
     QMdiSubWindow *frame = found->frame;
+    const bool wasMaximized = frame->isMaximized();
     d->sheets.erase(found);
     d->history.removeOne(const_cast<Window *>(sheet));
     frame->hide();
@@ -267,10 +268,16 @@ void MdiArea::remove(const Window *sheet)
     d->active = nullptr;
     if (const Window *owner = Window::of(this); owner && owner->hasClosed())
         return;
-    if (d->history.isEmpty())
+    if (d->history.isEmpty()) {
         onActiveChanging(nullptr);
-    else
-        activate(d->history.last());
+        return;
+    }
+    // Qt would keep the client maximised, as it does when the user goes from one sheet to another, but the
+    // sub-window has left it before it can.
+    Window *next = d->history.last();
+    if (wasMaximized)
+        maximize(next);
+    activate(next);
 }
 
 #include "moc_mdi_area.cpp"

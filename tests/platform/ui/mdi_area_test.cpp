@@ -106,6 +106,28 @@ TEST_F(Sheets, closingGoesBackToTheSheetActiveBefore)
     EXPECT_EQ(area->activeSheet(), nullptr);
 }
 
+// A sheet that comes back to the top after a maximised one has closed fills the client, as it did while
+// that one was on top, and no sheet is left lying outside it.
+TEST_F(Sheets, closingAMaximisedSheetLeavesTheNextOneMaximised)
+{
+    LoggingWindow *first = openSheet("a");
+    for (const char *name : {"b", "c"}) {
+        area->maximize(openSheet(name));
+        settle();
+    }
+    LoggingWindow *second = static_cast<LoggingWindow *>(area->findByTitle("b"));
+    area->activeSheet()->close();
+    settle();
+    ASSERT_EQ(area->activeSheet(), second);
+    EXPECT_TRUE(area->isMaximized(second));
+    EXPECT_EQ(area->frameOf(second)->geometry(), area->client()->rect());
+    second->close();
+    settle();
+    ASSERT_EQ(area->activeSheet(), first);
+    EXPECT_TRUE(area->isMaximized(first));
+    EXPECT_EQ(area->frameOf(first)->geometry(), area->client()->rect());
+}
+
 TEST_F(Sheets, closingAllStopsAtTheFirstThatRefuses)
 {
     openSheet("a")->mayClose = false;
