@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,6 +81,7 @@ Window *MdiArea::open(std::unique_ptr<Window> window, Parcel parameter, const QS
     frame->setWidget(sheet);
     d->area->addSubWindow(frame);
     frame->resize(size + (frame->size() - frame->contentsRect().size()));
+    placeNew(frame);
     d->sheets << Sheet{sheet, frame, {}};
     setTitle(sheet, title.isEmpty() ? sheet->windowTitle() : title);
     connect(sheet, &Window::finished, this, [this, sheet] { remove(sheet); });
@@ -213,6 +215,18 @@ QWidget *MdiArea::frameOf(const Window *sheet) const
 {
     const Sheet *found = d->find(sheet);
     return found ? found->frame : nullptr;
+}
+
+// Qt puts a new sub-window where it overlaps the others least, which for sheets about as large as the
+// client lies partly outside it, where a restored sheet cannot be reached. Each goes a title bar's height
+// below and right of the one opened before it, as far as the client has room.
+void MdiArea::placeNew(QMdiSubWindow *frame)
+{
+    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    const QSize room = d->area->viewport()->size() - frame->size();
+    const int offset = step * int(d->sheets.size());
+    frame->move(std::clamp(offset, 0, std::max(0, room.width())),
+                std::clamp(offset, 0, std::max(0, room.height())));
 }
 
 void MdiArea::makeActive(Window *sheet)
