@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,6 +81,7 @@ Window *MdiArea::open(std::unique_ptr<Window> window, Parcel parameter, const QS
     frame->setWidget(sheet);
     d->area->addSubWindow(frame);
     frame->resize(size + (frame->size() - frame->contentsRect().size()));
+    placeNew(frame);
     d->sheets << Sheet{sheet, frame, {}};
     setTitle(sheet, title.isEmpty() ? sheet->windowTitle() : title);
     connect(sheet, &Window::finished, this, [this, sheet] { remove(sheet); });
@@ -215,6 +217,18 @@ QWidget *MdiArea::frameOf(const Window *sheet) const
     return found ? found->frame : nullptr;
 }
 
+// Qt puts a new sub-window where it overlaps the others least, which for sheets about as large as the
+// client lies partly outside it, where a restored sheet cannot be reached. Each goes a title bar's height
+// below and right of the one opened before it, as far as the client has room.
+void MdiArea::placeNew(QMdiSubWindow *frame)
+{
+    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    const QSize room = d->area->viewport()->size() - frame->size();
+    const int offset = step * int(d->sheets.size());
+    frame->move(std::clamp(offset, 0, std::max(0, room.width())),
+                std::clamp(offset, 0, std::max(0, room.height())));
+}
+
 void MdiArea::makeActive(Window *sheet)
 {
     if (sheet == d->active)
@@ -254,6 +268,7 @@ void MdiArea::remove(const Window *sheet)
     if (found == d->sheets.end())
         return;
     QMdiSubWindow *frame = found->frame;
+    const bool wasMaximized = frame->isMaximized();
     d->sheets.erase(found);
     d->history.removeOne(const_cast<Window *>(sheet));
     frame->hide();
@@ -267,10 +282,16 @@ void MdiArea::remove(const Window *sheet)
     d->active = nullptr;
     if (const Window *owner = Window::of(this); owner && owner->hasClosed())
         return;
-    if (d->history.isEmpty())
+    if (d->history.isEmpty()) {
         onActiveChanging(nullptr);
-    else
-        activate(d->history.last());
+        return;
+    }
+    // Qt would keep the client maximised, as it does when the user goes from one sheet to another, but the
+    // sub-window has left it before it can.
+    Window *next = d->history.last();
+    if (wasMaximized)
+        maximize(next);
+    activate(next);
 }
 
 #include "moc_mdi_area.cpp"

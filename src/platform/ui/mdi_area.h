@@ -55,6 +55,7 @@ public:
     Event<void(Window *)> onActiveChanging;
 
 private:
+    void placeNew(QMdiSubWindow *frame);
     void makeActive(Window *sheet);
     void present(Window *sheet);
     void remove(const Window *sheet);

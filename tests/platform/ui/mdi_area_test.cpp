@@ -52,6 +52,7 @@ TEST_F(Sheets, aSheetIsASubWindowThatHearsOfItsActivation)
     EXPECT_EQ(area->sheets(), (QList<Window *>{first, second}));
     EXPECT_EQ(area->activeSheet(), second);
 
+    area->frameOf(second)->move(area->client()->width() / 2, 0); // the user moves it aside
     widgets::click(first->field);
     EXPECT_EQ(takeLog(), QStringList({"b deactivated", "to a", "a activated"}));
     EXPECT_EQ(area->activeSheet(), first);
@@ -104,6 +105,41 @@ TEST_F(Sheets, closingGoesBackToTheSheetActiveBefore)
     settle();
     EXPECT_EQ(takeLog().last(), "to none");
     EXPECT_EQ(area->activeSheet(), nullptr);
+}
+
+// Restored, every sheet lies inside the client, each a step below the one opened before.
+TEST_F(Sheets, aNewSheetLiesInsideTheClient)
+{
+    QList<QRect> places;
+    for (const char *name : {"a", "b", "c"}) {
+        places << area->frameOf(openSheet(name))->geometry();
+    }
+    for (const QRect &place : std::as_const(places))
+        EXPECT_TRUE(area->client()->rect().contains(place)) << place.x() << ',' << place.y();
+    EXPECT_LT(places[0].topLeft().manhattanLength(), places[1].topLeft().manhattanLength());
+    EXPECT_LT(places[1].topLeft().manhattanLength(), places[2].topLeft().manhattanLength());
+}
+
+// A sheet that comes back to the top after a maximised one has closed fills the client, as it did while
+// that one was on top, and no sheet is left lying outside it.
+TEST_F(Sheets, closingAMaximisedSheetLeavesTheNextOneMaximised)
+{
+    LoggingWindow *first = openSheet("a");
+    for (const char *name : {"b", "c"}) {
+        area->maximize(openSheet(name));
+        settle();
+    }
+    LoggingWindow *second = static_cast<LoggingWindow *>(area->findByTitle("b"));
+    area->activeSheet()->close();
+    settle();
+    ASSERT_EQ(area->activeSheet(), second);
+    EXPECT_TRUE(area->isMaximized(second));
+    EXPECT_EQ(area->frameOf(second)->geometry(), area->client()->rect());
+    second->close();
+    settle();
+    ASSERT_EQ(area->activeSheet(), first);
+    EXPECT_TRUE(area->isMaximized(first));
+    EXPECT_EQ(area->frameOf(first)->geometry(), area->client()->rect());
 }
 
 TEST_F(Sheets, closingAllStopsAtTheFirstThatRefuses)
