@@ -3,7 +3,6 @@
 #include "platform/ui/controls/panel.h"
 
 class ProgressBar;
-class QTimer;
 class u_mdibottom;
 class u_statusitem;
 
@@ -25,8 +24,6 @@ public:
     void of_setvisible(bool v_visible);
 
     void of_settext(int v_no, const QString &v_text);
-    // From now on the item shows the local date and time of day, to the minute: "2026-03-04 16:00".
-    void of_showclock(int v_no);
     void of_setpicture(int v_no, const QString &v_pic, const QString &v_pic_flash = {});
     // One blink of the sixth item, or with false the end of the blinking.
     void of_reflash(bool ab_flag);
@@ -44,7 +41,6 @@ private:
     QList<u_statusitem *> iu_item;
     QList<double> id_itemwidth; // fractions of the bar's width
     u_mdibottom *iu_bottom;
-    QTimer *m_clock = nullptr;
     int ii_height = 0;
     int ii_hpbidx = 0;
 };
