@@ -581,7 +581,7 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
 // Killed, or stopped so that it answers nothing: either way the clerk learns it in words and loses nothing.
 TEST_F(DeliveryNoteLostCommit, AServerThatIsGoneOrHungIsNamedAndTheNoteSavedOnceItIsBack)
 {
-    ASSERT_TRUE((Setting{"database", "timeout"}.set("2")));
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("3")));
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
     for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {

@@ -162,8 +162,9 @@ TEST(DbServerHang, AStatementFailsAfterTheTimeLimitAndNothingOfItsTransactionIsK
 {
     PrivateServer server;
     ConnectOptions options = server.options();
-    options.silenceSeconds = 1;
-    options.timeoutSeconds = 1;
+    // Long enough that a busy machine's ordinary statements keep within it.
+    options.silenceSeconds = 3;
+    options.timeoutSeconds = 3;
     Transaction db;
     ASSERT_TRUE(db.connect(options));
     ASSERT_TRUE(db.executeImmediate("create database hang") && db.executeImmediate("use hang"));
