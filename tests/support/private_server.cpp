@@ -3,10 +3,13 @@
 #include "platform/core/paths.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include <csignal>
@@ -30,6 +33,18 @@ QString serverProgram()
 {
     const QString found = QStandardPaths::findExecutable("mariadbd");
     return found.isEmpty() ? "/usr/sbin/mariadbd" : found;
+}
+
+// Each thread's stat line reads "tid (name) state ..."; the name may hold spaces and brackets.
+bool allThreadsStopped(pid_t pid)
+{
+    const QDir tasks(QString("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return !threads.isEmpty() && std::ranges::all_of(threads, [&](const QString &thread) {
+        const QByteArray stat = paths::readFile(tasks.filePath(thread + "/stat")).value_or(QByteArray());
+        const qsizetype end = stat.lastIndexOf(')');
+        return end > 0 && stat.mid(end + 2, 1) == "T";
+    });
 }
 
 } // namespace
@@ -72,9 +87,18 @@ void PrivateServer::kill()
     m_process.waitForFinished(patienceMs);
 }
 
+// A stop signal is only asked for when kill() returns; a server thread that is running on another core
+// may still answer a statement that arrives at once. So this waits until every thread shows as stopped.
 void PrivateServer::pause()
 {
-    ::kill(pid_t(m_process.processId()), SIGSTOP);
+    const pid_t pid = pid_t(m_process.processId());
+    ::kill(pid, SIGSTOP);
+    const QDeadlineTimer deadline(patienceMs);
+    while (!allThreadsStopped(pid)) {
+        if (deadline.hasExpired())
+            throw std::runtime_error("mariadbd did not stop");
+        QThread::msleep(1);
+    }
 }
 
 void PrivateServer::resume()
