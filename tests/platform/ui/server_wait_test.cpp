@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -19,12 +20,17 @@ TEST(ServerWait, TheBusyPointerShowsWhileAStatementWaitsAndIsGoneAfter)
 {
     TestDatabase shop;
     // Read while the window's thread waits for the server, as a user would see it.
-    auto seen = std::async(std::launch::async, [] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return pointer();
+    std::atomic<bool> done = false;
+    auto seen = std::async(std::launch::async, [&done] {
+        for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+            if (pointer() == Qt::WaitCursor)
+                return true;
+        return false;
     });
-    ASSERT_TRUE(shop.db().selectRow("select sleep(1.5)").ok());
-    EXPECT_EQ(seen.get(), Qt::WaitCursor);
+    const bool answered = shop.db().selectRow("select sleep(1.5)").ok();
+    done = true;
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(seen.get()) << "no busy pointer while the statement waited";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     {
