@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace units {
 
 namespace {
@@ -117,6 +119,14 @@ QPoint fromScreen(const QWidget *widget, const QPoint &pixels)
 {
     const QPoint local = widget->mapFromGlobal(pixels) - clientOrigin(widget);
     return {fromPixelsX(local.x()), fromPixelsY(local.y())};
+}
+
+QPoint popupPosition(const QRect &cell, const QSize &size, const QRect &screen)
+{
+    const bool above =
+        cell.bottom() + size.height() > screen.bottom() && cell.top() - size.height() >= screen.top();
+    return {std::max(screen.left(), std::min(cell.left(), screen.right() + 1 - size.width())),
+            above ? cell.top() - size.height() : cell.bottom() + 1};
 }
 
 } // namespace units

@@ -19,6 +19,9 @@ QSize screenSize();
 // A point of a widget's client area, which in a window starts below the menu bar, on the screen.
 QPoint toScreen(const QWidget *widget, const QPoint &point);
 QPoint fromScreen(const QWidget *widget, const QPoint &pixels);
+// Where a popup of `size` drops down from a cell, all in screen pixels: under the cell, or above it when
+// the screen ends first, and never beyond the screen's left or right edge.
+QPoint popupPosition(const QRect &cell, const QSize &size, const QRect &screen);
 
 // For a control that takes other pixels than it is given, so that its text stays whole.
 class Fitting

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/db/sql_text.h"
+#include "platform/ui/calendar_popup.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
@@ -608,6 +609,45 @@ void pub_uo_query::runQuery()
         wf_query(*idw_dw);
     else
         wf_query_retrieve(*idw_dw);
+}
+
+bool pub_uo_query::isDateColumn(const QString &column) const
+{
+    const Column *found = this->column(column);
+    return found && kindOf(found->type) == Kind::Date;
+}
+
+bool pub_uo_query::key(const KeyPress &press)
+{
+    const bool dropsDown = (press.key == Qt::Key_F4 && press.modifiers == Qt::NoModifier) ||
+                           (press.key == Qt::Key_Down && press.modifiers == Qt::AltModifier);
+    const QString column = currentColumn();
+    if (!dropsDown || !isDateColumn(column) || !acceptText())
+        return false;
+    const QRect cell = units::toPixels(wf_position(column, 1));
+    calendar_popup::open(this, cell, item(1, column).toDate(), [panel = QPointer(this)](QDate day) {
+        if (panel)
+            panel->ue_draw(day.toString("yyyy-MM-dd"));
+    });
+    return true;
+}
+
+long pub_uo_query::ue_draw(const QString &picked)
+{
+    acceptText();
+    const QString column = currentColumn().toLower();
+    if (!isDateColumn(column))
+        return 0;
+    const QDate day = QDate::fromString(picked.trimmed(), "yyyy-M-d");
+    if (!f_str_isnull(picked) && day.isValid()) {
+        if (this->column(column)->type == ColumnType::DateTime)
+            setItem(1, column, QDateTime(day, QTime(0, 0)));
+        else
+            setItem(1, column, day);
+    }
+    setFocus();
+    setCurrentColumn(column);
+    return 0;
 }
 
 bool pub_uo_query::enter()

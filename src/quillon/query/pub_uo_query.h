@@ -32,6 +32,10 @@ public:
     int of_checkdwvalid(bool v_msg);
     // Where a cell of the panel lies, in layout units within the control as now scrolled.
     QRect wf_position(const QString &column, int row) const;
+    // A day picked for the current column, as yyyy-mm-dd: a date column takes it in its row 1 and keeps
+    // the cursor; an empty text only puts the cursor back; another column changes nothing. F4 or
+    // Alt+Down in a date column drops a calendar down, whose day comes here.
+    long ue_draw(const QString &picked);
 
     QString is_where; // the last query's condition in words
 
@@ -51,6 +55,7 @@ public:
     QPointer<DataView> idw_dw;
 
 protected:
+    bool key(const KeyPress &press) override;
     bool enter() override;
     void buttonClicked(const Hit &hit) override;
     ItemAnswer itemChanged(int row, const QString &column, const QString &text) override;
@@ -73,6 +78,7 @@ private:
     void runQuery();
     void ue_postfocus(const QString &column);
     void showCellTip(const Hit &hit);
+    bool isDateColumn(const QString &column) const;
 
     QString is_colname; // the cell last under the pointer
     int il_row = 0;

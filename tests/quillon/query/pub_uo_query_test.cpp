@@ -3,11 +3,14 @@
 #include "platform/core/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/month_calendar.h"
 #include "platform/ui/tip_window.h"
 #include "quillon/query/panel_periods.h"
 #include "support/printers.h"
 #include "support/shop_test.h"
 #include "support/views.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -409,6 +412,73 @@ TEST_F(QueryPanel, slotsOfferTheValuesOfTheirColumns)
     EXPECT_EQ(entries("value1"), "X=箱 B=把");
     EXPECT_EQ(entries("value2"), "Y=是 N=否");
     EXPECT_EQ(entries("value3"), "把=把 箱=箱");
+}
+
+} // namespace
+
+namespace {
+
+MonthCalendar *droppedCalendar()
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    return popup ? popup->findChild<MonthCalendar *>() : nullptr;
+}
+
+TEST_F(QueryPanel, aDayPickedFromTheDroppedCalendarEntersTheDateRange)
+{
+    open("d_test_panel_notes");
+    views::click(*panel, 1, "begindate");
+    widgets::press(Qt::Key_F4);
+    MonthCalendar *calendar = droppedCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDay(), today) << "it starts at the cell's date";
+    EXPECT_GE(calendar->window()->geometry().top(),
+              panel->mapToGlobal(views::centreOf(*panel, 1, "begindate")).y());
+    widgets::screenshot(calendar->window(), "pub_uo_query-calendar");
+    widgets::click(calendar, calendar->dayRect({2026, 3, 2}).center());
+    EXPECT_FALSE(droppedCalendar());
+    EXPECT_EQ(panel->item(1, "begindate").toDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(panel->currentColumn(), "begindate");
+    typeInto("value3", "AB'C\n");
+    EXPECT_EQ(listed("main_id"), "1 5") << "the 17th is in the range, the 19th not";
+
+    // Esc closes it without a day; a text slot has none.
+    views::click(*panel, 1, "enddate");
+    widgets::press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(droppedCalendar());
+    widgets::press(Qt::Key_Escape);
+    EXPECT_FALSE(droppedCalendar());
+    EXPECT_EQ(panel->item(1, "enddate").toDate(), today);
+    views::click(*panel, 1, "value3");
+    widgets::press(Qt::Key_F4);
+    EXPECT_FALSE(droppedCalendar());
+}
+
+TEST_F(QueryPanel, aPickedDayIsTakenOnlyByADateColumn)
+{
+    open("d_test_panel_notes");
+    struct Case {
+        const char *column;
+        QString picked;
+        QString begins; // begindate afterwards
+        QString value3;
+    };
+    const Case cases[] = {
+        {"value3", "2026-03-05", "2026-03-18", "a"}, // a text column changes nothing
+        {"begindate", "", "2026-03-18", "a"},        // no day: only the cursor
+        {"begindate", "   ", "2026-03-18", "a"},      {"begindate", "2026-03-05", "2026-03-05", "a"},
+        {"begindate", "2026-3-7", "2026-03-07", "a"},
+    };
+    for (const Case &c : cases) {
+        panel->setItem(1, "begindate", today);
+        panel->setItem(1, "value3", "a");
+        panel->setCurrentColumn(c.column);
+        EXPECT_EQ(panel->ue_draw(c.picked), 0);
+        EXPECT_EQ(panel->item(1, "begindate").toDate().toString("yyyy-MM-dd"), c.begins)
+            << c.column << " " << qPrintable(c.picked);
+        EXPECT_EQ(panel->text(1, "value3"), c.value3);
+        EXPECT_EQ(panel->currentColumn(), c.column);
+    }
 }
 
 } // namespace

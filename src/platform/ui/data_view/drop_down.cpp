@@ -4,6 +4,7 @@
 #include "platform/report/band_painter.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/data_view/choices.h"
+#include "platform/ui/geometry.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -35,15 +36,6 @@ Definition codeListDefinition(const Element &element)
     definition.detailHeight = codeRowHeight;
     definition.gridLineColor = colors::transparent;
     return definition;
-}
-
-// Under the cell, or above it when the screen ends first.
-QPoint popupPosition(const QRect &cell, const QSize &size, const QRect &screen)
-{
-    const bool above =
-        cell.bottom() + size.height() > screen.bottom() && cell.top() - size.height() >= screen.top();
-    return {std::max(screen.left(), std::min(cell.left(), screen.right() + 1 - size.width())),
-            above ? cell.top() - size.height() : cell.bottom() + 1};
 }
 
 } // namespace
@@ -163,7 +155,7 @@ void DropDown::place()
             shownList()->modify(QString(columns.front()->name)).width = stretched;
     }
     const QRect onScreen(m_view.mapToGlobal(cell.topLeft()), cell.size());
-    const QRect wanted(popupPosition(onScreen, size, screen), size);
+    const QRect wanted(units::popupPosition(onScreen, size, screen), size);
     if (shownList()->geometry() != wanted) {
         shownList()->setScrollBars(false, true);
         shownList()->setGeometry(wanted);
