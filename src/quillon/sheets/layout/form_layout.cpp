@@ -57,14 +57,17 @@ FormLayout::Outcome FormLayout::load(RowStore &form, qint64 kind, int captionWid
 
 bool FormLayout::apply(RowStore &form, qint64 kind, int captionWidth, int captionGap)
 {
-    if (!rows.read(kind))
-        return false;
-    if (rows.rowCount() == 0)
-        return true;
+    // What is said of the last layout is of this one, also when it places nothing.
     is_tab_col.clear();
     is_fz_column.clear();
     lastY = 0;
     bottomY.reset();
+    m_lowest.reset();
+    m_placed = false;
+    if (!rows.read(kind))
+        return false;
+    if (rows.rowCount() == 0)
+        return true;
     QList<Place> freePlaces;
     for (int row = 1; row <= rows.rowCount(); ++row) {
         const Place own{rows.item(row, "col_x"), rows.item(row, "col_y"), rows.item(row, "col_w")};
@@ -79,6 +82,8 @@ bool FormLayout::apply(RowStore &form, qint64 kind, int captionWidth, int captio
         else
             show(form, row, movesUp ? freePlaces.takeFirst() : own, captionWidth + captionGap);
     }
+    if (m_placed)
+        bottomY = m_lowest;
     return true;
 }
 
@@ -102,8 +107,9 @@ void FormLayout::show(RowStore &form, int row, const Place &place, int captionOf
     caption.text = rows.item(row, "col_cn").maybeText().value_or(caption.text);
 
     setIfStored(lastY, place.y);
-    if (!place.y.isNull())
-        bottomY = std::max(bottomY.value_or(place.y.toInt()), place.y.toInt());
+    // A column that keeps its designed place is shown there, and counts as low as it lies.
+    m_lowest = std::max(m_lowest.value_or(column.y), column.y);
+    m_placed = m_placed || !place.y.isNull();
     is_tab_col << name;
     if (isAuxiliary)
         is_fz_column << name;

@@ -32,7 +32,7 @@ public:
     QStringList is_tab_col;     // the shown columns
     QStringList is_fz_column;   // those of them with auxiliary values; the untagged ones now have the tag "1"
     int lastY = 0;              // of the last shown column
-    std::optional<int> bottomY; // the greatest y given to a shown column; none when no column was placed
+    std::optional<int> bottomY; // the greatest y of a shown column; none when no column was placed
 
 private:
     struct Place {
@@ -42,4 +42,6 @@ private:
     void show(RowStore &form, int row, const Place &place, int captionOffset);
 
     Widths m_widths;
+    std::optional<int> m_lowest; // of the shown columns so far
+    bool m_placed = false;       // a stored place was given to one of them
 };

@@ -285,6 +285,19 @@ TEST_F(LegacyLayout, ShownColumnsCloseUpAndTheFormEndsBelowTheLowest)
     EXPECT_EQ(form->definition().detailHeight, 404);
     EXPECT_EQ(units::geometry(form).height(), 404);
     widgets::screenshot(window, "w_edit_base1_layout");
+
+    // A kind without a layout, applied next, keeps what the form has.
+    form->modify("address").y = 600;
+    EXPECT_EQ(window->wf_loadsetting_main(*form, 42), 1);
+    EXPECT_EQ(form->definition().detailHeight, 404);
+    EXPECT_EQ(at("address"), QPoint(500, 600));
+
+    // One shown without a stored place stays where it is, and the form ends below it too.
+    run("insert into columnset_tbl (bill_xh, col_en, col_x, col_y, print_flag)"
+        " values (43, 'kh_bm', 500, 100, 1), (43, 'address', null, null, 1)");
+    EXPECT_EQ(window->wf_loadsetting_main(*form, 43), 1);
+    EXPECT_EQ(at("address"), QPoint(500, 600));
+    EXPECT_EQ(form->definition().detailHeight, 704);
 }
 
 TEST_F(LegacyLayout, AKindWithoutALayoutLeavesTheFormAsDesigned)
