@@ -4,8 +4,10 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/db/connection.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -109,6 +111,11 @@ std::optional<QString> DatabaseBackup::run()
     if (!dump.waitForStarted())
         return fail("无法启动备份程序：" + dump.errorString());
 
+    // A dump that neither says nor writes anything for the connection's time limit has lost its server;
+    // without a limit a hung server would hold the exit for good.
+    const int silenceMs = Connection::silenceLimit(*login) * 1000;
+    QDeadlineTimer quiet(silenceMs);
+    qint64 written = 0;
     int done = 0;
     QByteArray messages;
     while (dump.state() != QProcess::NotRunning) {
@@ -116,6 +123,15 @@ std::optional<QString> DatabaseBackup::run()
         const QByteArray more = dump.readAllStandardError();
         done += int(more.count("Retrieving table structure for table"));
         messages += more;
+        if (const qint64 size = QFileInfo(partial).size(); !more.isEmpty() || size != written) {
+            written = size;
+            quiet.setRemainingTime(silenceMs);
+        } else if (quiet.hasExpired()) {
+            dump.kill();
+            dump.waitForFinished();
+            QFile::remove(partial);
+            return fail(QString("备份没有完成：") + DbError::lostServerText);
+        }
         onProgress("备份数据到" + folder, folderReady + dumpShare * std::min(1.0, double(done) / tables));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "quillon/frame/database_backup.h"
+#include "support/private_server.h"
 #include "support/shop_test.h"
 
 #include <QDir>
@@ -42,6 +43,26 @@ TEST_F(Backup, reportsItsProgressAndLeavesNoPasswordBehind)
     EXPECT_EQ(progress.last(), 1);
     EXPECT_TRUE(QDir::temp().entryList({"tabrel-backup-*"}).isEmpty());
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList({"*.part"}).isEmpty());
+}
+
+// A server that stops answering must not hold the exit for good.
+TEST_F(Backup, failsWithinTheTimeLimitWhenTheServerStopsAnswering)
+{
+    PrivateServer server;
+    Transaction root;
+    ASSERT_TRUE(root.connect(server.options()) && root.executeImmediate("create database hung") &&
+                root.executeImmediate("create table hung.t (a int)"));
+    ConnectOptions options = server.options();
+    options.database = "hung";
+    options.silenceSeconds = 2;
+    ASSERT_TRUE(sqlca().connect(options));
+    server.pause();
+    DatabaseBackup backup;
+    const std::optional<QString> file = backup.run();
+    server.resume();
+    EXPECT_FALSE(file);
+    EXPECT_EQ(backup.errorText(), QString("备份没有完成：") + DbError::lostServerText);
+    EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(Backup, failsWithAReasonWithoutAConnection)
