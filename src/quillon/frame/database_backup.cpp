@@ -107,7 +107,7 @@ std::optional<QString> DatabaseBackup::run()
     dump.setProcessChannelMode(QProcess::SeparateChannels);
     dump.start(program,
                {"--defaults-file=" + options.fileName(), "--single-transaction", "--routines", "--triggers",
-                "--verbose", "--result-file=" + partial, "--databases", login->database});
+                "--verbose", "--result-file=" + partial, login->database});
     if (!dump.waitForStarted())
         return fail("无法启动备份程序：" + dump.errorString());
 

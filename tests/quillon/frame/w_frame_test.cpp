@@ -365,8 +365,9 @@ protected:
         TestDatabase restored;
         QFile dump(file);
         EXPECT_TRUE(dump.open(QIODevice::ReadOnly));
-        QByteArray text = dump.readAll();
-        text.replace('`' + name().toUtf8() + '`', '`' + restored.name().toUtf8() + '`');
+        const QByteArray text = dump.readAll();
+        EXPECT_FALSE(text.contains("USE `") || text.contains("CREATE DATABASE"))
+            << "it loads into any database, not only its own";
         const ConnectOptions server = testServerOptions();
         QStringList login{"--no-defaults", "--user=" + server.user, "--database=" + restored.name()};
         login << (server.host.startsWith('/') ? "--socket=" + server.host : "--host=" + server.host);
