@@ -13,12 +13,14 @@ void warn(const QString &text)
     dialogs::message("提示", text, dialogs::Icon::Warning);
 }
 
-bool isGranted(qint64 funcid)
+// None when the grant cannot be read.
+std::optional<bool> isGranted(qint64 funcid)
 {
-    return sqlca()
-               .selectRow("select count(*) from pub_t_userfunc where usergh = ? and funcid = ?",
-                          {context().gs_roleid, funcid})[0]
-               .toInteger() > 0;
+    const auto grants = sqlca().selectRow(
+        "select count(*) from pub_t_userfunc where usergh = ? and funcid = ?", {context().gs_roleid, funcid});
+    if (grants.failed())
+        return std::nullopt;
+    return grants[0].toInteger() > 0;
 }
 
 // A stamp that fails is no reason to keep the function shut.
@@ -40,9 +42,10 @@ FunctionLauncher::FunctionLauncher() : ids_func("up_d_ds_function", &sqlca()) {}
 bool FunctionLauncher::lookUp(qint64 funcid)
 {
     const int found = ids_func.retrieve({funcid, context().gi_sysid});
-    if (found > 0 && isGranted(funcid))
+    const std::optional<bool> granted = found > 0 ? isGranted(funcid) : false;
+    if (granted == true)
         return true;
-    if (found < 0)
+    if (found < 0 || !granted)
         warn("数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统");
     else if (ib_notice)
         warn("您没有打开该窗口的权限");

@@ -314,7 +314,10 @@ void w_frame::of_select_function(const QString &as_id, const QString &as_arg)
     if (!target)
         return;
     of_showmicrohelp(1, context().str_lastfunc.efmicohelp);
-    of_opensheetwithparm(target->docked ? "N" : "Y", target->windowClass, as_arg);
+    if (target->docked)
+        of_opensheet("N", target->windowClass);
+    else
+        of_opensheetwithparm("Y", target->windowClass, as_arg);
 }
 
 void w_frame::of_select_function(qint64 funcid)

@@ -169,9 +169,14 @@ TEST_F(ClassicFrame, aFunctionOpensOnceAsAMaximisedSheetAndIsStamped)
     EXPECT_EQ(rows("select userid, funcid, operdate, opertime from pub_userlast"),
               (QList<ValueList>{{"0000", 206901, QDate(2031, 5, 6), QTime(7, 8, 9)}}));
 
-    // The two-argument form stamps the time of day too, and hands its parameter over.
+    // The two-argument form stamps the time of day too, and hands its parameter to a function that takes
+    // one.
     sheet->close();
     wallclock::freeze(QDateTime({2031, 5, 7}, {8, 9, 10}));
+    classic.of_select_function("206901", "选");
+    EXPECT_TRUE(classic.mdi_1->activeSheet()->parameter().isEmpty());
+    classic.mdi_1->activeSheet()->close();
+    run("update pub_t_func set runhow = 'y' where funcid = 206901");
     classic.of_select_function("206901", "选");
     EXPECT_EQ(classic.mdi_1->activeSheet()->parameter().text(), "选");
     EXPECT_EQ(rows("select operdate, opertime from pub_userlast"),
@@ -184,6 +189,14 @@ TEST_F(ClassicFrame, aFunctionOpensOnceAsAMaximisedSheetAndIsStamped)
     classic.wf_setnotice(true);
     classic.of_select_function("abc");
     EXPECT_EQ(dialogs.lastText(), "您没有打开该窗口的权限");
+
+    // Grants that cannot be read are no refusal of the role's.
+    classic.wf_setnotice(false);
+    run("rename table pub_t_userfunc to pub_t_userfunc_away");
+    classic.of_select_function("206901");
+    run("rename table pub_t_userfunc_away to pub_t_userfunc");
+    EXPECT_EQ(dialogs.lastText(), "数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统");
+    EXPECT_EQ(sheetTitles(), QStringList{"导航窗口"});
 }
 
 TEST_F(ClassicFrame, theMenusSlotItemsAndTheSheetsStatusCallsReachIt)
