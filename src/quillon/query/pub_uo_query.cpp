@@ -190,9 +190,10 @@ void pub_uo_query::wf_ini(DataView &adw_dw)
         return;
     }
     adw_dw.setTransaction(&sqlca());
-    is_sql = adw_dw.select();
-    if (f_str_isnull(is_sql))
+    // A target without a SELECT leaves the panel on the one it had.
+    if (f_str_isnull(adw_dw.select()))
         return;
+    is_sql = adw_dw.select();
     if (ib_query)
         wf_dwset(adw_dw);
     else
@@ -532,9 +533,17 @@ void pub_uo_query::wf_query(DataView &adw_dw)
 
     adw_dw.setFocus();
     const WaitPointer wait;
+    const QString before = adw_dw.select();
     adw_dw.setSelect(is_sql);
     if (gf_add_where(adw_dw, conditions.join(" and ")) != 1) {
+        adw_dw.setSelect(before);
         dialogs::message("错误", "查询条件不能加入列表的查询语句！", dialogs::Icon::Stop);
+        return;
+    }
+    // Tried out first: the list keeps its SELECT, and its rows, when the server refuses the new one.
+    if (!sqlca().describe(sql::toPositional(adw_dw.select()).text)) {
+        adw_dw.setSelect(before);
+        dialogs::message("错误", "查询失败\n" + sqlca().error().text, dialogs::Icon::Stop);
         return;
     }
     is_where = caption;
@@ -621,8 +630,18 @@ bool pub_uo_query::key(const KeyPress &press)
 {
     const bool dropsDown = (press.key == Qt::Key_F4 && press.modifiers == Qt::NoModifier) ||
                            (press.key == Qt::Key_Down && press.modifiers == Qt::AltModifier);
-    const QString column = currentColumn();
-    if (!dropsDown || !isDateColumn(column) || !acceptText())
+    return dropsDown && dropCalendar(currentColumn());
+}
+
+void pub_uo_query::doubleClicked(const Hit &hit)
+{
+    if (hit.row == 1 && hit.object == currentColumn())
+        dropCalendar(hit.object);
+}
+
+bool pub_uo_query::dropCalendar(const QString &column)
+{
+    if (!isDateColumn(column) || !acceptText())
         return false;
     const QRect cell = units::toPixels(wf_position(column, 1));
     calendar_popup::open(this, cell, item(1, column).toDate(), [panel = QPointer(this)](QDate day) {

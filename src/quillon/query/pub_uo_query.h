@@ -33,8 +33,8 @@ public:
     // Where a cell of the panel lies, in layout units within the control as now scrolled.
     QRect wf_position(const QString &column, int row) const;
     // A day picked for the current column, as yyyy-mm-dd: a date column takes it in its row 1 and keeps
-    // the cursor; an empty text only puts the cursor back; another column changes nothing. F4 or
-    // Alt+Down in a date column drops a calendar down, whose day comes here.
+    // the cursor; an empty text only puts the cursor back; another column changes nothing. F4, Alt+Down
+    // or a double click in a date column drops a calendar down, whose day comes here.
     long ue_draw(const QString &picked);
 
     QString is_where; // the last query's condition in words
@@ -56,6 +56,7 @@ public:
 
 protected:
     bool key(const KeyPress &press) override;
+    void doubleClicked(const Hit &hit) override;
     bool enter() override;
     void buttonClicked(const Hit &hit) override;
     ItemAnswer itemChanged(int row, const QString &column, const QString &text) override;
@@ -79,6 +80,7 @@ private:
     void ue_postfocus(const QString &column);
     void showCellTip(const Hit &hit);
     bool isDateColumn(const QString &column) const;
+    bool dropCalendar(const QString &column); // false for a column that is no date
 
     QString is_colname; // the cell last under the pointer
     int il_row = 0;

@@ -116,16 +116,18 @@ TEST_F(QueryPanel, marksOfTheHeadingsGiveTheSlotsAndTheDateRange)
 TEST_F(QueryPanel, aListWithoutADefinitionOrASelectChangesNothing)
 {
     open("d_test_panel_notes");
+    typeInto("value3", "AB'C\n");
     DataView bare(host);
     panel->wf_ini(bare);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"没有定义查询列表窗口"});
     bare.setDefinition(views::definition(
         R"({"columns": [{"name": "c", "width": 100, "title": {"text": "列", "link": "arg"}}]})"));
     panel->wf_ini(bare);
-    EXPECT_EQ(panel->is_sql, "");
     EXPECT_EQ(panel->idw_dw, list);
     EXPECT_EQ(panel->il_argumentcount, 3);
     EXPECT_TRUE(shown("value4"));
+    typeInto("value3", "ABC\n");
+    EXPECT_EQ(listed("main_id"), "2") << "the last query's condition is not kept";
 }
 
 TEST_F(QueryPanel, theHeightGrowsByALineForEachThreeEntries)
@@ -179,6 +181,22 @@ TEST_F(QueryPanel, typedValuesFindExactlyTheirRowsOfTheDay)
     typeInto("value3", "ABC\n");
     EXPECT_EQ(listed("main_id"), "2");
     EXPECT_EQ(panel->is_where, "查询条件：开单日期在2026-03-18和2026-03-18之间，客户=ABC，备注=急");
+}
+
+TEST_F(QueryPanel, aSelectThatTheServerRefusesLeavesTheListAsItWas)
+{
+    open("d_test_panel_notes");
+    typeInto("value3", "AB'C\n");
+    ASSERT_EQ(listed("main_id"), "1");
+    const QString shown = panel->is_where;
+    const QString select = list->select();
+    panel->is_col[1] = "vrn_main_tbl.no_such_column";
+    typeInto("value3", "ABC\n");
+    EXPECT_TRUE(dialogs.takeTexts().value(0).startsWith("查询失败\n"));
+    EXPECT_EQ(host->finds, 1);
+    EXPECT_EQ(listed("main_id"), "1");
+    EXPECT_EQ(panel->is_where, shown);
+    EXPECT_EQ(list->select(), select);
 }
 
 TEST_F(QueryPanel, theListKeepsItsOwnConditionWhateverItsOperators)
@@ -328,17 +346,20 @@ TEST_F(QueryPanel, defaultKeywordsStandForPartsOfToday)
 {
     wallclock::freeze(QDateTime({2026, 1, 15}, {9, 0}));
     open("d_test_panel_notes");
-    QStringList columns;
+    QStringList columns, selected;
     const QStringList defaults{"CYEAR", "cmonth", "lmonth", "lyear",  " cyear",
                                "a?b",   "btime",  "etime",  "O'~\\\\"};
-    for (int i = 1; i <= defaults.size(); ++i)
+    for (int i = 1; i <= defaults.size(); ++i) {
         columns << QString(R"({"name": "c%1", "title": {"text": "列%1", "link": "arg", "linkTarget": "%2"},
                                "width": 100})")
                        .arg(i)
                        .arg(defaults[i - 1]);
+        selected << QString("'' as c%1").arg(i);
+    }
     columns << R"({"name": "bdate", "type": "date", "title": {"text": "日", "link": "bdate"}, "width": 100})";
+    const QString select = "select * from (select " + selected.join(", ") + ", now() as bdate) t";
     list->setDefinition(
-        views::definition(R"({"select": "select 1 from dual", "columns": [)" + columns.join(',') + "]}"));
+        views::definition(R"({"select": ")" + select + R"(", "columns": [)" + columns.join(',') + "]}"));
     panel->wf_ini(*list);
     QStringList initial;
     for (int slot = 2; slot <= 10; ++slot)
@@ -448,6 +469,9 @@ TEST_F(QueryPanel, aDayPickedFromTheDroppedCalendarEntersTheDateRange)
     ASSERT_TRUE(droppedCalendar());
     widgets::press(Qt::Key_Escape);
     EXPECT_FALSE(droppedCalendar());
+    views::doubleClick(*panel, 1, "enddate");
+    ASSERT_TRUE(droppedCalendar()) << "a double click drops it down too";
+    widgets::press(Qt::Key_Escape);
     EXPECT_EQ(panel->item(1, "enddate").toDate(), today);
     views::click(*panel, 1, "value3");
     widgets::press(Qt::Key_F4);
