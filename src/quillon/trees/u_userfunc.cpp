@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int boxSize = 16;
+constexpr int leafPicture = 4;
 
 int stateOf(bool checked)
 {
@@ -174,7 +175,8 @@ void u_userfunc::refresh(int handle, bool &found)
     int last = 0;
     for (int child : childItems(handle)) {
         const TreeItem node = *item(child);
-        const bool leaf = !node.children && firstChild(child) == 0;
+        // Leaves are known by their picture, as the source gives it to them.
+        const bool leaf = node.picture == leafPicture;
         const bool ticked = leaf && isTicked(trimSpaces(node.data));
         found = found || ticked;
         setState(child, stateOf(ticked));
