@@ -23,8 +23,8 @@ Reply get(const QByteArray &url, std::chrono::milliseconds timeout)
     QNetworkReply *reply = manager.get(request);
     QEventLoop wait;
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    // The transfer timeout counts silence; this one bounds a server that trickles.
-    QTimer::singleShot(timeout * 3, &wait, [reply] { reply->abort(); });
+    // The transfer timeout counts silence; this one ends a server that trickles at the same limit.
+    QTimer::singleShot(timeout, &wait, [reply] { reply->abort(); });
     if (!reply->isFinished())
         wait.exec(QEventLoop::ExcludeUserInputEvents);
 

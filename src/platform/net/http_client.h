@@ -17,7 +17,8 @@ struct Reply {
     QString errorText; // in Chinese when !ok: refused, timed out, or the status
 };
 
-// `url` is sent exactly as given: it is already percent-encoded, and nothing encodes it again.
+// `url` is sent exactly as given: it is already percent-encoded, and nothing encodes it again. The
+// request ends with a time-out error once `timeout` has passed.
 Reply get(const QByteArray &url, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 } // namespace http

@@ -1,5 +1,6 @@
 #include "tabrel/messaging/sms_gateway.h"
 
+#include "context/context.h"
 #include "platform/core/secrets.h"
 #include "platform/data/definition.h"
 
@@ -35,6 +36,14 @@ std::optional<Value> openPassword(const Value &value)
 }();
 
 } // namespace
+
+bool isPasswordLost(qint64 accountId)
+{
+    const QString stored =
+        sqlca().selectRow("select pwd from msg_user_tbl where id = ?", {accountId})[0].toText();
+    return stored.startsWith(sealedMark) &&
+           !secrets::unseal(stored.mid(sealedMark.size()), passwordKey.value()).has_value();
+}
 
 QByteArray percentEncoded(const QString &value)
 {

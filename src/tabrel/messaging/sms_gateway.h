@@ -29,5 +29,8 @@ QByteArray requestUrl(const QString &gatewayBase, const Request &request);
 
 // The name under which msg_user_tbl's definitions protect the password.
 inline constexpr auto passwordCodec = "sms_password";
+// Whether the account's stored password was sealed with another key than the installation's, so that it
+// reads as none although one was saved.
+bool isPasswordLost(qint64 accountId);
 
 } // namespace sms

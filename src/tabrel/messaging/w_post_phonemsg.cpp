@@ -152,6 +152,12 @@ void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &a
                          dialogs::Icon::Warning);
         return;
     }
+    if (sms::isPasswordLost(dw_user->integer(1, "id"))) {
+        dialogs::message(
+            "提示", "短信平台密码无法读取（设置文件中的密钥已更换），请在“短信平台账号及密码”中重新输入。",
+            dialogs::Icon::Warning);
+        return;
+    }
     sms::Request request{.account = dw_user->text(1, "acc_name").trimmed(),
                          .password = dw_user->text(1, "pwd").trimmed(),
                          .content = as_msg};

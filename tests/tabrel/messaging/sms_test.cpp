@@ -264,6 +264,10 @@ TEST_F(Sms, APasswordSealedWithAnotherKeyIsTypedAgain)
     ASSERT_EQ(window->dw_user->rowCount(), 1);
     EXPECT_EQ(window->dw_user->text(1, "acc_name"), "acc");
     EXPECT_TRUE(window->dw_user->item(1, "pwd").isNull());
+    send("138", "x");
+    EXPECT_TRUE(gateway.targets.isEmpty()) << "nothing goes out with a password that was lost";
+    EXPECT_TRUE(dialogs.lastText().startsWith("短信平台密码无法读取")) << qPrintable(dialogs.lastText());
+    dialogs.takeTexts();
 
     inNextModal<w_msg_user_edit>([&](w_msg_user_edit &editor) {
         EXPECT_EQ(editor.dw_browse->currentRow(), 1);
