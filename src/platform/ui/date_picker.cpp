@@ -42,7 +42,7 @@ DatePicker::DatePicker(QWidget *parent)
     setCalendarPopup(true);
     setCalendarWidget(m_calendar);
     setDisplayFormat(kindFormat(m_kind));
-    setDateTime(QDateTime(wallclock::today(), QTime(0, 0)));
+    put(QDateTime(wallclock::today(), QTime(0, 0)));
     m_none->setFocusPolicy(Qt::NoFocus);
     m_none->setChecked(true);
     m_none->hide();
@@ -104,7 +104,7 @@ bool DatePicker::setValue(const std::optional<QDateTime> &moment)
         return false;
     {
         const QScopedValueRollback setting(m_setting, true);
-        setDateTime(*moment);
+        put(*moment);
     }
     m_none->setChecked(true);
     return true;
@@ -117,15 +117,20 @@ bool DatePicker::setLimits(const std::optional<QDateTime> &lower, const std::opt
     const QScopedValueRollback setting(m_setting, true);
     m_lower = lower;
     m_upper = upper;
-    if (lower)
-        setMinimumDateTime(*lower);
+    applyLimits();
+    return true;
+}
+
+void DatePicker::applyLimits()
+{
+    if (m_lower)
+        setMinimumDateTime(*m_lower);
     else
         clearMinimumDateTime();
-    if (upper)
-        setMaximumDateTime(*upper);
+    if (m_upper)
+        setMaximumDateTime(*m_upper);
     else
         clearMaximumDateTime();
-    return true;
 }
 
 void DatePicker::setPattern(const QString &pattern)
@@ -139,7 +144,15 @@ void DatePicker::showFormat(const QString &format)
     const QDateTime kept = dateTime();
     const QScopedValueRollback setting(m_setting, true);
     setDisplayFormat(format);
-    setDateTime(kept);
+    put(kept);
+}
+
+// Without the date on show, the editor holds the date range to the value's day; the limits are ours.
+void DatePicker::put(const QDateTime &moment)
+{
+    const QScopedValueRollback setting(m_setting, true);
+    setDateTime(moment);
+    applyLimits();
 }
 
 QString DatePicker::displayFormat(const QString &pattern)

@@ -49,6 +49,8 @@ protected:
 private:
     void showChecked();
     void showFormat(const QString &format);
+    void put(const QDateTime &moment);
+    void applyLimits();
     int boxWidth() const;
 
     MonthCalendar *m_calendar;

@@ -145,6 +145,14 @@ TEST_F(DateTimePicker, limitsMayBeSetOneByOne)
     EXPECT_EQ(lower, moment);
     EXPECT_EQ(upper, std::nullopt);
     EXPECT_FALSE(wrapper.of_setdatetime(moment.addDays(-1))) << "below the lower limit";
+    // A pattern without the day keeps the limits.
+    EXPECT_TRUE(wrapper.of_setformat("HH:mm"));
+    EXPECT_TRUE(wrapper.of_setdatetime(moment.addDays(3)));
+    EXPECT_TRUE(wrapper.of_setformat("yyyy-MM-dd"));
+    EXPECT_TRUE(wrapper.of_setdatetime(moment.addDays(40)));
+    EXPECT_FALSE(wrapper.of_setdatetime(moment.addDays(-1)));
+    EXPECT_EQ(wrapper.of_getrange(lower, upper), nvo_comctl_datetime::gdtr_min);
+    EXPECT_EQ(lower, moment);
 
     EXPECT_TRUE(wrapper.of_setrange({}, moment.addDays(30)));
     EXPECT_EQ(wrapper.of_getrange(lower, upper), nvo_comctl_datetime::gdtr_max);
@@ -180,7 +188,9 @@ TEST_F(DateTimePicker, showsTheValueInTheGivenPattern)
     EXPECT_EQ(picker(styled)->text(), "2020年11月22日");
     nvo_comctl_datetime clock;
     clock.of_create(parent, nvo_comctl_datetime::dts_timeformat, 10, 90, 240, 24);
-    clock.of_setdatetime(moment);
+    EXPECT_TRUE(clock.of_setdatetime(moment.addDays(-400))) << "a clock takes any day";
+    EXPECT_EQ(clock.of_getdatetime(), moment.addDays(-400));
+    EXPECT_TRUE(clock.of_setdatetime(moment));
     EXPECT_EQ(picker(clock)->text(), "14:55:53");
     widgets::screenshot(host, "nvo_comctl_datetime-styles");
 }
