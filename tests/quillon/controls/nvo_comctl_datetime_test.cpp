@@ -173,6 +173,10 @@ TEST_F(DateTimePicker, showsTheValueInTheGivenPattern)
         {"'Day' d 'of' MM, yy", "Day 22 of 11, 20"},
         {"H:mm:ss", "14:55:53"},
         {"hh:mm tt", "02:55 下午"},
+        {"hh:mm", "02:55"},
+        {"h:mm t", "2:55 下"},
+        {"H:mm t", "14:55 下"},
+        {"y/M/d", "0/11/22"},
         {"dd/MM/yyyy''s", "22/11/2020'53"},
         {"'It''s' d'.'", "It's 22."},
         {"", "2020-11-22"},
@@ -181,6 +185,16 @@ TEST_F(DateTimePicker, showsTheValueInTheGivenPattern)
         EXPECT_TRUE(wrapper.of_setformat(pattern));
         EXPECT_EQ(picker(wrapper)->text(), text) << qPrintable(pattern);
     }
+
+    // Hours of 1 to 12 keep their half of the day when stepped.
+    wrapper.of_setformat("hh:mm t");
+    widgets::focus(picker(wrapper));
+    widgets::press(Qt::Key_Home);
+    widgets::press(Qt::Key_Up);
+    EXPECT_EQ(wrapper.of_getdatetime(), moment.addSecs(3600));
+    EXPECT_EQ(picker(wrapper)->text(), "03:55 下");
+    wrapper.of_setdatetime(QDateTime(moment.date(), QTime(0, 5)));
+    EXPECT_EQ(picker(wrapper)->text(), "12:05 上") << "midnight";
 
     nvo_comctl_datetime styled;
     styled.of_create(parent, nvo_comctl_datetime::dts_longdateformat, 10, 50, 240, 24);
