@@ -8,6 +8,9 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString kindFormat(DatePicker::Kind kind)
@@ -42,7 +45,7 @@ DatePicker::DatePicker(QWidget *parent)
     setCalendarPopup(true);
     setCalendarWidget(m_calendar);
     setDisplayFormat(kindFormat(m_kind));
-    setDateTime(QDateTime(wallclock::today(), QTime(0, 0)));
+    put(QDateTime(wallclock::today(), QTime(0, 0)));
     m_none->setFocusPolicy(Qt::NoFocus);
     m_none->setChecked(true);
     m_none->hide();
@@ -53,6 +56,7 @@ DatePicker::DatePicker(QWidget *parent)
             m_none->setChecked(true);
     };
     connect(this, &QDateTimeEdit::dateTimeChanged, this, picked);
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &DatePicker::followValue, Qt::QueuedConnection);
     connect(m_calendar, &QCalendarWidget::clicked, this, picked);
     m_calendar->window()->installEventFilter(this);
 }
@@ -60,6 +64,8 @@ DatePicker::DatePicker(QWidget *parent)
 void DatePicker::setKind(Kind kind)
 {
     m_kind = kind;
+    m_pattern.clear();
+    m_twelveHours = false;
     showFormat(kindFormat(kind));
     if (kind == Kind::Time)
         setArrows(true);
@@ -104,7 +110,7 @@ bool DatePicker::setValue(const std::optional<QDateTime> &moment)
         return false;
     {
         const QScopedValueRollback setting(m_setting, true);
-        setDateTime(*moment);
+        put(*moment);
     }
     m_none->setChecked(true);
     return true;
@@ -117,20 +123,27 @@ bool DatePicker::setLimits(const std::optional<QDateTime> &lower, const std::opt
     const QScopedValueRollback setting(m_setting, true);
     m_lower = lower;
     m_upper = upper;
-    if (lower)
-        setMinimumDateTime(*lower);
+    applyLimits();
+    return true;
+}
+
+void DatePicker::applyLimits()
+{
+    if (m_lower)
+        setMinimumDateTime(*m_lower);
     else
         clearMinimumDateTime();
-    if (upper)
-        setMaximumDateTime(*upper);
+    if (m_upper)
+        setMaximumDateTime(*m_upper);
     else
         clearMaximumDateTime();
-    return true;
 }
 
 void DatePicker::setPattern(const QString &pattern)
 {
-    showFormat(pattern.isEmpty() ? kindFormat(m_kind) : displayFormat(pattern));
+    m_pattern = pattern;
+    m_twelveHours = false;
+    showFormat(pattern.isEmpty() ? kindFormat(m_kind) : editorFormat(pattern));
 }
 
 // A format without a part of the value would lose that part.
@@ -139,17 +152,31 @@ void DatePicker::showFormat(const QString &format)
     const QDateTime kept = dateTime();
     const QScopedValueRollback setting(m_setting, true);
     setDisplayFormat(format);
-    setDateTime(kept);
+    put(kept);
 }
 
-QString DatePicker::displayFormat(const QString &pattern)
+// Without the date on show, the editor holds the date range to the value's day; the limits are ours.
+void DatePicker::put(const QDateTime &moment)
 {
-    QString format;
-    QString literal;
-    const auto field = [&](const QString &qtField) {
-        flushLiteral(format, literal);
-        format += qtField;
-    };
+    const QScopedValueRollback setting(m_setting, true);
+    setDateTime(moment);
+    applyLimits();
+    followValue();
+}
+
+// The one-letter marker and the one-digit year are text of the format, taken from the value.
+void DatePicker::followValue()
+{
+    if (!m_pattern.isEmpty()) {
+        if (const QString format = editorFormat(m_pattern); format != displayFormat())
+            showFormat(format);
+    }
+}
+
+QString DatePicker::editorFormat(const QString &pattern)
+{
+    // Pieces of the pattern: a letter with its count, or text (letter 0).
+    std::vector<std::pair<QChar, QString>> pieces;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
         if (c == '\'') {
@@ -167,40 +194,92 @@ QString DatePicker::displayFormat(const QString &pattern)
                 }
                 text += pattern[i];
             }
-            literal += text.isEmpty() ? QString("'") : text;
+            pieces.emplace_back(QChar(), text.isEmpty() ? QString("'") : text);
             continue;
         }
         qsizetype run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c)
             ++run;
         i += run;
+        pieces.emplace_back(c, QString(run, c));
+    }
+    // The editor counts hours 1 to 12 only beside the whole marker; elsewhere this picker shifts them.
+    const bool marker = std::any_of(pieces.begin(), pieces.end(), [](const auto &piece) {
+        return piece.first == 't' && piece.second.size() > 1;
+    });
+    const QDateTime moment = dateTime();
+
+    QString format;
+    QString literal;
+    const auto field = [&](const QString &qtField) {
+        flushLiteral(format, literal);
+        format += qtField;
+    };
+    for (const auto &[c, text] : pieces) {
+        const qsizetype run = text.size();
         switch (c.unicode()) {
+        case 0:
+            literal += text;
+            break;
         case 'd':
         case 'M':
             field(QString(std::min<qsizetype>(run, 4), c));
             break;
         case 'y':
-            field(run >= 3 ? "yyyy" : "yy");
+            if (run == 1)
+                literal += QString::number(moment.date().year() % 10);
+            else
+                field(run >= 3 ? "yyyy" : "yy");
             break;
         case 'h':
+            m_twelveHours = !marker;
+            field(QString(std::min<qsizetype>(run, 2), marker ? 'h' : 'H'));
+            break;
         case 'H':
         case 'm':
         case 's':
             field(QString(std::min<qsizetype>(run, 2), c));
             break;
         case 't':
-            field("AP");
+            if (run == 1)
+                literal +=
+                    (moment.time().hour() < 12 ? locale().amText() : locale().pmText()).left(1).toUpper();
+            else
+                field("AP");
             break;
         case 'g': // eras and fields filled by the application have no place here
         case 'X':
             break;
         default:
-            literal += QString(run, c);
+            literal += text;
             break;
         }
     }
     flushLiteral(format, literal);
     return format;
+}
+
+QString DatePicker::textFromDateTime(const QDateTime &moment) const
+{
+    if (!m_twelveHours)
+        return QDateTimeEdit::textFromDateTime(moment);
+    const QTime time = moment.time();
+    const int hour = time.hour() % 12;
+    return QDateTimeEdit::textFromDateTime(
+        QDateTime(moment.date(), QTime(hour == 0 ? 12 : hour, time.minute(), time.second(), time.msec()),
+                  moment.timeSpec()));
+}
+
+// Hours of 1 to 12 keep the half of the day that the value has.
+QDateTime DatePicker::dateTimeFromText(const QString &text) const
+{
+    QDateTime read = QDateTimeEdit::dateTimeFromText(text);
+    if (!m_twelveHours || !read.isValid())
+        return read;
+    const QTime time = read.time();
+    const int half = dateTime().time().hour() >= 12 ? 12 : 0;
+    read.setTime(QTime(time.hour() % 12 + half, time.minute(), time.second(), time.msec()));
+    return read;
 }
 
 int DatePicker::boxWidth() const

@@ -89,6 +89,11 @@ std::optional<QDate> MonthCalendar::selectedDay() const
 
 bool MonthCalendar::setSelectedDay(QDate day)
 {
+    return !m_multiple && selectDay(day);
+}
+
+bool MonthCalendar::selectDay(QDate day)
+{
     if (!day.isValid() || day < minimumDate() || day > maximumDate())
         return false;
     const QScopedValueRollback setting(m_setting, true);
@@ -356,10 +361,15 @@ void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) 
     painter->restore();
 }
 
+QWidget *MonthCalendar::dayArea() const
+{
+    return m_view->viewport();
+}
+
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_todayLine && event->type() == QEvent::MouseButtonRelease) {
-        if (setSelectedDay(today()))
+        if (selectDay(today()))
             Q_EMIT clicked(today());
         return true;
     }

@@ -48,7 +48,8 @@ public:
     void setWeekNumbers(bool shown);
     void setTodayCircled(bool circled);
 
-    // The one selected day; none while several days may be selected. False for a day outside the limits.
+    // The one selected day; none while several days may be selected. False then, and for a day outside the
+    // limits.
     std::optional<QDate> selectedDay() const;
     bool setSelectedDay(QDate day);
     // Only while several days may be selected; a range longer than the maximum is refused.
@@ -94,8 +95,11 @@ public:
 protected:
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Where the days are pressed. While the year is typed in, the filter sees every object's events too.
+    QWidget *dayArea() const;
 
 private:
+    bool selectDay(QDate day);
     QDate dateAt(int row, int column) const; // of the day cells, from 0
     void selectionMoved();
     void extendTo(QDate day);

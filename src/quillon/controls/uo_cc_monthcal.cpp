@@ -25,9 +25,9 @@ QRect uo_cc_monthcal::fitted(const QRect &pixels) const
 bool uo_cc_monthcal::eventFilter(QObject *watched, QEvent *event)
 {
     const bool press = event->type() == QEvent::MouseButtonPress;
-    if (press || event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == dayArea() && (press || event->type() == QEvent::MouseButtonDblClick)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
+        const QPoint at = dayArea()->mapTo(this, mouse->position().toPoint());
         if (hitTest(at).date.isValid())
             (press ? onClicked : onDoubleClicked)(at.x(), at.y());
     }

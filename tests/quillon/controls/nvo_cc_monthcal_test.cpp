@@ -135,6 +135,7 @@ TEST_F(Calendar, oneSelectedDayOrARangeUpToItsMaximum)
     EXPECT_TRUE(multiple.of_setmaxselcount(3));
     EXPECT_TRUE(multiple.of_setselrange(day(2020, 11, 10), day(2020, 11, 12)));
     EXPECT_FALSE(multiple.of_setselrange(day(2020, 11, 10), day(2020, 11, 13))) << "four days of three";
+    EXPECT_FALSE(multiple.of_setcursel(day(2020, 11, 11))) << "one day is for a single selection";
     multiple.of_getselrange(first, last);
     EXPECT_EQ(std::pair(first, last), std::pair(day(2020, 11, 10), day(2020, 11, 12)));
 
@@ -291,6 +292,14 @@ TEST_F(Calendar, theHostControlIsItsWrappersCalendar)
     const QPoint on = placed->dayRect({2020, 11, 3}).center();
     widgets::click(placed, on);
     EXPECT_EQ(clicks, QList<QPoint>{on});
+    // While the year is typed in, the calendar sees the presses of the whole program, the window's too.
+    widgets::click(placed->findChild<QWidget *>("qt_calendar_yearbutton"));
+    const QWidget *year = placed->findChild<QWidget *>("qt_calendar_yearedit");
+    ASSERT_TRUE(year->isVisible());
+    const QPoint next = placed->dayRect({2020, 11, 12}).center();
+    widgets::click(placed, next);
+    EXPECT_EQ(clicks, (QList<QPoint>{on, next})) << "one press, one click";
+    EXPECT_FALSE(year->isVisible());
 
     const ColorCode cream = colors::rgb(255, 250, 230);
     wrapper.of_setcolor(nvo_cc_monthcal::mcsc_monthbk, cream);

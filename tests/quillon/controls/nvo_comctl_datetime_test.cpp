@@ -145,6 +145,14 @@ TEST_F(DateTimePicker, limitsMayBeSetOneByOne)
     EXPECT_EQ(lower, moment);
     EXPECT_EQ(upper, std::nullopt);
     EXPECT_FALSE(wrapper.of_setdatetime(moment.addDays(-1))) << "below the lower limit";
+    // A pattern without the day keeps the limits.
+    EXPECT_TRUE(wrapper.of_setformat("HH:mm"));
+    EXPECT_TRUE(wrapper.of_setdatetime(moment.addDays(3)));
+    EXPECT_TRUE(wrapper.of_setformat("yyyy-MM-dd"));
+    EXPECT_TRUE(wrapper.of_setdatetime(moment.addDays(40)));
+    EXPECT_FALSE(wrapper.of_setdatetime(moment.addDays(-1)));
+    EXPECT_EQ(wrapper.of_getrange(lower, upper), nvo_comctl_datetime::gdtr_min);
+    EXPECT_EQ(lower, moment);
 
     EXPECT_TRUE(wrapper.of_setrange({}, moment.addDays(30)));
     EXPECT_EQ(wrapper.of_getrange(lower, upper), nvo_comctl_datetime::gdtr_max);
@@ -165,6 +173,10 @@ TEST_F(DateTimePicker, showsTheValueInTheGivenPattern)
         {"'Day' d 'of' MM, yy", "Day 22 of 11, 20"},
         {"H:mm:ss", "14:55:53"},
         {"hh:mm tt", "02:55 下午"},
+        {"hh:mm", "02:55"},
+        {"h:mm t", "2:55 下"},
+        {"H:mm t", "14:55 下"},
+        {"y/M/d", "0/11/22"},
         {"dd/MM/yyyy''s", "22/11/2020'53"},
         {"'It''s' d'.'", "It's 22."},
         {"", "2020-11-22"},
@@ -174,13 +186,25 @@ TEST_F(DateTimePicker, showsTheValueInTheGivenPattern)
         EXPECT_EQ(picker(wrapper)->text(), text) << qPrintable(pattern);
     }
 
+    // Hours of 1 to 12 keep their half of the day when stepped.
+    wrapper.of_setformat("hh:mm t");
+    widgets::focus(picker(wrapper));
+    widgets::press(Qt::Key_Home);
+    widgets::press(Qt::Key_Up);
+    EXPECT_EQ(wrapper.of_getdatetime(), moment.addSecs(3600));
+    EXPECT_EQ(picker(wrapper)->text(), "03:55 下");
+    wrapper.of_setdatetime(QDateTime(moment.date(), QTime(0, 5)));
+    EXPECT_EQ(picker(wrapper)->text(), "12:05 上") << "midnight";
+
     nvo_comctl_datetime styled;
     styled.of_create(parent, nvo_comctl_datetime::dts_longdateformat, 10, 50, 240, 24);
     styled.of_setdatetime(moment);
     EXPECT_EQ(picker(styled)->text(), "2020年11月22日");
     nvo_comctl_datetime clock;
     clock.of_create(parent, nvo_comctl_datetime::dts_timeformat, 10, 90, 240, 24);
-    clock.of_setdatetime(moment);
+    EXPECT_TRUE(clock.of_setdatetime(moment.addDays(-400))) << "a clock takes any day";
+    EXPECT_EQ(clock.of_getdatetime(), moment.addDays(-400));
+    EXPECT_TRUE(clock.of_setdatetime(moment));
     EXPECT_EQ(picker(clock)->text(), "14:55:53");
     widgets::screenshot(host, "nvo_comctl_datetime-styles");
 }
