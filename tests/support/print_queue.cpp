@@ -172,6 +172,12 @@ PrintQueue::~PrintQueue()
 bool PrintQueue::admin(const QString &name, const QStringList &arguments, const QString &answer) const
 {
     QProcess tool;
+    // The tools answer in the language of the environment, and their answers are read here.
+    QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    plain.insert("LC_ALL", "C");
+    plain.insert("LANG", "C");
+    plain.remove("LANGUAGE");
+    tool.setProcessEnvironment(plain);
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(program(name), arguments);
     return tool.waitForFinished(patienceMs) && tool.exitStatus() == QProcess::NormalExit &&

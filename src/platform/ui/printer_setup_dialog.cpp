@@ -18,7 +18,7 @@ PrinterSetupDialog::PrinterSetupDialog(const QString &printer) : Window(Kind::Mo
         printerList->selectItem(1);
     describePrinter();
     if (printerList->selectedItem() == 0)
-        m_description->setText(QString("找不到打印机“%1”，请另选一台").arg(printer));
+        m_description->setText(QString("找不到打印机“%1”，请另选一台。").arg(printer));
     printerList->onModified.replace([this] { describePrinter(); });
 
     for (const Paper::Standard &standard : Paper::standards()) {

@@ -4,6 +4,7 @@
 #include "platform/report/print_job.h"
 #include "platform/report/printers.h"
 #include "platform/ui/controls/drop_down_list.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/printer_setup_dialog.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "sordin/printing/w_print_select.h"
@@ -198,6 +199,10 @@ TEST_F(RealPrintQueue, theSettingsPrinterIsUsedAndAMissingOneIsNotSwappedForAnot
     printers::insistOn("仓库的旧打印机");
     widgets::inNextModal<PrinterSetupDialog>([](PrinterSetupDialog &setUp) {
         EXPECT_EQ(setUp.printerList->selectedItem(), 0);
+        const QList<Label *> labels = setUp.findChildren<Label *>();
+        EXPECT_TRUE(std::ranges::any_of(labels, [](const Label *label) {
+            return label->text() == "找不到打印机“仓库的旧打印机”，请另选一台。";
+        }));
         widgets::screenshot(&setUp, "printer_setup_missing");
         widgets::clickButton(&setUp, "确定");
         EXPECT_EQ(setUp.printerList->selectedItem(), 0);

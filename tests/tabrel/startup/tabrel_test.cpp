@@ -1,4 +1,5 @@
 #include "support/login_test.h"
+#include "support/scripted_printer.h"
 #include "support/shop_test.h"
 #include "support/views.h"
 #include "tabrel/login/w_logon.h"
@@ -58,10 +59,13 @@ TEST_F(StartUp, operator9999IsTheAdministratorWhateverItsRowSays)
     central.run("update " + central.addAccountSet() + ".bas_operators set roleid = '4'");
     ini::write("reportphset.ini", "app_env", "tips", "0");
     ini::write("reportphset.ini", "app_env", "fsrpt", "kept");
+    const ScriptedPrinter printer;
+    boot::write("printer_defalut", "仓库的旧打印机");
     EXPECT_TRUE(start({signIn, goOn, signIn}));
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_EQ(context().gs_roleid, "0000");
     EXPECT_EQ(context().gs_fsrpt, "kept");
+    EXPECT_EQ(printers::current(), "仓库的旧打印机") << "the settings' printer, even one that has gone";
 }
 
 TEST_F(StartUp, theUpgradeOptionAsksTheAdministratorOnceAfterTheSignIns)
