@@ -112,6 +112,10 @@ private:
     qint64 m_at = 0;
 };
 
+// Kinds of a formula's result that is no number; a text (0) follows in its own record, an error (2) is none.
+constexpr quint8 formulaFlag = 1;
+constexpr quint8 formulaEmptyText = 3;
+
 // A text of a record that lies within it.
 QString textAt(QByteArrayView body, qint64 at)
 {
@@ -202,7 +206,19 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         return fromCellNumber(value, book.styles.value(style, DayParts::None), book.from1904);
     };
     int row = 0, column = 0;
+    // A formula's text result comes in a record of its own, which a long text continues.
+    std::optional<ContinuedRecord> formulaText;
+    const auto placeFormulaText = [&] {
+        if (formulaText)
+            rows.set(row, column, formulaText->text());
+        formulaText.reset();
+    };
     visitRecords(stream, *book.activeSheet, [&](Biff type, QByteArrayView body) {
+        if (type == Biff::Continue && formulaText) {
+            formulaText->add(body);
+            return;
+        }
+        placeFormulaText();
         switch (type) {
         case Biff::Number:
             rows.set(get<quint16>(body, 0), get<quint16>(body, 2),
@@ -234,16 +250,23 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         case Biff::Formula:
             row = get<quint16>(body, 0);
             column = get<quint16>(body, 2);
-            // Any other kind of result is stored as a NaN, and so reads as null; a text follows.
-            rows.set(row, column, number(get<quint16>(body, 4), get<double>(body, 6)));
+            // A result that is no number is marked in the top bytes of the double, its kind in the lowest.
+            if (get<quint16>(body, 12) != 0xFFFF)
+                rows.set(row, column, number(get<quint16>(body, 4), get<double>(body, 6)));
+            else if (const quint8 kind = get<quint8>(body, 6); kind == formulaFlag)
+                rows.set(row, column, qint64(get<quint8>(body, 8)));
+            else if (kind == formulaEmptyText)
+                rows.set(row, column, QString());
             break;
         case Biff::FormulaText:
-            rows.set(row, column, textAt(body, 0));
+            formulaText.emplace();
+            formulaText->start(body);
             break;
         default:
             break;
         }
     });
+    placeFormulaText();
     return rows.take();
 }
 

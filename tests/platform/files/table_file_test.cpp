@@ -1,10 +1,14 @@
 #include "platform/files/table_file.h"
 
+#include "platform/core/paths.h"
+#include "platform/files/compound_file.h"
+
 #include "support/printers.h"
 #include "support/program_folder.h"
 #include "support/spreadsheets.h"
 
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <gmock/gmock.h>
 
@@ -290,6 +294,54 @@ sheet.write(0, 1, '长' * 9000 + 'z')
 sheet.write(1, 0, 'b' * 32767)
 book.save(path))py")),
                 ElementsAre(QString(20000, 'a') + "|" + QString(9000, u'长') + "z", QString(32767, 'b')));
+}
+
+QByteArray biffRecord(quint16 type, const QByteArray &body)
+{
+    QByteArray record(4, 0);
+    qToLittleEndian(type, record.data());
+    qToLittleEndian(quint16(body.size()), record.data() + 2);
+    return record + body;
+}
+
+// The office suite's cached results, which the writer leaves empty: a text of 12,000 characters in a
+// text record and its continuation, and a flag.
+TEST_F(TableFile, formulaResultsAreReadWithTheirLongTexts)
+{
+    const QString path = madeBy(R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+sheet.write(0, 0, xlwt.Formula('REPT("Y",12000)'))
+sheet.write(0, 1, xlwt.Formula('1=1'))
+book.save(path))py");
+    const QByteArray stream = files::compoundStream(*paths::readFile(path), "Workbook");
+    const QByteArray text(12000, 'Y');
+    const int first = 8224 - 3;
+    QByteArray patched;
+    int formulas = 0;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const auto type = qFromLittleEndian<quint16>(stream.constData() + at);
+        const auto size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        QByteArray body = stream.mid(at + 4, size);
+        at += 4 + size;
+        if (type != 0x0006) {
+            patched += biffRecord(type, body);
+            continue;
+        }
+        const bool isText = formulas++ == 0;
+        body.replace(6, 8,
+                     isText ? QByteArray("\0\0\0\0\0\0\xff\xff", 8) : QByteArray("\1\0\1\0\0\0\xff\xff", 8));
+        patched += biffRecord(type, body);
+        if (isText) {
+            QByteArray head(3, 0);
+            qToLittleEndian(quint16(text.size()), head.data());
+            patched += biffRecord(0x0207, head + text.left(first));
+            patched += biffRecord(0x003C, QByteArray(1, 0) + text.mid(first));
+        }
+    }
+    ASSERT_EQ(formulas, 2);
+    ASSERT_TRUE(paths::writeFile(path, files::toCompoundFile("Workbook", patched)));
+    EXPECT_THAT(read(path), ElementsAre(QString(text) + "|1"));
 }
 
 // A workbook whose sheet is the given Python expression.
