@@ -73,6 +73,11 @@ TEST_F(MasterForms, TheCodeFollowsTheCategoryUnlessItWasTyped)
 {
     add("cp", {}, [this] {
         EXPECT_EQ(shown("cp_bm"), "0000001");
+        // A new record names its default category, not its code, while the cursor is elsewhere.
+        EXPECT_EQ(form().currentColumn(), "cp_mc");
+        EXPECT_TRUE(form().object("lb_bm_mc")->visible.value);
+        EXPECT_FALSE(form().object("lb_bm")->visible.value);
+        EXPECT_EQ(shown("lb_bm_mc"), "默认分类");
         type("垫片\n\n打\n\nwj");
         press(Qt::Key_Down);
         type("\n");
