@@ -5,6 +5,9 @@
 #include "platform/data/definition.h"
 #include "platform/db/sql_text.h"
 
+#include <QCryptographicHash>
+#include <QHash>
+
 namespace catalogue_files {
 namespace {
 
@@ -114,16 +117,43 @@ QString write(Transaction &db, const TextTable &table, const QString &path, cons
     return {};
 }
 
-QString writeUpgradeFiles(Transaction &db, const QString &schema, const QString &folder)
+QString writeUpgradeFiles(Transaction &db, const QString &schema, const QString &folder, QStringList *kept)
 {
+    // What each file held when it was last written here, so that one written since, by an export, stays.
+    const QString sumsPath = folder + '/' + writtenSumsFile;
+    QHash<QString, QByteArray> sums;
+    const QString listed = QString::fromUtf8(paths::readFile(sumsPath).value_or(QByteArray()));
+    for (const QString &line : listed.split('\n', Qt::SkipEmptyParts))
+        sums.insert(line.section('\t', 0, 0), line.section('\t', 1).toLatin1());
+    const auto sumOf = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+
+    QString problem;
     for (const QList<TextTable> *tables : {&catalogue(), &upgradeTables()}) {
         for (const TextTable &table : *tables) {
-            if (const QString problem = write(db, table, folder + '/' + table.file, schema);
-                !problem.isEmpty())
-                return table.file + ": " + problem;
+            const QString path = folder + '/' + table.file;
+            const std::optional<QByteArray> present = paths::readFile(path);
+            if (present && sums.contains(table.file) && sumOf(*present) != sums[table.file]) {
+                if (kept)
+                    *kept << table.file;
+                continue;
+            }
+            if (const QString failure = write(db, table, path, schema); !failure.isEmpty()) {
+                problem = table.file + ": " + failure;
+                break;
+            }
+            sums.insert(table.file, sumOf(paths::readFile(path).value_or(QByteArray())));
         }
+        if (!problem.isEmpty())
+            break;
     }
-    return {};
+    QByteArray written;
+    for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum)
+        written += sum.key().toUtf8() + '\t' + sum.value() + '\n';
+    if (QString error; !paths::writeFile(sumsPath, written, &error) && problem.isEmpty())
+        problem = writtenSumsFile + QString(": ") + (error.isEmpty() ? "无法写入" + sumsPath : error);
+    return problem;
 }
 
 std::optional<QList<ValueList>> rowsOf(const TextTable &table, const QString &path)

@@ -39,9 +39,13 @@ Text textOf(Transaction &db, const TextTable &table, const QString &schema = {})
 // Through a temporary file and a rename, so that a failure leaves the file as it was. Empty on success.
 QString write(Transaction &db, const TextTable &table, const QString &path, const QString &schema = {});
 
-// Writes the files of catalogue() and upgradeTables() from the tables of the schema into the folder.
-// Empty on success, else what went wrong with the first file that failed.
-QString writeUpgradeFiles(Transaction &db, const QString &schema, const QString &folder);
+// Writes the files of catalogue() and upgradeTables() from the tables of the schema into the folder. A
+// file that has changed since it was last written here (an export of a set's catalogue) is kept, and
+// named in `kept`; a missing one is written again. Empty on success, else what went wrong with the first
+// file that failed.
+inline constexpr auto writtenSumsFile = "upgrade_files.sums";
+QString writeUpgradeFiles(Transaction &db, const QString &schema, const QString &folder,
+                          QStringList *kept = nullptr);
 
 // The rows of a file; nothing when it cannot be read or a line does not have one field per column.
 std::optional<QList<ValueList>> rowsOf(const TextTable &table, const QString &path);

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <iostream>
+
 namespace {
 
 // The name goes into statements, grant patterns and the names of the account sets.
@@ -82,9 +84,13 @@ void Installer::installFile(const QString &path)
 
 void Installer::writeUpgradeFiles(const QString &folder)
 {
-    if (const QString problem = catalogue_files::writeUpgradeFiles(m_db, m_central, folder);
+    QStringList kept;
+    if (const QString problem = catalogue_files::writeUpgradeFiles(m_db, m_central, folder, &kept);
         !problem.isEmpty())
         throw InstallError("cannot write the files for upgrades, " + problem);
+    for (const QString &file : kept)
+        std::cout << file.toStdString() << " was exported since the last install and is kept; delete it to "
+                  << "have this release's again\n";
 }
 
 void Installer::installDatabaseUser()

@@ -77,6 +77,33 @@ TEST_F(CatalogueExport, theFilesGiveBackEveryRowWithItsNullsAndEmptyTexts)
               Value(1));
 }
 
+// The program folder's files are written again at every install, but not over an export.
+TEST_F(CatalogueExport, anExportOutlivesTheNextInstall)
+{
+    const QString schema = sqlca().connectOptions()->database;
+    const auto install = [&] {
+        QStringList kept;
+        EXPECT_EQ(catalogue_files::writeUpgradeFiles(sqlca(), schema, folder.path(), &kept), QString());
+        return kept;
+    };
+    EXPECT_EQ(install(), QStringList());
+    const QByteArray installed = paths::readFile(folder.path("pub_t_func.txt")).value();
+    run("update pub_t_func set funcname = '导出后的名字' where funcid = 207000");
+    inWindow([](w_bill_export &window) {
+        clickButton(&window, "导出菜单");
+        window.close();
+    });
+    dialogs.takeTexts();
+    const QByteArray exported = paths::readFile(folder.path("pub_t_func.txt")).value();
+    ASSERT_NE(exported, installed);
+
+    EXPECT_EQ(install(), (QStringList{"pub_t_func.txt"}));
+    EXPECT_EQ(paths::readFile(folder.path("pub_t_func.txt")), exported);
+    ASSERT_TRUE(QFile::remove(folder.path("pub_t_func.txt")));
+    EXPECT_EQ(install(), QStringList());
+    EXPECT_EQ(paths::readFile(folder.path("pub_t_func.txt")), exported) << "from the set, as it now is";
+}
+
 // As an earlier release wrote them: an empty field for every null.
 TEST_F(CatalogueExport, emptyFieldsOfNumbersAndTimesAreReadAsNull)
 {
