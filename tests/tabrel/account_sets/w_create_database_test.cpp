@@ -95,7 +95,9 @@ TEST_F(AccountCreation, theSingleStepsWorkInTheDatabaseThatIsConnected)
         clickButton(&window, "复制表");
         EXPECT_EQ(dialogs.takeTexts(), QStringList(tables, "fail"));
         clickButton(&window, "创建触发器");
-        EXPECT_EQ(dialogs.takeTexts().first(), "fail1行");
+        const QStringList told = dialogs.takeTexts();
+        EXPECT_EQ(told.value(0), "fail1行");
+        EXPECT_FALSE(told.contains("sucess")) << "a failed row is no success";
         window.close();
     });
 
