@@ -2,6 +2,7 @@
 
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/numbering/numbering.h"
+#include "support/shared_shop.h"
 #include "support/shop_test.h"
 
 namespace {
@@ -55,12 +56,41 @@ TEST_F(NumberedEdit, NewCustomersTakeTheNextCodesOfTheRuleWhoeverDrewTheLast)
     EXPECT_EQ(window->enter("东方商行"), "KH0001");
     EXPECT_EQ(window->enter("西湖百货"), "KH0002");
 
-    // What another program saves at the same time on its own connection.
+    // What another program saves on its own connection (NumberedEditBesideAClerk has a real one).
     run("update max_tbl set max_no = max_no + 1 where tbl_name = 'contacts_tbl' and prefix = 'KH'");
     run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0003', '他处')");
     EXPECT_EQ(window->enter("南山"), "KH0004");
     EXPECT_EQ(value("select group_concat(kh_bm order by kh_bm) from contacts_tbl"),
               "KH0001,KH0002,KH0003,KH0004");
+}
+
+// The dialog in this process and a clerk's program at another machine, which files a new customer of a
+// delivery note under the same rule.
+class NumberedEditBesideAClerk : public SharedShopTest
+{
+protected:
+    NumberedEditBesideAClerk()
+    {
+        root.run("delete from contacts_tbl");
+        ConnectOptions options = server.options();
+        options.database = root.value("select database()").toText();
+        EXPECT_TRUE(sqlca().connect(options));
+    }
+    ~NumberedEditBesideAClerk() override
+    {
+        widgets::destroyWindows();
+        resetContext();
+    }
+};
+
+TEST_F(NumberedEditBesideAClerk, TheNextCodeFollowsTheOneThatTheOtherProgramDrew)
+{
+    auto *window = widgets::open(std::make_unique<NumberedContactDialog>("contacts_tbl"));
+    EXPECT_EQ(window->enter("东方商行"), "KH0001");
+    const auto clerk = newClerk();
+    EXPECT_EQ(clerk->perform({"new 他处-1 1", "save"}), QStringList{"保存成功"});
+    EXPECT_EQ(root.value("select kh_bm from contacts_tbl where kh_mc = '他处-1'"), "KH0002");
+    EXPECT_EQ(window->enter("南山"), "KH0003");
 }
 
 TEST_F(NumberedEdit, AMissingPartOfTheRuleHasItsDefaultAndAMissingRuleIsReported)
