@@ -105,9 +105,8 @@ std::optional<QString> DatabaseBackup::run()
     QProcess dump;
     dump.setWorkingDirectory(paths::programFolder());
     dump.setProcessChannelMode(QProcess::SeparateChannels);
-    dump.start(program,
-               {"--defaults-file=" + options.fileName(), "--single-transaction", "--routines", "--triggers",
-                "--verbose", "--result-file=" + partial, login->database});
+    dump.start(program, {"--defaults-file=" + options.fileName(), "--single-transaction", "--routines",
+                         "--triggers", "--verbose", "--result-file=" + partial, login->database});
     if (!dump.waitForStarted())
         return fail("无法启动备份程序：" + dump.errorString());
 
