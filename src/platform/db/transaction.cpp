@@ -2,6 +2,7 @@
 
 #include "platform/core/data_sources.h"
 #include "platform/db/connection.h"
+#include "platform/db/server_action.h"
 #include "platform/db/server_wait.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement_cursor.h"
@@ -20,6 +21,9 @@ using sql::Effect;
 namespace {
 
 constexpr int deadlockRepeats = 20;
+// A connection found broken at once is opened again in the same action; one that failed after a wait as
+// long as this is taken for a server that does not answer.
+constexpr auto noticeableWait = std::chrono::seconds(1);
 
 // A syntax error quotes the statement, and an account statement holds a password.
 DbError withoutPassword(DbError error, const QString &sql)
@@ -88,6 +92,7 @@ struct Transaction::Private {
     bool begin();
     void endTransaction(QByteArrayView how);
     bool run(Effect effect, const Attempt &attempt);
+    bool keptWaiting(std::chrono::steady_clock::time_point started);
     void settleSuccess(Effect effect);
     void settleFailure(Effect effect);
     Statement *execute(const QString &sql, const ValueList &values);
@@ -96,9 +101,21 @@ struct Transaction::Private {
 
 bool Transaction::Private::open()
 {
+    if (const auto met = server_action::failure())
+        return fail(*met);
     auto opened = std::make_unique<Connection>();
-    if (!opened->open(*options))
-        return fail(opened->error());
+    if (!opened->open(*options)) {
+        // The program's own server may have died; then it is started once and asked again.
+        if (!opened->error().isLostServer() || !server_action::tryRestart(*options)) {
+            server_action::noteFailure(opened->error());
+            return fail(opened->error());
+        }
+        opened = std::make_unique<Connection>();
+        if (!opened->open(*options)) {
+            server_action::noteFailure(opened->error());
+            return fail(opened->error());
+        }
+    }
     connection = std::move(opened);
     return true;
 }
@@ -116,13 +133,18 @@ bool Transaction::Private::begin()
     error = {};
     if (!options)
         return fail("尚未连接数据库");
-    return undone ? fail(*undone) : true;
+    if (undone)
+        return fail(*undone);
+    if (const auto met = server_action::failure())
+        return fail(*met);
+    return true;
 }
 
 // For when failure does no harm, since a server ends the transaction of a closed connection too.
 void Transaction::Private::endTransaction(QByteArrayView how)
 {
-    if (connection && !connection->send(how))
+    // Once the server has kept silent in this action, a closed connection ends the transaction instead.
+    if (connection && (server_action::failure() || !connection->send(how)))
         connection.reset();
 }
 
@@ -130,6 +152,7 @@ void Transaction::Private::endTransaction(QByteArrayView how)
 // settles a success, once the rows are read.
 bool Transaction::Private::run(Effect effect, const Attempt &attempt)
 {
+    const server_action::Scope action;
     const server_wait::Scope waiting;
     if (!begin())
         return false;
@@ -145,11 +168,10 @@ bool Transaction::Private::run(Effect effect, const Attempt &attempt)
         const auto started = std::chrono::steady_clock::now();
         if (attempt())
             return true;
-        settleFailure(effect);
-        // A server that did not answer in time would only keep the user waiting once more.
-        if (std::chrono::steady_clock::now() - started >=
-            std::chrono::seconds(Connection::silenceLimit(*options)))
+        // A server that kept the user waiting and then failed would only do so again.
+        if (keptWaiting(started))
             mayRepeat = false;
+        settleFailure(effect);
         const bool again = connection ? error.code == ER_LOCK_DEADLOCK && deadlocksLeft-- > 0
                                       : std::exchange(mayRepeat, false);
         if (!again)
@@ -157,6 +179,14 @@ bool Transaction::Private::run(Effect effect, const Attempt &attempt)
         error = {};
     }
     return false;
+}
+
+bool Transaction::Private::keptWaiting(std::chrono::steady_clock::time_point started)
+{
+    if (!error.isLostServer() || std::chrono::steady_clock::now() - started < noticeableWait)
+        return false;
+    server_action::noteFailure(error);
+    return true;
 }
 
 void Transaction::Private::settleSuccess(Effect effect)
@@ -233,6 +263,7 @@ bool Transaction::connect(const ConnectOptions &options)
     if (options.host.isEmpty())
         return d->fail("没有设置数据库服务器");
     d->options = options;
+    const server_action::Scope action;
     const server_wait::Scope waiting;
     if (!d->open())
         d->options.reset();
@@ -289,11 +320,14 @@ std::optional<ConnectOptions> Transaction::connectOptions() const
 
 bool Transaction::commit()
 {
+    const server_action::Scope action;
     const server_wait::Scope waiting;
     if (!d->begin())
         return false;
+    const auto started = std::chrono::steady_clock::now();
     if (d->pending && !d->connection->send("commit")) {
         d->error = d->connection->error();
+        d->keptWaiting(started);
         // The connection may have broken after the server had the commit.
         if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost)
             d->error.text = "提交时与数据库的连接中断，请核对数据是否已保存。\n" + d->error.text;
@@ -378,6 +412,7 @@ std::unique_ptr<Cursor> Transaction::openCursor(const QString &sql, const ValueL
         if (ok)
             return d->settleSuccess(effect);
         d->error = statement->error();
+        server_action::noteFailure(d->error);
         d->settleFailure(effect);
     });
     d->cursor = cursor.get();

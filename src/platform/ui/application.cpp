@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/core/event.h"
+#include "platform/db/server_action.h"
 #include "platform/db/server_wait.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/look.h"
@@ -56,6 +57,24 @@ bool startsInput(const QEvent &event)
            event.type() == QEvent::MouseButtonPress;
 }
 
+// What the user does by hand is an action of its own, also where it reaches a handler's event loop.
+bool isUserInput(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+        return event.spontaneous();
+    default:
+        return false;
+    }
+}
+
 bool takesActivation(const QWidget *window)
 {
     return window->windowType() == Qt::Window || window->windowType() == Qt::Dialog;
@@ -96,6 +115,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (QThread::currentThread() != thread())
         return QApplication::notify(receiver, event);
     const dispatch::HandlerScope running;
+    std::optional<server_action::Pause> outerAction;
+    if (isUserInput(*event))
+        outerAction.emplace();
+    const server_action::Scope action;
     bool handled = true;
     runGuarded([&] { handled = deliver(receiver, event); });
     return handled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/server_action.h"
 #include "platform/ui/key_state.h"
 
 #include <QObject>
@@ -37,7 +38,7 @@ public:
 };
 
 // Around an event loop that a handler waits in. The user gets neither that handler's busy pointer nor
-// the keys that were down for it.
+// the keys that were down for it, and each event of the loop is an action of its own.
 class NestedLoop
 {
 public:
@@ -46,6 +47,7 @@ public:
 
 private:
     HandlerScope m_waitingHandler;
+    server_action::Pause m_ownActions;
     keystate::Replay m_noKeys{{}};
     bool m_coversPointer;
 };

@@ -1,7 +1,9 @@
+#include "platform/db/server_action.h"
 #include "support/printers.h"
 #include "support/private_server.h"
 #include "support/test_database.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -190,6 +192,54 @@ TEST(DbServerHang, AStatementFailsAfterTheTimeLimitAndNothingOfItsTransactionIsK
 
     EXPECT_EQ(db.selectRow("select count(*) from item where id <> 30")[0], 0);
     EXPECT_TRUE(add(db, 40) && db.commit());
+}
+
+// One action waits for a silent server once: what follows in it fails at once, and the next action tries
+// again.
+TEST(DbServerHang, AfterOneSilenceTheRestOfTheActionFailsAtOnce)
+{
+    PrivateServer server;
+    ConnectOptions options = server.options();
+    options.silenceSeconds = 3;
+    options.timeoutSeconds = 3;
+    Transaction db;
+    ASSERT_TRUE(db.connect(options));
+    ASSERT_TRUE(db.executeImmediate("create database hang") && db.executeImmediate("use hang"));
+    ASSERT_TRUE(db.executeImmediate(createItems));
+
+    server.pause();
+    struct Outcome {
+        bool anySucceeded = false;
+        qint64 afterFirstMs = 0;
+        QStringList texts;
+    };
+    auto action = std::async(std::launch::async, [&] {
+        const server_action::Scope scope;
+        Outcome outcome;
+        outcome.anySucceeded = db.selectRow("select count(*) from item").ok();
+        outcome.texts << db.error().text;
+        QElapsedTimer rest;
+        rest.start();
+        // A write, a reconnect after the lost connection, a commit and a rollback.
+        outcome.anySucceeded |= add(db, 1);
+        outcome.texts << db.error().text;
+        outcome.anySucceeded |= db.selectRow("select 1").ok();
+        outcome.texts << db.error().text;
+        outcome.anySucceeded |= db.commit();
+        db.rollback();
+        outcome.afterFirstMs = rest.elapsed();
+        return outcome;
+    });
+    const bool answered = action.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    server.resume();
+    ASSERT_TRUE(answered);
+    const Outcome outcome = action.get();
+    EXPECT_FALSE(outcome.anySucceeded);
+    EXPECT_LT(outcome.afterFirstMs, 1500) << "the action waited for the server more than once";
+    EXPECT_EQ(outcome.texts, QStringList(3, DbError::lostServerText));
+
+    EXPECT_TRUE(add(db, 2) && db.commit());
+    EXPECT_EQ(db.selectRow("select group_concat(id) from item")[0], "2");
 }
 
 } // namespace
