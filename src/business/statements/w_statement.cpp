@@ -2,6 +2,7 @@
 
 #include "business/list_support.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/dialogs.h"
 #include "quillon/sheets/conditions/condition_text.h"
 
 REGISTER_WINDOW(w_statement);
@@ -28,7 +29,15 @@ void w_statement::ue_preopen()
 {
     il_bill_xh = is_funcid.toInt();
     setWindowTitle(is_funcname);
-    dw_browse->setDefinition(is_para);
+    // The classic frame adds the function's id to the parameter: "d_statement_sales,202115".
+    const QString definition = is_para.section(',', 0, 0).trimmed();
+    if (!dw_browse->setDefinition(definition)) {
+        qWarning().noquote() << "w_statement: function" << is_funcid << "names no definition:" << definition;
+        dialogs::message(
+            "错误",
+            QString("找不到“%1”的列表定义“%2”，请检查该功能的运行参数。").arg(is_funcname, definition),
+            dialogs::Icon::Stop);
+    }
     dw_browse->tag = is_funcname;
     // Subtotals and a running balance hold only in the order of the SELECT.
     dw_browse->ib_sort = dw_browse->definition().groups.empty();

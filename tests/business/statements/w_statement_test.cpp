@@ -137,6 +137,17 @@ TEST_F(Statements, theDialogAddsConditionsAndCancellingItChangesNothing)
     EXPECT_EQ(statement.dw_browse->rowCount(), 2);
 }
 
+TEST_F(Statements, aParameterThatNamesNoDefinitionIsTold)
+{
+    run("update pub_t_func set runpara = 'd_statement_gone' where funcid = ?", {Sales});
+    testing::internal::CaptureStderr();
+    auto &statement = launch<w_statement>(Sales);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("d_statement_gone"));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"找不到“销售对账单”的列表定义“d_statement_gone”，请检查该功能的运行参数。"});
+    EXPECT_FALSE(statement.dw_browse->hasDefinition());
+}
+
 TEST_F(Statements, aMistypedDateStopsTheQuery)
 {
     auto &statement = launch<w_statement>(Receipts);

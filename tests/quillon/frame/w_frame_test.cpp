@@ -4,6 +4,7 @@
 #include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/link.h"
+#include "platform/ui/data_view.h"
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/menu.h"
 #include "quillon/frame/u_logo.h"
@@ -19,6 +20,7 @@
 #include "support/ftp_server.h"
 #include "support/shop_test.h"
 #include "support/trees.h"
+#include "tabrel/main_window/w_main2.h"
 
 #include <QDir>
 #include <QProcess>
@@ -398,18 +400,84 @@ protected:
     }
 };
 
+// What a window shows of its lists: each shown one's definition, headings and number of rows.
+QStringList listsOf(const Window &window)
+{
+    QStringList lists;
+    for (const DataView *list : window.findChildren<DataView *>()) {
+        if (!list->isVisibleTo(&window))
+            continue;
+        QStringList headings;
+        for (const Element &element : list->definition().elements) {
+            if (element.band == Band::Header && element.kind == Element::Kind::Text && element.visible)
+                headings << element.text;
+        }
+        lists << QString("%1: %2 (%3)").arg(list->definitionName(), headings.join('|')).arg(list->rowCount());
+    }
+    return lists;
+}
+
+// Every function, whatever their number, opens as a sheet that shows what the main window shows of it. The
+// frame holds only so many sheets, so the oldest closes to make room, and the rest close at the exit.
 TEST_F(ClassicExit, everySeededFunctionOpensAsASheetAndClosesUnaskedAtTheExit)
 {
-    const auto functions =
-        rows("select funcid, funcname from pub_t_func where visible = 1 and runwhat <> ''");
+    wallclock::freeze(QDateTime({2026, 3, 18}, {9, 0}));
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('1', '华东', 'HD')");
+    run("insert into vrn_main_tbl (main_id, bill_no, bill_date, kh_mc) values (1, 'XS1', '2026-03-02', "
+        "'华东')");
+    run("insert into sh_detail_tbl (main_id, cp_mc, quantity, price, je) values (1, '螺丝', 2, 5, 10)");
+    run("insert into bill_tbl (bill_no, bill_date, kh_mc, je) values ('SK1', '2026-03-03', '华东', 4)");
+    const auto functions = rows("select funcid, funcname, upper(runhow) = 'N' as docked, runwhat from "
+                                "pub_t_func where visible = 1 and "
+                                "runwhat <> '' order by funcid");
     ASSERT_FALSE(functions.isEmpty());
+
+    // The main window opens only its tabs without a question.
+    QHash<QString, QStringList> shownByMainWindow;
+    {
+        QPointer<w_main2> main = widgets::open(std::make_unique<w_main2>());
+        ASSERT_TRUE(main);
+        for (const ValueList &function : functions) {
+            if (function[2].toInteger() == 0)
+                continue;
+            main->of_select_function(function[0].toInteger());
+            widgets::settle();
+            Window *document = main->of_getactivewindow();
+            ASSERT_TRUE(document) << function[1].toText().toStdString();
+            shownByMainWindow.insert(function[0].toText(), listsOf(*document));
+            document->close();
+            widgets::settle();
+        }
+        widgets::destroyWindows();
+    }
+    ASSERT_FALSE(shownByMainWindow.isEmpty());
+
     for (const ValueList &function : functions) {
-        frame().of_select_function(function[0].toText());
+        const QString id = function[0].toText();
+        SCOPED_TRACE(function[1].toText().toStdString());
+        if (frame().mdi_1->count() == w_frame::sheetLimit + 1) {
+            Window *oldest = frame().mdi_1->sheets()[1];
+            oldest->close();
+            widgets::settle();
+            ASSERT_EQ(frame().mdi_1->count(), w_frame::sheetLimit);
+        }
+        frame().of_select_function(id);
         widgets::settle();
         EXPECT_EQ(sheetTitles().last(), function[1].toText());
-        widgets::screenshot(&frame(), "classic_" + function[0].toText());
+        const QStringList lists = listsOf(*frame().mdi_1->activeSheet());
+        for (const QString &list : lists)
+            EXPECT_FALSE(list.startsWith(':')) << "a list without a definition";
+        if (shownByMainWindow.contains(id)) {
+            EXPECT_EQ(lists, shownByMainWindow[id]);
+        }
+        if (function[3].toText() == "w_statement") {
+            EXPECT_EQ(lists.filter(QRegularExpression("^d_statement_\\w+: .+ \\([1-9]\\d*\\)$")).size(), 1)
+                << lists.join('\n').toStdString();
+        }
+        widgets::screenshot(&frame(), "classic_" + id);
     }
-    EXPECT_EQ(sheetTitles().size(), functions.size() + 1);
+    EXPECT_EQ(sheetTitles().size(), std::min<int>(functions.size(), w_frame::sheetLimit) + 1);
+    EXPECT_EQ(dialogs.texts(), QStringList());
     answerExit(Answer::Yes);
     EXPECT_FALSE(m_frame);
     EXPECT_EQ(dialogs.texts(), QStringList{"您真的要退出系统吗？"});
