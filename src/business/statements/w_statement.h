@@ -3,9 +3,9 @@
 #include "quillon/sheets/conditions/date_presets.h"
 #include "quillon/sheets/conditions/w_cx_base.h"
 
-// The statements: 送货单列表, 收款单列表, 销售对账单 and 应收明细表. The function's parameter names the
-// definition of the list, which is retrieved with the first and the last day of the period; the function's
-// id is its document kind. A statement opens on the current month.
+// The statements: 送货单列表, 收款单列表, 销售对账单 and 应收明细表. The first comma field of the function's
+// parameter names the definition of the list, which is retrieved with the first and the last day of the
+// period; the function's id is its document kind. A statement opens on the current month.
 class w_statement : public w_cx_base
 {
     Q_OBJECT
