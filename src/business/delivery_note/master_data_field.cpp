@@ -8,8 +8,6 @@
 #include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 void copyRecord(const RowStore &records, int record, RowStore &grid, int row, const MasterDataField &field)
@@ -28,15 +26,6 @@ int recordNamed(const RowStore &records, const MasterDataField &field, const QSt
     return first > 0 && records.find(condition, bindings, records.rowCount(), 1) == first ? first : 0;
 }
 
-// Initials that have narrowed the list to one record need not be typed to their end.
-int recordMeant(const RowStore &offered, const MasterDataField &field, const QString &text)
-{
-    static const QRegularExpression letters("\\A[a-zA-Z]+\\z");
-    const bool beginsOnlyOne = offered.rowCount() == 1 && letters.match(text).hasMatch() &&
-                               offered.text(1, "memory_code").startsWith(text.toUpper());
-    return beginsOnlyOne ? 1 : recordNamed(offered, field, text);
-}
-
 } // namespace
 
 RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field)
@@ -50,9 +39,10 @@ RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataF
             copyRecord(lookup.list(), lookup.list().currentRow(), grid, grid.currentRow(), field);
     });
     grid.onEnter.replace([&grid, &lookup, field, inherited = grid.onEnter.handler()] {
-        if (grid.currentColumn() == field.nameColumn && lookup.isShown() &&
-            lookup.list().nextHighlighted() == 0)
-            lookup.list().highlightOnly(recordMeant(lookup.list(), field, grid.editText()));
+        if (grid.currentColumn() == field.nameColumn) {
+            const QString typed = grid.editText();
+            lookup.highlightMeant(typed, [&] { return recordNamed(lookup.list(), field, typed); });
+        }
         return inherited();
     });
     grid.onItemChanged.extend([&grid, &records, field](int row, const QString &column, const QString &text) {

@@ -137,6 +137,41 @@ TEST_F(Statements, theDialogAddsConditionsAndCancellingItChangesNothing)
     EXPECT_EQ(statement.dw_browse->rowCount(), 2);
 }
 
+// Initials typed into the customer's condition, then Enter, as on the strip and in the dialog.
+TEST_F(Statements, enterTakesTheOnlyCustomerThatTheInitialsLeave)
+{
+    const std::tuple<QString, QString, QStringList> cases[] = {
+        {"hde", "华东二厂", {"XS3"}}, {"HDE", "华东二厂", {"XS3"}}, {"zz", "zz", {}}};
+    auto &statement = launch<w_statement>(Sales);
+    for (const auto &[typed, taken, notes] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        views::click(*statement.dw_more, 1, "value1");
+        statement.dw_more->setEditText({});
+        widgets::type(typed);
+        widgets::press(Qt::Key_Return);
+        EXPECT_EQ(statement.dw_more->text(1, "value1"), taken);
+        widgets::click(statement.cb_1);
+        EXPECT_EQ(shown(statement, {"bill_no"}), notes);
+
+        widgets::inNextModal<w_query_base>([&](w_query_base &dialog) {
+            widgets::clickButton(&dialog, "清空(R)");
+            views::click(*dialog.dw_more, 1, "value1");
+            widgets::type(typed);
+            widgets::press(Qt::Key_Return);
+            EXPECT_EQ(dialog.dw_more->text(1, "value1"), taken);
+            widgets::press(Qt::Key_Return);
+        });
+        toolbar::click(*statement.dw_toolbar, "查询");
+        EXPECT_EQ(shown(statement, {"bill_no"}), notes);
+    }
+    // Several left: Enter takes the highlighted one.
+    views::click(*statement.dw_more, 1, "value1");
+    statement.dw_more->setEditText({});
+    chooseFirstCustomer("hd");
+    EXPECT_EQ(statement.dw_more->text(1, "value1"), "华东");
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
 TEST_F(Statements, aParameterThatNamesNoDefinitionIsTold)
 {
     run("update pub_t_func set runpara = 'd_statement_gone' where funcid = ?", {Sales});

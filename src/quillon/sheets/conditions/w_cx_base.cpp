@@ -66,6 +66,7 @@ void w_cx_base::connectConditionGrid()
     });
     dw_more->onEnter.replace([=, this] {
         if (!isInLastColumn()) {
+            lookup->highlightMeant(dw_more->editText());
             lookup->takeHighlighted();
             dw_more->pressKey(Qt::Key_Tab);
         }

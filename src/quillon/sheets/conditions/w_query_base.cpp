@@ -42,7 +42,7 @@ void w_query_base::offerValues()
 {
     auto *lookup = new ConditionLookup(dw_more);
     dw_more->onEnter.replace([this, lookup, confirm = dw_more->onEnter.handler()] {
-        if (!lookup->isShown() || lookup->list().nextHighlighted() == 0)
+        if (!lookup->highlightMeant(dw_more->editText()))
             return confirm();
         lookup->takeHighlighted();
         dw_more->pressKey(Qt::Key_Tab);

@@ -183,6 +183,19 @@ void LookupList::takeHighlighted()
         hide();
 }
 
+bool LookupList::highlightMeant(const QString &typed, const std::function<int()> &named)
+{
+    if (!isShown())
+        return false;
+    if (list().nextHighlighted() == 0) {
+        static const QRegularExpression letters("\\A[a-zA-Z]+\\z");
+        const bool beginsOnlyOne = list().rowCount() == 1 && letters.match(typed).hasMatch() &&
+                                   list().text(1, "memory_code").startsWith(typed.toUpper());
+        list().highlightOnly(beginsOnlyOne ? 1 : named ? named() : 0);
+    }
+    return list().nextHighlighted() != 0;
+}
+
 // In the units of the grid's parent; empty when there is no current cell, or it is scrolled out of sight.
 QRect LookupList::cell() const
 {

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class DataView;
 class Picture;
 class PictureButton;
@@ -50,6 +52,11 @@ public:
     void take(int listRow);
     // For the grid's onEnter: takes the highlighted row of a shown list. The list is hidden either way.
     void takeHighlighted();
+    // For the grid's onEnter, before takeHighlighted(): where a shown list has no highlight, highlights the
+    // row that the typed text means. That is the only row left when the text is letters that begin its
+    // memory code, since initials need not be typed to their end; else the row that `named` gives, if any.
+    // Whether a row of a shown list is highlighted now.
+    bool highlightMeant(const QString &typed, const std::function<int()> &named = {});
 
     // The grid's column and the value. list().currentRow() is the row that it came from.
     Event<void(const QString &, const QString &)> onTaken;
