@@ -172,6 +172,32 @@ TEST_F(Statements, enterTakesTheOnlyCustomerThatTheInitialsLeave)
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
+TEST_F(Statements, ctrlEndShowsTheLastRowAndTheTotals)
+{
+    for (int note = 10; note < 70; ++note) {
+        run("insert into vrn_main_tbl (main_id, bill_no, bill_date, kh_mc) values (?, ?, '2026-03-05', "
+            "'华东')",
+            {note, QString("XS%1").arg(note)});
+        run("insert into sh_detail_tbl (main_id, cp_mc, quantity, price, je) values (?, '螺丝', 1, 1, 1)",
+            {note});
+    }
+    for (const Function function : {Deliveries, Sales}) {
+        auto &statement = launch<w_statement>(function);
+        const DataView &list = *statement.dw_browse;
+        ASSERT_GT(list.rowCount(), 60);
+        views::click(*statement.dw_browse, 1, "bill_no");
+        widgets::press(Qt::Key_End, Qt::ControlModifier);
+        widgets::screenshot(&mainWindow(), QString("statement_ctrl_end_%1").arg(function));
+        EXPECT_EQ(list.currentRow(), list.rowCount());
+        const QRect visible = list.visibleRegion().boundingRect() & list.contentsRect();
+        for (const char *object : {"bill_no", "je", "je_sum"}) {
+            EXPECT_TRUE(visible.contains(units::toPixels(list.cellRect(list.rowCount(), object))))
+                << function << ' ' << object;
+        }
+        EXPECT_EQ(total(statement, "je_sum"), "1,112.50");
+    }
+}
+
 TEST_F(Statements, aParameterThatNamesNoDefinitionIsTold)
 {
     run("update pub_t_func set runpara = 'd_statement_gone' where funcid = ?", {Sales});

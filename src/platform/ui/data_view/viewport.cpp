@@ -150,7 +150,9 @@ qint64 Viewport::topThatReveals(int row, const Element *element) const
     if (line.height <= bodyHeight()) {
         if (line.top < now)
             return row == 1 && line.bottom() <= bodyHeight() ? 0 : line.top;
-        return std::max(now, topThatShows(line.bottom()));
+        // The last row's trailers and the totals come into view with it where they fit.
+        const bool isLast = row == m_view.rowCount() && m_bands.height() - line.top <= bodyHeight();
+        return std::max(now, topThatShows(isLast ? m_bands.height() : line.bottom()));
     }
     const qint64 within = now >= line.top && now + bodyHeight() <= line.bottom() ? now : line.top;
     if (!element || element->height > bodyHeight())
