@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/value.h"
+#include "platform/db/transaction.h"
 
 #include <QStringList>
 
@@ -21,11 +22,18 @@ public:
     [[nodiscard]] Outcome run(const Value &name, const Value &remark);
     // A new online account with this password, and its first set. sqlca stays where it is.
     [[nodiscard]] Outcome runForNewAccount(const QString &password);
+    // Drops this installation's set databases that a run was cut off from: marked as unfinished, named by
+    // no row of the central schema, and not being made by a run elsewhere. A database without the mark is
+    // never touched. removedSets() tells which went, also after a failure.
+    [[nodiscard]] Outcome removeAbandonedSets();
+
+    const QStringList &removedSets() const { return m_removed; }
 
     const QString &account() const { return m_account; }
     const QString &database() const { return m_database; }
 
 private:
+    Outcome chooseDatabase(bool newAccount);
     Outcome build();
     Outcome createTables();
     Outcome createRoutines(const QStringList &statements);
@@ -41,4 +49,7 @@ private:
     QString m_database;
     QString m_routineFailure = "创建存诸过程fail%1行";
     bool m_databaseCreated = false;
+    // Holds a lock named as the database while the run makes it: a connection of its own, as sqlca moves.
+    Transaction m_claim;
+    QStringList m_removed;
 };
