@@ -8,7 +8,8 @@
 #include <optional>
 
 // One run that makes an account set, showing its progress. The set is listed only once it is whole: a
-// failed run leaves nothing behind, and sqlca where it started.
+// failed run leaves nothing behind, and sqlca where it started; one that is cut off leaves a database
+// marked unfinished, which removeAbandonedSets() drops later.
 class SetCreation
 {
 public:
