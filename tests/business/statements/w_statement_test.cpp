@@ -181,20 +181,29 @@ TEST_F(Statements, ctrlEndShowsTheLastRowAndTheTotals)
         run("insert into sh_detail_tbl (main_id, cp_mc, quantity, price, je) values (?, '螺丝', 1, 1, 1)",
             {note});
     }
-    for (const Function function : {Deliveries, Sales}) {
-        auto &statement = launch<w_statement>(function);
-        const DataView &list = *statement.dw_browse;
-        ASSERT_GT(list.rowCount(), 60);
-        views::click(*statement.dw_browse, 1, "bill_no");
-        widgets::press(Qt::Key_End, Qt::ControlModifier);
-        widgets::screenshot(&mainWindow(), QString("statement_ctrl_end_%1").arg(function));
-        EXPECT_EQ(list.currentRow(), list.rowCount());
-        const QRect visible = list.visibleRegion().boundingRect() & list.contentsRect();
-        for (const char *object : {"bill_no", "je", "je_sum"}) {
-            EXPECT_TRUE(visible.contains(units::toPixels(list.cellRect(list.rowCount(), object))))
-                << function << ' ' << object;
+    // A maximized window on a screen of 1366 x 768, with and without a task bar.
+    mainWindow().showNormal();
+    for (const QSize size : {QSize(1366, 700), QSize(1366, 768)}) {
+        mainWindow().resize(size);
+        for (const Function function : {Deliveries, Sales}) {
+            SCOPED_TRACE(QString("%1 at %2").arg(function).arg(size.height()).toStdString());
+            auto &statement = launch<w_statement>(function);
+            const DataView &list = *statement.dw_browse;
+            ASSERT_GT(list.rowCount(), 60);
+            views::click(*statement.dw_browse, 1, "bill_no");
+            widgets::press(Qt::Key_End, Qt::ControlModifier);
+            widgets::screenshot(
+                &mainWindow(),
+                QString("statement_ctrl_end_%1_%2x%3").arg(function).arg(size.width()).arg(size.height()));
+            EXPECT_EQ(list.currentRow(), list.rowCount());
+            const QRect visible = list.visibleRegion().boundingRect() & list.contentsRect();
+            for (const char *object : {"bill_no", "je", "je_sum"})
+                EXPECT_TRUE(visible.contains(units::toPixels(list.cellRect(list.rowCount(), object))))
+                    << object;
+            EXPECT_EQ(total(statement, "je_sum"), "1,112.50");
+            statement.close();
+            widgets::settle();
         }
-        EXPECT_EQ(total(statement, "je_sum"), "1,112.50");
     }
 }
 
