@@ -21,6 +21,7 @@ public:
     QProcessEnvironment environment() const;
 
     // Waits until a window with this title has the keyboard and is painted; gives its place on the screen.
+    // Under openbox, xdotool gives a place that lies lower by the title bar: there, look at the screen.
     QRect waitForWindow(const QString &title) const;
     void type(const QString &text) const;  // "\n" is Enter
     void press(const QString &keys) const; // "Return", "shift+Tab"

@@ -1,14 +1,12 @@
 #include "platform/ui/tip_window.h"
 
-#include "support/virtual_display.h"
+#include "support/side_program.h"
 #include "support/widgets.h"
 
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <iostream>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -101,13 +99,11 @@ TEST_F(TipAreas, aBalloonForThePointerStaysClearOfItAndOfANewText)
     EXPECT_EQ(balloon.popup()->geometry().topLeft(), shown.topLeft());
 }
 
-// A process of this program on a real X display shows a balloon over the middle of a window of one colour
-// and tells where the balloon is and what colour its body has.
-constexpr auto balloonSide = "TABREL_BALLOON_SIDE";
+// Shows a balloon over the middle of a window of one colour, and tells where the balloon is and what colour
+// its body has.
 const QColor below(0x30, 0x60, 0xc0);
 
-void showABalloonOverAWindow()
-{
+const SideProgram::Entry balloonOverAWindow("balloon over a window", [] {
     QWidget window;
     window.setWindowTitle("下面的窗口");
     QPalette colours = window.palette();
@@ -116,59 +112,42 @@ void showABalloonOverAWindow()
     window.setAutoFillBackground(true);
     window.setGeometry(300, 150, 600, 400);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (!QTest::qWaitForWindowExposed(&window))
+        return EXIT_FAILURE;
 
     TipWindow balloon(TipWindow::Style::Balloon);
     const int id = balloon.add(&window, window.rect(), "气球提示：金额");
     balloon.showAt(id, window.mapToGlobal(window.rect().center()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(balloon.popup()));
+    if (!QTest::qWaitForWindowExposed(balloon.popup()))
+        return EXIT_FAILURE;
     const QRect place = balloon.popup()->geometry();
     const QRgb body = balloon.popup()->grab().toImage().pixel(2, place.height() / 2);
     std::cout << "balloon " << place.x() << ' ' << place.y() << ' ' << place.width() << ' ' << place.height()
               << ' ' << (body & RGB_MASK) << std::endl;
-    QTest::qWait(180'000); // until it has been looked at
-}
+    return QApplication::exec(); // until it has been looked at
+});
 
 TEST(TipBalloonOnX, besideTheBalloonADesktopThatDoesNotComposeShowsTheWindowBelow)
 {
-    if (qEnvironmentVariableIsSet(balloonSide))
-        return showABalloonOverAWindow();
-
     const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
-    QProcess side;
-    auto environment = display.environment();
-    environment.insert(balloonSide, "1");
-    side.setProcessEnvironment(environment);
-    side.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    const auto *test = testing::UnitTest::GetInstance()->current_test_info();
-    side.start(QCoreApplication::applicationFilePath(),
-               {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    QStringList told;
-    ASSERT_TRUE(VirtualDisplay::waitUntil([&] {
-        side.waitForReadyRead(10);
-        while (side.canReadLine())
-            if (const QString line = side.readLine().trimmed(); line.startsWith("balloon "))
-                told = line.split(' ');
-        return !told.isEmpty() || side.state() == QProcess::NotRunning;
-    }));
+    SideProgram side("balloon over a window", display);
+    const QStringList told = side.await("balloon");
     ASSERT_EQ(told.size(), 6) << "the other side ended";
     const QRect place(told[1].toInt(), told[2].toInt(), told[3].toInt(), told[4].toInt());
     const QRgb body = told[5].toUInt();
 
     const QImage &screen = display.screen();
     const auto colourAt = [&](const QPoint &point) { return screen.pixel(point) & RGB_MASK; };
+    const QRgb window = below.rgb() & RGB_MASK;
     const QPoint inBody(place.left() + 2, place.center().y());
     ASSERT_TRUE(VirtualDisplay::waitUntil([&] {
-        return colourAt(inBody) == body &&
-               colourAt(place.topLeft() - QPoint(5, 5)) == (below.rgb() & RGB_MASK);
+        return colourAt(inBody) == body && colourAt(place.topLeft() - QPoint(5, 5)) == window;
     })) << "neither the balloon nor the window below it is shown";
     for (const QPoint &outside : {place.topLeft(), place.topRight(), place.bottomLeft(), place.bottomRight()})
-        EXPECT_EQ(colourAt(outside), below.rgb() & RGB_MASK) << "at " << outside.x() << ", " << outside.y();
+        EXPECT_EQ(colourAt(outside), window) << "at " << outside.x() << ", " << outside.y();
 
     if (const QString folder = qEnvironmentVariable("TABREL_SHOTS"); !folder.isEmpty())
         screen.copy(place.adjusted(-60, -40, 60, 40)).save(folder + "/tip_balloon_without_compositor.png");
-    side.kill();
-    side.waitForFinished();
 }
 
 } // namespace
