@@ -666,7 +666,8 @@ TEST_F(DeliveryNotePrinting, AnAmountTooWideForItsColumnShowsHashesOnScreenAndOn
     typeInto(1, "quantity", "9999999999\t");
     widgets::type("980\t");
     ASSERT_EQ(note->dw_detail->displayText(1, "je"), "9,799,999,999,020.00");
-    widgets::screenshot(note->window(), "note_wide_amount");
+    const QString shot = QString("note_wide_amount_x%1").arg(note->devicePixelRatioF());
+    widgets::screenshot(note->window(), shot);
     // Cut, the amount would keep its right end.
     for (const qreal scale : {1.0, 2.0}) {
         const QString shown = views::paintedText(*note->dw_detail, scale);
@@ -683,6 +684,10 @@ TEST_F(DeliveryNotePrinting, AnAmountTooWideForItsColumnShowsHashesOnScreenAndOn
     ASSERT_EQ(printer.jobs.size(), 1);
     // The printed columns are narrower: the quantity does not fit either.
     const QString printed = pdf::read(printer.jobs[0].file).value(0).text();
+    if (const QString shots = qEnvironmentVariable("TABREL_SHOTS"); !shots.isEmpty()) {
+        QFile::remove(QDir(shots).filePath(shot + "_printed.pdf"));
+        QFile::copy(printer.jobs[0].file, QDir(shots).filePath(shot + "_printed.pdf"));
+    }
     EXPECT_EQ(printed.count("###"), 3) << qPrintable(printed);
     EXPECT_FALSE(printed.contains("020.00") || printed.contains("999,9")) << qPrintable(printed);
     EXPECT_TRUE(printed.contains("980.00") && printed.contains("4.00")) << qPrintable(printed);

@@ -301,7 +301,8 @@ TEST_F(MasterLists, aPriceTooWideForItsColumnShowsHashesInTheListAndThePreview)
     click("刷新");
     DataView &browse = *list->dw_browse;
     ASSERT_EQ(browse.displayText(1, "price"), "9,999,999,999.00");
-    widgets::screenshot(list->window(), "w_cp_wide_price");
+    const QString shot = QString("w_cp_wide_price_x%1").arg(list->devicePixelRatioF());
+    widgets::screenshot(list->window(), shot);
     for (const qreal scale : {1.0, 2.0}) {
         const QString shown = views::paintedText(browse, scale);
         EXPECT_EQ(shown.count("###"), 1) << qPrintable(shown);
@@ -309,11 +310,12 @@ TEST_F(MasterLists, aPriceTooWideForItsColumnShowsHashesInTheListAndThePreview)
         EXPECT_TRUE(shown.contains("2.00")) << qPrintable(shown);
     }
     EXPECT_EQ(views::tipOf(browse, 1, "price"), "9,999,999,999.00");
+    widgets::screenshot(list->window(), shot + "_tip");
 
     click("预览");
     Window *preview = windows::find("w_print_preview");
     ASSERT_TRUE(preview);
-    widgets::screenshot(preview, "w_cp_wide_price_preview");
+    widgets::screenshot(preview, shot + "_preview");
     auto *page = preview->findChild<PrintPreview *>();
     ASSERT_TRUE(page);
     for (const qreal scale : {1.0, 2.0}) {

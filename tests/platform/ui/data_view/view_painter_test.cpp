@@ -5,9 +5,11 @@ namespace {
 using DataViewPainting = ViewFixture;
 
 // Cut at either end, a number would read as another one.
-TEST_F(DataViewPainting, aNumberWiderThanItsCellShowsHashesAndItsTipGivesItWhole)
+TEST_F(DataViewPainting, aNumberTooWideForItsCellShowsHashesAndItsTipGivesItWhole)
 {
     start(2);
+    // The run at scale 2 is to have that screen.
+    EXPECT_EQ(grid->devicePixelRatioF(), std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()));
     grid->setItem(1, "qty", Decimal(qint64(9'999'999'999)));
     for (const qreal scale : {1.0, 2.0}) {
         const QString shown = views::paintedText(*grid, scale);
