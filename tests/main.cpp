@@ -6,15 +6,22 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-// Unless a real display is asked for, the tests get a screen of a shop computer's size without one.
+// Unless a real display is asked for, the tests get a screen of a shop computer's size without one. Under
+// QT_SCALE_FACTOR its pixels are that many times as dense, and the windows keep their size.
 void chooseDisplay(QTemporaryFile &screenFile)
 {
     if (qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen") != "offscreen" || !screenFile.open())
         return;
-    screenFile.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,
-        "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const double scale = std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    screenFile.write(QString(R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,
+        "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                         .arg(qRound(1366 * scale))
+                         .arg(qRound(768 * scale))
+                         .toUtf8());
     screenFile.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screenFile.fileName().toLocal8Bit());
 }
