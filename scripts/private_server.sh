@@ -3,8 +3,8 @@
 #   turn.lock    held by the one script or program that is starting or stopping the server (descriptor 4)
 #   users.lock   shared by all scripts whose program is running (descriptor 5)
 #   server.lock  held by the server itself
-# The program starts the server itself, in the same way, when it finds it dead; server.pid names the one
-# that runs. The caller sets $program.
+# The program starts the server itself, in the same way, when it finds it dead while a script holds
+# users.lock; server.pid names the one that runs. The caller sets $program.
 # shellcheck shell=bash
 
 server_is_running() {

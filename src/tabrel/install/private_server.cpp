@@ -27,6 +27,7 @@ namespace {
 constexpr auto dataFolder = "database/data";
 constexpr auto serverLock = "database/server.lock";
 constexpr auto turnLock = "database/turn.lock";
+constexpr auto usersLock = "database/users.lock";
 constexpr auto processFile = "database/server.pid";
 constexpr auto logFile = "database/server.log";
 constexpr int pollMs = 50;
@@ -84,6 +85,13 @@ bool awaitAnswer(const ConnectOptions &options, const QDeadlineTimer &deadline)
     }
 }
 
+// The scripts that run programs in the folder hold its users' lock, and the last of them to leave stops the
+// server. Without one, a server that we started would outlive the program.
+bool hasUsers()
+{
+    return !LockFile(usersLock, O_CLOEXEC).take();
+}
+
 // Under the turn, as the scripts start and stop it, so that two programs start one server between them and
 // a script that leaves meanwhile cannot stop it half started. The whole of it keeps within the time limit
 // of one action.
@@ -97,6 +105,10 @@ bool restart(const ConnectOptions &options)
         if (!turn.opened() || deadline.hasExpired())
             return false;
         QThread::msleep(pollMs);
+    }
+    if (!hasUsers()) {
+        std::cerr << "tabrel: the database server is not started again, since no scripts/run would stop it\n";
+        return false;
     }
     QString problem;
     if (launch(&problem) == Launch::Failed) {

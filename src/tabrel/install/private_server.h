@@ -17,8 +17,9 @@ enum class Launch { Started, AlreadyRunning, Failed };
 // in server.pid. It does not wait for the server to answer. The caller holds the turn.
 Launch launch(QString *problem = nullptr);
 
-// From now on, a connection to the private server that finds it dead starts it again. Nothing is
-// registered when the settings name a server.
+// From now on, a connection to the private server that finds it dead starts it again, provided that a
+// scripts/run in the folder is there to stop it in the end. Nothing is registered when the settings name a
+// server.
 void restartWhenDead();
 
 } // namespace private_server

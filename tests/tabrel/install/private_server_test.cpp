@@ -23,7 +23,8 @@ constexpr auto accountSet = "xnvrn_00000001";
 constexpr int patience = 180'000;
 
 // A program folder as scripts/run leaves it: the private server that its functions start, the central
-// schema with an account, and an account set without documents. The suite shares one.
+// schema with an account, and an account set without documents. The suite shares one. Each test holds the
+// folder as a running scripts/run would, which stops the server when it leaves.
 class PrivateServerRestart : public testing::Test
 {
 protected:
@@ -48,7 +49,11 @@ protected:
         delete folder;
     }
 
-    void SetUp() override { ASSERT_EQ(script("join_server true"), 0); }
+    void SetUp() override
+    {
+        ASSERT_EQ(script("join_server true"), 0);
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly) && flock(users.handle(), LOCK_SH) == 0);
+    }
 
     // Runs that in the program folder with the functions of scripts/run.
     static int script(const QString &commands)
@@ -129,6 +134,7 @@ protected:
     }
 
     static inline QTemporaryDir *folder = nullptr;
+    QFile users{folder->filePath("database/users.lock")};
 };
 
 TEST_F(PrivateServerRestart, TheSaveAfterAKillStartsTheServerAgainAndStoresTheNoteOnce)
@@ -145,6 +151,7 @@ TEST_F(PrivateServerRestart, TheSaveAfterAKillStartsTheServerAgainAndStoresTheNo
     EXPECT_NE(getsid(serverProcess()), getsid(0));
     EXPECT_TRUE(serverIsRunning());
     clerk->kill();
+    users.close();
     EXPECT_EQ(script("join_server true; leave_server"), 0);
     EXPECT_FALSE(serverIsRunning());
 }
@@ -181,6 +188,19 @@ TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSav
 
     EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
     EXPECT_EQ(notesOf("丙-1"), 1);
+}
+
+// A program run outside scripts/run leaves a dead server alone, since nothing would stop one that it started.
+TEST_F(PrivateServerRestart, WithoutAScriptInTheFolderTheServerIsNotStartedAgain)
+{
+    const auto clerk = newClerk();
+    clerk->perform({"new 丁-1 1"});
+    users.close();
+    killServer();
+    const QStringList told = clerk->perform({"save"});
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0].section('\n', -1), DbError::lostServerText);
+    EXPECT_FALSE(serverIsRunning());
 }
 
 } // namespace
