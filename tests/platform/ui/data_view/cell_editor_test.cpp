@@ -7,6 +7,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 using namespace widgets;
@@ -313,16 +314,27 @@ TEST_F(DataViewEditing, randomInputWithMeddlingHandlersKeepsCursorAndEditorToget
             meddlings[random.bounded(int(std::size(meddlings)))]();
         }
     };
-    grid->onItemChanged.extend([&](auto &&...) { return meddle(), DataView::ItemAnswer(random.bounded(3)); });
-    grid->onItemError.extend([&](auto &&...) { return meddle(), errorAnswer; });
-    grid->onKey.extend([&](auto &&...) { return meddle(), false; });
-    grid->onEditChanged.extend(meddle);
-    grid->onRowFocusChanged.extend(meddle);
-    grid->onItemFocusChanged.extend(meddle);
-    grid->onClicked.extend(meddle);
-    grid->onScrolled.extend(meddle);
-    grid->onDropDownOpened.extend(meddle);
-    grid->onDropDownClosed.extend(meddle);
+    // The grid keeps its handlers after this body and calls some of them as its window closes, when what
+    // they refer to is gone: from then on they do nothing.
+    const auto live = std::make_shared<bool>(true);
+    const auto stop = qScopeGuard([live] { *live = false; });
+    const auto whileLive = [live](auto handler) {
+        return [live, handler](auto &&...arguments) {
+            using Result = decltype(handler(arguments...));
+            return *live ? handler(arguments...) : Result();
+        };
+    };
+    grid->onItemChanged.extend(
+        whileLive([&](auto &&...) { return meddle(), DataView::ItemAnswer(random.bounded(3)); }));
+    grid->onItemError.extend(whileLive([&](auto &&...) { return meddle(), errorAnswer; }));
+    grid->onKey.extend(whileLive([&](auto &&...) { return meddle(), false; }));
+    grid->onEditChanged.extend(whileLive(meddle));
+    grid->onRowFocusChanged.extend(whileLive(meddle));
+    grid->onItemFocusChanged.extend(whileLive(meddle));
+    grid->onClicked.extend(whileLive(meddle));
+    grid->onScrolled.extend(whileLive(meddle));
+    grid->onDropDownOpened.extend(whileLive(meddle));
+    grid->onDropDownClosed.extend(whileLive(meddle));
 
     const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown,
                             Qt::Key_F4,  Qt::Key_Space,  Qt::Key_1,    Qt::Key_B,  Qt::Key_Backspace};
