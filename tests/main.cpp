@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 #include "support/clerk.h"
 #include "support/harness.h"
+#include "support/upgrade_process.h"
 
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ int main(int argc, char **argv)
     Application application(argc, argv);
     if (Clerk::isThisProcess())
         return Clerk::work();
+    if (UpgradeProcess::isThisProcess())
+        return UpgradeProcess::work();
     harness::install();
     return RUN_ALL_TESTS();
 }

@@ -55,16 +55,14 @@ void upgradeAccountSet()
     }
     if (!dialogs::confirm("提示",
                           "将把账套“" + context().gs_zt_mc +
-                              "”升级为本版本的表结构和菜单。升级前请先备份账套。\n是否现在升级？",
+                              "”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？",
                           2))
         return;
     WindowFunctions::pub_f_process_init("升级账套");
-    const UpgradeRun::Outcome outcome = f_autoupdate();
+    const UpgradeResult result = f_autoupdate();
     WindowFunctions::pub_f_process_stop();
-    if (outcome == UpgradeRun::Outcome::Upgraded)
-        dialogs::message("提示", "账套升级完成");
-    else if (outcome == UpgradeRun::Outcome::AlreadyCurrent)
-        dialogs::message("提示", "账套已是本版本的，无需升级");
+    const bool fine = result.outcome != UpgradeRun::Outcome::Failed;
+    dialogs::message("提示", upgradeMessage(result), fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
 }
 
 void choosePrinter()
