@@ -62,7 +62,7 @@ QString upgradeMessage(const UpgradeResult &result)
         return "账套升级完成，但以下步骤没有成功，已跳过：\n" + result.passedOver.join('\n') + backup;
     case UpgradeRun::Outcome::EndedEarly:
         return "账套升级已结束：" + result.reason +
-               "，说明账套已含较新版本的内容，其后的升级步骤不适用，没有执行" + backup;
+               "，说明账套已含较新版本的内容，其后的升级步骤不适用，没有执行。" + backup;
     case UpgradeRun::Outcome::Failed:
         const QString again =
             "\n账套尚未升级完毕。排除原因后请再次升级（以 --upgrade 启动程序），升级将从停下的地方继续。";
