@@ -4,6 +4,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/report/printers.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "quillon/util/string_functions.h"
@@ -76,6 +77,7 @@ void choosePrinter()
 tabrel::tabrel()
 {
     QCoreApplication::setApplicationName("tabrel");
+    Application::setProgramName(context().gs_appname);
     is_dsnname = "vrnmysql_new";
 }
 
