@@ -11,6 +11,7 @@
 #include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/private_server.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/upgrade/f_autoupdate.h"
@@ -83,6 +84,7 @@ tabrel::tabrel()
 
 bool tabrel::open(const QString &mainWindow)
 {
+    private_server::restartWhenDead();
     loadSettings();
     if (!signIn())
         return false;
