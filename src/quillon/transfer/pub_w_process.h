@@ -8,7 +8,7 @@
 class Label;
 class ProgressBar;
 
-// The one progress window. It repaints itself while its caller keeps the thread busy.
+// The one progress window. It paints every new value at once, while its caller keeps the thread busy.
 class pub_w_process : public Window
 {
     Q_OBJECT
@@ -32,5 +32,5 @@ public:
     Label *st_percent;
 
 private:
-    QElapsedTimer m_painted;
+    QElapsedTimer m_served;
 };
