@@ -5,10 +5,10 @@
 #include "tabrel/install/installation.h"
 #include "tabrel/install/installer.h"
 
-CentralSchema::CentralSchema()
+CentralSchema::CentralSchema(const ConnectOptions &server) : TestDatabase(server), m_server(server)
 {
     writeSettings();
-    Installer installer(testServerOptions());
+    Installer installer(server);
     installer.installSchema();
     installer.installDatabaseUser();
     installer.addAccount(account, password);
@@ -30,12 +30,13 @@ QString CentralSchema::addAccountSet(const QString &title)
                              set_templates::createDatabase(user, set) &&
                              user.connect(installation::connectOptions(set)));
     fillAccountSet(user, name(), set_templates::tables());
+    requireSuccess(user, set_templates::markFinished(user, set));
     return set;
 }
 
 void CentralSchema::writeSettings() const
 {
-    if (!installation::server.set(testServerOptions().host) || !installation::centralSchema.set(name()) ||
+    if (!installation::server.set(m_server.host) || !installation::centralSchema.set(name()) ||
         !installation::databaseUser.set(name()))
         throw std::runtime_error("cannot write the settings");
 }
