@@ -48,6 +48,15 @@ SetCreation::Failure failureOf(const Transaction &db, const QString &what)
     return {what + db.error().text, "提示"};
 }
 
+// A step's own words name the step; when the server stopped answering, that is the cause, and is said.
+SetCreation::Failure withServerCause(SetCreation::Failure failure)
+{
+    const DbError &error = sqlca().error();
+    if (error.isLostServer() && !failure.text.contains(error.text))
+        failure.text += "\n" + error.text;
+    return failure;
+}
+
 // A lock named as the database, without waiting: true when this connection holds it now.
 std::optional<bool> claimed(Transaction &db, const QString &database)
 {
@@ -73,6 +82,7 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
     if (!failure)
         failure = registerSet(name, remark);
     if (failure) {
+        failure = withServerCause(*failure);
         undo();
         return failure;
     }
@@ -99,6 +109,7 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
     if (!failure)
         failure = registerAccount(*stored);
     if (failure) {
+        failure = withServerCause(*failure);
         undo();
         return failure;
     }

@@ -113,7 +113,11 @@ TEST_F(CutOffCreation, theNextCreationDropsWhatItLeftAndNothingElse)
     EXPECT_EQ(central.value("select count(*) from user_database_tbl where database_name = ?", {halfMade}),
               Value(0));
 
-    dialogs.takeTexts();
+    // The step's words, and the cause: the server did not answer in time.
+    const QStringList cutOff = dialogs.takeTexts();
+    ASSERT_EQ(cutOff.size(), 1) << cutOff.join('|').toStdString();
+    EXPECT_TRUE(cutOff[0].startsWith(" create fail\n")) << cutOff[0].toStdString();
+    EXPECT_TRUE(cutOff[0].endsWith(DbError::lostServerText)) << cutOff[0].toStdString();
     ASSERT_TRUE(connectToDatabase(m_signedIn)); // as the user signs in again
     createInWindow("k9-pass");
     const QStringList told = dialogs.takeTexts();
