@@ -5,10 +5,10 @@
 #include "tabrel/install/installation.h"
 #include "tabrel/install/installer.h"
 
-CentralSchema::CentralSchema()
+CentralSchema::CentralSchema(const ConnectOptions &server) : TestDatabase(server), m_server(server)
 {
     writeSettings();
-    Installer installer(testServerOptions());
+    Installer installer(server);
     installer.installSchema();
     installer.installDatabaseUser();
     installer.addAccount(account, password);
@@ -35,7 +35,7 @@ QString CentralSchema::addAccountSet(const QString &title)
 
 void CentralSchema::writeSettings() const
 {
-    if (!installation::server.set(testServerOptions().host) || !installation::centralSchema.set(name()) ||
+    if (!installation::server.set(m_server.host) || !installation::centralSchema.set(name()) ||
         !installation::databaseUser.set(name()))
         throw std::runtime_error("cannot write the settings");
 }

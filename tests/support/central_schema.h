@@ -11,13 +11,16 @@ public:
     static constexpr const char *account = "admin";
     static constexpr const char *password = "683";
 
-    CentralSchema();
+    explicit CentralSchema(const ConnectOptions &server = testServerOptions());
     ~CentralSchema();
 
     // Makes a complete account set for the account, and gives the name of its database.
     QString addAccountSet(const QString &title = "测试账套");
     // Points the settings of the current program folder at this installation.
     void writeSettings() const;
+
+private:
+    ConnectOptions m_server;
 };
 
 // Creates those tables in the current database, then all triggers and procedures, then the tables' first

@@ -1,0 +1,77 @@
+// Signing in while the server does not answer is no wrong password, and can be tried again.
+
+#include "quillon/frame/u_cst_toolbarstrip.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "support/login_test.h"
+#include "support/silent_server.h"
+#include "support/views.h"
+#include "tabrel/login/w_testuser_longin.h"
+#include "tabrel/main_window/w_main2.h"
+#include "tabrel/navigation/module_bar.h"
+#include "tabrel/navigation/w_module.h"
+#include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/tabrel.h"
+
+#include <QElapsedTimer>
+
+using namespace widgets;
+
+namespace {
+
+using SilentSignIn = SilentServerTest;
+
+TEST_F(SilentSignIn, anAccountThatCannotBeCheckedCountsNoTryAndIsCheckedWhenTheServerIsBack)
+{
+    boot::write("aly_acc", CentralSchema::account);
+    EXPECT_EQ(resultAfter<w_testuser_longin>([&](w_testuser_longin &window) {
+                  ASSERT_TRUE(waitUntil([&] { return window.dw_logon->rowCount() == 1; }));
+                  type(CentralSchema::password);
+                  for (int attempt = 1; attempt <= 3; ++attempt) {
+                      const qint64 ms = whileSilent([] { press(Qt::Key_Return); });
+                      EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+                      ASSERT_TRUE(window.isOpen());
+                  }
+                  press(Qt::Key_Return);
+              }),
+              CentralSchema::account);
+    EXPECT_EQ(dialogs.texts(), QStringList(3, DbError::lostServerText));
+}
+
+// The operator's list is read before the server stops, so the sign-in succeeds, and the navigation page
+// is what cannot be read.
+TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAgain)
+{
+    boot::write("aly_acc", CentralSchema::account);
+    boot::write("user", "9999");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    QElapsedTimer sinceEnter;
+    inNextModal([](QWidget &) { type(QString(CentralSchema::password) + '\n'); });
+    inNextModal([](QWidget &) { type("\n"); });
+    inNextModal([&](QWidget &window) {
+        ASSERT_TRUE(waitUntil([&] { return static_cast<LoginWindow &>(window).dw_logon->rowCount() == 1; }));
+        type(CentralSchema::password);
+        server.pause();
+        sinceEnter.start();
+        press(Qt::Key_Return);
+    });
+    tabrel program;
+    ASSERT_TRUE(program.open());
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.messages.isEmpty(); }, 30'000));
+    const qint64 ms = sinceEnter.elapsed();
+    server.resume();
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    settle();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    auto *main = dynamic_cast<w_main2 *>(windows::find("w_main2"));
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(windows::find("w_module"));
+
+    click(main->uo_1->button("功能导航"));
+    settle();
+    auto *page = dynamic_cast<w_module *>(windows::find("w_module"));
+    ASSERT_TRUE(page);
+    EXPECT_GT(page->uo_1->count(), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+} // namespace
