@@ -32,7 +32,19 @@ SilentInstallation &ownServer()
 
 } // namespace
 
-SilentServerTest::SilentServerTest() : server(ownServer().server), central(*ownServer().central)
+namespace {
+
+ConnectOptions accountSetAsRoot()
+{
+    ConnectOptions root = ownServer().server.options();
+    root.database = ownServer().accountSet;
+    return root;
+}
+
+} // namespace
+
+SilentServerTest::SilentServerTest()
+    : server(ownServer().server), central(*ownServer().central), shop(accountSetAsRoot())
 {
     resetContext();
     central.writeSettings();

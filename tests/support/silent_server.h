@@ -28,6 +28,7 @@ protected:
     TempProgramFolder folder;
     PrivateServer &server;
     CentralSchema &central;
+    TestConnection shop; // root in the account set
     ScriptedDialogs dialogs;
     ScriptedDesktop desktop;
 };
