@@ -65,6 +65,7 @@ TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAga
     auto *main = dynamic_cast<w_main2 *>(windows::find("w_main2"));
     ASSERT_TRUE(main);
     EXPECT_FALSE(windows::find("w_module"));
+    screenshot(main, "main_window_without_modules");
 
     click(main->uo_1->button("功能导航"));
     settle();

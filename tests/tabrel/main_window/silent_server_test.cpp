@@ -13,6 +13,7 @@
 #include "tabrel/main_window/w_main2.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -68,10 +69,20 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
     delivery_notes::fill(note, "张三商店", 2);
     CommitCutter network(server.socketPath());
-    network.atNextSave([this] { server.pause(); });
-    const qint64 ms = whileSilent([&] { toolbar::click(*note.dw_toolbar, "保存"); });
+    QElapsedTimer taken;
+    network.atNextSave([&] {
+        server.pause();
+        taken.start();
+    });
+    toolbar::click(*note.dw_toolbar, "保存");
+    ASSERT_TRUE(taken.isValid()) << "the save reached no commit";
+    const qint64 ms = taken.elapsed();
+    server.resume();
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
-    expectToldOfTheServer("保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
+    const QStringList texts = dialogs.takeTexts();
+    ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join('|'));
+    EXPECT_TRUE(texts[0].startsWith("提交时与数据库的连接中断")) << qPrintable(texts[0]);
+    EXPECT_EQ(texts[1], "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
 }
 
 // The exit is one action: the sheets close, and the backup is not tried against a server found silent.
