@@ -6,6 +6,7 @@
 #include "tabrel/install/installation.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 
 namespace {
 
@@ -29,10 +30,6 @@ SilentInstallation &ownServer()
     static SilentInstallation made;
     return made;
 }
-
-} // namespace
-
-namespace {
 
 ConnectOptions accountSetAsRoot()
 {
@@ -71,10 +68,40 @@ SilentServerTest::~SilentServerTest()
 qint64 SilentServerTest::whileSilent(const std::function<void()> &action)
 {
     server.pause();
+    BusyPointerWatch pointer;
     QElapsedTimer taken;
     taken.start();
     action();
     const qint64 ms = taken.elapsed();
+    const qint64 withoutBusyPointer = pointer.longestWithout();
     server.resume();
+    EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer)) << withoutBusyPointer << " ms without the busy pointer";
     return ms;
+}
+
+BusyPointerWatch::BusyPointerWatch()
+    : m_looking([this] {
+          QElapsedTimer without;
+          without.start();
+          for (; !m_done; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
+              const QCursor *shown = QGuiApplication::overrideCursor();
+              if (shown && shown->shape() == Qt::WaitCursor)
+                  without.start();
+              else
+                  m_longest = std::max(m_longest.load(), without.elapsed());
+          }
+      })
+{}
+
+BusyPointerWatch::~BusyPointerWatch()
+{
+    longestWithout();
+}
+
+qint64 BusyPointerWatch::longestWithout()
+{
+    m_done = true;
+    if (m_looking.joinable())
+        m_looking.join();
+    return m_longest;
 }

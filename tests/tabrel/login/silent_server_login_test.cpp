@@ -14,6 +14,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 using namespace widgets;
 
 namespace {
@@ -45,12 +47,14 @@ TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAga
     boot::write("user", "9999");
     ini::write("reportphset.ini", "app_env", "tips", "0");
     QElapsedTimer sinceEnter;
+    std::optional<BusyPointerWatch> pointer;
     inNextModal([](QWidget &) { type(QString(CentralSchema::password) + '\n'); });
     inNextModal([](QWidget &) { type("\n"); });
     inNextModal([&](QWidget &window) {
         ASSERT_TRUE(waitUntil([&] { return static_cast<LoginWindow &>(window).dw_logon->rowCount() == 1; }));
         type(CentralSchema::password);
         server.pause();
+        pointer.emplace();
         sinceEnter.start();
         press(Qt::Key_Return);
     });
@@ -58,8 +62,11 @@ TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAga
     ASSERT_TRUE(program.open());
     ASSERT_TRUE(waitUntil([&] { return !dialogs.messages.isEmpty(); }, 30'000));
     const qint64 ms = sinceEnter.elapsed();
+    ASSERT_TRUE(pointer) << "the operator's sign-in did not open";
+    const qint64 withoutBusyPointer = pointer->longestWithout();
     server.resume();
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer)) << withoutBusyPointer << " ms without the busy pointer";
     settle();
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
     auto *main = dynamic_cast<w_main2 *>(windows::find("w_main2"));

@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 
+#include <optional>
+
 namespace {
 
 class SilentServer : public SilentServerTest
@@ -70,15 +72,19 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     delivery_notes::fill(note, "张三商店", 2);
     CommitCutter network(server.socketPath());
     QElapsedTimer taken;
+    std::optional<BusyPointerWatch> pointer;
     network.atNextSave([&] {
         server.pause();
+        pointer.emplace();
         taken.start();
     });
     toolbar::click(*note.dw_toolbar, "保存");
     ASSERT_TRUE(taken.isValid()) << "the save reached no commit";
     const qint64 ms = taken.elapsed();
+    const qint64 withoutBusyPointer = pointer->longestWithout();
     server.resume();
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer)) << withoutBusyPointer << " ms without the busy pointer";
     const QStringList texts = dialogs.takeTexts();
     ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join('|'));
     EXPECT_TRUE(texts[0].startsWith("提交时与数据库的连接中断")) << qPrintable(texts[0]);
