@@ -69,7 +69,9 @@ BENCH_RATIO(create_set, 1.5)
             "a free name");
         const QList<QByteArray> routines =
             firstColumn(bare.get(), QString("select syn from %1.trigger_tbl order by id").arg(schema));
-        send(bare.get(), "create database " + set + " " + set_templates::characterSet);
+        firstColumn(bare.get(), "select get_lock('" + set + "', 0)");
+        send(bare.get(), "create database " + set + " " + set_templates::characterSet + " comment " +
+                             sql::literal(set_templates::unfinishedMark));
         bench::require(mysql_select_db(bare.get(), qUtf8Printable(set)) == 0, "choosing the bare set");
         for (const QString &table : set_templates::tables())
             send(bare.get(), QString("create table %2 like %1.%2").arg(schema, table));
@@ -83,6 +85,8 @@ BENCH_RATIO(create_set, 1.5)
         send(bare.get(), QString("insert into %1.user_database_tbl values ('admin', '%2', '总店', null)")
                              .arg(schema, set));
         bench::require(!mysql_commit(bare.get()), "the bare commit");
+        send(bare.get(), "alter database " + set + " comment ''");
+        firstColumn(bare.get(), "select release_lock('" + set + "')");
     };
     const bench::Costs costs =
         bench::times({.run = createOurs, .prepare = dropSets}, {.run = createBare, .prepare = dropSets}, 11);

@@ -30,6 +30,7 @@ QString CentralSchema::addAccountSet(const QString &title)
                              set_templates::createDatabase(user, set) &&
                              user.connect(installation::connectOptions(set)));
     fillAccountSet(user, name(), set_templates::tables());
+    requireSuccess(user, set_templates::markFinished(user, set));
     return set;
 }
 

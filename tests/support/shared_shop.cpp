@@ -30,6 +30,7 @@ struct Installation {
         user.database = accountSet;
         requireSuccess(db, db.connect(user));
         fillAccountSet(db, "vrn", set_templates::tables());
+        requireSuccess(db, set_templates::markFinished(db, accountSet));
     }
 
     // With the server's time limit, or the default.

@@ -38,6 +38,7 @@ Reply get(const QByteArray &url, std::chrono::milliseconds timeout)
         break;
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
+        result.timedOut = true;
         result.errorText = QStringLiteral("服务器没有在规定时间内回答");
         break;
     case QNetworkReply::ConnectionRefusedError:

@@ -14,7 +14,8 @@ struct Reply {
     bool ok = false; // an answer came, with a status below 400
     int status = 0;  // the HTTP status, 0 when no answer came
     QByteArray body;
-    QString errorText; // in Chinese when !ok: refused, timed out, or the status
+    QString errorText;     // in Chinese when !ok: refused, timed out, or the status
+    bool timedOut = false; // the server took the request but did not answer within the time limit
 };
 
 // `url` is sent exactly as given: it is already percent-encoded, and nothing encodes it again. The

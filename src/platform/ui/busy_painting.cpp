@@ -10,23 +10,42 @@
 
 namespace {
 
+// Keeps the user's input from all windows but the one it leaves open, if any.
 class InputBarrier : public QObject
 {
 public:
-    InputBarrier() { qApp->installEventFilter(this); }
+    explicit InputBarrier(QWidget *open = nullptr) : m_open(open) { qApp->installEventFilter(this); }
 
 private:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
         const QEvent::Type type = event->type();
         // A key that went down before must still be seen to come up.
-        const bool blocked = (event->isInputEvent() && type != QEvent::KeyRelease) ||
-                             type == QEvent::Shortcut || type == QEvent::InputMethod || type == QEvent::Close;
+        const bool input = (event->isInputEvent() && type != QEvent::KeyRelease) ||
+                           type == QEvent::Shortcut || type == QEvent::InputMethod;
+        const bool blocked = (input && !reachesOpenWindow(receiver)) || type == QEvent::Close;
         if (blocked)
             event->setAccepted(type != QEvent::Close);
         return blocked;
     }
+
+    bool reachesOpenWindow(QObject *receiver) const
+    {
+        if (!m_open)
+            return false;
+        if (receiver->isWindowType())
+            return receiver == m_open->windowHandle();
+        const auto *widget = qobject_cast<QWidget *>(receiver);
+        return widget && (widget == m_open || m_open->isAncestorOf(widget));
+    }
+
+    QWidget *m_open;
 };
+
+void serveDisplay()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+}
 
 } // namespace
 
@@ -35,9 +54,6 @@ void paintWhileBusy(QWidget *window)
     const dispatch::HandlerScope running;
     const dispatch::Hold postedEvents;
     const InputBarrier barrier;
-    const auto serveDisplay = [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-    };
 
     // A new window takes paint only once the display has mapped it.
     const QDeadlineTimer patience(200);
@@ -47,4 +63,12 @@ void paintWhileBusy(QWidget *window)
         serveDisplay();
     }
     window->repaint();
+}
+
+void serveInputWhileBusy(QWidget *window)
+{
+    const dispatch::HandlerScope running;
+    const dispatch::Hold postedEvents;
+    const InputBarrier barrier(window);
+    serveDisplay();
 }

@@ -5,3 +5,8 @@ class QWidget;
 // Brings a window onto the screen as it now is, from within a handler that keeps the thread busy. What
 // the user has typed or clicked meanwhile is dropped; posted events and timers wait.
 void paintWhileBusy(QWidget *window);
+
+// Hands that window the clicks and keys that have waited for it, from within a handler that keeps the
+// thread busy, so that the user can press its buttons. Input for every other window is dropped; posted
+// events and timers wait.
+void serveInputWhileBusy(QWidget *window);

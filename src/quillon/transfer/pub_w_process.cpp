@@ -1,6 +1,7 @@
 #include "quillon/transfer/pub_w_process.h"
 
 #include "platform/ui/busy_painting.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/events.h"
@@ -9,6 +10,9 @@
 REGISTER_WINDOW(pub_w_process);
 
 namespace {
+
+constexpr int plainHeight = 320;
+constexpr int cancellableHeight = 440; // room for 取消 under the step line
 
 pub_w_process *openOne()
 {
@@ -24,9 +28,10 @@ pub_w_process::pub_w_process() : Window(Kind::Popup)
     setIcon("AppIcon!");
     setBackground(colors::buttonFace);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    units::resize(this, 1833, 320);
+    units::resize(this, 1833, plainHeight);
 
-    units::make<Panel>({0, 0, 1833, 320}, this)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_frame = units::make<Panel>({0, 0, 1833, plainHeight}, this);
+    m_frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     hpb_progress = units::make<ProgressBar>({69, 108, 1687, 88}, this);
     hpb_progress->setTextVisible(false);
     st_text = units::make<Label>({69, 224, 1696, 72}, this, "正在处理");
@@ -35,20 +40,59 @@ pub_w_process::pub_w_process() : Window(Kind::Popup)
     st_percent = units::make<Label>({1509, 32, 251, 64}, this, "0%");
     st_percent->setTextColor(colors::rgb(0, 0, 255));
     st_percent->setAlignment(Qt::AlignHCenter);
+    cb_cancel = units::make<Button>({1390, 316, 366, 100}, this, "取消");
+    cb_cancel->hide();
+    cb_cancel->onClicked.replace([this] {
+        m_cancelRequested = true;
+        cb_cancel->setEnabled(false);
+    });
 }
 
 bool pub_w_process::begin(const QString &title)
+{
+    return open(title, false) != nullptr;
+}
+
+bool pub_w_process::beginCancellable(const QString &title)
+{
+    return open(title, true) != nullptr;
+}
+
+bool pub_w_process::cancelRequested()
+{
+    pub_w_process *window = openOne();
+    if (!window)
+        return false;
+    serveInputWhileBusy(window);
+    return window->m_cancelRequested;
+}
+
+pub_w_process *pub_w_process::open(const QString &title, bool cancellable)
 {
     if (!openOne())
         windows::open("pub_w_process");
     pub_w_process *window = openOne();
     if (!window)
-        return false;
+        return nullptr;
     window->st_title->setText(title);
+    window->offerCancel(cancellable);
     window->show();
     window->raise();
     paintWhileBusy(window);
-    return true;
+    return window;
+}
+
+void pub_w_process::offerCancel(bool offered)
+{
+    m_cancelRequested = false;
+    cb_cancel->setEnabled(true);
+    cb_cancel->setVisible(offered);
+    const int height = offered ? cancellableHeight : plainHeight;
+    if (units::geometry(this).height() == height)
+        return;
+    units::resize(this, 1833, height);
+    units::resize(m_frame, 1833, height);
+    centerOnScreen();
 }
 
 void pub_w_process::advance(const QString &step, const Decimal &fraction)

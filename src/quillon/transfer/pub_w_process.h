@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 
+class Button;
 class Label;
+class Panel;
 class ProgressBar;
 
 // The one progress window. It repaints itself while its caller keeps the thread busy.
@@ -18,6 +20,11 @@ public:
 
     // Opens the window, or shows it again, under this title. False when it cannot be opened.
     static bool begin(const QString &title);
+    // As begin(), with a 取消 button under the step line for a caller that can stop between its steps.
+    static bool beginCancellable(const QString &title);
+    // Whether the user has clicked 取消 since beginCancellable(). It takes the clicks that have waited
+    // while the caller was busy, so call it between steps.
+    static bool cancelRequested();
     // Opens the window under the step's text when it is not open.
     static void advance(const QString &step, const Decimal &fraction);
     static void end();
@@ -30,7 +37,13 @@ public:
     Label *st_text;
     Label *st_title;
     Label *st_percent;
+    Button *cb_cancel;
 
 private:
+    static pub_w_process *open(const QString &title, bool cancellable);
+    void offerCancel(bool offered);
+
+    Panel *m_frame;
     QElapsedTimer m_painted;
+    bool m_cancelRequested = false;
 };

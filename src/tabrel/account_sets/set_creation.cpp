@@ -11,6 +11,8 @@
 
 #include <QScopeGuard>
 
+#include <tuple>
+
 namespace {
 
 void showProgress(const QString &step, qint64 percent)
@@ -32,18 +34,36 @@ bool committed(bool stepSucceeded)
     return false;
 }
 
-bool taken(const QString &sql, const ValueList &values)
+// Whether the select finds a row; nothing when it fails.
+std::optional<bool> found(Transaction &db, const QString &sql, const ValueList &values)
 {
-    return sqlca().selectRow(sql, values).status != SingleRow::Status::NoRow;
+    const SingleRow row = db.selectRow(sql, values);
+    if (row.failed())
+        return std::nullopt;
+    return row.ok();
 }
 
-// Neither listed nor left behind by a run that was cut off.
-bool databaseTaken(const QString &central, const QString &name)
+SetCreation::Failure failureOf(const Transaction &db, const QString &what)
 {
-    return taken("select 1 from " + central +
-                     ".user_database_tbl where database_name = ? union all "
-                     "select 1 from information_schema.schemata where schema_name = ? limit 1",
-                 {name, name});
+    return {what + db.error().text, "提示"};
+}
+
+// A step's own words name the step; when the server stopped answering, that is the cause, and is said.
+SetCreation::Failure withServerCause(SetCreation::Failure failure)
+{
+    const DbError &error = sqlca().error();
+    if (error.isLostServer() && !failure.text.contains(error.text))
+        failure.text += "\n" + error.text;
+    return failure;
+}
+
+// A lock named as the database, without waiting: true when this connection holds it now.
+std::optional<bool> claimed(Transaction &db, const QString &database)
+{
+    const SingleRow lock = db.selectRow("select get_lock(?, 0)", {database});
+    if (lock.failed() || lock[0].isNull())
+        return std::nullopt;
+    return lock[0].toInteger() == 1;
 }
 
 } // namespace
@@ -55,18 +75,21 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
     m_central = installation::centralSchema.value();
     m_started = sqlca().database();
     showProgress("创建数据库", 1);
-    do
-        m_database = "xn" + f_generate_user();
-    while (databaseTaken(central(""), m_database));
-    // A run cut off by a kill or a lost server leaves nothing to choose.
-    Outcome failure = build();
+    Outcome failure = chooseDatabase(false);
+    if (failure)
+        return failure;
+    failure = build();
     if (!failure)
         failure = registerSet(name, remark);
-    if (failure)
+    if (failure) {
+        failure = withServerCause(*failure);
         undo();
-    else
-        showProgress("创建完成", 100);
-    return failure;
+        return failure;
+    }
+    // Listed, the set is whole; a mark left by a lost server is harmless, as nothing touches a listed set.
+    std::ignore = set_templates::markFinished(sqlca(), m_database);
+    showProgress("创建完成", 100);
+    return std::nullopt;
 }
 
 SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
@@ -79,23 +102,93 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
     const std::optional<QString> stored = installation::storedAccountPassword(password);
     if (!stored)
         return Failure{"创建用户表失败", "提示"};
-    do {
-        m_account = f_generate_user();
-        m_database = "XN" + m_account;
-    } while (taken("select 1 from " + central("user_tbl") + " where user_no = ?", {m_account}) ||
-             databaseTaken(central(""), m_database));
+    if (Outcome failure = chooseDatabase(true))
+        return failure;
     showProgress("创建数据库", 1);
     Outcome failure = build();
     if (!failure)
         failure = registerAccount(*stored);
     if (failure) {
+        failure = withServerCause(*failure);
         undo();
         return failure;
     }
+    std::ignore = set_templates::markFinished(sqlca(), m_database);
     showProgress("创建完成", 100);
     if (!connectToDatabase(m_started))
         return Failure{"创建完成，但无法重新连接原来的账套，请重新登录", "提示"};
     return std::nullopt;
+}
+
+SetCreation::Outcome SetCreation::removeAbandonedSets()
+{
+    const WaitPointer waiting;
+    m_central = installation::centralSchema.value();
+    const QString unfinished = set_templates::unfinishedMark;
+    const auto marked =
+        sqlca().selectAll("select schema_name from information_schema.schemata where"
+                          " (schema_name like ? or schema_name like ?) and schema_comment = ?",
+                          {accountSetPattern("xn"), accountSetPattern("XN"), unfinished});
+    if (!marked)
+        return failureOf(sqlca(), "无法查找没有建成的账套数据库：");
+    for (const ValueList &row : *marked) {
+        const QString database = row[0].toText();
+        const QString cannotDrop = "无法删除没有建成的账套数据库" + database + "：";
+        const std::optional<bool> free = claimed(sqlca(), database);
+        if (!free)
+            return failureOf(sqlca(), cannotDrop);
+        if (!*free)
+            continue; // a run elsewhere is making it
+        const auto release = qScopeGuard([&] { sqlca().selectRow("select release_lock(?)", {database}); });
+        // Asked again under the lock, as a run may have finished since the list was read.
+        const std::optional<bool> abandoned = found(
+            sqlca(),
+            "select 1 from information_schema.schemata where schema_name = ? and schema_comment = ? and not "
+            "exists (select 1 from " +
+                central("user_database_tbl") + " where database_name = ?)",
+            {database, unfinished, database});
+        if (!abandoned)
+            return failureOf(sqlca(), cannotDrop);
+        if (!*abandoned)
+            continue;
+        if (!sqlca().executeImmediate("drop database " + sql::quotedName(database).value_or("")))
+            return failureOf(sqlca(), cannotDrop);
+        m_removed << database;
+    }
+    return std::nullopt;
+}
+
+// A name that no set has, nor an account for a new one, held for this run.
+SetCreation::Outcome SetCreation::chooseDatabase(bool newAccount)
+{
+    if (!m_claim.connect(installation::connectOptions(m_central)))
+        return failureOf(m_claim, "");
+    for (;;) {
+        const QString generated = f_generate_user();
+        m_database = (newAccount ? "XN" : "xn") + generated;
+        // Neither listed nor left behind by a run that was cut off.
+        std::optional<bool> taken =
+            found(sqlca(),
+                  "select 1 from " + central("user_database_tbl") +
+                      " where database_name = ? union all "
+                      "select 1 from information_schema.schemata where schema_name = ? limit 1",
+                  {m_database, m_database});
+        if (newAccount && taken == false)
+            taken =
+                found(sqlca(), "select 1 from " + central("user_tbl") + " where user_no = ?", {generated});
+        if (!taken)
+            return failureOf(sqlca(), "");
+        if (*taken)
+            continue;
+        const std::optional<bool> held = claimed(m_claim, m_database);
+        if (!held)
+            return failureOf(m_claim, "");
+        if (*held) {
+            if (newAccount)
+                m_account = generated;
+            return std::nullopt;
+        }
+    }
 }
 
 SetCreation::Outcome SetCreation::registerSet(const Value &name, const Value &remark)

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "platform/core/value.h"
+#include "platform/db/transaction.h"
 
 #include <QStringList>
 
 #include <optional>
 
 // One run that makes an account set, showing its progress. The set is listed only once it is whole: a
-// failed run leaves nothing behind, and sqlca where it started.
+// failed run leaves nothing behind, and sqlca where it started; one that is cut off leaves a database
+// marked unfinished, which removeAbandonedSets() drops later.
 class SetCreation
 {
 public:
@@ -21,11 +23,18 @@ public:
     [[nodiscard]] Outcome run(const Value &name, const Value &remark);
     // A new online account with this password, and its first set. sqlca stays where it is.
     [[nodiscard]] Outcome runForNewAccount(const QString &password);
+    // Drops this installation's set databases that a run was cut off from: marked as unfinished, named by
+    // no row of the central schema, and not being made by a run elsewhere. A database without the mark is
+    // never touched. removedSets() tells which went, also after a failure.
+    [[nodiscard]] Outcome removeAbandonedSets();
+
+    const QStringList &removedSets() const { return m_removed; }
 
     const QString &account() const { return m_account; }
     const QString &database() const { return m_database; }
 
 private:
+    Outcome chooseDatabase(bool newAccount);
     Outcome build();
     Outcome createTables();
     Outcome createRoutines(const QStringList &statements);
@@ -41,4 +50,7 @@ private:
     QString m_database;
     QString m_routineFailure = "创建存诸过程fail%1行";
     bool m_databaseCreated = false;
+    // Holds a lock named as the database while the run makes it: a connection of its own, as sqlca moves.
+    Transaction m_claim;
+    QStringList m_removed;
 };

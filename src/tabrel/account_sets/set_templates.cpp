@@ -77,7 +77,13 @@ std::optional<QStringList> routines(Transaction &db, const QString &central)
 
 bool createDatabase(Transaction &db, const QString &name)
 {
-    return db.executeImmediate("create database " + quoted(name) + " " + characterSet);
+    return db.executeImmediate("create database " + quoted(name) + " " + characterSet + " comment " +
+                               sql::literal(unfinishedMark));
+}
+
+bool markFinished(Transaction &db, const QString &name)
+{
+    return db.executeImmediate("alter database " + quoted(name) + " comment ''");
 }
 
 bool createTable(Transaction &db, const QString &central, const QString &table)

@@ -20,7 +20,13 @@ const QStringList &categoryTables(); // start with the root category
 std::optional<QStringList> routines(Transaction &db, const QString &central);
 std::optional<QList<ValueList>> routineRows(Transaction &db, const QString &central);
 
+// A set's database carries this comment from the statement that creates it until the set is whole and
+// listed, so that one which a run left half made can be told from every other database.
+inline constexpr const char *unfinishedMark = "tabrel: unfinished account set";
+
+// Marked as unfinished.
 [[nodiscard]] bool createDatabase(Transaction &db, const QString &name);
+[[nodiscard]] bool markFinished(Transaction &db, const QString &name);
 [[nodiscard]] bool createTable(Transaction &db, const QString &central, const QString &table);
 // The rows that the table starts with, if it has any.
 [[nodiscard]] bool copyRows(Transaction &db, const QString &central, const QString &table);

@@ -74,6 +74,13 @@ void w_create_database::createAccount()
         return;
     }
     SetCreation creation;
+    const SetCreation::Outcome cleaned = creation.removeAbandonedSets();
+    if (!creation.removedSets().isEmpty())
+        dialogs::message("提示", "已删除以前没有建成的账套数据库：\n" + creation.removedSets().join('\n'));
+    if (cleaned) {
+        dialogs::message(cleaned->title, cleaned->text);
+        return;
+    }
     if (const auto failure = creation.runForNewAccount(password)) {
         dialogs::message(failure->title, failure->text);
         return;

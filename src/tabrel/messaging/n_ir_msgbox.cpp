@@ -10,3 +10,9 @@ int n_ir_msgbox::internetdata(const QString &mobile, const http::Reply &reply)
     m_failed << mobile;
     return -1;
 }
+
+void n_ir_msgbox::notSent(const QStringList &mobiles, const QString &reason)
+{
+    m_unsent = mobiles;
+    m_unsentReason = reason;
+}

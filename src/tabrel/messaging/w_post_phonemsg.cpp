@@ -7,8 +7,11 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/transfer/pub_w_process.h"
 #include "tabrel/messaging/n_ir_msgbox.h"
 #include "tabrel/messaging/sms_gateway.h"
+
+#include <QScopeGuard>
 
 REGISTER_WINDOW(w_post_phonemsg);
 
@@ -24,15 +27,56 @@ void resetUpdateFlags(RowStore &list)
         list.setRowState(row, RowState::Unchanged);
 }
 
+QString listed(const QStringList &numbers)
+{
+    QStringList shown;
+    for (const QString &number : numbers)
+        shown << (number.isEmpty() ? "（空号码）" : number);
+    return shown.join('\n');
+}
+
 QString failureText(const n_ir_msgbox &replies)
 {
-    QStringList numbers;
-    for (const QString &number : replies.failedNumbers())
-        numbers << (number.isEmpty() ? "（空号码）" : number);
-    return QString("共 %1 个号码，以下 %2 个发送失败：\n%3\n\n原因：%4")
-        .arg(replies.requests())
-        .arg(numbers.size())
-        .arg(numbers.join('\n'), replies.firstError());
+    const QStringList &failed = replies.failedNumbers(), &unsent = replies.unsentNumbers();
+    QStringList parts;
+    if (!failed.isEmpty())
+        parts << QString("以下 %1 个发送失败：\n%2\n\n原因：%3")
+                     .arg(failed.size())
+                     .arg(listed(failed), replies.firstError());
+    if (!unsent.isEmpty())
+        parts << QString("以下 %1 个没有发送（%2）：\n%3")
+                     .arg(unsent.size())
+                     .arg(replies.unsentReason(), listed(unsent));
+    return QString("共 %1 个号码，").arg(replies.requests() + unsent.size()) + parts.join("\n\n");
+}
+
+// One request per number, with the count on the progress window. A gateway that answers with an error
+// gets the next number all the same; one that does not answer at all, or the user's 取消, ends the sending
+// after the number in hand.
+void sendEach(const QStringList &numbers, sms::Request request, n_ir_msgbox &replies)
+{
+    const QString gateway = sms::gatewayAddress.value();
+    const std::chrono::seconds patience(std::max(1, sms::replySeconds.value().toInt()));
+    const auto closeProgress = qScopeGuard(&pub_w_process::end);
+    pub_w_process::beginCancellable("发送短信");
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        pub_w_process::advance(QString("第 %1 个号码，共 %2 个").arg(i + 1).arg(numbers.size()),
+                               Decimal::fromUnits(qRound64(10000.0 * double(i) / double(numbers.size())), 4));
+        request.mobile = numbers[i];
+        const http::Reply reply = http::get(sms::requestUrl(gateway, request), patience);
+        replies.internetdata(numbers[i], reply);
+        const QStringList rest = numbers.mid(i + 1);
+        if (rest.isEmpty())
+            return;
+        if (reply.timedOut) {
+            replies.notSent(rest, "短信网关没有回答");
+            return;
+        }
+        if (pub_w_process::cancelRequested()) {
+            replies.notSent(rest, "发送已取消");
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -162,17 +206,13 @@ void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &a
                          .password = dw_user->text(1, "pwd").trimmed(),
                          .content = as_msg};
     n_ir_msgbox replies;
-    {
-        const WaitPointer busy;
-        for (const QString &number : as_phones) {
-            request.mobile = number;
-            replies.internetdata(number, http::get(sms::requestUrl(gateway, request)));
-        }
-    }
-    if (replies.failedNumbers().isEmpty())
-        dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()));
-    else
+    sendEach(as_phones, request, replies);
+    if (!replies.failedNumbers().isEmpty())
         dialogs::message("发送失败", failureText(replies), dialogs::Icon::Stop);
+    else if (!replies.unsentNumbers().isEmpty())
+        dialogs::message("提示", failureText(replies), dialogs::Icon::Warning);
+    else
+        dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()));
 }
 
 void w_post_phonemsg::addFromAddressBook()

@@ -29,9 +29,11 @@ TEST(HttpRequest, aServerThatTricklesItsAnswerIsGivenUpAtTheTimeLimit)
     const http::Reply reply = http::get(url, std::chrono::milliseconds(1000));
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.errorText, "服务器没有在规定时间内回答");
+    EXPECT_TRUE(reply.timedOut);
 
     const http::Reply patient = http::get(url, std::chrono::milliseconds(5000));
     EXPECT_TRUE(patient.ok) << qPrintable(patient.errorText);
+    EXPECT_FALSE(patient.timedOut);
     EXPECT_EQ(patient.body, QByteArray(40, 'x'));
 }
 

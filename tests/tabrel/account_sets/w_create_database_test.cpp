@@ -1,5 +1,6 @@
 #include "platform/ui/data_view.h"
 #include "support/login_test.h"
+#include "support/private_server.h"
 #include "support/views.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/account_sets/w_create_database.h"
@@ -34,6 +35,106 @@ protected:
 
     QString m_signedIn;
 };
+
+void createInWindow(const QString &password)
+{
+    inNextModal<w_create_database>([&](w_create_database &window) {
+        views::click(*window.dw_account, 1, "pwd_new");
+        type(password + "\t" + password);
+        clickButton(&window, "创建数据库");
+        window.close();
+    });
+    windows::open("w_create_database");
+}
+
+// An installation on a server of its own, for runs that are cut off.
+class CutOffCreation : public testing::Test
+{
+protected:
+    CutOffCreation()
+    {
+        resetContext();
+        context().gs_account = CentralSchema::account;
+        m_signedIn = central.addAccountSet();
+        EXPECT_TRUE(connectToDatabase(m_signedIn));
+    }
+    ~CutOffCreation() override
+    {
+        widgets::destroyWindows();
+        resetContext();
+    }
+
+    QStringList setDatabases()
+    {
+        QStringList names;
+        for (const ValueList &row : central.rows("select schema_name from information_schema.schemata"
+                                                 " where schema_name like binary ?",
+                                                 {"XN" + central.name() + "%"}))
+            names << row[0].toText();
+        names.sort();
+        return names;
+    }
+
+    TempProgramFolder folder;
+    PrivateServer server;
+    CentralSchema central{server.options()};
+    ScriptedDialogs dialogs;
+    ScriptedDesktop desktop;
+    QString m_signedIn;
+};
+
+TEST_F(CutOffCreation, theNextCreationDropsWhatItLeftAndNothingElse)
+{
+    const QString name = "XN" + central.name() + "_0000000";
+    const QString plain = name + "1", listed = name + "2", inTheMaking = name + "3";
+    central.run("create database " + plain);
+    ASSERT_TRUE(set_templates::createDatabase(central.db(), listed) &&
+                set_templates::createDatabase(central.db(), inTheMaking));
+    central.run("insert into user_database_tbl (user_no, database_name) values (?, ?)",
+                {CentralSchema::account, listed});
+    Transaction elsewhere;
+    ASSERT_TRUE(elsewhere.connect(server.options()));
+    ASSERT_EQ(elsewhere.selectRow("select get_lock(?, 0)", {inTheMaking})[0], Value(1));
+
+    // Someone holds a template table while the run copies it, longer than the program waits.
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("2")));
+    Transaction locker;
+    ASSERT_TRUE(locker.connect(server.options()) &&
+                locker.executeImmediate("lock tables " + central.name() + ".cp_tbl write"));
+    createInWindow("k9-pass");
+    ASSERT_TRUE(locker.executeImmediate("unlock tables"));
+    const QStringList left = setDatabases();
+    ASSERT_EQ(left.size(), 4) << left.join(' ').toStdString();
+    const QString halfMade =
+        (QSet(left.begin(), left.end()) - QSet{plain, listed, inTheMaking}).values().value(0);
+    EXPECT_EQ(central.value("select schema_comment from information_schema.schemata where schema_name = ?",
+                            {halfMade}),
+              Value(set_templates::unfinishedMark));
+    EXPECT_EQ(central.value("select count(*) from user_database_tbl where database_name = ?", {halfMade}),
+              Value(0));
+
+    // The step's words, and the cause: the server did not answer in time.
+    const QStringList cutOff = dialogs.takeTexts();
+    ASSERT_EQ(cutOff.size(), 1) << cutOff.join('|').toStdString();
+    EXPECT_TRUE(cutOff[0].startsWith(" create fail\n")) << cutOff[0].toStdString();
+    EXPECT_TRUE(cutOff[0].endsWith(DbError::lostServerText)) << cutOff[0].toStdString();
+    ASSERT_TRUE(connectToDatabase(m_signedIn)); // as the user signs in again
+    createInWindow("k9-pass");
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join('|').toStdString();
+    EXPECT_EQ(told[0], "已删除以前没有建成的账套数据库：\n" + halfMade);
+    EXPECT_TRUE(told[1].startsWith("创建完成")) << told[1].toStdString();
+    const QString made =
+        central
+            .value("select database_name from user_database_tbl where user_no <> ?", {CentralSchema::account})
+            .toText();
+    QStringList kept{plain, listed, inTheMaking, made};
+    kept.sort();
+    EXPECT_EQ(setDatabases(), kept);
+    EXPECT_EQ(
+        central.value("select schema_comment from information_schema.schemata where schema_name = ?", {made}),
+        Value(""));
+}
 
 TEST_F(AccountCreation, makesAnAccountThatCanSignInWithASetForItsOperator)
 {

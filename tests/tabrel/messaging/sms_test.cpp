@@ -1,5 +1,7 @@
 #include "platform/ui/controls.h"
+#include "platform/ui/controls/label.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/transfer/pub_w_process.h"
 #include "support/printers.h"
 #include "support/shop_test.h"
 #include "support/test_frame.h"
@@ -18,7 +20,8 @@ using dialogs::Answer;
 
 namespace {
 
-// Answers every GET on loopback with 200, or with 500 for the numbers in `refused`, and notes what was asked.
+// Answers every GET on loopback with 200, or with 500 for the numbers in `refused`, or never for those in
+// `silent`, and notes what was asked.
 class FakeGateway
 {
 public:
@@ -47,6 +50,8 @@ public:
 
     QList<QByteArray> targets; // "/webservice/sms.php?..." as sent
     QStringList refused;
+    QStringList silent;
+    std::function<void(const QString &mobile)> onRequest;
 
 private:
     void serve(QTcpSocket &socket)
@@ -57,11 +62,16 @@ private:
             return;
         const QByteArray target = request.split(' ').value(1);
         targets << target;
-        const bool refuse = refused.contains(query(target).queryItemValue("mobile", QUrl::FullyDecoded));
+        const QString mobile = query(target).queryItemValue("mobile", QUrl::FullyDecoded);
+        if (onRequest)
+            onRequest(mobile);
+        m_pending.remove(&socket);
+        if (silent.contains(mobile))
+            return;
+        const bool refuse = refused.contains(mobile);
         socket.write(refuse ? "HTTP/1.1 500 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
                             : "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0");
         socket.disconnectFromHost();
-        m_pending.remove(&socket);
     }
 
     QTcpServer m_server;
@@ -75,7 +85,8 @@ protected:
     {
         run("delete from msg_tbl");
         run("delete from msg_user_tbl");
-        if (!sms::gatewayAddress.set(gateway.address()) || !sms::passwordKey.set("短信@密钥"))
+        if (!sms::gatewayAddress.set(gateway.address()) || !sms::passwordKey.set("短信@密钥") ||
+            !sms::replySeconds.set("1"))
             throw std::runtime_error("cannot write the settings");
     }
 
@@ -134,6 +145,48 @@ TEST_F(Sms, AFailedNumberIsReportedAlsoWhenTheLastOneGoesThrough)
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.last().title, "发送失败");
     EXPECT_EQ(dialogs.lastText(), "共 2 个号码，以下 1 个发送失败：\n138\n\n原因：服务器回答 500");
+}
+
+TEST_F(Sms, AGatewayThatDoesNotAnswerIsNotAskedAgainInTheSameSending)
+{
+    addAccount();
+    gateway.silent = {"139"};
+    gateway.refused = {"138"};
+    open();
+    send("138;139;137;136", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    EXPECT_EQ(dialogs.messages.last().title, "发送失败");
+    EXPECT_EQ(dialogs.lastText(), "共 4 个号码，以下 2 个发送失败：\n138\n139\n\n原因：服务器回答 500\n\n"
+                                  "以下 2 个没有发送（短信网关没有回答）：\n137\n136");
+    EXPECT_FALSE(windows::find("pub_w_process"));
+
+    // The next sending tries again.
+    gateway.silent.clear();
+    gateway.targets.clear();
+    send("137;136", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"137", "136"}));
+    EXPECT_EQ(dialogs.lastText(), "短信已提交短信平台，共 2 个号码。");
+}
+
+TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)
+{
+    addAccount();
+    open();
+    QStringList counts;
+    gateway.onRequest = [&](const QString &mobile) {
+        auto *progress = qobject_cast<pub_w_process *>(windows::find("pub_w_process"));
+        ASSERT_TRUE(progress);
+        counts << progress->st_text->text();
+        if (mobile == "139") {
+            screenshot(progress, "sms_progress");
+            click(progress->cb_cancel);
+        }
+    };
+    send("138;139;137;136", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    EXPECT_EQ(counts, (QStringList{"正在处理:第 1 个号码，共 4 个", "正在处理:第 2 个号码，共 4 个"}));
+    EXPECT_EQ(dialogs.lastText(), "共 4 个号码，以下 2 个没有发送（发送已取消）：\n137\n136");
+    EXPECT_FALSE(windows::find("pub_w_process"));
 }
 
 TEST_F(Sms, NumbersAreSplitAtBothSemicolonsAndKeptAsTyped)
