@@ -1,6 +1,7 @@
 // Signing in while the server does not answer is no wrong password, and can be tried again.
 
 #include "quillon/frame/u_cst_toolbarstrip.h"
+#include "quillon/frame/w_frame.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "support/login_test.h"
 #include "support/silent_server.h"
@@ -20,7 +21,11 @@ using namespace widgets;
 
 namespace {
 
-using SilentSignIn = SilentServerTest;
+class SilentSignIn : public SilentServerTest
+{
+protected:
+    void signInAsTheServerStops(const QString &mainWindow);
+};
 
 TEST_F(SilentSignIn, anAccountThatCannotBeCheckedCountsNoTryAndIsCheckedWhenTheServerIsBack)
 {
@@ -39,9 +44,9 @@ TEST_F(SilentSignIn, anAccountThatCannotBeCheckedCountsNoTryAndIsCheckedWhenTheS
     EXPECT_EQ(dialogs.texts(), QStringList(3, DbError::lostServerText));
 }
 
-// The operator's list is read before the server stops, so the sign-in succeeds, and the navigation page
-// is what cannot be read.
-TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAgain)
+// The operator's list is read before the server stops, so the sign-in succeeds, and what the main window
+// reads as it opens is what cannot be read. That is told once, within one limit, with the busy pointer.
+void SilentSignIn::signInAsTheServerStops(const QString &mainWindow)
 {
     boot::write("aly_acc", CentralSchema::account);
     boot::write("user", "9999");
@@ -59,16 +64,22 @@ TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAga
         press(Qt::Key_Return);
     });
     tabrel program;
-    ASSERT_TRUE(program.open());
-    ASSERT_TRUE(waitUntil([&] { return !dialogs.messages.isEmpty(); }, 30'000));
+    EXPECT_TRUE(program.open(mainWindow));
+    EXPECT_TRUE(waitUntil([&] { return !dialogs.messages.isEmpty(); }, 30'000));
+    settle();
     const qint64 ms = sinceEnter.elapsed();
-    ASSERT_TRUE(pointer) << "the operator's sign-in did not open";
+    if (!pointer)
+        return ADD_FAILURE() << "the operator's sign-in did not open";
     const qint64 withoutBusyPointer = pointer->longestWithout();
     server.resume();
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
     EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer)) << withoutBusyPointer << " ms without the busy pointer";
-    settle();
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+}
+
+TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAgain)
+{
+    signInAsTheServerStops("w_main2");
     auto *main = dynamic_cast<w_main2 *>(windows::find("w_main2"));
     ASSERT_TRUE(main);
     EXPECT_FALSE(windows::find("w_module"));
@@ -80,6 +91,16 @@ TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAga
     ASSERT_TRUE(page);
     EXPECT_GT(page->uo_1->count(), 0);
     EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+// The classic frame's navigation page, module list and tree each read the modules.
+TEST_F(SilentSignIn, aClassicFrameThatCannotReadItsModulesSaysSoOnceAndStays)
+{
+    signInAsTheServerStops("w_frame");
+    auto *frame = dynamic_cast<w_frame *>(windows::find("w_frame"));
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->documents().isEmpty());
+    screenshot(frame, "classic_frame_without_modules");
 }
 
 } // namespace

@@ -91,6 +91,14 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     EXPECT_EQ(texts[1], "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
 }
 
+TEST_F(SilentServer, aClassicTreeThatCannotBeReadShowsTheDatabasesMessage)
+{
+    auto *frame = widgets::open(std::make_unique<w_frame>());
+    const qint64 ms = whileSilent([&] { frame->wf_choosemodule(1); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+}
+
 // The exit is one action: the sheets close, and the backup is not tried against a server found silent.
 TEST_F(SilentServer, theClassicExitWithTwoSheetsReportsWithinOneLimit)
 {
