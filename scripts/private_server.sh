@@ -1,8 +1,10 @@
 # The private MariaDB in the folder "database" of the current folder, shared by all programs started there.
 # Not a command. Its state is kept in locks, which a crash cannot leave stale:
-#   turn.lock    held by the one script that is starting or stopping the server (descriptor 4)
+#   turn.lock    held by the one script or program that is starting or stopping the server (descriptor 4)
 #   users.lock   shared by all scripts whose program is running (descriptor 5)
-#   server.lock  held by the server itself (descriptor 6)
+#   server.lock  held by the server itself
+# The program starts the server itself, in the same way, when it finds it dead while a script holds
+# users.lock; server.pid names the one that runs. The caller sets $program.
 # shellcheck shell=bash
 
 server_is_running() {
@@ -22,17 +24,10 @@ create_private_data() {
     mv database/data.new database/data
 }
 
-# In a session of its own, since it may have to outlive this script and its terminal. The socket's path is
-# relative because an absolute one may be longer than a socket's name can be.
-launch_server() (
-    cd database/data || exit
-    exec 4>&- 5>&- 6>../server.lock
-    flock 6
-    setsid mariadbd --no-defaults --user="$(id -un)" --datadir="$PWD" --tmpdir=/proc/self/cwd \
-        --socket=../mysql.sock --pid-file=mariadbd.pid --skip-networking \
-        --innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1 </dev/null &>../server.log &
-    echo $! >../server.pid
-)
+# The program knows how, since it starts the server again itself when it finds it dead.
+launch_server() {
+    "${program:?}" --start-server 4>&- 5>&- || server_failed "the database server does not start"
+}
 
 await_private_server() {
     await_server database/mysql.sock server_is_running

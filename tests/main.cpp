@@ -1,19 +1,27 @@
 #include "platform/ui/application.h"
 #include "support/clerk.h"
 #include "support/harness.h"
+#include "support/side_program.h"
 
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-// Unless a real display is asked for, the tests get a screen of a shop computer's size without one.
+// Unless a real display is asked for, the tests get a screen of a shop computer's size without one. Under
+// QT_SCALE_FACTOR its pixels are that many times as dense, and the windows keep their size.
 void chooseDisplay(QTemporaryFile &screenFile)
 {
     if (qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen") != "offscreen" || !screenFile.open())
         return;
-    screenFile.write(R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,
-        "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const double scale = std::max(1.0, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    screenFile.write(QString(R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,
+        "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                         .arg(qRound(1366 * scale))
+                         .arg(qRound(768 * scale))
+                         .toUtf8());
     screenFile.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screenFile.fileName().toLocal8Bit());
 }
@@ -38,6 +46,8 @@ int main(int argc, char **argv)
     Application application(argc, argv);
     if (Clerk::isThisProcess())
         return Clerk::work();
+    if (SideProgram::isThisProcess())
+        return SideProgram::work();
     harness::install();
     return RUN_ALL_TESTS();
 }

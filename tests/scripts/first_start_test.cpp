@@ -1,9 +1,14 @@
+#include "platform/core/paths.h"
+#include "support/delivery_notes.h"
 #include "support/test_database.h"
 #include "support/virtual_display.h"
 #include "tabrel/account_sets/set_templates.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <csignal>
 
 namespace {
 
@@ -88,6 +93,30 @@ protected:
         display.type("9999\t683\n");
     }
 
+    // Once the server answers.
+    int countIn(const QString &database, const QString &rows) const
+    {
+        Transaction db;
+        const ConnectOptions root{
+            .host = home.filePath("database/mysql.sock"), .user = "root", .database = database};
+        return db.connect(root) ? db.selectRow("select count(*) from " + rows)[0].toInt() : -1;
+    }
+
+    void killServer() const
+    {
+        const auto server =
+            paths::readFile(home.filePath("database/server.pid")).value_or("").trimmed().toInt();
+        ASSERT_GT(server, 0);
+        kill(server, SIGKILL);
+        ASSERT_TRUE(VirtualDisplay::waitUntil([this] { return !serverIsRunning(); }));
+    }
+
+    bool serverIsRunning() const
+    {
+        QFile lock(home.filePath("database/server.lock"));
+        return lock.open(QIODevice::ReadOnly) && flock(lock.handle(), LOCK_EX | LOCK_NB) != 0;
+    }
+
     // The blue bar down the left side of the navigation page.
     bool showsModuleBar() const
     {
@@ -115,11 +144,36 @@ TEST_F(FirstStart, leadsFromNothingToTheNavigationPageAndOutAgain)
     display.press("Escape");
     see(mainWindow);
     EXPECT_TRUE(VirtualDisplay::waitUntil([this] { return showsModuleBar(); }));
-    display.press("alt+F4");
+
+    // The private server dies under the open program, which starts it again at the next click (the delivery
+    // note's card), and again at the save of a note that was being typed when it died. That save shows its
+    // one message, and the next stores nothing more.
+    const QString set = central.value("select database_name from user_database_tbl").toText();
+    {
+        TestConnection shop = connectTo(set);
+        delivery_notes::addMasterData(shop);
+    }
+    killServer();
+    display.click({533, 217});
+    EXPECT_TRUE(
+        VirtualDisplay::waitUntil([&] { return countIn(set, "pub_userlast where funcid = 202111") == 1; }));
+    see(mainWindow);
+    display.press("ctrl+n");
+    display.type("zssd\n\n\nls\n5\n");
+    killServer();
+    display.press("ctrl+s");
+    see("提示");
+    EXPECT_EQ(countIn(set, "vrn_main_tbl where kh_mc = '张三商店'"), 1);
+    display.press("Return");
+    see(mainWindow);
+    display.press("ctrl+s");
+    display.press("alt+F4"); // and not into a second message
     see("确认");
+    EXPECT_EQ(countIn(set, "vrn_main_tbl"), 1);
     display.press("Return");
     ASSERT_TRUE(hasEnded());
     EXPECT_EQ(script.exitCode(), 0);
+    EXPECT_FALSE(serverIsRunning()) << "the server that the program started again outlived it";
 }
 
 TEST_F(FirstStart, theThirdWrongPasswordEndsTheProgram)

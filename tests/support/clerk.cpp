@@ -5,6 +5,7 @@
 #include "support/test_frame.h"
 #include "support/widgets.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/private_server.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -185,6 +186,7 @@ bool Clerk::isThisProcess()
 
 int Clerk::work()
 {
+    private_server::restartWhenDead();
     ConnectOptions options = installation::connectOptions(QCoreApplication::arguments().value(2));
     options.timeoutSeconds = 60;
     requireSuccess(sqlca(), sqlca().connect(options));

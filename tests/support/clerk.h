@@ -13,7 +13,7 @@
 class Clerk
 {
 public:
-    // The folder's settings name the server.
+    // The folder's settings name the server, or else it is the folder's private one.
     Clerk(const QString &programFolder, const QString &accountSet);
     ~Clerk() { kill(); }
 

@@ -23,6 +23,26 @@ QRectF Page::boxOf(const QString &text) const
     return {};
 }
 
+namespace {
+
+// In NFKC but for the radicals, which it would turn into the ideographs they look like: a face that names
+// ideographs by radicals must show.
+QString normalized(const QString &text)
+{
+    QString result, run;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x2e80 || c.unicode() > 0x2fdf) {
+            run += c;
+            continue;
+        }
+        result += run.normalized(QString::NormalizationForm_KC) + c;
+        run.clear();
+    }
+    return result + run.normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace
+
 QList<Page> read(const QString &path)
 {
     QProcess reader;
@@ -42,8 +62,7 @@ QList<Page> read(const QString &path)
         } else if (xml.name() == u"word") {
             const QRectF box(QPointF(length("xMin"), length("yMin")),
                              QPointF(length("xMax"), length("yMax")));
-            // The font maps some characters back to their radical forms.
-            pages.last().words << Word{xml.readElementText().normalized(QString::NormalizationForm_KC), box};
+            pages.last().words << Word{normalized(xml.readElementText()), box};
         }
     }
     return pages;

@@ -9,7 +9,7 @@
 namespace pdf {
 
 struct Word {
-    QString text; // in NFKC, so full-width punctuation reads as ASCII
+    QString text; // in NFKC, so full-width punctuation reads as ASCII; radicals stay radicals
     QRectF box;
 };
 

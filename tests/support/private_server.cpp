@@ -1,6 +1,7 @@
 #include "support/private_server.h"
 
 #include "platform/core/paths.h"
+#include "platform/db/connection.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -117,7 +118,8 @@ void PrivateServer::start()
     m_process.start(serverProgram(), arguments);
 
     const QDeadlineTimer deadline(patienceMs);
-    while (!Transaction().connect(options())) {
+    // Not through a transaction, which could take this for an action of its own and ask for a restart.
+    while (!Connection().open(options())) {
         m_process.waitForFinished(20);
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
             throw std::runtime_error("mariadbd did not start: " +

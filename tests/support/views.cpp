@@ -1,8 +1,15 @@
 #include "support/views.h"
 
 #include "platform/core/units.h"
+#include "support/pdf.h"
 #include "support/widgets.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -48,6 +55,32 @@ DataView *openList(const DataView &view)
             return list;
     }
     return nullptr;
+}
+
+QString paintedText(QWidget &widget, qreal scale)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("painted.pdf");
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(qRound(96 * scale));
+        writer.setPageMargins({});
+        writer.setPageSize(QPageSize(QSizeF(widget.size()) * 0.75, QPageSize::Point));
+        QPainter painter(&writer);
+        painter.scale(scale, scale);
+        widget.render(&painter);
+    }
+    return pdf::read(file).value(0).text();
+}
+
+QString tipOf(DataView &view, int row, const QString &object)
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(widgets::waitUntil([] { return !QToolTip::isVisible(); }));
+    const QPoint at = centreOf(view, row, object);
+    QHelpEvent rest(QEvent::ToolTip, at, view.mapToGlobal(at));
+    QApplication::sendEvent(&view, &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 } // namespace views

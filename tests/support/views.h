@@ -17,4 +17,10 @@ void clickArrow(DataView &view, int row, const QString &column); // of a drop-do
 // The list that is dropped down, or null.
 DataView *openList(const DataView &view);
 
+// The words that a widget paints, as it paints itself on a screen of this scale, read from a PDF that
+// it is painted into.
+QString paintedText(QWidget &widget, qreal scale = 1);
+// The tip that resting the pointer on an object shows; empty when none shows.
+QString tipOf(DataView &view, int row, const QString &object);
+
 } // namespace views

@@ -17,7 +17,7 @@ void require(bool condition, const QString &failure)
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(Desktop desktop)
 {
     // The server picks a free display itself, and prints its number when it is ready.
     const QString mode = QString("%1x%2x24").arg(screenSize.width()).arg(screenSize.height());
@@ -27,10 +27,16 @@ VirtualDisplay::VirtualDisplay()
         require(m_server.waitForReadyRead(patience), "Xvfb did not start");
     m_name = ':' + m_server.readLine().trimmed();
     mapScreen();
+    if (desktop == Desktop::Openbox)
+        startOpenbox();
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        m_windowManager.waitForFinished(patience);
+    }
     m_server.terminate();
     m_server.waitForFinished(patience);
 }
@@ -44,6 +50,20 @@ void VirtualDisplay::mapScreen()
     const uchar *pixels = m_frameBuffer.map(m_frameBuffer.size() - bytes, bytes);
     require(pixels, "cannot map the screen");
     m_screen = QImage(pixels, screenSize.width(), screenSize.height(), QImage::Format_RGB32);
+}
+
+// Openbox runs its start-up command once it manages the screen. Its settings and caches stay in our folder.
+void VirtualDisplay::startOpenbox()
+{
+    const QString started = m_folder.filePath("openbox-started");
+    auto environment = this->environment();
+    for (const char *kind : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        environment.insert(kind, m_folder.path());
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.start("openbox", {"--sm-disable", "--startup", "touch " + started});
+    require(m_windowManager.waitForStarted(patience), "openbox did not start");
+    require(waitUntil([&] { return QFile::exists(started); }), "openbox does not manage the screen");
 }
 
 QProcessEnvironment VirtualDisplay::environment() const

@@ -6,18 +6,22 @@
 
 #include <functional>
 
-// An X server of its own, 1366 x 768 and without a window manager, for working a real program from outside.
-// Whatever cannot be done throws.
+// An X server of its own, 1366 x 768, for working a real program from outside. It has no window manager, or
+// openbox, which manages windows as an older shop machine does: without compositing. Whatever cannot be
+// done throws.
 class VirtualDisplay
 {
 public:
-    VirtualDisplay();
+    enum class Desktop { Bare, Openbox };
+
+    explicit VirtualDisplay(Desktop desktop = Desktop::Bare);
     ~VirtualDisplay();
 
     // For a program that is to show its windows here.
     QProcessEnvironment environment() const;
 
     // Waits until a window with this title has the keyboard and is painted; gives its place on the screen.
+    // Under openbox, xdotool gives a place that lies lower by the title bar: there, look at the screen.
     QRect waitForWindow(const QString &title) const;
     void type(const QString &text) const;  // "\n" is Enter
     void press(const QString &keys) const; // "Return", "shift+Tab"
@@ -32,10 +36,12 @@ public:
 
 private:
     void mapScreen();
+    void startOpenbox();
     QString xdotool(const QStringList &arguments) const;
 
     QTemporaryDir m_folder;
     QProcess m_server;
+    QProcess m_windowManager;
     QString m_name;
     QFile m_frameBuffer;
     QImage m_screen;

@@ -103,10 +103,14 @@ bool Transaction::Private::open()
 {
     if (const auto met = server_action::failure())
         return fail(*met);
+    const auto started = std::chrono::steady_clock::now();
     auto opened = std::make_unique<Connection>();
     if (!opened->open(*options)) {
-        // The program's own server may have died; then it is started once and asked again.
-        if (!opened->error().isLostServer() || !server_action::tryRestart(*options)) {
+        // The program's own server may have died; then it is started once and asked again. One that kept us
+        // waiting is there but silent, and starting it again would only add a wait.
+        const bool foundGone =
+            opened->error().isLostServer() && std::chrono::steady_clock::now() - started < noticeableWait;
+        if (!foundGone || !server_action::tryRestart(*options)) {
             server_action::noteFailure(opened->error());
             return fail(opened->error());
         }

@@ -99,6 +99,14 @@ Qt::Alignment BandPainter::alignment(const Element &element)
     return element.alignment == Alignment::Right ? Qt::AlignRight : Qt::AlignLeft;
 }
 
+QString BandPainter::shownText(const Element &element, const RowLook &look, const QRectF &box)
+{
+    QString text = look.text(element);
+    if (QFontMetricsF(look.font(element)).horizontalAdvance(text) > box.width() && look.showsNumber(element))
+        text = tooWide;
+    return text;
+}
+
 QList<QRectF> BandPainter::radioBoxes(const Element &element, const QRectF &box)
 {
     const qsizetype count = element.edit.codes.size();
@@ -276,7 +284,7 @@ void BandPainter::paintField(const Element &element, const RowLook &look, QRectF
         shapes::dropDownArrow(m_painter, arrow, m_painter.pen().color());
         box.setRight(arrow.left());
     }
-    paintText(element, look.text(element), box);
+    paintText(element, shownText(element, look, box), box);
 }
 
 void BandPainter::paintText(const Element &element, const QString &text, const QRectF &box)

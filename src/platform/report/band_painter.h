@@ -33,6 +33,10 @@ public:
     // The gap that an element's text keeps from its sides.
     static qreal padding(const Definition &definition, const Element &element);
     static Qt::Alignment alignment(const Element &element);
+    // The text of a field as its box shows it in a row. A number wider than the box shows as `tooWide`:
+    // cut at either end, it would read as another number.
+    static QString shownText(const Element &element, const RowLook &look, const QRectF &box);
+    static constexpr auto tooWide = "###";
     // The equal parts of a radio-button column: side by side, or stacked when there is the height.
     static QList<QRectF> radioBoxes(const Element &element, const QRectF &box);
 

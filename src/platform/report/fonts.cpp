@@ -1,9 +1,11 @@
 #include "platform/report/fonts.h"
 
 #include "platform/core/units.h"
+#include "platform/report/text_face.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
@@ -47,6 +49,17 @@ QStringList wrapped(const QFont &font, const QString &paragraph, qreal width)
         result << text;
     }
     layout.endLayout();
+    return result;
+}
+
+// The font in faces whose glyphs a PDF names by the characters drawn; it draws and measures alike.
+QFont forPdf(const QFont &font)
+{
+    QStringList families;
+    for (const QString &family : font.families())
+        families << text_face::familyFor(family);
+    QFont result = font;
+    result.setFamilies(families);
     return result;
 }
 
@@ -149,6 +162,11 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, int fla
     const int room = std::max(1, qFloor(box.height() / size));
     const bool wraps = (flags & Qt::TextWordWrap) && room > 1;
     const QStringList shown = lines(painter.font(), text, wraps ? box.width() : 0).mid(0, room);
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (pdf) {
+        painter.save();
+        painter.setFont(forPdf(painter.font()));
+    }
 
     // Lines close up, as far as touching, before one is left out.
     const qreal step = std::min<qreal>(natural, box.height() / shown.size());
@@ -158,6 +176,8 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, int fla
         drawLine(painter, {box.left(), top, box.width(), step}, line, flags);
         top += step;
     }
+    if (pdf)
+        painter.restore();
 }
 
 } // namespace fonts

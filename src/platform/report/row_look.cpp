@@ -54,3 +54,12 @@ Value RowLook::item(const Element &element) const
 {
     return m_store.item(m_row, shownColumn(element));
 }
+
+bool RowLook::showsNumber(const Element &element) const
+{
+    if (element.kind == Element::Kind::Computed)
+        return evaluate(element.expression).isNumber();
+    const EditStyle::Kind style = element.edit.kind;
+    return element.kind == Element::Kind::Column && !element.edit.password &&
+           (style == EditStyle::Kind::Edit || style == EditStyle::Kind::Mask) && item(element).isNumber();
+}

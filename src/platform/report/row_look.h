@@ -18,6 +18,8 @@ public:
     QString text(const Element &element) const;
     QString picture(const Element &element) const;
     Value item(const Element &element) const; // of a column
+    // Whether the text is a number as it stands, not a label chosen for one.
+    bool showsNumber(const Element &element) const;
 
 private:
     Value evaluate(const QString &expression) const;

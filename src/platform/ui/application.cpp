@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 
 #include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -75,6 +76,26 @@ bool isUserInput(const QEvent &event)
     }
 }
 
+QString &nameOfProgram()
+{
+    static QString name;
+    return name;
+}
+
+// The window system shows the executable's name for an empty title, so the window's own stays empty: the
+// program may read it, and the title bar gives it back when it is set.
+void nameUntitled(QWidget *window, const QEvent &event)
+{
+    if (event.type() != QEvent::Show && event.type() != QEvent::WindowTitleChange)
+        return;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen ||
+        !window->windowTitle().isEmpty())
+        return;
+    if (QWindow *shown = window->windowHandle(); shown && !nameOfProgram().isEmpty())
+        shown->setTitle(nameOfProgram());
+}
+
 bool takesActivation(const QWidget *window)
 {
     return window->windowType() == Qt::Window || window->windowType() == Qt::Dialog;
@@ -110,6 +131,11 @@ Application::~Application()
     dispatch::reset();
 }
 
+void Application::setProgramName(const QString &name)
+{
+    nameOfProgram() = name;
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     if (QThread::currentThread() != thread())
@@ -138,8 +164,10 @@ bool Application::deliver(QObject *receiver, QEvent *event)
         auto *widget = static_cast<QWidget *>(receiver);
         if (serveShortcut(widget, event))
             return true;
-        if (widget->isWindow())
+        if (widget->isWindow()) {
             trackActivation(widget, *event);
+            nameUntitled(widget, *event);
+        }
     }
     return QApplication::notify(receiver, event);
 }

@@ -1,12 +1,17 @@
 #include "platform/ui/tip_window.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -24,19 +29,58 @@ QFont currentFont()
     return tipFont ? *tipFont : QApplication::font("QTipLabel");
 }
 
+// Whether the window system blends see-through windows with what lies below them. On X a compositing
+// manager owns the selection _NET_WM_CM_S<screen>; without one, the see-through parts of a window are black.
+bool windowSystemComposes()
+{
+    if (QGuiApplication::platformName() == "wayland")
+        return true;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        screen = 0;
+    std::free(host);
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(screen);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, uint16_t(selection.size()), selection.constData()),
+        nullptr);
+    bool owned = false;
+    if (atom && atom->atom != XCB_NONE) {
+        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        owned = owner && owner->owner != XCB_NONE;
+        std::free(owner);
+    }
+    std::free(atom);
+    return owned;
+}
+
 } // namespace
 
-// The popup that shows one text, square or as a balloon whose stem points up at the given place.
+// The popup that shows one text, square or as a balloon whose stem points up at the given place. Where the
+// window system composes, the balloon lies on a see-through window with smooth edges; elsewhere a mask
+// cuts the window to the balloon's own pixels.
 class TipPopup : public QWidget
 {
 public:
-    explicit TipPopup(TipWindow::Style style)
+    TipPopup(TipWindow::Style style, bool composed)
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-          m_style(style)
+          m_style(style), m_composed(composed && style == TipWindow::Style::Balloon)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground, style == TipWindow::Style::Balloon);
+        setAttribute(Qt::WA_TranslucentBackground, m_composed);
+    }
+
+    // A see-through window is chosen when it is made, so a popup serves only the state it was made for.
+    bool suits(bool composed) const
+    {
+        return m_style == TipWindow::Style::Rectangle || m_composed == composed;
     }
 
     void present(const QString &text, const QPoint &at)
@@ -59,6 +103,8 @@ public:
                 std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
         }
         setGeometry({topLeft, size});
+        if (m_style == TipWindow::Style::Balloon && !m_composed)
+            setMask(balloonMask(size));
         show();
         raise();
         update();
@@ -74,28 +120,52 @@ protected:
         QPainter painter(this);
         const QPalette colours = QToolTip_palette();
         painter.setPen(colours.color(QPalette::ToolTipText));
-        QRect body = rect().adjusted(0, 0, -1, -1);
-        if (m_style == TipWindow::Style::Balloon) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            body.setTop(stem);
-            QPainterPath outline;
-            outline.addRoundedRect(body, radius, radius);
-            QPainterPath point;
-            point.moveTo(stem + radius - stem / 2, stem + 1);
-            point.lineTo(stem + radius, 0);
-            point.lineTo(stem + radius + stem / 2, stem + 1);
-            point.closeSubpath();
-            painter.setBrush(colours.color(QPalette::ToolTipBase));
-            painter.drawPath(outline.united(point));
-        } else {
-            painter.setBrush(colours.color(QPalette::ToolTipBase));
-            painter.drawRect(body);
-        }
-        painter.drawText(body.adjusted(padding + 1, padding + 1, -padding, -padding),
+        painter.setBrush(colours.color(QPalette::ToolTipBase));
+        painter.setRenderHint(QPainter::Antialiasing, m_composed);
+        paintShape(painter, size());
+        painter.drawText(body(size()).adjusted(padding + 1, padding + 1, -padding, -padding),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, m_text);
     }
 
 private:
+    QRect body(const QSize &size) const
+    {
+        QRect area = QRect(QPoint(), size).adjusted(0, 0, -1, -1);
+        if (m_style == TipWindow::Style::Balloon)
+            area.setTop(stem);
+        return area;
+    }
+
+    // With the painter's pen and brush.
+    void paintShape(QPainter &painter, const QSize &size) const
+    {
+        if (m_style == TipWindow::Style::Rectangle) {
+            painter.drawRect(body(size));
+            return;
+        }
+        QPainterPath outline;
+        outline.addRoundedRect(body(size), radius, radius);
+        QPainterPath point;
+        point.moveTo(stem + radius - stem / 2, stem + 1);
+        point.lineTo(stem + radius, 0);
+        point.lineTo(stem + radius + stem / 2, stem + 1);
+        point.closeSubpath();
+        painter.drawPath(outline.united(point));
+    }
+
+    // Exactly the pixels that paintShape() covers without smoothing.
+    QBitmap balloonMask(const QSize &size) const
+    {
+        QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        QPainter painter(&shape);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::black);
+        paintShape(painter, size);
+        painter.end();
+        return QBitmap::fromImage(shape.createAlphaMask());
+    }
+
     static QPalette QToolTip_palette()
     {
         QPalette palette = QApplication::palette("QTipLabel");
@@ -105,6 +175,7 @@ private:
     }
 
     TipWindow::Style m_style;
+    bool m_composed;
     QString m_text;
     QPoint m_at;
 };
@@ -268,8 +339,11 @@ void TipWindow::show(int id, const QPoint &globalPosition)
 {
     m_wait.stop();
     m_pending = 0;
+    const bool composed = m_style == Style::Balloon && windowSystemComposes();
+    if (m_popup && !m_popup->suits(composed))
+        delete m_popup;
     if (!m_popup)
-        m_popup = new TipPopup(m_style);
+        m_popup = new TipPopup(m_style, composed);
     m_shown = id;
     m_popup->present(m_tools.at(id).text, globalPosition);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/paths.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/installer.h"
+#include "tabrel/install/private_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -69,6 +70,15 @@ int fail(const QString &reason)
     return 1;
 }
 
+// A server that the settings name is not ours to start.
+int startServer()
+{
+    if (!installation::server.value().isEmpty())
+        return fail("the settings name the database server " + installation::server.value());
+    QString problem;
+    return private_server::launch(&problem) == private_server::Launch::Failed ? fail(problem) : 0;
+}
+
 } // namespace
 
 bool isCommandLine(int argc, char **argv)
@@ -91,6 +101,7 @@ int runCommandLine(int argc, char **argv)
          "root"},
         {"admin-socket", "With --install: reach the server through this Unix socket.", "path"},
         {"print-server", "Print the configured database server, if there is one."},
+        {"start-server", "Start the private database server in the folder database, unless it runs."},
     });
     options.process(application);
 
@@ -100,6 +111,8 @@ int runCommandLine(int argc, char **argv)
         std::cout << installation::server.value().toStdString() << '\n';
         return 0;
     }
+    if (options.isSet("start-server"))
+        return startServer();
     if (!options.isSet("install") || !options.positionalArguments().isEmpty())
         options.showHelp(1);
     try {

@@ -2,15 +2,14 @@
 
 #include "platform/core/secrets.h"
 #include "quillon/util/string_functions.h"
+#include "tabrel/install/private_server.h"
 
 namespace installation {
 
 ConnectOptions connectOptions(const QString &database)
 {
-    // A socket's path may have only 107 bytes. This one fits however long the program folder's name is.
-    constexpr auto privateServer = "/proc/self/cwd/database/mysql.sock";
     const QString configured = server.value();
-    return {.host = configured.isEmpty() ? privateServer : configured,
+    return {.host = configured.isEmpty() ? private_server::socket : configured,
             .port = port.value().toInt(),
             .user = databaseUser.value(),
             .password = databasePassword.value(),

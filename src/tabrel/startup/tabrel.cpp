@@ -5,12 +5,14 @@
 #include "platform/core/paths.h"
 #include "platform/db/server_action.h"
 #include "platform/report/printers.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "quillon/util/string_functions.h"
 #include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/private_server.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/upgrade/f_autoupdate.h"
@@ -79,11 +81,13 @@ void choosePrinter()
 tabrel::tabrel()
 {
     QCoreApplication::setApplicationName("tabrel");
+    Application::setProgramName(context().gs_appname);
     is_dsnname = "vrnmysql_new";
 }
 
 bool tabrel::open(const QString &mainWindow)
 {
+    private_server::restartWhenDead();
     loadSettings();
     if (!signIn())
         return false;

@@ -392,6 +392,10 @@ TEST_F(DeliveryNoteSaving, IncompleteNotesAreRefused)
 TEST_F(DeliveryNoteSaving, FiguresThatTheTableCannotHoldAreRefusedInPlainWords)
 {
     delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "price", "0.00004\n");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“0.00004”不是有效的数字。"});
+    control(Qt::Key_A);
+    widgets::type("2\n");
     typeInto(1, "quantity", "99999999999\n");
     widgets::type("\b\n10000");
     click("保存");
@@ -653,6 +657,40 @@ TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSave
     EXPECT_TRUE(pages[1].text().contains("产品16") && !pages[1].text().contains("产品17"));
     EXPECT_TRUE(pages[2].text().contains("2026-03-05") && pages[2].text().contains("叁佰零陆元整"))
         << qPrintable(pages[2].text());
+}
+
+TEST_F(DeliveryNotePrinting, AnAmountTooWideForItsColumnShowsHashesOnScreenAndOnPaper)
+{
+    const ScriptedPrinter printer;
+    delivery_notes::fill(*note, "甲", 2);
+    typeInto(1, "quantity", "9999999999\t");
+    widgets::type("980\t");
+    ASSERT_EQ(note->dw_detail->displayText(1, "je"), "9,799,999,999,020.00");
+    const QString shot = QString("note_wide_amount_x%1").arg(note->devicePixelRatioF());
+    widgets::screenshot(note->window(), shot);
+    // Cut, the amount would keep its right end.
+    for (const qreal scale : {1.0, 2.0}) {
+        const QString shown = views::paintedText(*note->dw_detail, scale);
+        EXPECT_EQ(shown.count("###"), 2) << "the line and the total, at scale " << scale;
+        EXPECT_FALSE(shown.contains("020.00")) << qPrintable(shown);
+        EXPECT_TRUE(shown.contains("9,999,999,999") && shown.contains("980.00")) << qPrintable(shown);
+    }
+    EXPECT_EQ(views::tipOf(*note->dw_detail, 1, "je"), "9,799,999,999,020.00");
+    EXPECT_EQ(views::tipOf(*note->dw_detail, 1, "price"), "");
+
+    click("保存");
+    ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    click("打印");
+    ASSERT_EQ(printer.jobs.size(), 1);
+    // The printed columns are narrower: the quantity does not fit either.
+    const QString printed = pdf::read(printer.jobs[0].file).value(0).text();
+    if (const QString shots = qEnvironmentVariable("TABREL_SHOTS"); !shots.isEmpty()) {
+        QFile::remove(QDir(shots).filePath(shot + "_printed.pdf"));
+        QFile::copy(printer.jobs[0].file, QDir(shots).filePath(shot + "_printed.pdf"));
+    }
+    EXPECT_EQ(printed.count("###"), 3) << qPrintable(printed);
+    EXPECT_FALSE(printed.contains("020.00") || printed.contains("999,9")) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains("980.00") && printed.contains("4.00")) << qPrintable(printed);
 }
 
 TEST_F(DeliveryNotePrinting, TheTemplateIsAFileThatTheUserMayEdit)

@@ -3,6 +3,7 @@
 #include "business/categories/category_windows.h"
 #include "business/master_data/master_form.h"
 #include "platform/ui/events.h"
+#include "platform/ui/print_preview.h"
 #include "quillon/sheets/conditions/w_query_base.h"
 #include "support/commit_cutter.h"
 #include "support/main_window_test.h"
@@ -290,6 +291,38 @@ TEST_F(MasterLists, printingPreviewsTheListUnderItsTitle)
         EXPECT_EQ(copy->rowCount(), 5);
         EXPECT_EQ(copy->object("print_title")->text, "货品资料");
         preview->close();
+    }
+}
+
+TEST_F(MasterLists, aPriceTooWideForItsColumnShowsHashesInTheListAndThePreview)
+{
+    stockProducts();
+    run("update cp_tbl set price = 9999999999 where cp_bm = 'A'");
+    click("刷新");
+    DataView &browse = *list->dw_browse;
+    ASSERT_EQ(browse.displayText(1, "price"), "9,999,999,999.00");
+    const QString shot = QString("w_cp_wide_price_x%1").arg(list->devicePixelRatioF());
+    widgets::screenshot(list->window(), shot);
+    for (const qreal scale : {1.0, 2.0}) {
+        const QString shown = views::paintedText(browse, scale);
+        EXPECT_EQ(shown.count("###"), 1) << qPrintable(shown);
+        EXPECT_FALSE(shown.contains("999")) << qPrintable(shown);
+        EXPECT_TRUE(shown.contains("2.00")) << qPrintable(shown);
+    }
+    EXPECT_EQ(views::tipOf(browse, 1, "price"), "9,999,999,999.00");
+    widgets::screenshot(list->window(), shot + "_tip");
+
+    click("预览");
+    Window *preview = windows::find("w_print_preview");
+    ASSERT_TRUE(preview);
+    widgets::screenshot(preview, shot + "_preview");
+    auto *page = preview->findChild<PrintPreview *>();
+    ASSERT_TRUE(page);
+    for (const qreal scale : {1.0, 2.0}) {
+        const QString shown = views::paintedText(*page, scale);
+        EXPECT_EQ(shown.count("###"), 1) << qPrintable(shown);
+        EXPECT_FALSE(shown.contains("999")) << qPrintable(shown);
+        EXPECT_TRUE(shown.contains("货品资料") && shown.contains("2.00")) << qPrintable(shown);
     }
 }
 

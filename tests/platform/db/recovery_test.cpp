@@ -4,6 +4,7 @@
 #include "support/test_database.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,30 @@ TEST(DbServerRestart, TheNextStatementTriesAgainUntilTheServerIsBack)
     EXPECT_FALSE(add(db, 4) || db.commit());
     db.rollback();
     EXPECT_EQ(shop.value("select group_concat(id) from item"), "1");
+}
+
+TEST(DbServerRestart, OnlyAServerFoundGoneAtOnceIsStartedAgain)
+{
+    PrivateServer server;
+    ConnectOptions options = server.options();
+    options.timeoutSeconds = 2;
+    int restarts = 0;
+    server_action::setRestarter([&](const ConnectOptions &) {
+        ++restarts;
+        server.start();
+        return true;
+    });
+    const auto forget = qScopeGuard([] { server_action::setRestarter(nullptr); });
+
+    server.kill();
+    Transaction db;
+    EXPECT_TRUE(db.connect(options)) << db.error().text.toStdString();
+    EXPECT_EQ(restarts, 1);
+
+    server.pause();
+    EXPECT_FALSE(db.connect(options));
+    server.resume();
+    EXPECT_EQ(restarts, 1);
 }
 
 // A server that is stopped rather than dead answers nothing, on its local socket too.

@@ -1,10 +1,13 @@
 #include "platform/report/fonts.h"
 
+#include "support/pdf.h"
 #include "support/printers.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +64,34 @@ TEST(Fonts, TextStaysWithinItsBoxAndLosesWholeLinesOnly)
          std::initializer_list<int>{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::TextWordWrap})
         EXPECT_TRUE(box.contains(ink(box, text, flags))) << flags;
     EXPECT_NEAR(ink(box, "國", Qt::AlignRight).right(), box.right(), 2);
+}
+
+// The standard face draws these with the glyphs of radicals, and a PDF would name them so.
+TEST(Fonts, aPdfReadsAsTheCharactersDrawnAndLooksAsTheStandardFaceDraws)
+{
+    const QString text = "金行日人大户色水火支角页 1,234.50";
+    const QTemporaryDir folder;
+    const auto written = [&folder, &text](const QString &name, bool bold, bool ours) {
+        const QString path = folder.filePath(name);
+        QPdfWriter writer(path);
+        writer.setResolution(96);
+        QPainter painter(&writer);
+        painter.setFont(fonts::standard(12, bold));
+        const QRectF box(20, 20, 400, 30);
+        if (ours)
+            fonts::drawText(painter, box, text);
+        else
+            painter.drawText(QPointF(box.left(), fonts::centredBaseline(painter.font(), box)), text);
+        painter.end();
+        return path;
+    };
+    for (const bool bold : {false, true}) {
+        const QString ours = written("ours.pdf", bold, true), plain = written("plain.pdf", bold, false);
+        EXPECT_EQ(pdf::read(ours).value(0).text(), text) << bold;
+        const QImage drawn = pdf::render(ours, 1, 150);
+        EXPECT_FALSE(pdf::inkBox(drawn, 150).isNull()) << bold;
+        EXPECT_TRUE(drawn == pdf::render(plain, 1, 150)) << bold;
+    }
 }
 
 } // namespace

@@ -139,6 +139,37 @@ TEST_F(Printing, withoutPrintersItAsksForAPdfFile)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+// The standard face draws these with the glyphs of radicals; a search of the PDF finds them as drawn, in the
+// regular and the bold face, printed and in a file.
+TEST_F(Printing, aPdfsTextGivesTheIdeographsThatWereDrawn)
+{
+    const QString drawn = "金行日人大户色水火支角页";
+    list.setItem(1, "name", drawn);
+    Element bold{.kind = Element::Kind::Text,
+                 .name = "bold",
+                 .band = Band::Footer,
+                 .x = 1300,
+                 .width = 1500,
+                 .height = 80,
+                 .text = "合计" + drawn};
+    bold.font.weight = 700;
+    ASSERT_TRUE(list.addObject(bold));
+    settings().pageRange = "1";
+
+    const QString file = paths::resolve("list.pdf");
+    settings().printer = printers::pdfOutput();
+    dialogs.pickFile(file);
+    ASSERT_EQ(printing::print(list), Outcome::Printed);
+    settings().printer.clear();
+    const QList<pdf::Page> pages = {pdf::read(file).value(0), printed().value(0)};
+    for (const pdf::Page &page : pages) {
+        for (const QString &word : {QString("金额"), drawn, "合计" + drawn})
+            EXPECT_TRUE(page.has(word)) << qPrintable(word) << " in " << qPrintable(page.text());
+    }
+    if (const QString shots = qEnvironmentVariable("TABREL_SHOTS"); !shots.isEmpty())
+        pdf::render(file, 1, 150).save(QDir(shots).filePath("pdf_ideographs.png"));
+}
+
 TEST_F(Printing, failuresAreReported)
 {
     const auto expectFailure = [this](const QString &reason) {

@@ -1,9 +1,12 @@
 #include "platform/ui/tip_window.h"
 
+#include "support/side_program.h"
 #include "support/widgets.h"
 
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -94,6 +97,57 @@ TEST_F(TipAreas, aBalloonForThePointerStaysClearOfItAndOfANewText)
         << "it would take the pointer from the widget";
     balloon.setText(id, "新的气球提示");
     EXPECT_EQ(balloon.popup()->geometry().topLeft(), shown.topLeft());
+}
+
+// Shows a balloon over the middle of a window of one colour, and tells where the balloon is and what colour
+// its body has.
+const QColor below(0x30, 0x60, 0xc0);
+
+const SideProgram::Entry balloonOverAWindow("balloon over a window", [] {
+    QWidget window;
+    window.setWindowTitle("下面的窗口");
+    QPalette colours = window.palette();
+    colours.setColor(QPalette::Window, below);
+    window.setPalette(colours);
+    window.setAutoFillBackground(true);
+    window.setGeometry(300, 150, 600, 400);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return EXIT_FAILURE;
+
+    TipWindow balloon(TipWindow::Style::Balloon);
+    const int id = balloon.add(&window, window.rect(), "气球提示：金额");
+    balloon.showAt(id, window.mapToGlobal(window.rect().center()));
+    if (!QTest::qWaitForWindowExposed(balloon.popup()))
+        return EXIT_FAILURE;
+    const QRect place = balloon.popup()->geometry();
+    const QRgb body = balloon.popup()->grab().toImage().pixel(2, place.height() / 2);
+    std::cout << "balloon " << place.x() << ' ' << place.y() << ' ' << place.width() << ' ' << place.height()
+              << ' ' << (body & RGB_MASK) << std::endl;
+    return QApplication::exec(); // until it has been looked at
+});
+
+TEST(TipBalloonOnX, besideTheBalloonADesktopThatDoesNotComposeShowsTheWindowBelow)
+{
+    const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
+    SideProgram side("balloon over a window", display);
+    const QStringList told = side.await("balloon");
+    ASSERT_EQ(told.size(), 6) << "the other side ended";
+    const QRect place(told[1].toInt(), told[2].toInt(), told[3].toInt(), told[4].toInt());
+    const QRgb body = told[5].toUInt();
+
+    const QImage &screen = display.screen();
+    const auto colourAt = [&](const QPoint &point) { return screen.pixel(point) & RGB_MASK; };
+    const QRgb window = below.rgb() & RGB_MASK;
+    const QPoint inBody(place.left() + 2, place.center().y());
+    ASSERT_TRUE(VirtualDisplay::waitUntil([&] {
+        return colourAt(inBody) == body && colourAt(place.topLeft() - QPoint(5, 5)) == window;
+    })) << "neither the balloon nor the window below it is shown";
+    for (const QPoint &outside : {place.topLeft(), place.topRight(), place.bottomLeft(), place.bottomRight()})
+        EXPECT_EQ(colourAt(outside), window) << "at " << outside.x() << ", " << outside.y();
+
+    if (const QString folder = qEnvironmentVariable("TABREL_SHOTS"); !folder.isEmpty())
+        screen.copy(place.adjusted(-60, -40, 60, 40)).save(folder + "/tip_balloon_without_compositor.png");
 }
 
 } // namespace

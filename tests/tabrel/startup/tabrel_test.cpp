@@ -1,12 +1,15 @@
 #include "support/login_test.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
+#include "support/side_program.h"
 #include "support/views.h"
 #include "tabrel/login/w_logon.h"
 #include "tabrel/login/w_testuser_longin.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/start_options.h"
 #include "tabrel/startup/tabrel.h"
+
+#include <iostream>
 
 using namespace widgets;
 
@@ -135,6 +138,27 @@ TEST_F(ApplicationRoutines, failedConnectionsAreReportedAsSuch)
     EXPECT_FALSE(tabrel::of_connodbcasa());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].title, "连接数据库失败");
+}
+
+// A message without a title, and then a window without one.
+const SideProgram::Entry untitledWindows("untitled windows", [] {
+    const tabrel program;
+    dialogs::message({}, "import fail");
+    std::cout << "answered" << std::endl;
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    return QApplication::exec();
+});
+
+TEST(ProgramName, standsInTheTitleBarOfAMessageOrAWindowThatHasNoTitleOfItsOwn)
+{
+    const VirtualDisplay display;
+    SideProgram side("untitled windows", display);
+    display.waitForWindow("飞鹊送货单打印软件");
+    display.press("Return");
+    ASSERT_EQ(side.await("answered").size(), 1);
+    display.waitForWindow("飞鹊送货单打印软件");
 }
 
 } // namespace

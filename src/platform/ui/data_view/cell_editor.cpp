@@ -290,9 +290,15 @@ CellEditor::Input CellEditor::readInput() const
         return {input.text, {}, typeComplaint(input.text, column.type)};
     if (isEmpty && style.emptyIsNull)
         input.value = Value();
-    // The validation rule and the handlers must judge the number that will be stored.
-    if (column.type == ColumnType::Decimal && input.value->toDecimal().scale() > column.size)
-        input.value = Value(input.value->toDecimal().rounded(column.size));
+    // The validation rule and the handlers must judge the number that will be stored. A figure too small
+    // for the column to keep would be stored as nothing.
+    if (const Decimal typed = input.value->toDecimal();
+        column.type == ColumnType::Decimal && typed.scale() > column.size) {
+        const Decimal kept = typed.rounded(column.size);
+        if (kept.isZero() && !typed.isZero())
+            return {input.text, {}, typeComplaint(input.text, column.type)};
+        input.value = Value(kept);
+    }
     input.text = input.value->toText();
     return input;
 }

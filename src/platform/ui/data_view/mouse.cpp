@@ -1,6 +1,7 @@
 #include "platform/ui/data_view/mouse.h"
 
 #include "platform/report/band_painter.h"
+#include "platform/report/row_look.h"
 #include "platform/report/shapes.h"
 #include "platform/ui/data_view/choices.h"
 #include "platform/ui/data_view/decoration_painter.h"
@@ -199,7 +200,13 @@ void Mouse::release(const QMouseEvent &event)
 void Mouse::showTip(const QHelpEvent &event)
 {
     const Viewport::Target target = targetAt(event.pos());
-    const QString tip = target.element ? target.element->tip : QString();
+    QString tip = target.element ? target.element->tip : QString();
+    if (target.element) {
+        const RowLook look(m_view, target.shownRow);
+        const QString whole = look.text(*target.element);
+        if (BandPainter::shownText(*target.element, look, target.box) != whole)
+            tip = whole;
+    }
     const QString plain = Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip) : tip;
     const QWidget *tipWindow = shownDecoration(m_view).tipWindow;
     const QPoint where = tipWindow ? tipWindow->mapToGlobal(QPoint()) : event.globalPos();

@@ -252,6 +252,7 @@ Viewport::Target Viewport::targetAt(const QPointF &position) const
             target.hit.object = target.element->name;
             target.hit.kind = target.element->kind;
             target.box = BandPainter::box(*target.element, placed.area.topLeft());
+            target.shownRow = placed.band.rowOf(*target.element);
         }
         if (placed.band.band == Band::Detail && target.element)
             target.hit.row = placed.band.rowOf(*target.element);

@@ -20,6 +20,7 @@ public:
         const Element *element = nullptr; // valid until the definition changes
         Hit hit;
         QRectF box;
+        int shownRow = 0; // whose values the element shows, in any band
     };
 
     explicit Viewport(DataView &view);

@@ -207,6 +207,18 @@ TEST_F(DataViewEditing, handlersGetANumberAsItWillBeStored)
     type("2.675\t");
     EXPECT_EQ(log.last(), "changed 1 qty 2.68");
     EXPECT_EQ(grid->text(1, "qty"), "2.68");
+
+    // One that would be kept as nothing is refused, as other numbers that cannot be are.
+    grid->setCurrentColumn("qty");
+    for (const QString tiny : {"0.0000001", "-0.004"}) {
+        type(tiny);
+        EXPECT_FALSE(grid->acceptText()) << qPrintable(tiny);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList({QString("“%1”不是有效的数字。").arg(tiny)}));
+        EXPECT_EQ(grid->text(1, "qty"), "2.68");
+        press(Qt::Key_A, Qt::ControlModifier);
+    }
+    type("0.005\t");
+    EXPECT_EQ(grid->text(1, "qty"), "0.01");
 }
 
 TEST_F(DataViewEditing, handlersMayAcceptCorrectAndMoveTheCursor)

@@ -1,0 +1,169 @@
+#include "tabrel/install/private_server.h"
+
+#include "platform/core/paths.h"
+#include "platform/db/connection.h"
+#include "platform/db/server_action.h"
+#include "tabrel/install/installation.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace private_server {
+namespace {
+
+constexpr auto dataFolder = "database/data";
+constexpr auto serverLock = "database/server.lock";
+constexpr auto turnLock = "database/turn.lock";
+constexpr auto usersLock = "database/users.lock";
+constexpr auto processFile = "database/server.pid";
+constexpr auto logFile = "database/server.log";
+constexpr int pollMs = 50;
+
+// An open lock file. Closing it gives the lock up, unless a program that we started has inherited it.
+class LockFile
+{
+public:
+    LockFile(const char *path, int flags) : m_descriptor(::open(path, O_WRONLY | O_CREAT | flags, 0666)) {}
+    ~LockFile()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    LockFile(const LockFile &) = delete;
+
+    bool opened() const { return m_descriptor >= 0; }
+    bool take() { return opened() && flock(m_descriptor, LOCK_EX | LOCK_NB) == 0; }
+
+private:
+    int m_descriptor;
+};
+
+bool serverIsRunning()
+{
+    return !LockFile(serverLock, O_CLOEXEC).take();
+}
+
+QString serverProgram()
+{
+    const QString found = QStandardPaths::findExecutable("mariadbd");
+    return found.isEmpty() ? QStandardPaths::findExecutable("mariadbd", {"/usr/sbin"}) : found;
+}
+
+QString userName()
+{
+    const passwd *user = getpwuid(geteuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+}
+
+// What a server that is starting up needs longest for is the recovery after a crash; it answers once that
+// is done.
+bool awaitAnswer(const ConnectOptions &options, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        ConnectOptions probe = options;
+        const int secondsLeft = int(std::max<qint64>(1, deadline.remainingTime() / 1000));
+        probe.timeoutSeconds = std::min(options.timeoutSeconds, secondsLeft);
+        probe.silenceSeconds = secondsLeft;
+        if (Connection().open(probe))
+            return true;
+        if (!serverIsRunning() || deadline.hasExpired())
+            return false;
+        QThread::msleep(pollMs);
+    }
+}
+
+// The scripts that run programs in the folder hold its users' lock, and the last of them to leave stops the
+// server. Without one, a server that we started would outlive the program.
+bool hasUsers()
+{
+    return !LockFile(usersLock, O_CLOEXEC).take();
+}
+
+// Under the turn, as the scripts start and stop it, so that two programs start one server between them and
+// a script that leaves meanwhile cannot stop it half started. The whole of it keeps within the time limit
+// of one action.
+bool restart(const ConnectOptions &options)
+{
+    if (options.host != socket || !QDir(dataFolder).exists())
+        return false;
+    const QDeadlineTimer deadline(std::chrono::seconds(Connection::silenceLimit(options)));
+    LockFile turn(turnLock, O_CLOEXEC);
+    while (!turn.take()) {
+        if (!turn.opened() || deadline.hasExpired())
+            return false;
+        QThread::msleep(pollMs);
+    }
+    if (!hasUsers()) {
+        std::cerr << "tabrel: the database server is not started again, since no scripts/run would stop it\n";
+        return false;
+    }
+    QString problem;
+    if (launch(&problem) == Launch::Failed) {
+        std::cerr << "tabrel: " << problem.toStdString() << '\n';
+        return false;
+    }
+    return awaitAnswer(options, deadline);
+}
+
+} // namespace
+
+Launch launch(QString *problem)
+{
+    const auto fail = [problem](const QString &reason) {
+        if (problem)
+            *problem = reason;
+        return Launch::Failed;
+    };
+    const QString data = QDir(dataFolder).absolutePath();
+    if (!QDir(data).exists())
+        return fail("there is no database in " + data);
+    // Inherited, so that the server holds the lock for as long as it lives, and it alone once this closes.
+    LockFile lock(serverLock, 0);
+    if (!lock.opened())
+        return fail(QString("cannot open %1: %2").arg(serverLock, std::strerror(errno)));
+    if (!lock.take())
+        return Launch::AlreadyRunning;
+
+    const QString log = QDir(logFile).absolutePath();
+    QFile(log).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QProcess server;
+    server.setProgram(serverProgram());
+    // The socket's path is relative to the data folder because an absolute one may be longer than a
+    // socket's name can be.
+    server.setArguments({"--no-defaults", "--user=" + userName(), "--datadir=" + data,
+                         "--tmpdir=/proc/self/cwd", "--socket=../mysql.sock", "--pid-file=mariadbd.pid",
+                         "--skip-networking", "--innodb-flush-log-at-trx-commit=1",
+                         "--innodb-doublewrite=1"});
+    server.setWorkingDirectory(data);
+    server.setStandardInputFile(QProcess::nullDevice());
+    server.setStandardOutputFile(log, QIODevice::Append);
+    server.setStandardErrorFile(log, QIODevice::Append);
+    // In a session of its own, since it may have to outlive the program and its terminal.
+    qint64 process = 0;
+    if (!server.startDetached(&process))
+        return fail("cannot start the database server: " + server.errorString());
+    if (QString error; !paths::writeFile(processFile, QByteArray::number(process) + '\n', &error))
+        return fail(error);
+    return Launch::Started;
+}
+
+void restartWhenDead()
+{
+    if (installation::server.value().isEmpty())
+        server_action::setRestarter(restart);
+}
+
+} // namespace private_server

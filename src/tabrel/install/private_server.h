@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+
+// The MariaDB server that scripts/run keeps in the folder "database" of the program folder when the settings
+// name none. Its state is kept in locks there, as scripts/private_server.sh describes: the server holds
+// server.lock, and whoever starts or stops it holds turn.lock meanwhile. The program starts it again when
+// it finds it dead, so that a killed server costs the clerk one action and no restart of the program.
+namespace private_server {
+
+// A socket's path may have only 107 bytes. This one fits however long the program folder's name is.
+inline constexpr auto socket = "/proc/self/cwd/database/mysql.sock";
+
+enum class Launch { Started, AlreadyRunning, Failed };
+
+// Starts the server on database/data in a session of its own, holding server.lock, and records its process
+// in server.pid. It does not wait for the server to answer. The caller holds the turn.
+Launch launch(QString *problem = nullptr);
+
+// From now on, a connection to the private server that finds it dead starts it again, provided that a
+// scripts/run in the folder is there to stop it in the end. Nothing is registered when the settings name a
+// server.
+void restartWhenDead();
+
+} // namespace private_server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/virtual_display.h"
+
+#include <QProcess>
+
+#include <functional>
+
+// A small program of the tests' own that shows real windows on a display: this test program once more,
+// which runs the part of that name in place of the tests, with no test harness around it. What it prints
+// comes back a line at a time; it is killed with its test.
+class SideProgram
+{
+public:
+    using Part = std::function<int()>;
+
+    // A file's static variable of this type makes the part known by its name.
+    struct Entry {
+        Entry(const char *name, Part part);
+    };
+
+    SideProgram(const QString &part, const VirtualDisplay &display);
+    ~SideProgram();
+
+    // The words of the next line that begins with this word; none once the program has ended.
+    QStringList await(const QString &word);
+
+    // The other side, for main().
+    static bool isThisProcess();
+    static int work();
+
+private:
+    QProcess m_process;
+};

@@ -1,0 +1,206 @@
+#include "tabrel/install/private_server.h"
+
+#include "platform/core/paths.h"
+#include "support/central_schema.h"
+#include "support/clerk.h"
+#include "support/printers.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/install/installation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <sys/file.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr auto accountSet = "xnvrn_00000001";
+constexpr int patience = 180'000;
+
+// A program folder as scripts/run leaves it: the private server that its functions start, the central
+// schema with an account, and an account set without documents. The suite shares one. Each test holds the
+// folder as a running scripts/run would, which stops the server when it leaves.
+class PrivateServerRestart : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        ASSERT_TRUE(QDir().mkdir(folder->filePath("database")));
+        ASSERT_EQ(script("join_server true"), 0);
+        ASSERT_EQ(program({"--install", "--account", "admin"}, "683\n"), 0);
+        Transaction db;
+        ConnectOptions user = rootOptions();
+        user.user = installation::databaseUser.fallback;
+        user.password = installation::databasePassword.fallback;
+        requireSuccess(db, db.connect(user) && set_templates::createDatabase(db, accountSet));
+        user.database = accountSet;
+        requireSuccess(db, db.connect(user));
+        fillAccountSet(db, "vrn", set_templates::tables());
+    }
+    static void TearDownTestSuite()
+    {
+        script("join_server true; leave_server");
+        delete folder;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(script("join_server true"), 0);
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly) && flock(users.handle(), LOCK_SH) == 0);
+    }
+
+    // Runs that in the program folder with the functions of scripts/run.
+    static int script(const QString &commands)
+    {
+        QProcess bash;
+        bash.setWorkingDirectory(TABREL_SOURCE_DIR);
+        bash.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString prelude =
+            "source scripts/lib.sh; source scripts/private_server.sh; program=$1; cd \"$2\"; ";
+        bash.start("bash", {"-c", prelude + commands, "script",
+                            QCoreApplication::applicationDirPath() + "/tabrel", folder->path()});
+        return bash.waitForFinished(patience) ? bash.exitCode() : -1;
+    }
+
+    static int program(const QStringList &arguments, const QByteArray &input)
+    {
+        QProcess tabrel;
+        tabrel.setWorkingDirectory(folder->path());
+        tabrel.setProcessChannelMode(QProcess::ForwardedChannels);
+        tabrel.start(QCoreApplication::applicationDirPath() + "/tabrel", arguments);
+        tabrel.write(input);
+        tabrel.closeWriteChannel();
+        return tabrel.waitForFinished(patience) ? tabrel.exitCode() : -1;
+    }
+
+    static ConnectOptions rootOptions()
+    {
+        return {.host = folder->filePath("database/mysql.sock"), .user = "root"};
+    }
+
+    static pid_t serverProcess()
+    {
+        return pid_t(paths::readFile(folder->filePath("database/server.pid")).value_or("").trimmed().toInt());
+    }
+
+    static bool serverIsRunning()
+    {
+        QFile lock(folder->filePath("database/server.lock"));
+        return lock.open(QIODevice::ReadOnly) && flock(lock.handle(), LOCK_EX | LOCK_NB) != 0;
+    }
+
+    // As a power cut would; it returns once the server's lock is free.
+    static void killServer()
+    {
+        const pid_t server = serverProcess();
+        ASSERT_GT(server, 0);
+        ASSERT_EQ(kill(server, SIGKILL), 0);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !serverIsRunning(); }, patience));
+    }
+
+    // The servers whose data are those of the program folder.
+    static int serversOfTheFolder()
+    {
+        const QString data = QDir(folder->filePath("database/data")).canonicalPath();
+        int found = 0;
+        for (const QString &process : QDir("/proc").entryList(QDir::Dirs)) {
+            const QFileInfo cwd("/proc/" + process + "/cwd");
+            if (process.toInt() > 0 && cwd.canonicalFilePath() == data &&
+                QFileInfo("/proc/" + process + "/exe").canonicalFilePath().endsWith("/mariadbd"))
+                ++found;
+        }
+        return found;
+    }
+
+    static int notesOf(const QString &customer)
+    {
+        return TestConnection(rootOptions())
+            .value(QString("select count(*) from %1.vrn_main_tbl where kh_mc = ?").arg(accountSet),
+                   {customer})
+            .toInt();
+    }
+
+    static std::unique_ptr<Clerk> newClerk()
+    {
+        auto clerk = std::make_unique<Clerk>(folder->path(), accountSet);
+        EXPECT_TRUE(clerk->finish());
+        return clerk;
+    }
+
+    static inline QTemporaryDir *folder = nullptr;
+    QFile users{folder->filePath("database/users.lock")};
+};
+
+TEST_F(PrivateServerRestart, TheSaveAfterAKillStartsTheServerAgainAndStoresTheNoteOnce)
+{
+    const auto clerk = newClerk();
+    clerk->perform({"new 甲-2 2"});
+    killServer();
+    EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
+    EXPECT_EQ(clerk->screen, "查看 甲-2 1,2");
+    clerk->perform({"save"});
+    EXPECT_EQ(notesOf("甲-2"), 1);
+
+    // In a session other than the program's, and known to the scripts, whose last user stops it.
+    EXPECT_NE(getsid(serverProcess()), getsid(0));
+    EXPECT_TRUE(serverIsRunning());
+    clerk->kill();
+    users.close();
+    EXPECT_EQ(script("join_server true; leave_server"), 0);
+    EXPECT_FALSE(serverIsRunning());
+}
+
+TEST_F(PrivateServerRestart, TwoProgramsThatFindItDeadStartOneServer)
+{
+    const auto first = newClerk();
+    const auto second = newClerk();
+    first->perform({"new 甲-1 1"});
+    second->perform({"new 乙-1 1"});
+    killServer();
+    first->order({"save"});
+    second->order({"save"});
+    ASSERT_TRUE(first->finish() && second->finish());
+    EXPECT_EQ(serversOfTheFolder(), 1);
+    EXPECT_EQ(first->messages, QStringList{"保存成功"});
+    EXPECT_EQ(second->messages, QStringList{"保存成功"});
+    EXPECT_EQ(notesOf("甲-1") + notesOf("乙-1"), 2);
+}
+
+// One message, without a wait, and the next save goes through once the server can start.
+TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSaveWorks)
+{
+    const auto clerk = newClerk();
+    clerk->perform({"new 丙-1 1"});
+    killServer();
+    const QString data = folder->filePath("database/data");
+    ASSERT_TRUE(QDir().rename(data, data + ".away"));
+    const QStringList told = clerk->perform({"save"});
+    ASSERT_TRUE(QDir().rename(data + ".away", data));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0].section('\n', -1), DbError::lostServerText);
+    EXPECT_EQ(clerk->screen, "编辑 丙-1 1");
+
+    EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
+    EXPECT_EQ(notesOf("丙-1"), 1);
+}
+
+// A program run outside scripts/run leaves a dead server alone, since nothing would stop one that it started.
+TEST_F(PrivateServerRestart, WithoutAScriptInTheFolderTheServerIsNotStartedAgain)
+{
+    const auto clerk = newClerk();
+    clerk->perform({"new 丁-1 1"});
+    users.close();
+    killServer();
+    const QStringList told = clerk->perform({"save"});
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0].section('\n', -1), DbError::lostServerText);
+    EXPECT_FALSE(serverIsRunning());
+}
+
+} // namespace
