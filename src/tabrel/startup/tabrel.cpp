@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/db/server_action.h"
 #include "platform/report/printers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -95,6 +96,8 @@ bool tabrel::open(const QString &mainWindow)
     // The logins need neither, and asking the print system for its printers can take seconds.
     g_api();
     choosePrinter();
+    // The main window opens on the operator's Enter: all that it reads as it opens is that one action.
+    const server_action::Scope opening;
     return windows::open(mainWindow).window;
 }
 
