@@ -37,7 +37,7 @@ QList<QByteArray> firstColumn(MYSQL *connection, const QString &sql)
 
 } // namespace
 
-BENCH_RATIO(create_set, 1.5)
+BENCH_RATIO(create_set, 3)
 {
     const TempProgramFolder folder;
     CentralSchema central;

@@ -2,6 +2,7 @@
 #include "support/clerk.h"
 #include "support/harness.h"
 #include "support/side_program.h"
+#include "support/upgrade_process.h"
 
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ int main(int argc, char **argv)
         return Clerk::work();
     if (SideProgram::isThisProcess())
         return SideProgram::work();
+    if (UpgradeProcess::isThisProcess())
+        return UpgradeProcess::work();
     harness::install();
     return RUN_ALL_TESTS();
 }

@@ -11,7 +11,8 @@
 
 #include <future>
 
-CommitCutter::CommitCutter()
+CommitCutter::CommitCutter(QString serverSocket)
+    : m_serverSocket(serverSocket.isEmpty() ? testServerOptions().host : std::move(serverSocket))
 {
     std::promise<int> port;
     std::future<int> listening = port.get_future();
@@ -42,6 +43,12 @@ void CommitCutter::cutNextSave(Lost what)
     requireSuccess(sqlca(), sqlca().connect(options));
 }
 
+void CommitCutter::atNextSave(std::function<void()> step)
+{
+    m_atCommit = std::move(step);
+    cutNextSave(Lost::Nothing);
+}
+
 void CommitCutter::relay(QTcpSocket *program)
 {
     if (m_gone) {
@@ -52,6 +59,7 @@ void CommitCutter::relay(QTcpSocket *program)
         return; // the connection stays open, and the greeting never comes
     const auto committing = std::make_shared<bool>(false);
     const Lost lost = m_next.exchange(Lost::Nothing);
+    const auto atCommit = std::make_shared<std::function<void()>>(std::exchange(m_atCommit, {}));
 
     auto *server = new QLocalSocket(program);
     QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort);
@@ -65,6 +73,8 @@ void CommitCutter::relay(QTcpSocket *program)
             return;
         // A plain read ends in a commit too. sqlca() is waiting for the answer, and so can be asked.
         *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
+        if (*committing && *atCommit)
+            std::exchange(*atCommit, {})();
         if (*committing && lost == Lost::Request)
             program->abort();
         else
@@ -76,5 +86,5 @@ void CommitCutter::relay(QTcpSocket *program)
         else
             program->write(server->readAll());
     });
-    server->connectToServer(testServerOptions().host);
+    server->connectToServer(m_serverSocket);
 }

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QTcpSocket;
@@ -13,12 +14,16 @@ class CommitCutter
 public:
     enum class Lost { Nothing, Request, Answer };
 
-    CommitCutter();
+    // To the server that the tests share, or to the one at that socket.
+    explicit CommitCutter(QString serverSocket = {});
     ~CommitCutter();
 
     // The connection ends at the commit that follows the next write: before the server has it, or before
     // the program has the answer. Later connections are left alone.
     void cutNextSave(Lost what);
+    // Runs the step, on a thread of its own, at the commit that follows the next write, just before the
+    // commit goes on to the server; such as stopping the server.
+    void atNextSave(std::function<void()> step);
     // While it is gone, the server seems to have died: each connection breaks at its next request, and no
     // new one gets through.
     void setServerGone(bool gone) { m_gone = gone; }
@@ -28,7 +33,9 @@ public:
 private:
     void relay(QTcpSocket *program);
 
+    QString m_serverSocket;
     std::atomic<Lost> m_next = Lost::Nothing;
+    std::function<void()> m_atCommit; // for the connection that cutNextSave() or atNextSave() opened
     std::atomic<bool> m_gone = false;
     std::atomic<bool> m_hung = false;
     std::unique_ptr<QThread> m_thread; // the program's own waits for the database

@@ -72,10 +72,11 @@ bool Connection::open(const ConnectOptions &options)
 {
     const bool local = options.host.startsWith(u'/');
     const unsigned protocol = local ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
-    const unsigned timeout = options.timeoutSeconds;
     const unsigned serverMayReadOurFiles = 0;
     mysql_options(m_handle, MYSQL_OPT_PROTOCOL, &protocol);
     const unsigned silence = silenceLimit(options);
+    // Connecting is no reason to wait longer than the user is meant to.
+    const unsigned timeout = std::min(unsigned(std::max(options.timeoutSeconds, 1)), silence);
     mysql_options(m_handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     mysql_options(m_handle, MYSQL_OPT_READ_TIMEOUT, &silence);
     mysql_options(m_handle, MYSQL_OPT_WRITE_TIMEOUT, &silence);

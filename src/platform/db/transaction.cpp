@@ -67,6 +67,39 @@ bool DbError::isLostServer() const
     return std::ranges::find(lost, code) != std::end(lost);
 }
 
+bool DbError::isServerTrouble() const
+{
+    static constexpr int trouble[] = {
+        ER_LOCK_WAIT_TIMEOUT,
+        ER_LOCK_DEADLOCK,
+        ER_QUERY_INTERRUPTED,
+        ER_STATEMENT_TIMEOUT,
+        ER_DISK_FULL,
+        ER_RECORD_FILE_FULL,
+        ER_GET_ERRNO,
+        ER_OUT_OF_RESOURCES,
+        ER_OUTOFMEMORY,
+        ER_LOCK_TABLE_FULL,
+        ER_READ_ONLY_TRANSACTION,
+        ER_OPTION_PREVENTS_STATEMENT,
+        ER_TABLEACCESS_DENIED_ERROR,
+        ER_COLUMNACCESS_DENIED_ERROR,
+        ER_DBACCESS_DENIED_ERROR,
+        ER_ACCESS_DENIED_ERROR,
+        ER_SPECIFIC_ACCESS_DENIED_ERROR,
+        ER_CRASHED_ON_USAGE,
+        ER_ERROR_ON_WRITE,
+        ER_CANT_LOCK,
+        ER_LOCK_OR_ACTIVE_TRANSACTION,
+        ER_CON_COUNT_ERROR,
+    };
+    // Our own numbers stand for a statement that never reached the server (no connection, or one it could not
+    // be sent on);
+    // the client library's numbers start at 2000.
+    return isLostServer() || (code < 0 && code != rowChanged) || (code >= 2000 && code < 3000) ||
+           std::ranges::find(trouble, code) != std::end(trouble);
+}
+
 struct Transaction::Private {
     // One try at a statement. It sets `error` when it fails.
     using Attempt = std::function<bool()>;

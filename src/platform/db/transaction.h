@@ -36,6 +36,9 @@ struct DbError {
     // As the server or client library reported it, but with our text for a lost server.
     static DbError reported(int code, const QString &text);
     bool isLostServer() const;
+    // The server or its connection failed the statement (lost, silent, out of room, a lock waited on too
+    // long, no right to it), not the statement's own text or the rows it met; so it may well succeed later.
+    bool isServerTrouble() const;
 };
 
 struct ResultColumn {

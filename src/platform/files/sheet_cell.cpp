@@ -118,36 +118,160 @@ Value fromDayNumber(double days)
     return time == QTime(0, 0) ? Value(date) : Value(QDateTime(date, time));
 }
 
+namespace {
+
 DayParts dayPartsOf(int builtInFormat)
 {
     const auto within = [&](int first, int last) { return builtInFormat >= first && builtInFormat <= last; };
     // 32 to 35, 55 and 56 are the times of Chinese workbooks, such as h"时"mm"分".
-    if (within(18, 21) || within(32, 35) || within(45, 47) || within(55, 56))
+    if (within(18, 21) || within(32, 35) || builtInFormat == 45 || builtInFormat == 47 || within(55, 56))
         return DayParts::Time;
     if (within(14, 17) || builtInFormat == 22 || within(27, 31) || builtInFormat == 36 || within(50, 58))
         return DayParts::Date;
     return DayParts::None;
 }
 
-DayParts dayPartsOf(QString formatCode)
+// A piece of a span's format: a unit, the decimals of a second, or text written as it stands.
+struct SpanPiece {
+    enum class Kind { Text, Hours, Minutes, Seconds, Decimals } kind = Kind::Text;
+    bool whole = false; // a bracketed unit, which counts the whole span
+    int width = 0;
+    QString text;
+};
+
+SpanPiece::Kind unitOf(QChar letter)
+{
+    switch (letter.toLower().unicode()) {
+    case 'h':
+        return SpanPiece::Kind::Hours;
+    case 'm':
+        return SpanPiece::Kind::Minutes;
+    case 's':
+        return SpanPiece::Kind::Seconds;
+    default:
+        return SpanPiece::Kind::Text;
+    }
+}
+
+// The first section of the format, which is the one for numbers of any sign when it is the only one.
+QList<SpanPiece> spanPieces(const QString &code)
+{
+    QList<SpanPiece> pieces;
+    const auto text = [&](const QString &part) { pieces.append({SpanPiece::Kind::Text, false, 0, part}); };
+    for (qsizetype at = 0; at < code.size(); ++at) {
+        const QChar c = code[at];
+        if (c == ';')
+            break;
+        if (c == '"') {
+            const qsizetype end = code.indexOf('"', at + 1);
+            text(code.mid(at + 1, end < 0 ? -1 : end - at - 1));
+            at = end < 0 ? code.size() : end;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            if (at + 1 < code.size())
+                text(c == '\\' ? QString(code[at + 1]) : c == '_' ? QString(' ') : QString());
+            ++at;
+        } else if (c == '[') {
+            const qsizetype end = code.indexOf(']', at);
+            const QString inner = code.mid(at + 1, end < 0 ? -1 : end - at - 1);
+            const bool unit = !inner.isEmpty() && unitOf(inner[0]) != SpanPiece::Kind::Text &&
+                              inner.count(inner[0]) == inner.size();
+            if (unit)
+                pieces.append({unitOf(inner[0]), true, int(inner.size()), {}});
+            at = end < 0 ? code.size() : end;
+        } else if (unitOf(c) != SpanPiece::Kind::Text) {
+            qsizetype end = at;
+            while (end < code.size() && code[end].toLower() == c.toLower())
+                ++end;
+            pieces.append({unitOf(c), false, int(end - at), {}});
+            at = end - 1;
+        } else if (c == '.' && at + 1 < code.size() && code[at + 1] == '0' && !pieces.isEmpty() &&
+                   pieces.last().kind == SpanPiece::Kind::Seconds) {
+            qsizetype end = at + 1;
+            while (end < code.size() && code[end] == '0')
+                ++end;
+            pieces.append({SpanPiece::Kind::Decimals, false, int(std::min<qsizetype>(end - at - 1, 3)), {}});
+            at = end - 1;
+        } else {
+            text(QString(c));
+        }
+    }
+    return pieces;
+}
+
+} // namespace
+
+CellFormat cellFormatOf(int builtInFormat)
+{
+    if (builtInFormat == 46)
+        return {DayParts::Span, "[h]:mm:ss"};
+    return {dayPartsOf(builtInFormat), {}};
+}
+
+CellFormat cellFormatOf(const QString &formatCode)
 {
     static const QRegularExpression literals(R"("[^"]*"|[\\_*].)");
     static const QRegularExpression elapsed(R"(\[[hms]+\])", QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression brackets(R"(\[[^\]]*\])");
-    formatCode = formatCode.remove(literals).replace(elapsed, "h").remove(brackets).toLower();
-    const bool time = formatCode.contains('h') || formatCode.contains('s');
-    if (formatCode.contains('y') || formatCode.contains('d') || (formatCode.contains('m') && !time))
-        return DayParts::Date;
-    return time ? DayParts::Time : DayParts::None;
+    QString code = formatCode;
+    code = code.remove(literals);
+    const bool span = code.contains(elapsed);
+    code = code.replace(elapsed, "h").remove(brackets).toLower();
+    const bool time = code.contains('h') || code.contains('s');
+    if (code.contains('y') || code.contains('d') || (code.contains('m') && !time))
+        return {DayParts::Date, {}};
+    if (span)
+        return {DayParts::Span, formatCode};
+    return {time ? DayParts::Time : DayParts::None, {}};
 }
 
-Value fromCellNumber(double number, DayParts parts, bool from1904)
+QString spanText(double days, const QString &formatCode)
+{
+    using Kind = SpanPiece::Kind;
+    const QList<SpanPiece> pieces = spanPieces(formatCode);
+    int decimals = 0;
+    for (const SpanPiece &piece : pieces) {
+        if (piece.kind == Kind::Decimals)
+            decimals = std::max(decimals, piece.width);
+    }
+    const qint64 scale = decimals == 0 ? 1 : decimals == 1 ? 10 : decimals == 2 ? 100 : 1000;
+    const qint64 units = std::llround(std::abs(days) * secondsPerDay * double(scale));
+    const qint64 seconds = units / scale;
+    constexpr int perMinute = 60, perHour = 3600, hoursPerDay = 24;
+    QString shown = days < 0 && units > 0 ? "-" : "";
+    for (const SpanPiece &piece : pieces) {
+        qint64 count = 0;
+        switch (piece.kind) {
+        case Kind::Text:
+            shown += piece.text;
+            continue;
+        case Kind::Decimals:
+            shown += '.' + QString::number(units % scale).rightJustified(decimals, '0').left(piece.width);
+            continue;
+        case Kind::Hours:
+            count = piece.whole ? seconds / perHour : seconds / perHour % hoursPerDay;
+            break;
+        case Kind::Minutes:
+            count = piece.whole ? seconds / perMinute : seconds / perMinute % perMinute;
+            break;
+        case Kind::Seconds:
+            count = piece.whole ? seconds : seconds % perMinute;
+            break;
+        }
+        shown +=
+            QString::number(count).rightJustified(piece.whole ? piece.width : std::min(piece.width, 2), '0');
+    }
+    return shown;
+}
+
+Value fromCellNumber(double number, const CellFormat &format, bool from1904)
 {
     constexpr int daysTo1904 = 1462;
+    if (format.parts == DayParts::Span && std::isfinite(number))
+        return spanText(number, format.code);
     Value moment;
-    if (parts == DayParts::Date && from1904)
+    if (format.parts == DayParts::Date && from1904)
         moment = fromDayNumber(number + daysTo1904);
-    else if (parts != DayParts::None)
+    else if (format.parts != DayParts::None && format.parts != DayParts::Span)
         moment = fromDayNumber(from1904 && number >= 1 ? number + daysTo1904 : number);
     return moment.isNull() ? fromSheetNumber(number) : moment;
 }

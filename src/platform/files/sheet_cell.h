@@ -28,12 +28,20 @@ Value fromSheetNumber(double number);
 // A date, a time or both, as the number has a whole part or a fraction; null when it is out of range.
 Value fromDayNumber(double days);
 
-// What a number format shows of a day number.
-enum class DayParts { None, Time, Date };
-DayParts dayPartsOf(int builtInFormat);
-DayParts dayPartsOf(QString formatCode);
-// The value of a number cell in a format that shows these parts. A workbook counts its days from 1900
-// or, with `from1904`, from 1 January 1904, which is day 0 there.
-Value fromCellNumber(double number, DayParts parts, bool from1904);
+// What a number format shows of a number: no day, a time of day, a date, or a span of time counted in
+// whole hours, minutes or seconds, as "[h]:mm:ss" does.
+enum class DayParts { None, Time, Date, Span };
+struct CellFormat {
+    DayParts parts = DayParts::None;
+    QString code; // for a span, the format that writes it
+};
+CellFormat cellFormatOf(int builtInFormat);
+CellFormat cellFormatOf(const QString &formatCode);
+// The value of a number cell in that format: a span is the text that the format shows. A workbook counts
+// its days from 1900 or, with `from1904`, from 1 January 1904, which is day 0 there.
+Value fromCellNumber(double number, const CellFormat &format, bool from1904);
+// A span of days as a format such as "[h]:mm:ss" or "[mm]:ss.0" writes it: the bracketed unit counts the
+// whole span, the units after it what is left.
+QString spanText(double days, const QString &formatCode);
 
 } // namespace files

@@ -129,7 +129,7 @@ struct Book {
     bool from1904 = false;
     bool protectedByPassword = false;
     QStringList strings;
-    QList<DayParts> styles;
+    QList<CellFormat> styles;
 };
 
 Book readGlobals(const QByteArray &stream)
@@ -137,7 +137,7 @@ Book readGlobals(const QByteArray &stream)
     Book book;
     int active = 0;
     QList<qint64> positions;
-    QHash<int, DayParts> ownFormats;
+    QHash<int, CellFormat> ownFormats;
     QList<int> styleFormats;
     ContinuedRecord strings;
     quint32 uniqueStrings = 0;
@@ -162,7 +162,7 @@ Book readGlobals(const QByteArray &stream)
             book.protectedByPassword = true;
             break;
         case Biff::NumberFormat:
-            ownFormats[get<quint16>(body, 0)] = dayPartsOf(textAt(body, 2));
+            ownFormats[get<quint16>(body, 0)] = cellFormatOf(textAt(body, 2));
             break;
         case Biff::CellStyle:
             styleFormats << get<quint16>(body, 2);
@@ -178,7 +178,7 @@ Book readGlobals(const QByteArray &stream)
     for (quint32 index = 0; index < uniqueStrings; ++index)
         book.strings << strings.text();
     for (const int format : styleFormats)
-        book.styles << ownFormats.value(format, dayPartsOf(format));
+        book.styles << ownFormats.value(format, cellFormatOf(format));
     if (active < positions.size())
         book.activeSheet = positions[active];
     return book;
@@ -203,7 +203,7 @@ Rows readSheet(const QByteArray &stream, const Book &book)
     if (!book.activeSheet)
         return rows.take();
     const auto number = [&](int style, double value) {
-        return fromCellNumber(value, book.styles.value(style, DayParts::None), book.from1904);
+        return fromCellNumber(value, book.styles.value(style), book.from1904);
     };
     int row = 0, column = 0;
     // A formula's text result comes in a record of its own, which a long text continues.

@@ -161,23 +161,23 @@ private:
 
     void readStyles(const QString &part)
     {
-        QHash<int, DayParts> ownFormats;
+        QHash<int, CellFormat> ownFormats;
         QXmlStreamReader xml(m_archive.part(part));
         while (nextElement(xml)) {
             const int format = attribute(xml, u"numFmtId").toInt();
             if (xml.name() == u"numFmt")
-                ownFormats[format] = dayPartsOf(attribute(xml, u"formatCode"));
+                ownFormats[format] = cellFormatOf(attribute(xml, u"formatCode"));
             else if (xml.name() == u"cellStyleXfs")
                 xml.skipCurrentElement();
             else if (xml.name() == u"xf")
-                m_dayParts << ownFormats.value(format, dayPartsOf(format));
+                m_formats << ownFormats.value(format, cellFormatOf(format));
         }
     }
 
     Value cell(QXmlStreamReader &xml) const
     {
         const QString type = attribute(xml, u"t");
-        const DayParts parts = m_dayParts.value(attribute(xml, u"s").toInt(), DayParts::None);
+        const CellFormat format = m_formats.value(attribute(xml, u"s").toInt());
         QString text;
         while (xml.readNextStartElement()) {
             if (xml.name() == u"v")
@@ -195,7 +195,7 @@ private:
             return QDateTime::fromString(text, Qt::ISODate);
         if (type == "str" || type == "inlineStr")
             return text;
-        return fromCellNumber(text.toDouble(), parts, m_from1904);
+        return fromCellNumber(text.toDouble(), format, m_from1904);
     }
 
     QString sharedString(qint64 index) const
@@ -208,7 +208,7 @@ private:
     Archive m_archive;
     QString m_sheetPart;
     QStringList m_strings;
-    QList<DayParts> m_dayParts;
+    QList<CellFormat> m_formats;
     bool m_from1904 = false;
 };
 

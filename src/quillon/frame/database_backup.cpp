@@ -5,6 +5,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
+#include "platform/db/server_action.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,6 +19,8 @@ namespace {
 constexpr auto defaultRoot = "backup";
 constexpr double folderReady = 0.2;
 constexpr double dumpShare = 0.75;
+// How the dump program reports ENOSPC.
+constexpr auto diskFull = "errno 28";
 
 // A value of an option file, where a backslash and a quote are escaped.
 QByteArray quoted(const QString &value)
@@ -42,12 +45,13 @@ QByteArray optionFile(const ConnectOptions &login)
     return text;
 }
 
-int tableCount()
+std::optional<int> tableCount()
 {
-    return int(
-        sqlca()
-            .selectRow("select count(*) from information_schema.tables where table_schema = database()")[0]
-            .toInteger());
+    const auto row =
+        sqlca().selectRow("select count(*) from information_schema.tables where table_schema = database()");
+    if (!row.ok())
+        return std::nullopt;
+    return int(row[0].toInteger());
 }
 
 QString dumpProgram()
@@ -82,6 +86,9 @@ std::optional<QString> DatabaseBackup::run()
     const std::optional<ConnectOptions> login = sqlca().connectOptions();
     if (!login || login->database.isEmpty())
         return fail("没有连接账套的数据库，无法备份");
+    // What came before it in this action has found the server silent, and the dump would wait once more.
+    if (const std::optional<DbError> met = server_action::failure())
+        return fail("备份没有完成：" + met->text);
     const QString folder = folderOfToday();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
         return fail("无法写入备份文件夹 " + folder);
@@ -94,7 +101,10 @@ std::optional<QString> DatabaseBackup::run()
     if (!options.open() || options.write(optionFile(*login)) < 0 || !options.flush())
         return fail("无法准备备份：" + options.errorString());
 
-    const int tables = std::max(1, tableCount());
+    // The dump would only wait for a server that has just failed to answer once more.
+    const std::optional<int> tables = tableCount();
+    if (!tables)
+        return fail("备份没有完成：" + sqlca().error().text);
     const QString target =
         folder + login->database + '-' + wallclock::now().time().toString("HHmmss") + ".sql";
     const QString partial = target + ".part";
@@ -131,7 +141,8 @@ std::optional<QString> DatabaseBackup::run()
             QFile::remove(partial);
             return fail(QString("备份没有完成：") + DbError::lostServerText);
         }
-        onProgress("备份数据到" + folder, folderReady + dumpShare * std::min(1.0, double(done) / tables));
+        onProgress("备份数据到" + folder,
+                   folderReady + dumpShare * std::min(1.0, double(done) / std::max(1, *tables)));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     messages += dump.readAllStandardError();
@@ -140,7 +151,10 @@ std::optional<QString> DatabaseBackup::run()
         const QStringList lines = QString::fromUtf8(messages).split('\n', Qt::SkipEmptyParts);
         const auto failure =
             std::ranges::find_if(lines, [](const QString &line) { return !line.startsWith("--"); });
-        return fail("备份没有完成：" + (failure == lines.end() ? dump.errorString() : failure->trimmed()));
+        const QString said = failure == lines.end() ? dump.errorString() : failure->trimmed();
+        if (said.contains(diskFull))
+            return fail("备份没有完成：备份文件夹 " + folder + " 所在的磁盘已满。\n" + said);
+        return fail("备份没有完成：" + said);
     }
     QFile::remove(target);
     if (!QFile::rename(partial, target)) {

@@ -105,8 +105,12 @@ void w_frame::opened()
     context().mainFrame = this;
     setWindowTitle(context().gs_appname);
     mdiwallpaper = mdi_1->open("w_module");
-    fillModules();
-    expandFirstItems();
+    // A page that could not read the modules has said why and closed. The module list and the tree would
+    // only fail the same way, so the frame stays without them, and the user can exit and sign in again.
+    if (mdiwallpaper && !mdiwallpaper->hasClosed()) {
+        fillModules();
+        expandFirstItems();
+    }
     ue_open();
     ue_resize();
     // Once the frame is on the screen, behind the tips.

@@ -566,11 +566,14 @@ void pub_uo_query::wf_query_retrieve(DataView &adw_dw)
         const QDate last = item(row, "enddate").toDate();
         const Element *range = object("date_t");
         const QString type = range ? range->link.left(4).toLower() : QString();
+        // Either end left empty is passed as no value, whatever the type of the range.
+        const auto passed = [](QDate date, const Value &value) { return date.isValid() ? value : Value(); };
         if (type == "char") {
-            arguments = {first.toString("yyyy-MM-dd"), last.toString("yyyy-MM-dd")};
+            arguments = {passed(first, first.toString("yyyy-MM-dd")),
+                         passed(last, last.toString("yyyy-MM-dd"))};
         } else if (type == "date") {
-            arguments = {first.isValid() ? Value(QDateTime(first, QTime(0, 0))) : Value(),
-                         last.isValid() ? Value(QDateTime(last, QTime(23, 59, 59))) : Value()};
+            arguments = {passed(first, QDateTime(first, QTime(0, 0))),
+                         passed(last, QDateTime(last, QTime(23, 59, 59)))};
         }
         is_where = "查询条件：" + is_datename + "在" + first.toString("yyyy-MM-dd") + "和" +
                    last.toString("yyyy-MM-dd") + "之间";

@@ -115,18 +115,28 @@ void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
     // Callers report every row, and most of those reports change nothing.
     if (ad_pct > 1 || (percent == hpb_progress->value() && step == st_text->text()))
         return;
-    // The bar would paint itself at once for every new value; the window is painted below, when it is due.
-    hpb_progress->setUpdatesEnabled(false);
-    hpb_progress->setValue(percent);
-    hpb_progress->setUpdatesEnabled(true);
-    st_text->setText(step);
-    st_percent->setText(QString::number(percent) + '%');
-    // A paint takes longer than most callers' steps, and the eye needs no more than a few a second.
+    QRegion changed;
+    if (percent != hpb_progress->value()) {
+        // The bar would paint itself at once for every new value; the window is painted below, in one go.
+        hpb_progress->setUpdatesEnabled(false);
+        hpb_progress->setValue(percent);
+        hpb_progress->setUpdatesEnabled(true);
+        st_percent->setText(QString::number(percent) + '%');
+        changed = QRegion(hpb_progress->geometry()) | st_percent->geometry();
+    }
+    if (step != st_text->text()) {
+        st_text->setText(step);
+        changed |= st_text->geometry();
+    }
+    // Serving the display takes longer than most callers' steps, so that is done a few times a second. What
+    // changed is painted at once all the same: the caller may now be starting its longest step.
     constexpr int pause = 40; // milliseconds
-    if (ad_pct < 1 && m_painted.isValid() && !m_painted.hasExpired(pause))
+    if (ad_pct < 1 && m_served.isValid() && !m_served.hasExpired(pause)) {
+        repaint(changed);
         return;
+    }
     paintWhileBusy(this);
-    m_painted.start();
+    m_served.start();
 }
 
 void pub_w_process::ue_close()

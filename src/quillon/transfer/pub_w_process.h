@@ -10,7 +10,7 @@ class Label;
 class Panel;
 class ProgressBar;
 
-// The one progress window. It repaints itself while its caller keeps the thread busy.
+// The one progress window. It paints every new value at once, while its caller keeps the thread busy.
 class pub_w_process : public Window
 {
     Q_OBJECT
@@ -44,6 +44,6 @@ private:
     void offerCancel(bool offered);
 
     Panel *m_frame;
-    QElapsedTimer m_painted;
+    QElapsedTimer m_served;
     bool m_cancelRequested = false;
 };

@@ -29,6 +29,8 @@ public:
     // Appends an item for each row under the parent, by id; gives their number.
     int of_populatelevel(int al_parent);
     std::optional<Identity> of_getidtype(int al_hdl) const;
+    // Why the last retrieval failed; no error once it has succeeded.
+    const DbError &lastError() const { return ids_buffer.lastError(); }
 
     // Adds an item and its row; gives the handle. The position is "last", "sort", "after" or else first.
     virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name,

@@ -98,7 +98,13 @@ bool w_testuser_longin::ue_logon()
     const QString account = dw_logon->text(1, "userid");
     const QString password = trimSpaces(dw_logon->text(1, "userpwd"));
     RowStore dw_user("d_user_check", &sqlca());
-    if (dw_user.retrieve({account, installation::storedAccountPassword(password)}) < 1) {
+    const int matches = dw_user.retrieve({account, installation::storedAccountPassword(password)});
+    // The database's failure is no wrong password, and the user may try again once it is mended.
+    if (matches < 0) {
+        dialogs::message("提示", dw_user.lastError().text);
+        return false;
+    }
+    if (matches == 0) {
         dialogs::message("提示", "账号或密码错误!");
         mayTryAgain();
         return false;

@@ -91,17 +91,23 @@ void w_module::connectModules()
 
 void w_module::opened()
 {
-    if (!of_init())
+    const int modules = of_init();
+    if (modules > 0)
+        return fillModuleBar();
+    if (modules == 0)
         return windows::closeAll();
-    fillModuleBar();
+    // The list has shown the database's message. Only the page closes, so that it can be opened again
+    // once the database answers.
+    m_unreadable = true;
+    close();
 }
 
-bool w_module::of_init()
+int w_module::of_init()
 {
-    if (retrieveForRole(*dw_module) > 0)
-        return true;
-    dialogs::message(context().gs_msgname, "没有给该用户分配功能模块！");
-    return false;
+    const int modules = retrieveForRole(*dw_module);
+    if (modules == 0)
+        dialogs::message(context().gs_msgname, "没有给该用户分配功能模块！");
+    return modules;
 }
 
 void w_module::fillModuleBar()
@@ -130,7 +136,7 @@ void w_module::activated()
 
 bool w_module::closeQuery()
 {
-    return context().gb_allowclose;
+    return context().gb_allowclose || m_unreadable;
 }
 
 void w_module::ue_help()

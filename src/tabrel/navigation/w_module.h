@@ -47,7 +47,8 @@ protected:
 private:
     void connectModules();
     void connectFunctions();
-    bool of_init();
+    // The number of modules, or -1 when they cannot be read.
+    int of_init();
     void fillModuleBar();
     void showModuleOfRow(int row);
     void listFunctionsOffPage(qint64 moduleid);
@@ -58,4 +59,5 @@ private:
     ModuleBanner *m_banner;
     qint64 il_selectedid = 0;
     int il_row = 0; // of the function name that the pointer passed last
+    bool m_unreadable = false;
 };

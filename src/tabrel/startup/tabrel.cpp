@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/db/server_action.h"
 #include "platform/report/printers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -57,16 +58,14 @@ void upgradeAccountSet()
     }
     if (!dialogs::confirm("提示",
                           "将把账套“" + context().gs_zt_mc +
-                              "”升级为本版本的表结构和菜单。升级前请先备份账套。\n是否现在升级？",
+                              "”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？",
                           2))
         return;
     WindowFunctions::pub_f_process_init("升级账套");
-    const UpgradeRun::Outcome outcome = f_autoupdate();
+    const UpgradeResult result = f_autoupdate();
     WindowFunctions::pub_f_process_stop();
-    if (outcome == UpgradeRun::Outcome::Upgraded)
-        dialogs::message("提示", "账套升级完成");
-    else if (outcome == UpgradeRun::Outcome::AlreadyCurrent)
-        dialogs::message("提示", "账套已是本版本的，无需升级");
+    const bool fine = result.outcome != UpgradeRun::Outcome::Failed;
+    dialogs::message("提示", upgradeMessage(result), fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
 }
 
 void choosePrinter()
@@ -97,6 +96,8 @@ bool tabrel::open(const QString &mainWindow)
     // The logins need neither, and asking the print system for its printers can take seconds.
     g_api();
     choosePrinter();
+    // The main window opens on the operator's Enter: all that it reads as it opens is that one action.
+    const server_action::Scope opening;
     return windows::open(mainWindow).window;
 }
 

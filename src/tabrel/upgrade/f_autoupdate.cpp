@@ -1,20 +1,75 @@
 #include "tabrel/upgrade/f_autoupdate.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
+#include "quillon/frame/database_backup.h"
 #include "quillon/util/window_functions.h"
 #include "tabrel/upgrade/upgrade_steps.h"
 
-UpgradeRun::Outcome f_autoupdate()
+UpgradeResult f_autoupdate()
 {
+    // A server that stops answering costs the administrator one time limit, not one for each step.
+    const server_action::Scope action;
     UpgradeRun run(sqlca());
+    const UpgradeRun::Start start = run.prepare();
+    const bool resumed = start == UpgradeRun::Start::Resumed;
+    const auto ended = [&](const QString &backup, bool untouched) {
+        return UpgradeResult{run.outcome(), run.reason(), run.passedOver(), backup, untouched, resumed};
+    };
+    if (start == UpgradeRun::Start::Failed)
+        return ended({}, true);
+    if (start == UpgradeRun::Start::Current) {
+        run.schema("alter table bas_roles add (pz_flag integer, ye_flag integer)");
+        run.endAsCurrent();
+        return ended({}, false);
+    }
+
+    WindowFunctions::pub_f_process("备份账套", Decimal());
+    DatabaseBackup backup;
+    const std::optional<QString> file = backup.run();
+    if (!file)
+        return {UpgradeRun::Outcome::Failed,
+                "升级前的备份没有完成：" + backup.errorText(),
+                {},
+                {},
+                true,
+                resumed};
+    if (start == UpgradeRun::Start::Fresh && !run.begin())
+        return ended(*file, true);
+
     const auto parts = {upgrade_steps::reportsAndFlags, upgrade_steps::importTables, upgrade_steps::companies,
                         upgrade_steps::invoicesAndAccounts, upgrade_steps::settlementsAndCatalogue};
     int done = 0;
     for (const auto part : parts) {
         WindowFunctions::pub_f_process("升级账套",
                                        Decimal::fromUnits(done++ * 100 / qsizetype(parts.size()), 2));
-        if (!part(run))
+        if (!part(run) || run.stopped())
             break;
     }
-    return run.outcome();
+    run.finish();
+    return ended(*file, false);
+}
+
+QString upgradeMessage(const UpgradeResult &result)
+{
+    const QString backup = result.backup.isEmpty() ? QString() : "\n升级前的账套备份在 " + result.backup;
+    switch (result.outcome) {
+    case UpgradeRun::Outcome::AlreadyCurrent:
+        return "账套已是本版本的，无需升级";
+    case UpgradeRun::Outcome::Upgraded:
+        if (result.passedOver.isEmpty())
+            return "账套升级完成" + backup;
+        return "账套升级完成，但以下步骤没有成功，已跳过：\n" + result.passedOver.join('\n') + backup;
+    case UpgradeRun::Outcome::EndedEarly:
+        return "账套升级已结束：" + result.reason +
+               "，说明账套已含较新版本的内容，其后的升级步骤不适用，没有执行。" + backup;
+    case UpgradeRun::Outcome::Failed:
+        const QString again =
+            "\n账套尚未升级完毕。排除原因后请再次升级（以 --upgrade 启动程序），升级将从停下的地方继续。";
+        if (result.untouched)
+            return "账套升级没有开始：" + result.reason + "\n这一次没有改动账套。" +
+                   (result.resumed ? again : QString());
+        return "账套升级没有完成：" + result.reason + again + backup;
+    }
+    return {};
 }

@@ -44,12 +44,12 @@ const char *const companyOfContacts = "update contacts_tbl set company = (select
 bool companies(UpgradeRun &run)
 {
     if (run.count("select count(*) from import_filter_column_main") > 0)
-        return false;
-    if (!run.importFile(fileOf("import_filter_column_main"), "导入匹配主表失败"))
+        return run.endAt("导入匹配主表 import_filter_column_main 中已有数据");
+    if (!run.importFile(fileOf("import_filter_column_main"), "导入匹配主表失败", UpgradeRun::OnFailure::Stop))
         return false;
     if (run.count("select count(*) from import_filter_column") > 0)
-        return false;
-    if (!run.importFile(fileOf("import_filter_column"), "导入匹配从表失败"))
+        return run.endAt("导入匹配从表 import_filter_column 中已有数据");
+    if (!run.importFile(fileOf("import_filter_column"), "导入匹配从表失败", UpgradeRun::OnFailure::Stop))
         return false;
 
     removeFunction2060002(run);

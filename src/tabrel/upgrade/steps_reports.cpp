@@ -76,8 +76,8 @@ bool reportsAndFlags(UpgradeRun &run)
             0)
             std::ignore =
                 cloneFunction(run, report, 203116, {.help = Help::Copied, .clearMethodGrants = true});
-        else if (report.funcid == 203106) // a later release has been here
-            return false;
+        else if (report.funcid == 203106)
+            return run.endAt("功能 203106（费用科目分布表）已有方法");
     }
     for (const int funcid : {203103, 203104}) {
         if (run.count(QString("select count(*) from pub_t_funcmeth where funcid = %1 and methid = 'U'")

@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "tabrel/account_sets/catalogue_files.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 namespace {
@@ -12,79 +13,296 @@ namespace {
 // Relative to the program folder; with the name of the picture it must fit the 40 characters of uppict.
 constexpr Setting pictureFolder{"upgrade", "picture_folder", "pict"};
 
+// While it exists, the set is being upgraded. It holds each step's outcome, in the order of the steps.
+constexpr auto record = "upgrade_journal";
+
+QByteArray keyOf(const QString &text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
+}
+
+QString withValues(const QString &sql, const ValueList &values)
+{
+    QString text = sql;
+    for (const Value &value : values)
+        text += '\n' + (value.isNull() ? QString("null") : value.toText());
+    return text;
+}
+
+QString yesNo(bool ok)
+{
+    return ok ? "1" : "0";
+}
+
 } // namespace
+
+UpgradeRun::Start UpgradeRun::prepare()
+{
+    const SingleRow present =
+        m_db.selectRow("select count(*) from information_schema.tables where table_schema = database()"
+                       " and table_name = ?",
+                       {record});
+    if (present.failed()) {
+        stop(m_db.error().text);
+        return Start::Failed;
+    }
+    if (present[0].toInteger() > 0) {
+        const auto steps =
+            m_db.selectAll(QString("select kind, step, result from %1 order by seq").arg(record));
+        if (!steps) {
+            stop(m_db.error().text);
+            return Start::Failed;
+        }
+        for (const ValueList &step : *steps)
+            m_earlier.append({step[0].toText().toLatin1().append(' ').at(0), step[1].toText().toLatin1(),
+                              step[2].toText()});
+        m_written = int(m_earlier.size());
+        m_recording = true;
+        return Start::Resumed;
+    }
+    // A set without a catalogue is not one of this release either.
+    const SingleRow marker = m_db.selectRow("select count(*) from pub_t_func where funcname = '单位控制'");
+    if (!serverFine())
+        return Start::Failed;
+    return marker.ok() && marker[0].toInteger() > 0 ? Start::Current : Start::Fresh;
+}
+
+bool UpgradeRun::begin()
+{
+    if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
+                                       " step char(32) not null, result varchar(200), primary key (seq))")
+                                   .arg(record))) {
+        stop(m_db.error().text);
+        return false;
+    }
+    m_recording = true;
+    return true;
+}
+
+void UpgradeRun::finish()
+{
+    if (m_outcome == Outcome::Failed || !flush())
+        return;
+    if (!m_db.executeImmediate(QString("drop table %1").arg(record)))
+        stop(m_db.error().text);
+}
+
+void UpgradeRun::endAsCurrent()
+{
+    m_outcome = Outcome::AlreadyCurrent;
+    m_stopped = true;
+}
+
+bool UpgradeRun::endAt(const QString &found)
+{
+    if (!m_stopped) {
+        m_outcome = Outcome::EndedEarly;
+        m_reason = found;
+        m_stopped = true;
+    }
+    return false;
+}
+
+std::optional<QString> UpgradeRun::recorded(char kind, const QString &text)
+{
+    if (m_next >= m_earlier.size())
+        return std::nullopt;
+    const Step &step = m_earlier[m_next];
+    if (step.kind != kind || step.key != keyOf(text)) {
+        stop(QString("账套的升级记录（第 %1 步）与本程序的升级步骤不符").arg(m_next + 1));
+        return QString();
+    }
+    ++m_next;
+    return step.result;
+}
+
+void UpgradeRun::note(char kind, const QString &text, const QString &result)
+{
+    if (m_recording)
+        m_unwritten.append({kind, keyOf(text), result});
+}
+
+// The outcomes noted since the last commit go into the same transaction as the work that they led to.
+bool UpgradeRun::flush()
+{
+    if (m_unwritten.isEmpty() && !m_db.hasPendingWrites())
+        return true;
+    for (const Step &step : std::as_const(m_unwritten)) {
+        if (!m_db.execute(
+                QString("insert into %1 (seq, kind, step, result) values (?, ?, ?, ?)").arg(record),
+                {m_written + 1, QString(QChar(step.kind)), QString::fromLatin1(step.key), step.result})) {
+            stop(m_db.error().text);
+            return false;
+        }
+        ++m_written;
+    }
+    if (!m_db.commit()) {
+        stop(m_db.error().text);
+        return false;
+    }
+    m_unwritten.clear();
+    return true;
+}
+
+bool UpgradeRun::serverFine()
+{
+    if (!m_db.error().isServerTrouble())
+        return true;
+    stop(m_db.error().text);
+    return false;
+}
+
+void UpgradeRun::stop(const QString &reason)
+{
+    m_db.rollback();
+    m_outcome = Outcome::Failed;
+    m_reason = reason;
+    m_stopped = true;
+}
+
+void UpgradeRun::fail(const QString &title, const QString &text, const QString &detail)
+{
+    stop(detail.isEmpty() ? text : text + "（" + detail + "）");
+    dialogs::message(title, text);
+}
 
 void UpgradeRun::schema(const QString &ddl)
 {
-    std::ignore = m_db.executeImmediate(ddl);
+    if (m_stopped || recorded('S', ddl) || !flush())
+        return;
+    const bool done = m_db.executeImmediate(ddl);
+    if (!done && !serverFine())
+        return;
+    note('S', ddl, yesNo(done));
+    flush();
 }
 
 qint64 UpgradeRun::count(const QString &select)
 {
+    if (m_stopped)
+        return m_count;
+    if (const auto earlier = recorded('C', select))
+        return m_count = earlier->toLongLong();
     if (const SingleRow row = m_db.selectRow(select); row.ok())
         m_count = row[0].toInteger();
+    else if (!serverFine())
+        return m_count;
+    note('C', select, QString::number(m_count));
     return m_count;
 }
 
 QString UpgradeRun::lowestId(const QString &table)
 {
-    const SingleRow row = m_db.selectRow("select id from " + table + " order by id limit 1");
-    return row.ok() ? row[0].toText() : "0";
+    const QString select = "select id from " + table + " order by id limit 1";
+    if (m_stopped)
+        return "0";
+    if (const auto earlier = recorded('L', select))
+        return *earlier;
+    const SingleRow row = m_db.selectRow(select);
+    if (row.failed() && !serverFine())
+        return "0";
+    const QString id = row.ok() ? row[0].toText() : "0";
+    note('L', select, id);
+    return id;
 }
 
 bool UpgradeRun::statement(const QString &sql, const ValueList &values)
 {
-    return m_db.execute(sql, values);
+    if (m_stopped)
+        return false;
+    const QString text = withValues(sql, values);
+    if (const auto earlier = recorded('X', text))
+        return *earlier == "1";
+    const bool done = m_db.execute(sql, values);
+    if (!done && !serverFine())
+        return false;
+    note('X', text, yesNo(done));
+    return done;
 }
 
 void UpgradeRun::thenCommit(const QString &sql, const ValueList &values)
 {
-    std::ignore = m_db.execute(sql, values);
+    std::ignore = statement(sql, values);
     commit();
 }
 
 void UpgradeRun::commitOrRollback(const QString &sql, const ValueList &values)
 {
-    if (!m_db.execute(sql, values) || !m_db.commit())
-        m_db.rollback();
+    if (statement(sql, values))
+        commit();
+    else
+        rollback();
 }
 
 bool UpgradeRun::commitOrStop(const QString &sql, const ValueList &values, const QString &title,
                               const QString &text)
 {
-    if (m_db.execute(sql, values) && m_db.commit())
-        return true;
-    fail(title, text);
+    if (statement(sql, values)) {
+        commit();
+        return !m_stopped;
+    }
+    if (!m_stopped)
+        fail(title, text, m_db.error().text);
     return false;
 }
 
 void UpgradeRun::commit()
 {
-    if (!m_db.commit())
-        m_db.rollback();
+    if (m_stopped || recorded('K', {}))
+        return;
+    note('K', {});
+    flush();
+}
+
+void UpgradeRun::rollback()
+{
+    if (m_stopped || recorded('R', {}))
+        return;
+    m_db.rollback();
+    note('R', {});
 }
 
 bool UpgradeRun::importFile(const catalogue_files::TextTable &table, const QString &message,
-                            bool rowsRequired)
+                            OnFailure onFailure, bool rowsRequired)
 {
+    if (m_stopped)
+        return false;
+    const QString key = "import " + table.table + " from " + table.file;
+    // "1", or "0" and what went wrong.
+    if (const auto earlier = recorded('I', key)) {
+        if (*earlier == "1")
+            return true;
+        m_passedOver << earlier->mid(1);
+        rollback();
+        return false;
+    }
     const QString path = paths::programFolder() + '/' + table.file;
-    if (!rowsRequired && !QFile::exists(path))
+    const bool exists = QFile::exists(path);
+    const std::optional<int> rows =
+        exists || rowsRequired ? catalogue_files::insertRows(m_db, table, path) : std::optional(0);
+    if (rows && (*rows > 0 || !rowsRequired)) {
+        note('I', key, "1");
         return true;
-    const std::optional<int> rows = catalogue_files::insertRows(m_db, table, path);
-    if (rows && (*rows > 0 || !rowsRequired))
-        return true;
-    fail("提示", message);
+    }
+    if (!serverFine())
+        return false;
+    const QString why = m_db.error().code ? m_db.error().text : "内容不合格式";
+    const QString detail = !exists ? "找不到文件 " + table.file
+                           : rows  ? "文件 " + table.file + " 没有数据"
+                                   : "文件 " + table.file + "：" + why;
+    if (onFailure == OnFailure::Stop) {
+        fail("提示", message, detail);
+        return false;
+    }
+    const QString passedOver = message + "（" + detail + "）";
+    note('I', key, "0" + passedOver.left(90));
+    rollback();
+    m_passedOver << passedOver;
+    dialogs::message("提示", message);
     return false;
 }
 
 QString UpgradeRun::picture(const QString &file)
 {
     return pictureFolder.value() + '/' + file;
-}
-
-void UpgradeRun::fail(const QString &title, const QString &text)
-{
-    m_db.rollback();
-    m_outcome = Outcome::Failed;
-    dialogs::message(title, text);
 }

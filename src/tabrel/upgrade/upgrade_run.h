@@ -15,18 +15,43 @@ struct BoundStatement {
 };
 
 // The forms of an upgrade's steps, on the connection to the account set. A step that the set has taken
-// already, or that finds no table for it, fails and is passed over unless its form says otherwise.
+// already, or that finds no table for it, fails and is passed over unless its form says otherwise; a step
+// that the server fails (lost, silent, a lock waited on too long) ends the upgrade there.
+//
+// Each step's outcome is recorded in the set together with the commit that follows it, and the set counts
+// as upgraded only once the record has been removed at the end. An upgrade that was cut off therefore
+// passes over what it had committed, deciding as it decided then, and goes on from there; so it ends as
+// one that was never cut off, and adds nothing twice.
 class UpgradeRun
 {
 public:
     explicit UpgradeRun(Transaction &db) : m_db(db) {}
 
-    Transaction &db() { return m_db; }
-
-    enum class Outcome { Upgraded, AlreadyCurrent, Failed };
+    enum class Outcome {
+        Upgraded,
+        AlreadyCurrent,
+        EndedEarly, // at an exit guard: the set holds a later release's rows of the steps that follow
+        Failed,
+    };
     Outcome outcome() const { return m_outcome; }
+    // Why it failed or ended early, in Chinese.
+    QString reason() const { return m_reason; }
+    // The steps that failed without ending the upgrade, by their messages.
+    QStringList passedOver() const { return m_passedOver; }
+    bool stopped() const { return m_stopped; }
+
+    enum class Start { Fresh, Resumed, Current, Failed };
+    // Where the set stands, without changing it.
+    Start prepare();
+    // Before the first step of a fresh upgrade: from here on the set is marked as being upgraded.
+    [[nodiscard]] bool begin();
+    // After the last step, or an exit guard: the set counts as upgraded, unless a step has failed.
+    void finish();
+
     // The set is of this release or has been upgraded before.
-    void endAsCurrent() { m_outcome = Outcome::AlreadyCurrent; }
+    void endAsCurrent();
+    // An exit guard has found what a later release has done; gives false, for the step to return.
+    bool endAt(const QString &found);
 
     // DDL. Its outcome does not matter; MariaDB commits what is pending before it.
     void schema(const QString &ddl);
@@ -46,20 +71,43 @@ public:
     [[nodiscard]] bool commitOrStop(const QString &sql, const ValueList &values, const QString &title,
                                     const QString &text);
     void commit();
+    void rollback();
 
     // Inserts the rows of a file of the program folder, without a commit. A missing file gives no rows.
-    // False when a row is refused, or, with `rowsRequired`, when no row could be read; the work since
-    // the last commit is then rolled back and the message shown.
+    // It fails when a row is refused, or, with `rowsRequired`, when no row could be read; the work since
+    // the last commit is then rolled back and the message shown. A failure with `Stop` ends the upgrade.
+    enum class OnFailure { Stop, GoOn };
     [[nodiscard]] bool importFile(const catalogue_files::TextTable &table, const QString &message,
-                                  bool rowsRequired = false);
+                                  OnFailure onFailure, bool rowsRequired = false);
 
     // The path that a method's picture file has in the catalogue.
     static QString picture(const QString &file);
 
 private:
-    void fail(const QString &title, const QString &text);
+    struct Step {
+        char kind;
+        QByteArray key;
+        QString result;
+    };
+
+    std::optional<QString> recorded(char kind, const QString &text);
+    void note(char kind, const QString &text, const QString &result = {});
+    bool flush();
+    // False, after ending the upgrade, when the server failed the last statement.
+    bool serverFine();
+    void stop(const QString &reason);
+    void fail(const QString &title, const QString &text, const QString &detail = {});
 
     Transaction &m_db;
     qint64 m_count = 0;
     Outcome m_outcome = Outcome::Upgraded;
+    QString m_reason;
+    QStringList m_passedOver;
+    bool m_stopped = false;
+
+    bool m_recording = false;
+    QList<Step> m_earlier; // what a run that was cut off recorded
+    qsizetype m_next = 0;  // in m_earlier
+    QList<Step> m_unwritten;
+    int m_written = 0;
 };

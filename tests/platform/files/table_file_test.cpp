@@ -272,6 +272,33 @@ book.save(path))py")),
                 ElementsAre("1904-01-01 09:30:00|09:30:00"));
 }
 
+TEST_F(TableFile, spansOfTimeAreReadAsTheirFormatShowsThem)
+{
+    // The first format is a built-in one of both file formats, the others are the workbook's own.
+    const QString cells = R"py(
+cells = [(1.5, '[h]:mm:ss'), (1.5, '[mm]:ss'), (1.25 + 30 / 86400, '[h]"小时"mm"分"ss"秒"'), (51.84 / 86400, '[ss].00'),
+         (-0.75, '[h]:mm'), (0.5, 'h:mm:ss')]
+)py";
+    const auto expected = ElementsAre("36:00:00|2160:00|30小时00分30秒|51.84|-18:00|12:00:00");
+    for (const char *epoch : {"False", "True"}) {
+        EXPECT_THAT(read(madeBy(cells + R"py(
+book = xlwt.Workbook()
+book.dates_1904 = )py" + epoch + R"py(
+sheet = book.add_sheet('a')
+for n, (value, mask) in enumerate(cells): sheet.write(0, n, value, xlwt.easyxf(num_format_str=mask))
+book.save(path))py")),
+                    expected)
+            << "xls " << epoch;
+        EXPECT_THAT(read(madeBy(cells + R"py(
+book = openpyxl.Workbook()
+if )py" + epoch + R"py(: book.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+for n, (value, mask) in enumerate(cells): book.active.cell(1, n + 1, value).number_format = mask
+book.save(path))py")),
+                    expected)
+            << "xlsx " << epoch;
+    }
+}
+
 TEST_F(TableFile, readsXlsNumbersInEachOfTheirRecords)
 {
     // Whole numbers and some decimals go into compact records, several cells to one, and a flag into its own.

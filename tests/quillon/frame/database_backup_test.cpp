@@ -65,6 +65,25 @@ TEST_F(Backup, failsWithinTheTimeLimitWhenTheServerStopsAnswering)
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
 }
 
+// The dump program of a machine whose backup disk is full.
+TEST_F(Backup, aFullDiskIsToldInChineseWithTheFolderAndTheToolsOwnWords)
+{
+    const QTemporaryDir programs;
+    const QString fake = programs.filePath("mariadb-dump");
+    ASSERT_TRUE(
+        paths::writeFile(fake, "#!/bin/sh\necho 'mariadb-dump: Got errno 28 on write' >&2\nexit 2\n"));
+    ASSERT_TRUE(QFile::setPermissions(fake, QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programs.path()) + ':' + path);
+    DatabaseBackup backup;
+    const std::optional<QString> file = backup.run();
+    qputenv("PATH", path);
+    EXPECT_FALSE(file);
+    EXPECT_EQ(backup.errorText(), "备份没有完成：备份文件夹 " + DatabaseBackup::folderOfToday() +
+                                      " 所在的磁盘已满。\nmariadb-dump: Got errno 28 on write");
+    EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(Backup, failsWithAReasonWithoutAConnection)
 {
     sqlca().disconnect();

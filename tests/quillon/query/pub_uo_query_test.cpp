@@ -342,6 +342,149 @@ TEST_F(QueryPanel, theRetrievalArgumentsGetAllTwelveValues)
     EXPECT_EQ(dialogs.lastText(), "从数据库中读取数据失败(Retrieve)！");
 }
 
+// Each branch of the road from a list's retrieval arguments to what the list is retrieved with: which
+// arguments are dates, which heading captions the range, what each slot passes and when nothing is asked.
+TEST_F(QueryPanel, eachKindOfArgumentReachesTheListInItsPlace)
+{
+    QStringList many{"b_billdate", "e_billdate"}, manyColumns{"billdate char(10) 开单日期"};
+    for (int n = 1; n <= 15; ++n) {
+        many << QString("v%1").arg(n);
+        manyColumns << QString("v%1 char(20) 第%1").arg(n);
+    }
+    const struct {
+        const char *name;
+        QStringList arguments;
+        QStringList columns;                           // name, type, heading and perhaps the heading's tag
+        QList<std::pair<const char *, QString>> typed; // into a slot, or a date of the range
+        struct {
+            int dates, values, bvis, height;
+        } laidOut;
+        const char *dateLabel; // of the range, when it is shown
+        QStringList shownSlots;
+        const char *received; // the list's arguments, or nothing when it was not retrieved
+        const char *caption;
+        const char *message;
+    } cases[] = {
+        {"a name that holds date anywhere is a date",
+         {"Begin_UpDate", "end_update", "kh_mc"},
+         {"update datetime 更新", "kh_mc char(100) 客户"},
+         {{"value2", "AB'C"}},
+         {2, 1, 2, 136},
+         "更新:",
+         {"value2"},
+         "2026-03-18 00:00:00|2026-03-18 23:59:59|AB'C",
+         "查询条件：更新在2026-03-18和2026-03-18之间，客户=AB'C",
+         ""},
+        {"the last date's suffix captions the range, which passes no dates but two",
+         {"from_billdate", "kh_mc", "to_billdate", "due_paydate"},
+         {"billdate date 开单日期", "paydate date 付款日期", "kh_mc char(100) 客户"},
+         {{"value2", "甲"}},
+         {3, 1, 4, 136},
+         "付款日期:",
+         {"value2"},
+         "null|null|null|甲",
+         "，客户=甲",
+         ""},
+        {"only dates",
+         {"b_billdate", "e_billdate"},
+         {"billdate date 开单日期"},
+         {},
+         {2, 0, 1, 136},
+         "开单日期:",
+         {},
+         "2026-03-18 00:00:00|2026-03-18 23:59:59",
+         "查询条件：开单日期在2026-03-18和2026-03-18之间",
+         ""},
+        {"past the twelfth, values take no slot and pass %",
+         many,
+         manyColumns,
+         {{"value13", "末"}},
+         {2, 15, 16, 616},
+         "开单日期:",
+         {"value2", "value3", "value4", "value5", "value6", "value7", "value8", "value9", "value10",
+          "value11", "value12", "value13"},
+         "2026-03-18|2026-03-18|%|%|%|%|%|%|%|%|%|%|%|末|%|%|%",
+         "查询条件：开单日期在2026-03-18和2026-03-18之间，第12=末",
+         ""},
+        {"a range of texts with an empty begin",
+         {"b_billdate", "e_billdate", "kh_mc"},
+         {"billdate char(10) 开单日期", "kh_mc char(100) 客户"},
+         {{"begindate", ""}},
+         {2, 1, 2, 136},
+         "开单日期:",
+         {"value2"},
+         "null|2026-03-18|%",
+         "查询条件：开单日期在和2026-03-18之间",
+         ""},
+        {"a blank value passes %, any other as it was typed",
+         {"kh_mc", "bill_no", "bz", "a5"},
+         {"kh_mc char(100) 客户", "bill_no char(50) 单号", "bz char(200) 备注", "a5 char(20) 五"},
+         {{"value2", "   "}, {"value3", "%"}, {"value4", " a "}},
+         {0, 4, 4, 232},
+         nullptr,
+         {"value1", "value2", "value3", "value4"},
+         "%|%|%| a ",
+         "，五= a ",
+         ""},
+        {"a value that breaks its rule stops the query",
+         {"b_billdate", "e_billdate", "kh_mc"},
+         {"billdate date 开单日期", "kh_mc char(100) 客户 nn"},
+         {{"value2", " "}},
+         {2, 1, 2, 136},
+         "开单日期:",
+         {"value2"},
+         nullptr,
+         "",
+         " [客户] 项不能为空,请重新输入!"},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        open("d_test_panel_arguments", false);
+        QStringList columns, selected;
+        for (const QString &column : each.columns) {
+            const QStringList part = column.split(' ');
+            columns
+                << QString(
+                       R"({"name": "%1", "type": "%2", "width": 100, "title": {"text": "%3", "tag": "%4"}})")
+                       .arg(part[0], part[1], part[2], part.value(3));
+            selected << "null";
+        }
+        list->setDefinition(views::definition(
+            QString(R"({"select": "select %1 from dual", "arguments": ["%2"], "columns": [%3]})")
+                .arg(selected.join(", "), each.arguments.join(R"(", ")"), columns.join(", "))));
+        panel->wf_ini(*list);
+        EXPECT_EQ(panel->il_date, each.laidOut.dates);
+        EXPECT_EQ(panel->il_argumentcount, each.laidOut.values);
+        EXPECT_EQ(panel->integer(1, "bvis"), each.laidOut.bvis);
+        EXPECT_EQ(units::geometry(panel).height(), each.laidOut.height);
+        EXPECT_EQ(shown("begindate"), each.dateLabel != nullptr);
+        if (each.dateLabel) {
+            EXPECT_EQ(panel->object("date_t")->text, each.dateLabel);
+        }
+        QStringList shownSlots;
+        for (int n = 1; n <= 13; ++n) {
+            if (shown(QString("value%1").arg(n)))
+                shownSlots << QString("value%1").arg(n);
+        }
+        EXPECT_EQ(shownSlots, each.shownSlots);
+
+        for (const auto &[slot, keys] : each.typed)
+            typeInto(slot, keys);
+        widgets::screenshot(host, QString("pub_uo_query_arguments_%1").arg(&each - cases));
+        widgets::type("\n");
+        QStringList received;
+        for (const Value &argument : list->lastArguments())
+            received << (argument.isNull() ? "null" : argument.toText());
+        EXPECT_EQ(received.join('|'), QString(each.received ? each.received : ""));
+        EXPECT_EQ(list->rowCount(), each.received ? 1 : 0);
+        EXPECT_EQ(panel->is_where, each.caption);
+        EXPECT_EQ(dialogs.takeTexts().join('|'), each.message);
+        if (!each.received) {
+            EXPECT_EQ(panel->currentColumn(), each.typed.last().first) << "the cursor is on the broken value";
+        }
+    }
+}
+
 TEST_F(QueryPanel, defaultKeywordsStandForPartsOfToday)
 {
     wallclock::freeze(QDateTime({2026, 1, 15}, {9, 0}));

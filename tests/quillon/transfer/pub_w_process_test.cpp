@@ -51,6 +51,31 @@ struct PaintCounter : QObject {
     }
 };
 
+// What each label showed whenever it was painted.
+struct PaintedTexts : QObject {
+    QStringList texts;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            texts << static_cast<Label *>(watched)->text();
+        return false;
+    }
+};
+
+TEST(ProgressWindow, theLastValueIsOnTheScreenHoweverSoonItFollows)
+{
+    pub_w_process::advance("导入EXCEL", Decimal::fromUnits(1, 1));
+    PaintedTexts steps, percents;
+    progress()->st_text->installEventFilter(&steps);
+    progress()->st_percent->installEventFilter(&percents);
+    pub_w_process::advance("打开EXCEL", Decimal::fromUnits(12, 2));
+    EXPECT_EQ(steps.texts.value(steps.texts.size() - 1), "正在处理:打开EXCEL");
+    EXPECT_EQ(percents.texts.value(percents.texts.size() - 1), "12%");
+    pub_w_process::advance("打开EXCEL", Decimal::fromUnits(15, 2));
+    EXPECT_EQ(percents.texts.value(percents.texts.size() - 1), "15%");
+    pub_w_process::end();
+}
+
 TEST(ProgressWindow, paintsAtOnceAndLetsNothingElseRun)
 {
     QLineEdit behind;

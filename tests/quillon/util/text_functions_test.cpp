@@ -219,12 +219,13 @@ TEST(Pinyin, MemoryCodesReadEachWordAsAWhole)
         {"豉", "C"},
         {"芎", "X"},
         {"碡蚵蹒", "ZKP"},
+        {"俟菹龈", "SZY"},
         {"行", "X"},
         {"重庆 A4纸，300张", "CQ A4Z，300Z"},
     };
     for (const auto &[name, code] : cases)
         EXPECT_EQ(uo_py::uf_set_firstpy(name), QString(code)) << name;
-    EXPECT_EQ(gnu_pubfunc.wf_getpy("豉芎碡蚵蹒"), "cxzkp");
+    EXPECT_EQ(gnu_pubfunc.wf_getpy("豉芎碡蚵蹒俟菹龈"), "cxzkpszy");
 
     EXPECT_TRUE(PhraseDictionary::instance().isOpen());
     const PhraseDictionary missing("/nonexistent/main.db");

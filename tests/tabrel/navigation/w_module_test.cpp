@@ -189,12 +189,20 @@ TEST_F(Navigation, aRoleWithoutGrantsIsToldAndStays)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"该操员没有分配权限"});
 }
 
-TEST_F(Navigation, modulesThatCannotBeReadEndTheProgram)
+// The failure is the database's, not a role without modules; the page can be opened again once it is mended.
+TEST_F(Navigation, modulesThatCannotBeReadAreToldAndLeaveTheMainWindowOpen)
 {
-    run("drop table pub_t_groupfunc");
-    EXPECT_EQ(widgets::open(std::make_unique<w_main2>()), nullptr);
-    EXPECT_EQ(dialogs.lastText(), "没有给该用户分配功能模块！");
-    EXPECT_TRUE(windows::all().isEmpty());
+    run("rename table pub_t_groupfunc to groupfunc_away");
+    w_main2 *frame = &mainWindow();
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("pub_t_groupfunc")) << qPrintable(told[0]);
+    EXPECT_EQ(windows::all(), QList<Window *>{frame});
+
+    run("rename table groupfunc_away to pub_t_groupfunc");
+    frame->wf_home();
+    EXPECT_TRUE(windows::find("w_module"));
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(Navigation, theMiddleColumnIsCentredOnlyWhenThereIsRoom)

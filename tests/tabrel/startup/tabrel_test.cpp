@@ -78,7 +78,7 @@ TEST_F(StartUp, theUpgradeOptionAsksTheAdministratorOnceAfterTheSignIns)
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_TRUE(start({signIn, goOn, signIn}, true));
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{"将把账套“总店”升级为本版本的表结构和菜单。升级前请先备份账套。\n是否现在升级？",
+              (QStringList{"将把账套“总店”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？",
                            "账套已是本版本的，无需升级"}));
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_FALSE(windows::find("pub_w_process"));

@@ -1,5 +1,11 @@
+#include "platform/core/encodings.h"
+#include "platform/core/ini.h"
+#include "platform/core/settings.h"
 #include "platform/db/sql_text.h"
+#include "quillon/frame/database_backup.h"
 #include "support/login_test.h"
+#include "support/test_database.h"
+#include "support/upgrade_process.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
@@ -33,12 +39,64 @@ QStringList snapshot()
     return tables;
 }
 
+// The set as mariadb-dump writes it, less what two equal sets may differ in: the comments, which name the
+// server and the time, and the tables' next AUTO_INCREMENT values.
+QStringList dump()
+{
+    DatabaseBackup backup;
+    const std::optional<QString> file = backup.run();
+    EXPECT_TRUE(file) << backup.errorText().toStdString();
+    if (!file)
+        return {};
+    QString text = QString::fromUtf8(paths::readFile(*file).value_or(QByteArray()));
+    QFile::remove(*file);
+    text.remove(QRegularExpression(" AUTO_INCREMENT=\\d+"));
+    QStringList lines = text.split('\n');
+    lines.removeIf([](const QString &line) { return line.startsWith("--"); });
+    return lines;
+}
+
+// The lines that only one of the dumps has, as a test's message.
+std::string differences(const QStringList &one, const QStringList &other)
+{
+    QStringList shown;
+    for (const QString &line : one)
+        if (!other.contains(line))
+            shown << "- " + line.left(300);
+    for (const QString &line : other)
+        if (!one.contains(line))
+            shown << "+ " + line.left(300);
+    return shown.mid(0, 20).join('\n').toStdString();
+}
+
+Value tableCount(const QString &table)
+{
+    return sqlca().selectRow("select count(*) from information_schema.tables where table_schema = database()"
+                             " and table_name = ?",
+                             {table})[0];
+}
+
 class Upgrade : public LoginTest
 {
 protected:
     Upgrade()
     {
+        writeFiles();
+        // The statements are quick; a server that keeps silent for this long is taken for lost.
+        EXPECT_TRUE((Setting{"database", "timeout"}.set("2")));
+    }
+
+    void writeFiles()
+    {
         EXPECT_EQ(catalogue_files::writeUpgradeFiles(central.db(), central.name(), folder.path()), QString());
+    }
+
+    // The dump of an old set upgraded in one go.
+    QStringList cleanUpgrade()
+    {
+        openOldSet();
+        EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Upgraded);
+        return dump();
     }
 
     // A set of the older release, which sqlca is connected to.
@@ -61,8 +119,16 @@ protected:
 TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openOldSet());
-    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::Upgraded);
+    const UpgradeResult result = f_autoupdate();
+    EXPECT_EQ(result.outcome, UpgradeRun::Outcome::Upgraded);
     EXPECT_EQ(dialogs.texts(), QStringList());
+    // The backup of the exit, before the first change.
+    EXPECT_TRUE(result.backup.startsWith(DatabaseBackup::folderOfToday()));
+    EXPECT_THAT(paths::readFile(result.backup).value_or("").toStdString(),
+                testing::HasSubstr("CREATE TABLE `pub_t_func`"));
+    EXPECT_THAT(paths::readFile(result.backup).value_or("").toStdString(),
+                testing::Not(testing::HasSubstr("`pageface`")));
+    EXPECT_EQ(upgradeMessage(result), "账套升级完成\n升级前的账套备份在 " + result.backup);
     for (const char *table : {"pageface", "company_tbl", "ysyf_hx", "wl_lb_tbl", "bankcdhp_tbl", "km_lb_tbl"})
         EXPECT_EQ(
             value(QString("select count(*) from information_schema.tables where table_schema = database()"
@@ -170,7 +236,7 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
     }
 
     const QStringList upgraded = snapshot();
-    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::AlreadyCurrent);
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
     EXPECT_EQ(snapshot(), upgraded);
     EXPECT_FALSE(sqlca().hasPendingWrites());
 }
@@ -179,7 +245,7 @@ TEST_F(Upgrade, theStepsOfFunctionsAndMethodsTakeEffectBeforeTheCatalogueIsRepla
 {
     QFile::remove(folder.path("pub_t_userfunc.txt"));
     ASSERT_NO_FATAL_FAILURE(openOldSet());
-    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::Failed);
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
     EXPECT_EQ(dialogs.texts(), QStringList{"导入用户菜单失败"});
     const auto methods = [](int funcid) {
         return value(
@@ -220,28 +286,261 @@ TEST_F(Upgrade, theStepsOfFunctionsAndMethodsTakeEffectBeforeTheCatalogueIsRepla
     EXPECT_FALSE(sqlca().hasPendingWrites());
 }
 
-TEST_F(Upgrade, aStepThatStopsEndsTheUpgradeForGood)
+// Cut off at a step of each part of the upgrade, the set is not taken for upgraded; once the cause has
+// gone, the next run ends with the set that one run would have left.
+TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
+{
+    const QStringList clean = cleanUpgrade();
+    ASSERT_FALSE(clean.isEmpty());
+    std::optional<TestConnection> holder;
+    const QString matching = folder.path("import_filter_colmn_main.txt");
+    const QByteArray matchingRows = paths::readFile(matching).value();
+    struct Cut {
+        const char *where;
+        std::function<void()> make;
+        QString reason;
+        QStringList boxes;
+        std::function<void()> mend;
+    };
+    const QString refusal = "create trigger refused before insert on %1 for each row"
+                            " if new.funcid = %2 then signal sqlstate '45000'; end if";
+    const Cut cuts[] = {
+        {"the grants of function 205025 are refused",
+         [&] { ASSERT_TRUE(sqlca().executeImmediate(refusal.arg("pub_t_userfunc").arg(205025))); },
+         "error1",
+         {"error1"},
+         [] { ASSERT_TRUE(sqlca().executeImmediate("drop trigger refused")); }},
+        {"another user holds the table that a step alters",
+         [&] {
+             ConnectOptions options = testServerOptions();
+             options.database = sqlca().database();
+             holder.emplace(options);
+             holder->value("select count(*) from bill_buy for update");
+         },
+         DbError::lostServerText,
+         {},
+         [&] { holder.reset(); }},
+        {"a row of the matching file is refused",
+         [&] {
+             ASSERT_TRUE(
+                 paths::writeFile(matching, QString(4, '\t').prepend("没有这一列").toUtf8() + "\r\n"));
+         },
+         "导入匹配主表失败",
+         {"导入匹配主表失败"},
+         [&] { ASSERT_TRUE(paths::writeFile(matching, matchingRows)); }},
+        {"a catalogue file is missing",
+         [&] { QFile::remove(folder.path("pub_t_funcmeth.txt")); },
+         "导入工具栏失败（找不到文件 pub_t_funcmeth.txt）",
+         {"导入工具栏失败"},
+         [&] { writeFiles(); }},
+    };
+    for (const Cut &cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        ASSERT_NO_FATAL_FAILURE(cut.make());
+        const UpgradeResult stopped = f_autoupdate();
+        EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
+        EXPECT_THAT(stopped.reason.toStdString(), testing::HasSubstr(cut.reason.toStdString()));
+        EXPECT_EQ(dialogs.takeTexts(), cut.boxes);
+        EXPECT_THAT(upgradeMessage(stopped).toStdString(),
+                    testing::AllOf(testing::HasSubstr("账套升级没有完成"), testing::HasSubstr("尚未升级完毕"),
+                                   testing::HasSubstr(stopped.backup.toStdString())));
+        EXPECT_TRUE(QFile::exists(stopped.backup));
+        EXPECT_FALSE(sqlca().hasPendingWrites());
+
+        ASSERT_NO_FATAL_FAILURE(cut.mend());
+        const UpgradeResult resumed = f_autoupdate();
+        EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        const QStringList after = dump();
+        EXPECT_TRUE(after == clean) << differences(clean, after);
+        EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
+    }
+}
+
+// The program killed while a step waits for a lock: the next run goes on, as after any other cut.
+TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
+{
+    const QStringList clean = cleanUpgrade();
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ConnectOptions options = testServerOptions();
+    options.database = sqlca().database();
+    std::optional<TestConnection> holder(options);
+    holder->value("select count(*) from bill_buy for update");
+    {
+        UpgradeProcess upgrade(folder.path(), sqlca().database());
+        ASSERT_TRUE(upgrade.awaitLockWait(*holder));
+        upgrade.kill();
+    }
+    holder.reset();
+    EXPECT_EQ(value("select count(*) from upgrade_journal where kind = 'K'").toInteger() > 0, true);
+    const UpgradeResult resumed = f_autoupdate();
+    EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
+    const QStringList after = dump();
+    EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
+// The exit guards end the upgrade where a later release has been, and say so; a failed step rolls back
+// its own work and ends it, the steps committed before it staying.
+TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
+{
+    const QString refusal = "create trigger refused before insert on %1 for each row"
+                            " if new.funcid = %2 then signal sqlstate '45000'; end if";
+    const auto withoutUserMenus = [this] { QFile::remove(folder.path("pub_t_userfunc.txt")); };
+    const auto withOneMatchingRow = [this] {
+        ASSERT_TRUE(paths::writeFile(
+            folder.path("import_filter_colmn_main.txt"),
+            "\xFF\xFE" + encodings::encode(u"01\tbill_tbl\tbill_no\r\n", encodings::Encoding::Utf16Le)));
+    };
+    struct Case {
+        const char *where;
+        QStringList prepare;
+        std::function<void()> files;
+        UpgradeRun::Outcome outcome;
+        QString reason;
+        QStringList boxes;
+        QList<std::pair<QString, Value>> after;
+    };
+    const Case cases[] = {
+        {"function 203106 has methods",
+         {"insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')"},
+         {},
+         UpgradeRun::Outcome::EndedEarly,
+         "功能 203106（费用科目分布表）已有方法",
+         {},
+         {{"select count(*) from pub_t_funcmeth where funcid = 203106", 1}, {"table pageface", 0}}},
+        // The guard in front of the page methods passes its block over and the run goes on.
+        {"function 205010 has its next-page method",
+         {"insert into pub_t_funcmeth (funcid, methid, methname) values (205010, 'U', '下页')"},
+         withoutUserMenus,
+         UpgradeRun::Outcome::Failed,
+         "导入用户菜单失败",
+         {"导入用户菜单失败"},
+         {{"select count(*) from pub_t_funcmeth where funcid = 205010 and methid = 'N'", 0},
+          {"select count(*) from pub_t_funcmeth where funcid = 205011 and methid = 'N'", 0},
+          {"table pageface", 1}}},
+        {"the matching table has rows",
+         {"insert into import_filter_column_main (xh) values ('01')"},
+         {},
+         UpgradeRun::Outcome::EndedEarly,
+         "导入匹配主表 import_filter_column_main 中已有数据",
+         {},
+         {{"table pageface", 1}, {"table company_tbl", 0}}},
+        // What the import read before the guard stays.
+        {"the matching rows table has rows",
+         {"insert into import_filter_column (xh) values ('01')"},
+         withOneMatchingRow,
+         UpgradeRun::Outcome::EndedEarly,
+         "导入匹配从表 import_filter_column 中已有数据",
+         {},
+         {{"table company_tbl", 0},
+          {"select count(*) from import_filter_column_main where col_name = 'bill_no'", 1}}},
+        {"function 2070003 is in the catalogue",
+         {"insert into pub_t_func (funcid, funcname, upid) values (2070003, '新功能', 207)"},
+         {},
+         UpgradeRun::Outcome::EndedEarly,
+         "功能目录中已有功能 2070003",
+         {},
+         {{"table wl_type_tbl", 1},
+          {"select count(*) from pub_t_func where funcid = 2070008", 0},
+          {"table parentacc_tbl", 0}}},
+        {"the column settings have document kind 21",
+         {"insert into column_info (col_en, col_cn, bill_xh) values ('bill_no', '单号', 21)"},
+         {},
+         UpgradeRun::Outcome::EndedEarly,
+         "列设置中已有单据类别 21 的列",
+         {},
+         {{"select count(*) from pub_t_func where funcid = 2070008", 1},
+          {"select count(*) from bill_info where bill_xh = 100", 0},
+          {"table parentacc_tbl", 0}}},
+        {"function 205025 is refused",
+         {refusal.arg("pub_t_func").arg(205025)},
+         {},
+         UpgradeRun::Outcome::Failed,
+         "error",
+         {"error"},
+         {{"select count(*) from pub_t_func where funcid = 205025", 0},
+          {"select count(*) from pub_t_func where funcid = 203112", 1},
+          {"table pageface", 0}}},
+        {"function 205025's grants are refused",
+         {refusal.arg("pub_t_userfunc").arg(205025)},
+         {},
+         UpgradeRun::Outcome::Failed,
+         "error1",
+         {"error1"},
+         {{"select count(*) from pub_t_func where funcid = 205025", 1},
+          {"select count(*) from pub_t_userfunc where funcid = 205025", 0},
+          {"table pageface", 0}}},
+        {"function 205017 is refused",
+         {refusal.arg("pub_t_func").arg(205017)},
+         {},
+         UpgradeRun::Outcome::Failed,
+         "error",
+         {"error"},
+         {{"table pageface", 1},
+          {"select count(*) from pub_t_funcmeth where funcid = 205001 and methid = 'I'", 0}}},
+        {"a catalogue file is missing",
+         {},
+         withoutUserMenus,
+         UpgradeRun::Outcome::Failed,
+         "导入用户菜单失败",
+         {"导入用户菜单失败"},
+         {{"select count(*) from pub_t_func where funcid = 2070008", 0},
+          {"select count(*) from pub_t_func where funcid = 205025", 1},
+          {"select count(*) from pub_t_funcmeth where funcid = 205010 and methid = 'N'", 1},
+          {"select count(*) from column_info where bill_xh = 21", 0}}},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.where);
+        // The install would keep a file changed since it wrote it.
+        QFile::remove(folder.path("import_filter_colmn_main.txt"));
+        writeFiles();
+        if (each.files) {
+            ASSERT_NO_FATAL_FAILURE(each.files());
+        }
+        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        for (const QString &statement : each.prepare)
+            ASSERT_TRUE(sqlca().executeImmediate(statement) && sqlca().commit()) << statement.toStdString();
+        const UpgradeResult result = f_autoupdate();
+        EXPECT_EQ(result.outcome, each.outcome);
+        EXPECT_THAT(result.reason.toStdString(), testing::StartsWith(each.reason.toStdString()));
+        EXPECT_EQ(dialogs.takeTexts(), each.boxes);
+        for (const auto &[probe, expected] : each.after) {
+            const Value found = probe.startsWith("table ") ? tableCount(probe.mid(6)) : value(probe);
+            EXPECT_EQ(found.toInteger(), expected.toInteger()) << probe.toStdString();
+        }
+        EXPECT_FALSE(sqlca().hasPendingWrites());
+        const bool ended = each.outcome == UpgradeRun::Outcome::EndedEarly;
+        EXPECT_THAT(upgradeMessage(result).toStdString(),
+                    testing::HasSubstr(ended ? "账套升级已结束" : "尚未升级完毕"));
+        // Only an upgrade that has run to its end, here or at an exit guard, counts as done.
+        EXPECT_EQ(tableCount("upgrade_journal").toInteger(), ended ? 0 : 1);
+    }
+}
+
+TEST_F(Upgrade, aBackupThatFailsStopsItBeforeAnyChange)
 {
     ASSERT_NO_FATAL_FAILURE(openOldSet());
-    ASSERT_TRUE(sqlca().executeImmediate("create trigger refused before insert on pub_t_userfunc for each row"
-                                         " if new.funcid = 205025 then signal sqlstate '45000'; end if"));
-    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::Failed);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].title, "f_update");
-    EXPECT_EQ(dialogs.messages[0].text, "error1");
-    EXPECT_EQ(value("select count(*) from pub_t_func where funcid = 205025"), Value(1));
-    EXPECT_EQ(value("select count(*) from information_schema.tables where table_schema = database()"
-                    " and table_name = 'pageface'"),
-              Value(0));
-    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::AlreadyCurrent);
-    EXPECT_FALSE(sqlca().hasPendingWrites());
+    ASSERT_TRUE(paths::writeFile(folder.path("not_a_folder"), "x"));
+    ini::write("config.ini", "boot", "bakpath", "not_a_folder");
+    const QStringList before = snapshot();
+    const UpgradeResult result = f_autoupdate();
+    EXPECT_EQ(result.outcome, UpgradeRun::Outcome::Failed);
+    EXPECT_TRUE(result.untouched);
+    EXPECT_THAT(
+        upgradeMessage(result).toStdString(),
+        testing::AllOf(testing::HasSubstr("账套升级没有开始：升级前的备份没有完成：无法写入备份文件夹"),
+                       testing::HasSubstr("这一次没有改动账套")));
+    EXPECT_EQ(snapshot(), before);
+    ini::write("config.ini", "boot", "bakpath", "backup");
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Upgraded);
 }
 
 TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 {
     ASSERT_TRUE(connectToDatabase(central.addAccountSet()));
     const QStringList created = snapshot();
-    EXPECT_EQ(f_autoupdate(), UpgradeRun::Outcome::AlreadyCurrent);
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
     EXPECT_EQ(snapshot(), created);
 }
 

@@ -47,8 +47,9 @@ QString DocumentNumbering::proposeCode(const QString &category, int firstLevelLe
 
 std::optional<QString> DocumentNumbering::drawNumber() const
 {
-    return m_rule.isTimestamp() ? m_rule.timestampNumber()
-                                : numbering::drawCode(is_max_tbl, is_qzui, m_rule.xh_len);
+    if (m_rule.isTimestamp())
+        return numbering::drawTimestamp(is_max_tbl, m_rule.datedPrefix());
+    return numbering::drawCode(is_max_tbl, is_qzui, m_rule.xh_len);
 }
 
 bool DocumentNumbering::complete(RowStore &head, const QString &numberColumn) const

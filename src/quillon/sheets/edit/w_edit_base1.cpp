@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/paths.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/input.h"
@@ -10,6 +11,7 @@
 #include "quillon/sheets/lookup/auxiliary_values.h"
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/sheets/record/record.h"
+#include "quillon/util/database_functions.h"
 
 REGISTER_WINDOW(w_edit_base1);
 
@@ -145,9 +147,14 @@ int w_edit_base1::wf_asksave(DataView &adw_dw)
         adw_dw, [this] { return ue_save() == 1; }, dropping);
 }
 
+// The form has told what the database said; this tells the clerk, as every other edit window does, that
+// nothing was saved and that the record waits for another try.
 int w_edit_base1::wf_save(DataView &adw_dw)
 {
-    return record::save(adw_dw);
+    const int result = record::save(adw_dw);
+    if (result == record::notSaved)
+        dialogs::message("提示", failedSaveText("保存失败", "修改", adw_dw.lastError()));
+    return result;
 }
 
 bool w_edit_base1::wf_aftersave(RowState adis_item, const QString &as_tbl, const QString &as_bm,

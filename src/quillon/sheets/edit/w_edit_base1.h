@@ -52,7 +52,7 @@ public:
     // The question about the current row: 1 to go on, -1 to stay, -2 when the new row was removed.
     int wf_asksave(DataView &adw_dw);
     // Writes and commits every change: 1 when the current row was new, 2 when not, -1 after a rollback,
-    // the rows keeping their changes.
+    // the rows keeping their changes and the clerk told so.
     static int wf_save(DataView &adw_dw);
     // Raises the series of the parent code to the serial of a code just saved, for a new record or one
     // whose code changed, and commits that.

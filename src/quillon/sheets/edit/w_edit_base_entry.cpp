@@ -116,8 +116,10 @@ void w_edit_base::enterPressed()
     if (column == is_last_column)
         return;
     lookup->takeHighlighted();
+    // Past the end of the Enter order, or outside it, the next column is this one: a code column then
+    // keeps the cursor for its list, and any other column passes it on as Tab does.
     const qsizetype place = m_layout.is_tab_col.indexOf(column);
-    const QString next = place < 0 ? QString() : m_layout.is_tab_col.value(place + 1, column);
+    const QString next = place < 0 ? column : m_layout.is_tab_col.value(place + 1, column);
     if (column_tags::hasConfiguredList(*dw_browse, next))
         lookup->goTo(next);
     else

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
+#include "quillon/util/database_functions.h"
 
 ColumnSet::ColumnSet() : RowStore("d_column_set", &sqlca()) {}
 
@@ -42,6 +43,6 @@ int ColumnSet::describe(const RowStore &grid, const Element &column, MissingCapt
 bool ColumnSet::store()
 {
     const bool stored = m_read && save();
-    dialogs::message("提示", stored ? "成功" : "失败");
+    dialogs::message("提示", stored ? "成功" : failedSaveText("失败", "布局", lastError()));
     return stored;
 }

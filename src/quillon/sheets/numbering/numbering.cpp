@@ -1,6 +1,7 @@
 #include "quillon/sheets/numbering/numbering.h"
 
 #include "context/context.h"
+#include "platform/core/clock.h"
 #include "platform/db/sql_text.h"
 #include "quillon/sheets/numbering/numbering_rule.h"
 
@@ -104,6 +105,20 @@ std::optional<QString> drawCode(const QString &table, const QString &prefix, int
 {
     const std::optional<qint64> serial = f_draw_no(table, prefix);
     return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
+}
+
+std::optional<QString> drawTimestamp(const QString &table, const QString &prefix)
+{
+    // The wall clock's reading counted as seconds, so that the texts only ever rise, summer time or not. The
+    // series has a name of its own beside the prefix's serials, which another rule may use.
+    static const QString shape = "yyyyMMddHHmmss";
+    const QDateTime now = wallclock::now();
+    const qint64 second = QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
+    if (!sqlca().execute("insert into max_tbl (tbl_name, prefix, max_no) values (?, ?, last_insert_id(?)) "
+                         "on duplicate key update max_no = last_insert_id(greatest(max_no + 1, ?))",
+                         {table, prefix + shape, second, second}))
+        return std::nullopt;
+    return prefix + QDateTime::fromSecsSinceEpoch(sqlca().lastInsertId(), Qt::UTC).toString(shape);
 }
 
 bool noteUsed(const QString &table, const QString &prefix, const QString &code)

@@ -30,6 +30,10 @@ namespace numbering {
 QString padded(qint64 serial, int length);
 // The prefix followed by a newly drawn serial.
 [[nodiscard]] std::optional<QString> drawCode(const QString &table, const QString &prefix, int length);
+// The prefix followed by the date and time to the second, "yyyyMMddHHmmss": now, or the second after the
+// last one that this table and prefix have drawn, so that two saves in one second never share a number.
+// Like a serial, the second stays reserved until the transaction ends.
+[[nodiscard]] std::optional<QString> drawTimestamp(const QString &table, const QString &prefix);
 // Raises the series to a stored code's serial. A code that is not the prefix and digits belongs to no series.
 [[nodiscard]] bool noteUsed(const QString &table, const QString &prefix, const QString &code);
 

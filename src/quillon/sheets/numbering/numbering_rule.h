@@ -11,7 +11,7 @@ struct NumberingRule {
     // Nothing when the table has no rule, or it cannot be read.
     static std::optional<NumberingRule> read(const QString &table);
 
-    // --- Documents. Rule 2 dates the prefix by month, 3 by day and 4 by year; 5 has no serial.
+    // --- Documents. Rule 2 dates the prefix by month, 3 by day and 4 by year; 5 numbers by the second.
     QString datedPrefix() const; // trimmed, in capitals, followed by today's date part
     bool isTimestamp() const { return bmgz_en.trimmed() == "5"; }
     QString timestampNumber() const;

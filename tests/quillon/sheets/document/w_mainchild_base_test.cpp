@@ -117,6 +117,26 @@ TEST_F(DocumentWindow, LinesUnderAnUntouchedHeadAreNumberedByTheRule)
     EXPECT_EQ(value("select count(*) from po_detail"), Value(5));
 }
 
+TEST_F(DocumentWindow, DocumentsSavedInOneSecondTakeTheSecondsThatFollow)
+{
+    run("update bmgz_tbl set bmgz_en = '5' where pj_lb = 'po_main'");
+    open();
+    for (const char *line : {"甲", "乙"}) {
+        startOrder(line);
+        EXPECT_EQ(order->ue_save(), 1) << line;
+    }
+    EXPECT_EQ(rows("select no from po_main order by no"),
+              (QList<ValueList>{{"CG20260305140309"}, {"CG20260305140310"}}));
+
+    // A save that fails gives its second back.
+    run("create trigger refuse before insert on po_detail for each row signal sqlstate '45000'");
+    startOrder("丙");
+    EXPECT_EQ(order->ue_save(), -1);
+    run("drop trigger refuse");
+    EXPECT_EQ(order->ue_save(), 1);
+    EXPECT_EQ(value("select max(no) from po_main"), "CG20260305140311");
+}
+
 // Here the server gives the head its key, but the window does not read it back.
 TEST_F(DocumentWindow, LinesAreNeverWrittenWithoutTheKeyOfTheirHead)
 {

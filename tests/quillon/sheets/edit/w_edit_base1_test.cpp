@@ -205,7 +205,7 @@ TEST_F(LegacyEdit, ARefusedOrUncommittedSaveKeepsTheRecordForAnotherTry)
     form->setCurrentColumn("kh_bm");
     type("KH0002\t南山");
     EXPECT_EQ(window->ue_save(), -1);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"存在重复记录或编码，请检查"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"存在重复记录或编码，请检查", "保存失败"}));
     EXPECT_EQ(form->rowState(3), RowState::NewChanged);
 
     form->setItem(3, "kh_bm", "KH0005");
@@ -213,6 +213,7 @@ TEST_F(LegacyEdit, ARefusedOrUncommittedSaveKeepsTheRecordForAnotherTry)
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(window->ue_save(), -1);
     EXPECT_EQ(form->rowState(3), RowState::NewChanged);
+    EXPECT_EQ(dialogs.lastText(), "保存失败。修改仍在屏幕上，数据库恢复后可以再次保存。");
     dialogs.takeTexts();
     EXPECT_EQ(window->ue_save(), 1);
     EXPECT_EQ(window->savedAs, QList<int>({-1, -1, 1}));
@@ -345,7 +346,7 @@ TEST_F(LegacyLayout, RecordingReplacesTheKindsRowsByTheFormsColumns)
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(window->wf_getvisibleobj_main(designed, 41), -1);
-    EXPECT_EQ(dialogs.lastText(), "失败");
+    EXPECT_EQ(dialogs.lastText(), "保存失败。布局仍在屏幕上，数据库恢复后可以再次保存。");
 }
 
 TEST_F(LegacyEdit, StoringAValueCommitsWhatWasPendingAndAFailureUndoesItAlone)

@@ -252,7 +252,11 @@ TEST_F(EditWindow, AGridOffersItsLookupsInTheCurrentRowAndSavesEveryRow)
         "900, 4, 1)");
     open(1, "d_test_edit_people_grid");
     window->wf_loadsetting_main(*form, 77, 0, 0);
-    type("Q1\n\n\n\n");
+    // The department's code column keeps the cursor for its list: Tab goes on from there.
+    type("Q1\n\n\n");
+    EXPECT_EQ(form->currentRow(), 1);
+    EXPECT_EQ(form->currentColumn(), "dept_bm");
+    type("\t\n");
     ASSERT_EQ(form->currentRow(), 2);
     EXPECT_EQ(list.nextHighlighted(), 2);
 
