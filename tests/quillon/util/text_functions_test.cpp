@@ -208,20 +208,13 @@ TEST(Pinyin, EveryCharacterOfGb2312HasALetter)
 TEST(Pinyin, MemoryCodesReadEachWordAsAWhole)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"中国银行", "ZGYH"},
-        {"重庆火锅", "CQHG"},
-        {"音乐", "YY"},
-        {"会计", "KJ"},
-        {"人参", "RS"},
-        {"长城宽带", "CCKD"},
-        {"银行行长", "YHHZ"},
-        {"豆豉", "DC"},
-        {"豉", "C"},
-        {"芎", "X"},
-        {"碡蚵蹒", "ZKP"},
-        {"俟菹龈", "SZY"},
-        {"行", "X"},
-        {"重庆 A4纸，300张", "CQ A4Z，300Z"},
+        {"中国银行", "ZGYH"}, {"重庆火锅", "CQHG"},
+        {"音乐", "YY"},       {"会计", "KJ"},
+        {"人参", "RS"},       {"长城宽带", "CCKD"},
+        {"银行行长", "YHHZ"}, {"豆豉", "DC"},
+        {"豉", "C"},          {"芎", "X"},
+        {"碡蚵蹒", "ZKP"},    {"俟菹龈", "SZY"},
+        {"行", "X"},          {"重庆 A4纸，300张", "CQ A4Z，300Z"},
     };
     for (const auto &[name, code] : cases)
         EXPECT_EQ(uo_py::uf_set_firstpy(name), QString(code)) << name;
