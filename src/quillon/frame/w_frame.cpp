@@ -83,6 +83,14 @@ w_frame::w_frame()
     ddplb_1->setFont(fonts::font("宋体", -9, 700));
     ddplb_1->setTextColor(colors::rgb(128, 0, 0));
     ddplb_1->onSelectionChanged.replace([this](int index) { wf_choosemodule(index); });
+    // The empty module list of a frame that could not read the modules tries again.
+    ddplb_1->onDropDown.replace([this] {
+        if (!m_modulesUnread)
+            return;
+        m_modulesUnread = !openModules();
+        if (!m_modulesUnread)
+            ue_resize();
+    });
     tv_1->ib_nameaddid = false;
     tv_1->setPictures(
         {"PasteFunction!", "CreateRuntime5!", "Layer!",        "Project!",        "Library5!",
@@ -104,17 +112,23 @@ void w_frame::opened()
 {
     context().mainFrame = this;
     setWindowTitle(context().gs_appname);
-    mdiwallpaper = mdi_1->open("w_module");
-    // A page that could not read the modules has said why and closed. The module list and the tree would
-    // only fail the same way, so the frame stays without them, and the user can exit and sign in again.
-    if (mdiwallpaper && !mdiwallpaper->hasClosed()) {
-        fillModules();
-        expandFirstItems();
-    }
+    m_modulesUnread = !openModules();
     ue_open();
     ue_resize();
     // Once the frame is on the screen, behind the tips.
     events::post(this, "ue_postopen");
+}
+
+// A page that could not read the modules has said why and closed. The module list and the tree would only
+// fail the same way, so the frame stays without them until the user opens the empty module list.
+bool w_frame::openModules()
+{
+    mdiwallpaper = mdi_1->open("w_module");
+    if (!mdiwallpaper || mdiwallpaper->hasClosed())
+        return false;
+    fillModules();
+    expandFirstItems();
+    return true;
 }
 
 // The module list: all modules, then the role's, each with its place in the two lists of names.

@@ -96,6 +96,7 @@ protected:
     void closed() override;
 
 private:
+    bool openModules();
     void fillModules();
     void expandFirstItems();
     void connectTree();
@@ -110,4 +111,5 @@ private:
 
     QSize m_workspace;
     int m_statusHeight = 0;
+    bool m_modulesUnread = false;
 };

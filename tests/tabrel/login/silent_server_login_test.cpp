@@ -1,8 +1,10 @@
 // Signing in while the server does not answer is no wrong password, and can be tried again.
 
+#include "platform/ui/controls/drop_down_list.h"
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/frame/w_frame.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/trees/ou_tvdw.h"
 #include "support/login_test.h"
 #include "support/silent_server.h"
 #include "support/views.h"
@@ -94,13 +96,23 @@ TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAga
 }
 
 // The classic frame's navigation page, module list and tree each read the modules.
-TEST_F(SilentSignIn, aClassicFrameThatCannotReadItsModulesSaysSoOnceAndStays)
+TEST_F(SilentSignIn, aClassicFrameThatCannotReadItsModulesSaysSoOnceAndTriesAgainFromItsModuleList)
 {
     signInAsTheServerStops("w_frame");
     auto *frame = dynamic_cast<w_frame *>(windows::find("w_frame"));
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->documents().isEmpty());
     screenshot(frame, "classic_frame_without_modules");
+
+    // The server answers again: opening the empty module list reads the modules, the page and the tree.
+    click(frame->ddplb_1);
+    settle();
+    EXPECT_GT(frame->ddplb_1->count(), 1);
+    EXPECT_TRUE(windows::find("w_module"));
+    EXPECT_GT(frame->tv_1->firstChild(0), 0);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    screenshot(frame, "classic_frame_after_another_try");
+    press(Qt::Key_Escape);
 }
 
 } // namespace

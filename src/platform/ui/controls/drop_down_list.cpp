@@ -48,6 +48,13 @@ void DropDownList::allowTyping()
     });
 }
 
+void DropDownList::showPopup()
+{
+    onDropDown();
+    if (count() > 0)
+        Control::showPopup();
+}
+
 QRect DropDownList::fitted(const QRect &pixels) const
 {
     return {pixels.topLeft(), QSize(pixels.width(), font().pixelSize() + 9)};

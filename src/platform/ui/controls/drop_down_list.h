@@ -24,6 +24,9 @@ public:
     Event<void(int)> onSelectionChanged;
     // Another text has been chosen, or typed and then confirmed by Enter or by leaving the field.
     Event<void()> onModified;
+    // The list is about to open, by the mouse or the keyboard; a list that is still empty then stays shut.
+    Event<void()> onDropDown;
 
     QRect fitted(const QRect &pixels) const override;
+    void showPopup() override;
 };
