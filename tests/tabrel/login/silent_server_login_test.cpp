@@ -104,6 +104,12 @@ TEST_F(SilentSignIn, aClassicFrameThatCannotReadItsModulesSaysSoOnceAndTriesAgai
     EXPECT_TRUE(frame->documents().isEmpty());
     screenshot(frame, "classic_frame_without_modules");
 
+    // Still silent: the try is told once, within one limit, and the list stays empty and shut.
+    const qint64 ms = whileSilent([&] { click(frame->ddplb_1); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    EXPECT_EQ(frame->ddplb_1->count(), 0);
+
     // The server answers again: opening the empty module list reads the modules, the page and the tree.
     click(frame->ddplb_1);
     settle();
