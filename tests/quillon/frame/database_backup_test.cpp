@@ -5,6 +5,8 @@
 #include "support/shop_test.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -27,6 +29,12 @@ TEST_F(Backup, liesInTheFolderOfTheDayUnderTheConfiguredPath)
 
 TEST_F(Backup, reportsItsProgressAndLeavesNoPasswordBehind)
 {
+    // A temporary folder of this test's own, as other tests' backups may run meanwhile.
+    const QTemporaryDir temporary;
+    const QByteArray systemTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const auto restore = qScopeGuard(
+        [&] { systemTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", systemTemporary); });
     QList<double> progress;
     DatabaseBackup backup;
     backup.onProgress = [&](const QString &text, double done) {
@@ -41,6 +49,7 @@ TEST_F(Backup, reportsItsProgressAndLeavesNoPasswordBehind)
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_GT(progress[progress.size() - 2], 0.9);
     EXPECT_EQ(progress.last(), 1);
+    EXPECT_EQ(QDir::temp().path(), QDir(temporary.path()).path());
     EXPECT_TRUE(QDir::temp().entryList({"tabrel-backup-*"}).isEmpty());
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList({"*.part"}).isEmpty());
 }
