@@ -2,10 +2,13 @@
 
 #include "context/context.h"
 #include "platform/core/paths.h"
+#include "quillon/lists/dw_keysearch.h"
 #include "support/central_schema.h"
 #include "support/program_folder.h"
 #include "support/scripted.h"
 #include "support/widgets.h"
+#include "tabrel/login/login_window.h"
+#include "tabrel/startup/tabrel.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,27 @@ protected:
         widgets::destroyWindows();
         resetContext();
     }
+
+    // Starts the program and takes each login window that opens in turn by the next of the steps.
+    static bool start(const QList<std::function<void()>> &steps, bool upgrade = false,
+                      const QString &mainWindow = "w_main2")
+    {
+        for (const auto &step : steps) {
+            widgets::inNextModal([step](QWidget &window) {
+                if (auto *login = dynamic_cast<LoginWindow *>(&window)) {
+                    ASSERT_TRUE(widgets::waitUntil([&] { return login->dw_logon->rowCount() == 1; }));
+                }
+                step();
+            });
+        }
+        tabrel program;
+        program.upgradeAtStart = upgrade;
+        return program.open(mainWindow);
+    }
+    // Steps: the password of the account, and the first of the operator's; the set highlighted; Esc.
+    static void signIn() { widgets::type("683\n"); }
+    static void goOn() { widgets::type("\n"); }
+    static void giveUp() { widgets::press(Qt::Key_Escape); }
 
     TempProgramFolder folder;
     CentralSchema central;

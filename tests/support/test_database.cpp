@@ -1,5 +1,6 @@
 #include "support/test_database.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,20 @@ QList<ValueList> TestConnection::rows(const QString &sql, const ValueList &value
     if (!found)
         ADD_FAILURE() << sql.toStdString() << "\n" << m_db.error().text.toStdString();
     return found.value_or(QList<ValueList>());
+}
+
+void TestConnection::load(const QByteArray &script)
+{
+    QStringList login{"--no-defaults", "--user=" + m_options.user, "--database=" + m_options.database};
+    login << (m_options.host.startsWith('/') ? "--socket=" + m_options.host : "--host=" + m_options.host);
+    if (!m_options.password.isEmpty())
+        login << "--password=" + m_options.password;
+    QProcess client;
+    client.start("mariadb", login);
+    client.write(script);
+    client.closeWriteChannel();
+    EXPECT_TRUE(client.waitForFinished(60000));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
 }
 
 void TestConnection::dropDatabase(const QString &database)

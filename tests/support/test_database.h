@@ -21,6 +21,8 @@ public:
     // The first column of a select's only row, null for no row.
     Value value(const QString &sql, const ValueList &values = {});
     QList<ValueList> rows(const QString &sql, const ValueList &values = {});
+    // Runs a script, such as a backup, in that database with the database's own client, as a restore does.
+    void load(const QByteArray &script);
 
 protected:
     // Ends the other connections to that database first: one left in a transaction would hold the drop up.

@@ -39,33 +39,71 @@ void loadSettings()
     run.gs_fsdif = ini::read(run.gs_inipath, "app_env", "fsdif");
 }
 
-bool signIn()
+QString resultOf(const char *window, Parcel parameter = {})
 {
-    const auto resultOf = [](const char *window, Parcel parameter = {}) {
-        return windows::open(window, std::move(parameter)).result.text();
-    };
-    // The first window gives the account, which may be any text; only a good sign-in sets gs_account.
-    windows::open("w_testuser_longin");
-    return !context().gs_account.isEmpty() && resultOf("w_database_list", context().gs_account) == "Y" &&
-           resultOf("w_logon") == "Y";
+    return windows::open(window, std::move(parameter)).result.text();
 }
 
-void upgradeAccountSet()
+// A set half-way through an upgrade has tables of neither release, so its windows would fail in ways
+// that hide the cause. Nothing when it cannot be told; the user has then been told why.
+std::optional<bool> upgradeUnfinished()
 {
-    if (context().gs_roleid != administratorRole) {
+    const std::optional<bool> unfinished = UpgradeRun::unfinished(sqlca());
+    if (!unfinished)
+        dialogs::message("提示", "无法确定账套“" + context().gs_zt_mc + "”能否使用：" + sqlca().error().text,
+                         dialogs::Icon::Stop);
+    return unfinished;
+}
+
+void refuseUnfinished()
+{
+    dialogs::message("提示", unfinishedUpgradeMessage(context().gs_zt_mc), dialogs::Icon::Stop);
+}
+
+// Whether the set may be worked in afterwards. An upgrade that did not finish has said so.
+bool upgradeAccountSet(bool unfinished)
+{
+    const bool mayUpgrade = context().gs_roleid == administratorRole;
+    if (!mayUpgrade && !unfinished)
         dialogs::message("提示", "只有系统管理员可以升级账套");
-        return;
+    const QString question = "将把账套“" + context().gs_zt_mc +
+                             "”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？";
+    if (mayUpgrade && dialogs::confirm("提示", question, 2)) {
+        WindowFunctions::pub_f_process_init("升级账套");
+        const UpgradeResult result = f_autoupdate();
+        WindowFunctions::pub_f_process_stop();
+        const bool fine = result.outcome != UpgradeRun::Outcome::Failed;
+        dialogs::message("提示", upgradeMessage(result),
+                         fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
+        return fine;
     }
-    if (!dialogs::confirm("提示",
-                          "将把账套“" + context().gs_zt_mc +
-                              "”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？",
-                          2))
-        return;
-    WindowFunctions::pub_f_process_init("升级账套");
-    const UpgradeResult result = f_autoupdate();
-    WindowFunctions::pub_f_process_stop();
-    const bool fine = result.outcome != UpgradeRun::Outcome::Failed;
-    dialogs::message("提示", upgradeMessage(result), fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
+    if (unfinished)
+        refuseUnfinished();
+    return !unfinished;
+}
+
+// The account set, and then its operator; false when the user has given up. A set that is not fit for
+// work is refused as soon as it is chosen, or after the upgrade that was to finish it, and the user
+// chooses again.
+bool signInToSet(bool upgrading)
+{
+    for (;; connectToCentralSchema()) {
+        if (resultOf("w_database_list", context().gs_account) != "Y")
+            return false;
+        const std::optional<bool> unfinished = upgradeUnfinished();
+        if (!unfinished)
+            continue;
+        if (*unfinished && !upgrading) {
+            refuseUnfinished();
+            continue;
+        }
+        if (resultOf("w_logon") != "Y")
+            return false;
+        if (context().gs_userid == administrator)
+            context().gs_roleid = administratorRole;
+        if (!upgrading || upgradeAccountSet(*unfinished))
+            return true;
+    }
 }
 
 void choosePrinter()
@@ -87,12 +125,12 @@ bool tabrel::open(const QString &mainWindow)
 {
     private_server::restartWhenDead();
     loadSettings();
-    if (!signIn())
+    // The first window gives the account, which may be any text; only a good sign-in sets gs_account.
+    windows::open("w_testuser_longin");
+    if (context().gs_account.isEmpty())
         return false;
-    if (context().gs_userid == administrator)
-        context().gs_roleid = administratorRole;
-    if (upgradeAtStart)
-        upgradeAccountSet();
+    if (!signInToSet(upgradeAtStart))
+        return false;
     // The logins need neither, and asking the print system for its printers can take seconds.
     g_api();
     choosePrinter();

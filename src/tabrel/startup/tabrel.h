@@ -3,6 +3,7 @@
 #include "tabrel/startup/connection_routines.h"
 
 // The application object: it loads the settings and leads through the three logins to the main window.
+// A set whose upgrade has not finished is not worked in: the user goes back to the choice of set.
 class tabrel : public ConnectionRoutines
 {
 public:

@@ -6,6 +6,16 @@
 #include "quillon/util/window_functions.h"
 #include "tabrel/upgrade/upgrade_steps.h"
 
+#include <QDir>
+
+namespace {
+
+const QString howToFinish =
+    "以 --upgrade 启动程序（scripts/run --upgrade），以操作员 9999 登录这个账套并确认升级，"
+    "升级将从停下的地方继续。";
+
+} // namespace
+
 UpgradeResult f_autoupdate()
 {
     // A server that stops answering costs the administrator one time limit, not one for each step.
@@ -13,29 +23,33 @@ UpgradeResult f_autoupdate()
     UpgradeRun run(sqlca());
     const UpgradeRun::Start start = run.prepare();
     const bool resumed = start == UpgradeRun::Start::Resumed;
-    const auto ended = [&](const QString &backup, bool untouched) {
-        return UpgradeResult{run.outcome(), run.reason(), run.passedOver(), backup, untouched, resumed};
+    // The backup is the one that the first try wrote: one of a half-upgraded set would not give the set
+    // back as it was.
+    const auto ended = [&](bool untouched) {
+        return UpgradeResult{run.outcome(), run.reason(), run.passedOver(), run.backup(), untouched, resumed};
     };
     if (start == UpgradeRun::Start::Failed)
-        return ended({}, true);
+        return ended(true);
     if (start == UpgradeRun::Start::Current) {
         run.schema("alter table bas_roles add (pz_flag integer, ye_flag integer)");
         run.endAsCurrent();
-        return ended({}, false);
+        return ended(false);
     }
 
-    WindowFunctions::pub_f_process("备份账套", Decimal());
-    DatabaseBackup backup;
-    const std::optional<QString> file = backup.run();
-    if (!file)
-        return {UpgradeRun::Outcome::Failed,
-                "升级前的备份没有完成：" + backup.errorText(),
-                {},
-                {},
-                true,
-                resumed};
-    if (start == UpgradeRun::Start::Fresh && !run.begin())
-        return ended(*file, true);
+    if (!resumed) {
+        WindowFunctions::pub_f_process("备份账套", Decimal());
+        DatabaseBackup backup;
+        const std::optional<QString> file = backup.run();
+        if (!file)
+            return {UpgradeRun::Outcome::Failed,
+                    "升级前的备份没有完成：" + backup.errorText(),
+                    {},
+                    {},
+                    true,
+                    false};
+        if (!run.begin(*file))
+            return ended(true);
+    }
 
     const auto parts = {upgrade_steps::reportsAndFlags, upgrade_steps::importTables, upgrade_steps::companies,
                         upgrade_steps::invoicesAndAccounts, upgrade_steps::settlementsAndCatalogue};
@@ -47,12 +61,22 @@ UpgradeResult f_autoupdate()
             break;
     }
     run.finish();
-    return ended(*file, false);
+    return ended(false);
+}
+
+QString unfinishedUpgradeMessage(const QString &setName)
+{
+    return "账套“" + setName + "”的升级尚未完成，不能在其中工作。\n要完成升级，请" + howToFinish;
 }
 
 QString upgradeMessage(const UpgradeResult &result)
 {
-    const QString backup = result.backup.isEmpty() ? QString() : "\n升级前的账套备份在 " + result.backup;
+    // A run that a release before this one cut off did not keep the name.
+    const QString backup = !result.backup.isEmpty() ? "\n升级前的账套备份在 " + result.backup
+                           : result.resumed ? "\n升级前的账套备份是第一次升级时写下的，在 " +
+                                                  QDir::cleanPath(DatabaseBackup::folderOfToday() + "..") +
+                                                  " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）"
+                                            : QString();
     switch (result.outcome) {
     case UpgradeRun::Outcome::AlreadyCurrent:
         return "账套已是本版本的，无需升级";
@@ -64,11 +88,9 @@ QString upgradeMessage(const UpgradeResult &result)
         return "账套升级已结束：" + result.reason +
                "，说明账套已含较新版本的内容，其后的升级步骤不适用，没有执行。" + backup;
     case UpgradeRun::Outcome::Failed:
-        const QString again =
-            "\n账套尚未升级完毕。排除原因后请再次升级（以 --upgrade 启动程序），升级将从停下的地方继续。";
+        const QString again = "\n账套尚未升级完毕，还不能在其中工作。排除原因后请再次升级：" + howToFinish;
         if (result.untouched)
-            return "账套升级没有开始：" + result.reason + "\n这一次没有改动账套。" +
-                   (result.resumed ? again : QString());
+            return "账套升级没有开始：" + result.reason + "\n这一次没有改动账套。";
         return "账套升级没有完成：" + result.reason + again + backup;
     }
     return {};

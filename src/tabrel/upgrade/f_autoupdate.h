@@ -6,7 +6,7 @@ struct UpgradeResult {
     UpgradeRun::Outcome outcome = UpgradeRun::Outcome::Failed;
     QString reason;         // why it failed or ended early
     QStringList passedOver; // steps that failed without ending it
-    QString backup;         // the file that holds the set as it was before this run changed it
+    QString backup;         // the file that holds the set as it was before the upgrade's first try changed it
     bool untouched = false; // it failed before its first change
     bool resumed = false;   // it went on with an upgrade that had been cut off
 };
@@ -15,8 +15,11 @@ struct UpgradeResult {
 // function catalogue, which it reads from the text files of the program folder. A set that has been
 // upgraded, or was created by this release, is left as it is. Before its first change it writes a backup
 // of the set; one that fails leaves the set unchanged. An upgrade that was cut off goes on where it
-// stopped. It shows a message of its own only where a step fails.
+// stopped, and writes no second backup. It shows a message of its own only where a step fails.
 UpgradeResult f_autoupdate();
 
 // What the administrator is told at the end: whether the set has been upgraded, and where the backup is.
 QString upgradeMessage(const UpgradeResult &result);
+
+// What the sign-in says of a set whose upgrade has not finished.
+QString unfinishedUpgradeMessage(const QString &setName);

@@ -2,6 +2,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
+#include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
 #include "tabrel/account_sets/catalogue_files.h"
 
@@ -13,8 +14,10 @@ namespace {
 // Relative to the program folder; with the name of the picture it must fit the 40 characters of uppict.
 constexpr Setting pictureFolder{"upgrade", "picture_folder", "pict"};
 
-// While it exists, the set is being upgraded. It holds each step's outcome, in the order of the steps.
+// While it exists, the set is being upgraded. It holds each step's outcome, in the order of the steps,
+// behind a row that names the backup written before the first step.
 constexpr auto record = "upgrade_journal";
+constexpr char backupKind = 'B';
 
 QByteArray keyOf(const QString &text)
 {
@@ -36,26 +39,38 @@ QString yesNo(bool ok)
 
 } // namespace
 
-UpgradeRun::Start UpgradeRun::prepare()
+std::optional<bool> UpgradeRun::unfinished(Transaction &db)
 {
     const SingleRow present =
-        m_db.selectRow("select count(*) from information_schema.tables where table_schema = database()"
-                       " and table_name = ?",
-                       {record});
-    if (present.failed()) {
+        db.selectRow("select count(*) from information_schema.tables where table_schema = database()"
+                     " and table_name = ?",
+                     {record});
+    if (present.failed())
+        return std::nullopt;
+    return present[0].toInteger() > 0;
+}
+
+UpgradeRun::Start UpgradeRun::prepare()
+{
+    const std::optional<bool> resumed = unfinished(m_db);
+    if (!resumed) {
         stop(m_db.error().text);
         return Start::Failed;
     }
-    if (present[0].toInteger() > 0) {
+    if (*resumed) {
         const auto steps =
             m_db.selectAll(QString("select kind, step, result from %1 order by seq").arg(record));
         if (!steps) {
             stop(m_db.error().text);
             return Start::Failed;
         }
-        for (const ValueList &step : *steps)
-            m_earlier.append({step[0].toText().toLatin1().append(' ').at(0), step[1].toText().toLatin1(),
-                              step[2].toText()});
+        for (const ValueList &step : *steps) {
+            const char kind = step[0].toText().toLatin1().append(' ').at(0);
+            if (kind == backupKind)
+                m_backup = step[2].toText();
+            else
+                m_earlier.append({kind, step[1].toText().toLatin1(), step[2].toText()});
+        }
         m_written = int(m_earlier.size());
         m_recording = true;
         return Start::Resumed;
@@ -67,14 +82,18 @@ UpgradeRun::Start UpgradeRun::prepare()
     return marker.ok() && marker[0].toInteger() > 0 ? Start::Current : Start::Fresh;
 }
 
-bool UpgradeRun::begin()
+// The mark and the name of the backup come into being together, so that no cut can leave a mark that
+// does not name it.
+bool UpgradeRun::begin(const QString &backup)
 {
     if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
-                                       " step char(32) not null, result varchar(200), primary key (seq))")
-                                   .arg(record))) {
+                                       " step char(32) not null, result varchar(1000), primary key (seq))"
+                                       " select 0 as seq, '%2' as kind, '' as step, %3 as result")
+                                   .arg(record, QChar(backupKind), sql::literal(backup)))) {
         stop(m_db.error().text);
         return false;
     }
+    m_backup = backup;
     m_recording = true;
     return true;
 }

@@ -40,11 +40,17 @@ public:
     QStringList passedOver() const { return m_passedOver; }
     bool stopped() const { return m_stopped; }
 
+    // Whether the set is half-way through an upgrade; nothing when the server could not say.
+    static std::optional<bool> unfinished(Transaction &db);
+
     enum class Start { Fresh, Resumed, Current, Failed };
     // Where the set stands, without changing it.
     Start prepare();
-    // Before the first step of a fresh upgrade: from here on the set is marked as being upgraded.
-    [[nodiscard]] bool begin();
+    // Before the first step of a fresh upgrade, with the backup of the set as it was: from here on the set
+    // is marked as being upgraded, and the mark names that backup.
+    [[nodiscard]] bool begin(const QString &backup);
+    // The backup that the first try of the upgrade wrote; empty when the mark does not name it.
+    QString backup() const { return m_backup; }
     // After the last step, or an exit guard: the set counts as upgraded, unless a step has failed.
     void finish();
 
@@ -106,6 +112,7 @@ private:
     bool m_stopped = false;
 
     bool m_recording = false;
+    QString m_backup;
     QList<Step> m_earlier; // what a run that was cut off recorded
     qsizetype m_next = 0;  // in m_earlier
     QList<Step> m_unwritten;

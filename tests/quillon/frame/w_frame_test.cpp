@@ -23,7 +23,6 @@
 #include "tabrel/main_window/w_main2.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -383,17 +382,7 @@ protected:
         const QByteArray text = dump.readAll();
         EXPECT_FALSE(text.contains("USE `") || text.contains("CREATE DATABASE"))
             << "it loads into any database, not only its own";
-        const ConnectOptions server = testServerOptions();
-        QStringList login{"--no-defaults", "--user=" + server.user, "--database=" + restored.name()};
-        login << (server.host.startsWith('/') ? "--socket=" + server.host : "--host=" + server.host);
-        if (!server.password.isEmpty())
-            login << "--password=" + server.password;
-        QProcess client;
-        client.start("mariadb", login);
-        client.write(text);
-        client.closeWriteChannel();
-        EXPECT_TRUE(client.waitForFinished(60000));
-        EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+        restored.load(text);
         return restored
             .value("select count(*) from information_schema.tables where table_schema = database()")
             .toInt();

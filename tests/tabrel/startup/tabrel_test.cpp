@@ -23,27 +23,6 @@ protected:
         boot::write("aly_acc", "admin");
         boot::write("user", "9999");
     }
-
-    // The keys typed in each login window in turn.
-    static bool start(const QList<std::function<void()>> &steps, bool upgrade = false,
-                      const QString &mainWindow = "w_main2")
-    {
-        for (const auto &step : steps) {
-            inNextModal([step](QWidget &window) {
-                if (auto *login = dynamic_cast<LoginWindow *>(&window)) {
-                    ASSERT_TRUE(waitUntil([&] { return login->dw_logon->rowCount() == 1; }));
-                }
-                step();
-            });
-        }
-        tabrel program;
-        program.upgradeAtStart = upgrade;
-        return program.open(mainWindow);
-    }
-
-    static void signIn() { type("683\n"); }
-    static void goOn() { type("\n"); }
-    static void giveUp() { press(Qt::Key_Escape); }
 };
 
 TEST_F(StartUp, aRefusalInAnyLoginOpensNothingFurther)

@@ -9,9 +9,11 @@
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
+#include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/upgrade/f_autoupdate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -114,6 +116,29 @@ protected:
     }
 
     static Value value(const QString &sql) { return sqlca().selectRow(sql)[0]; }
+
+    // The backups of the set that sqlca is connected to.
+    static QStringList backupsOfTheSet()
+    {
+        const QString folder = DatabaseBackup::folderOfToday();
+        QStringList files = QDir(folder).entryList({sqlca().database() + "-*.sql"}, QDir::Files);
+        for (QString &file : files)
+            file.prepend(folder);
+        return files;
+    }
+
+    // Holds a table that an early step alters while the upgrade runs in a process of its own, and kills
+    // that process as the step waits.
+    void killTheUpgradePartWay()
+    {
+        ConnectOptions options = testServerOptions();
+        options.database = sqlca().database();
+        TestConnection holder(options);
+        holder.value("select count(*) from bill_buy for update");
+        UpgradeProcess upgrade(folder.path(), sqlca().database());
+        ASSERT_TRUE(upgrade.awaitLockWait(holder));
+        upgrade.kill();
+    }
 };
 
 TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
@@ -345,13 +370,15 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
         EXPECT_THAT(upgradeMessage(stopped).toStdString(),
                     testing::AllOf(testing::HasSubstr("账套升级没有完成"), testing::HasSubstr("尚未升级完毕"),
                                    testing::HasSubstr(stopped.backup.toStdString())));
-        EXPECT_TRUE(QFile::exists(stopped.backup));
+        EXPECT_EQ(backupsOfTheSet(), QStringList{stopped.backup});
         EXPECT_FALSE(sqlca().hasPendingWrites());
 
         ASSERT_NO_FATAL_FAILURE(cut.mend());
         const UpgradeResult resumed = f_autoupdate();
         EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
         EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        EXPECT_EQ(upgradeMessage(resumed), "账套升级完成\n升级前的账套备份在 " + stopped.backup);
+        EXPECT_EQ(backupsOfTheSet(), QStringList{stopped.backup});
         const QStringList after = dump();
         EXPECT_TRUE(after == clean) << differences(clean, after);
         EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
@@ -363,21 +390,76 @@ TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
 {
     const QStringList clean = cleanUpgrade();
     ASSERT_NO_FATAL_FAILURE(openOldSet());
-    ConnectOptions options = testServerOptions();
-    options.database = sqlca().database();
-    std::optional<TestConnection> holder(options);
-    holder->value("select count(*) from bill_buy for update");
-    {
-        UpgradeProcess upgrade(folder.path(), sqlca().database());
-        ASSERT_TRUE(upgrade.awaitLockWait(*holder));
-        upgrade.kill();
-    }
-    holder.reset();
+    ASSERT_NO_FATAL_FAILURE(killTheUpgradePartWay());
     EXPECT_EQ(value("select count(*) from upgrade_journal where kind = 'K'").toInteger() > 0, true);
+    // As a release that did not keep the backup's name would have left it: the message says where to look.
+    ASSERT_TRUE(sqlca().execute("delete from upgrade_journal where kind = 'B'") && sqlca().commit());
     const UpgradeResult resumed = f_autoupdate();
     EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
+    EXPECT_EQ(upgradeMessage(resumed), "账套升级完成\n升级前的账套备份是第一次升级时写下的，在 " +
+                                           folder.path("backup") +
+                                           " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）");
     const QStringList after = dump();
     EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
+// A set whose upgrade was cut off is not worked in, from either frame, by the administrator or a clerk,
+// nor right after a try to finish it that failed; the one that finishes it opens it. Each names the backup
+// that the first try wrote, and that gives the old set back.
+TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    const QString set = sqlca().database();
+    central.run("insert into user_database_tbl values (?, ?, '老账套', '')", {CentralSchema::account, set});
+    ASSERT_TRUE(sqlca().execute("update bas_operators set pwd = '683'") && sqlca().commit());
+    const QStringList old = dump();
+    ASSERT_NO_FATAL_FAILURE(killTheUpgradePartWay());
+    const QStringList backups = backupsOfTheSet();
+    ASSERT_EQ(backups.size(), 1);
+    const QString named = "\n升级前的账套备份在 " + backups[0];
+
+    boot::write("aly_acc", CentralSchema::account);
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    const QString refused = unfinishedUpgradeMessage("老账套");
+    const auto atTheSetList = [] {
+        EXPECT_TRUE(windows::find("w_database_list"));
+        giveUp();
+    };
+    for (const char *frame : {"w_main2", "w_frame"}) {
+        SCOPED_TRACE(frame);
+        EXPECT_FALSE(start({signIn, goOn, atTheSetList}, false, frame));
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
+        EXPECT_FALSE(windows::find(frame));
+    }
+    boot::write("user", "0001");
+    EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
+
+    boot::write("user", "9999");
+    QFile::remove(folder.path("pub_t_func.txt"));
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true, "w_frame"));
+    const QStringList failed = dialogs.takeTexts();
+    ASSERT_EQ(failed.size(), 3);
+    EXPECT_EQ(failed[1], "导入二级菜单失败");
+    EXPECT_THAT(failed[2].toStdString(),
+                testing::AllOf(testing::StartsWith("账套升级没有完成：导入二级菜单失败"),
+                               testing::EndsWith(named.toStdString())));
+    EXPECT_FALSE(windows::find("w_frame"));
+
+    writeFiles();
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(start({signIn, goOn, signIn}, true));
+    const QString finished = dialogs.takeTexts().value(1);
+    EXPECT_EQ(finished, "账套升级完成" + named);
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_EQ(backupsOfTheSet(), backups);
+
+    TestDatabase restored;
+    restored.load(paths::readFile(finished.section("升级前的账套备份在 ", 1)).value_or(QByteArray()));
+    ASSERT_TRUE(sqlca().connect(restored.options()));
+    const QStringList again = dump();
+    EXPECT_TRUE(again == old) << differences(old, again);
 }
 
 // The exit guards end the upgrade where a later release has been, and say so; a failed step rolls back
