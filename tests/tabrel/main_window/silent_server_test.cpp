@@ -9,15 +9,63 @@
 #include "support/delivery_notes.h"
 #include "support/silent_server.h"
 #include "support/toolbar.h"
+#include "support/views.h"
 #include "support/widgets.h"
 #include "tabrel/main_window/w_main2.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <optional>
 
 namespace {
+
+// Stops the server from a thread of its own as soon as a connection of its own finds the select give 1: in
+// the middle of an action, as a server that hangs. That connection sees what others have not committed yet.
+class StopWhen
+{
+public:
+    StopWhen(PrivateServer &server, const QString &select)
+        : m_watching([this, &server, select] {
+              Transaction watcher;
+              if (!watcher.connect(server.options()) ||
+                  !watcher.execute("set session transaction isolation level read uncommitted"))
+                  return;
+              for (; !m_done; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+                  if (watcher.selectRow(select)[0] == Value(1)) {
+                      server.pause();
+                      m_stopped = true;
+                      return;
+                  }
+              }
+          })
+    {}
+    StopWhen(const StopWhen &) = delete;
+    ~StopWhen() { stop(); }
+
+    // Whether it stopped the server.
+    bool stop()
+    {
+        m_done = true;
+        if (m_watching.joinable())
+            m_watching.join();
+        return m_stopped;
+    }
+
+private:
+    std::atomic<bool> m_done = false;
+    std::atomic<bool> m_stopped = false;
+    std::thread m_watching;
+};
+
+QStringList column(const RowStore &list, const QString &name)
+{
+    QStringList texts;
+    for (int row = 1; row <= list.rowCount(); ++row)
+        texts << list.text(row, name);
+    return texts;
+}
 
 class SilentServer : public SilentServerTest
 {
@@ -53,16 +101,68 @@ protected:
     }
 };
 
-TEST_F(SilentServer, aListsRefreshReportsWithinOneLimit)
+// The rows are still stored, and the list does not look as if they were gone.
+TEST_F(SilentServer, aListsRefreshReportsOnceWithinOneLimitAndKeepsTheRows)
 {
     auto *frame = widgets::open(std::make_unique<w_main2>());
     auto &list = launch<MasterList>(*frame, 206003);
+    const QStringList shown = column(*list.dw_browse, "cp_mc");
+    ASSERT_EQ(shown.size(), 3);
     const qint64 ms = whileSilent([&] { toolbar::click(*list.dw_toolbar, "刷新"); });
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
-    expectToldOfTheServer(DbError::lostServerText);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    EXPECT_EQ(column(*list.dw_browse, "cp_mc"), shown);
+    widgets::screenshot(frame, "list_after_failed_refresh");
 
     toolbar::click(*list.dw_toolbar, "刷新");
     EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(column(*list.dw_browse, "cp_mc"), shown);
+}
+
+// One message says that nothing was imported, and why; the list shows what is stored.
+TEST_F(SilentServer, anImportThatTheServerStopsHalfWayIsToldOnceAndTheListKeepsItsRows)
+{
+    QString lines = "货品名称,规格\n";
+    for (int row = 1; row <= 500; ++row)
+        lines += QString("导入货品%1,M%1\n").arg(row);
+    QFile file(folder.path("货品.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.toUtf8());
+    file.close();
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &list = launch<MasterList>(*frame, 206003);
+    const QStringList shown = column(*list.dw_browse, "cp_mc");
+
+    dialogs.pickFile(file.fileName());
+    {
+        StopWhen halfWay(
+            server, QString("select count(*) >= %1 from %2.cp_tbl").arg(shown.size() + 250).arg(shop.name()));
+        toolbar::click(*list.dw_toolbar, "导入");
+        ASSERT_TRUE(halfWay.stop()) << "the import ended before the server was stopped: "
+                                    << qPrintable(dialogs.texts().join('|'));
+    }
+    server.resume();
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told[0].startsWith("没有导入任何数据。\n")) << qPrintable(told[0]);
+    EXPECT_TRUE(told[0].endsWith(DbError::lostServerText)) << qPrintable(told[0]);
+    EXPECT_EQ(column(*list.dw_browse, "cp_mc"), shown);
+    EXPECT_FALSE(list.dw_browse->hasChanges());
+    EXPECT_EQ(shop.value("select count(*) from cp_tbl"), Value(shown.size()));
+}
+
+// A list whose read asked for other rows than those shown says in itself that it could not be read.
+TEST_F(SilentServer, aListThatCouldNotReadOtherRowsSaysSoInItself)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &list = launch<MasterList>(*frame, 206003);
+    whileSilent([&] { list.dw_browse->retrieve({"no such arguments"}); });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    EXPECT_EQ(list.dw_browse->rowCount(), 0);
+    EXPECT_TRUE(list.dw_browse->isUnread());
+    widgets::screenshot(frame, "list_that_could_not_be_read");
+    toolbar::click(*list.dw_toolbar, "刷新");
+    EXPECT_FALSE(list.dw_browse->isUnread());
 }
 
 TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
