@@ -11,7 +11,12 @@
 #include "support/toolbar.h"
 #include "support/views.h"
 #include "support/widgets.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/account_sets/w_create_database.h"
 #include "tabrel/main_window/w_main2.h"
+#include "tabrel/navigation/function_page.h"
+#include "tabrel/navigation/module_bar.h"
+#include "tabrel/navigation/w_module.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -65,6 +70,17 @@ QStringList column(const RowStore &list, const QString &name)
     for (int row = 1; row <= list.rowCount(); ++row)
         texts << list.text(row, name);
     return texts;
+}
+
+// The captions of the cards that the role may click.
+QStringList grantedCards(const w_module &page)
+{
+    QStringList captions;
+    for (const Element &element : page.dw_mid->definition().elements) {
+        if (element.kind == Element::Kind::Text && element.tag.size() > 1 && element.color.value == 0xff0000)
+            captions << element.text;
+    }
+    return captions;
 }
 
 class SilentServer : public SilentServerTest
@@ -163,6 +179,77 @@ TEST_F(SilentServer, aListThatCouldNotReadOtherRowsSaysSoInItself)
     widgets::screenshot(frame, "list_that_could_not_be_read");
     toolbar::click(*list.dw_toolbar, "刷新");
     EXPECT_FALSE(list.dw_browse->isUnread());
+}
+
+// The failed run's window creates the set once the server answers again, as other windows go on, and the
+// navigation page keeps the cards of the role.
+TEST_F(SilentServer, anAccountCreationCutOffBySilenceRunsAgainInTheSameWindow)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &page = dynamic_cast<w_module &>(*frame->documents().first());
+    widgets::clickButton(page.uo_1, "系统管理");
+    const QStringList cards = grantedCards(page);
+    ASSERT_TRUE(cards.contains("新建在线账号")) << qPrintable(cards.join(' '));
+    const int unfinished =
+        central
+            .value("select count(*) from information_schema.schemata where schema_comment = ?",
+                   {set_templates::unfinishedMark})
+            .toInt();
+
+    QStringList cutOff, again;
+    widgets::inNextModal<w_create_database>([&](w_create_database &window) {
+        views::click(*window.dw_account, 1, "pwd_new");
+        widgets::type("k9-pass\tk9-pass");
+        {
+            StopWhen made(server, QString("select count(*) > %1 from information_schema.schemata"
+                                          " where schema_comment = '%2'")
+                                      .arg(unfinished)
+                                      .arg(set_templates::unfinishedMark));
+            widgets::clickButton(&window, "创建数据库");
+            EXPECT_TRUE(made.stop()) << "the creation ended before the server was stopped";
+        }
+        server.resume();
+        cutOff = dialogs.takeTexts();
+        views::click(*window.dw_account, 1, "pwd_new");
+        widgets::type("k9-pass\tk9-pass");
+        widgets::clickButton(&window, "创建数据库");
+        again = dialogs.takeTexts();
+        window.close();
+    });
+    frame->of_select_function(2070007);
+
+    ASSERT_EQ(cutOff.size(), 1) << qPrintable(cutOff.join('|'));
+    EXPECT_EQ(cutOff[0], " create fail\n" + QString(DbError::lostServerText));
+    // The set that was cut off may still be held by its run's connection, which the server has yet to close.
+    again.removeIf([](const QString &text) { return text.startsWith("已删除以前没有建成的账套数据库"); });
+    ASSERT_EQ(again.size(), 1) << qPrintable(again.join('|'));
+    EXPECT_TRUE(again[0].startsWith("创建完成")) << qPrintable(again[0]);
+    const QString made = again[0].section("账套数据库：", 1);
+    EXPECT_EQ(central.value("select count(*) from user_database_tbl where database_name = ?", {made}),
+              Value(1));
+    EXPECT_EQ(sqlca().database(), shop.name());
+
+    EXPECT_EQ(grantedCards(page), cards);
+    widgets::clickButton(page.uo_1, "基础数据");
+    widgets::clickButton(page.uo_1, "系统管理");
+    EXPECT_EQ(grantedCards(page), cards);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    central.run("drop database " + made);
+}
+
+TEST_F(SilentServer, aModuleWhoseFunctionsCannotBeReadSaysWhyItsCardsAreGrey)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &page = dynamic_cast<w_module &>(*frame->documents().first());
+    const qint64 ms = whileSilent([&] { widgets::clickButton(page.uo_1, "系统管理"); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"无法读取该模块的功能：\n" + QString(DbError::lostServerText)});
+    EXPECT_EQ(grantedCards(page), QStringList());
+
+    widgets::clickButton(page.uo_1, "基础数据");
+    EXPECT_FALSE(grantedCards(page).isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
