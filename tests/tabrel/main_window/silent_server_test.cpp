@@ -234,6 +234,7 @@ TEST_F(SilentServer, anAccountCreationCutOffBySilenceRunsAgainInTheSameWindow)
     widgets::clickButton(page.uo_1, "系统管理");
     EXPECT_EQ(grantedCards(page), cards);
     EXPECT_EQ(dialogs.texts(), QStringList());
+    widgets::screenshot(frame, "cards_after_a_creation_cut_off");
     central.run("drop database " + made);
 }
 
@@ -246,6 +247,7 @@ TEST_F(SilentServer, aModuleWhoseFunctionsCannotBeReadSaysWhyItsCardsAreGrey)
     EXPECT_EQ(dialogs.takeTexts(),
               QStringList{"无法读取该模块的功能：\n" + QString(DbError::lostServerText)});
     EXPECT_EQ(grantedCards(page), QStringList());
+    widgets::screenshot(frame, "cards_that_could_not_be_read");
 
     widgets::clickButton(page.uo_1, "基础数据");
     EXPECT_FALSE(grantedCards(page).isEmpty());
