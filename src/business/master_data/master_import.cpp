@@ -6,6 +6,7 @@
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/string_functions.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -20,8 +21,12 @@ public:
           m_categories(kind.categories.listObject, &sqlca())
     {}
 
+    // The problem is told once, by the import's own message, and not by the list as well.
     Problem save()
     {
+        const auto listsOwn = m_list.onDatabaseError.handler();
+        m_list.onDatabaseError.replace([](const DbError &) {});
+        const auto restore = qScopeGuard([&] { m_list.onDatabaseError.replace(listsOwn); });
         Transaction::Scope work(sqlca());
         if (m_categories.retrieve() < 0 || !readStoredCodes())
             return sqlca().error().text;

@@ -108,9 +108,11 @@ void MasterList::ue_afterimport()
     dw_browse->of_delrows_allnew(); // the empty lines of the sheet
     const int count = dw_browse->changedCount();
     const std::optional<QString> problem = saveImportedRows(*dw_browse, m_kind);
+    // Without them the list is as it was; it needs no read, which a lost server would fail again.
+    if (problem)
+        dw_browse->revertChanges();
     dialogs::message("提示",
                      problem ? "没有导入任何数据。\n" + *problem : QString("导入成功，共 %1 条").arg(count));
-    dropUnsavedChanges();
 }
 
 void MasterList::ue_preprint()

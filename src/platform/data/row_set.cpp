@@ -73,6 +73,21 @@ void RowSet::markSaved()
     }
 }
 
+void RowSet::revertChanges()
+{
+    while (!m_deleted.empty())
+        undelete(0, int(m_primary.size()));
+    for (const Slot slot : m_live) {
+        if (isNew(state(slot)))
+            release(slot);
+        else if (state(slot) == RowState::Changed)
+            restore(slot);
+    }
+    for (SlotList *list : {&m_live, &m_primary, &m_filtered})
+        std::erase_if(*list, [this](Slot slot) { return id(slot) == 0; });
+    contentChanged();
+}
+
 void RowSet::insert(int position, const ValueList &values, RowState state)
 {
     const Slot slot = allocate();

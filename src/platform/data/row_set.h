@@ -41,6 +41,9 @@ public:
     void noteStored(Slot slot, int column, const Value &value) { m_stored[slot].insert(column, value); }
     void forgetStored() { m_stored.clear(); }
     void markSaved();
+    // Back to the rows as they were read or last saved: new rows go, changed and deleted ones come back
+    // as they were, the deleted ones at the end.
+    void revertChanges();
 
     void insert(int position, const ValueList &values, RowState state);
     // A new row has nothing to delete in the database, so it is simply gone.

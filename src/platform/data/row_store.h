@@ -60,14 +60,19 @@ public:
     // --- Database
     void setTransaction(Transaction *db);
     Transaction *transaction() const;
-    // The row count, or -1 on failure. Missing arguments are null and surplus ones ignored.
+    // The row count, or -1 on failure. Missing arguments are null and surplus ones ignored. A failed read
+    // of the select and arguments that gave the rows keeps them, as they were read; one of anything else
+    // leaves no rows, and the store unread until the next read or clear().
     int retrieve(const ValueList &arguments = {});
+    bool isUnread() const;
     const ValueList &lastArguments() const;
     // Sends deletes, then inserts and updates. It neither commits nor changes a row's state, so it can be
     // repeated; a failure rolls the transaction back before it is reported. An inserted row's identity can be
     // read at once.
     [[nodiscard]] bool write();
     void markSaved(); // the written rows take what the database stored, such as its defaults
+    // Back to the rows as they were read or saved: new rows go, changed and deleted ones come back.
+    void revertChanges();
     // write(), commit and markSaved(); rolls back on failure.
     [[nodiscard]] bool save();
     const DbError &lastError() const;

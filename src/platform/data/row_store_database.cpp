@@ -68,13 +68,40 @@ int RowStore::retrieve(const ValueList &arguments)
     else if (state->db)
         rows = readRows(*state->db, state->definition, state->arguments, failure);
 
-    const bool succeeded = rows.has_value();
-    state->replaceRows(succeeded ? std::move(*rows) : RowSet(columnCount()));
-    const int count = succeeded ? rowCount() : -1;
-    state->broadcast({Change::Kind::Reset});
-    if (!succeeded)
-        state->reportError(failure);
-    return count;
+    std::pair<QString, ValueList> asked{state->definition.select, state->arguments};
+    if (rows) {
+        state->replaceRows(std::move(*rows));
+        state->shared->readWith = std::move(asked);
+        state->broadcast({Change::Kind::Reset});
+        return rowCount();
+    }
+    if (state->shared->readWith == asked) {
+        // As far as anyone knows, the rows shown are what the read would have given. The edits that it
+        // would have dropped go, so that nothing unsaved stays to be written later.
+        state->rows().revertChanges();
+        state->sortRows();
+        state->filterRows();
+        state->broadcast({Change::Kind::Reordered});
+    } else {
+        state->replaceRows(RowSet(columnCount()));
+        state->shared->unread = true;
+        state->broadcast({Change::Kind::Reset});
+    }
+    state->reportError(failure);
+    return -1;
+}
+
+bool RowStore::isUnread() const
+{
+    return d->shared->unread;
+}
+
+void RowStore::revertChanges()
+{
+    d->rows().revertChanges();
+    d->sortRows();
+    d->filterRows();
+    d->broadcast({Change::Kind::Reordered});
 }
 
 const ValueList &RowStore::lastArguments() const

@@ -145,6 +145,8 @@ void StoreState::sortRows()
 void StoreState::replaceRows(RowSet newRows)
 {
     rows() = std::move(newRows);
+    shared->readWith.reset();
+    shared->unread = false;
     sortRows();
     filterRows();
     for (StoreState *member : shared->members)

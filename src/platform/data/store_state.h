@@ -14,6 +14,10 @@ struct SharedRows {
     Bindings filterBindings;
     QString sort;
     std::vector<StoreState *> members;
+    // The select and arguments that the rows were read with, so that a read of the same that fails can
+    // keep them; and whether the last read failed with the rows not being what it asked for.
+    std::optional<std::pair<QString, ValueList>> readWith;
+    bool unread = false;
 };
 
 // The inside of a RowStore. Any handler may destroy the store, so a call that goes on after notifying

@@ -11,6 +11,7 @@ namespace {
 thread_local int depth = 0;
 thread_local std::optional<DbError> met;
 thread_local bool restartTried = false;
+thread_local bool told = false;
 
 Restarter &restarter()
 {
@@ -25,6 +26,7 @@ Scope::Scope()
     if (depth++ == 0) {
         met.reset();
         restartTried = false;
+        told = false;
     }
 }
 
@@ -33,7 +35,9 @@ Scope::~Scope()
     --depth;
 }
 
-Pause::Pause() : m_depth(std::exchange(depth, 0)), m_failure(std::move(met)), m_restartTried(restartTried)
+Pause::Pause()
+    : m_depth(std::exchange(depth, 0)), m_failure(std::move(met)), m_restartTried(restartTried),
+      m_told(std::exchange(told, false))
 {
     met.reset();
 }
@@ -43,6 +47,7 @@ Pause::~Pause()
     depth = m_depth;
     met = std::move(m_failure);
     restartTried = m_restartTried;
+    told = m_told;
 }
 
 std::optional<DbError> failure()
@@ -54,6 +59,13 @@ void noteFailure(const DbError &error)
 {
     if (depth > 0 && error.isLostServer() && !met)
         met = error;
+}
+
+bool toBeTold(const DbError &error)
+{
+    if (depth == 0 || !error.isLostServer())
+        return true;
+    return !std::exchange(told, true);
 }
 
 void setRestarter(Restarter starts)

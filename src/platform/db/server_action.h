@@ -34,11 +34,17 @@ private:
     int m_depth;
     std::optional<DbError> m_failure;
     bool m_restartTried;
+    bool m_told;
 };
 
 // The lost server that the current action has met, if it has.
 std::optional<DbError> failure();
 void noteFailure(const DbError &error);
+
+// Whether the user is still to be told of this error: yes, unless it is the lost server that the current
+// action has told of already. What shows a database's error asks first, so that an action that meets a lost
+// server shows one message, however many lists it reads.
+bool toBeTold(const DbError &error);
 
 // Starts the program's own server again when a connection finds it gone, at most once an action. It says
 // whether the server answers now; a server that is not the program's own is never started.

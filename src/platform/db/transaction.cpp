@@ -302,9 +302,10 @@ bool Transaction::connect(const ConnectOptions &options)
     d->options = options;
     const server_action::Scope action;
     const server_wait::Scope waiting;
-    if (!d->open())
+    // A server found lost or silent is asked again by the next statement, as when a connection is lost later.
+    if (!d->open() && !d->error.isLostServer())
         d->options.reset();
-    return isConnected();
+    return d->connection != nullptr;
 }
 
 bool Transaction::connectSource(const QString &source, const ConnectOptions &given)

@@ -109,6 +109,8 @@ public:
     Transaction(const Transaction &) = delete;
     ~Transaction();
 
+    // False when no connection could be opened. One that found the server lost or silent keeps the options,
+    // and the next statement tries again, in the action of its own; any other failure leaves it unconnected.
     [[nodiscard]] bool connect(const ConnectOptions &options);
     // Looks the data source up; what `given` holds takes precedence over the source's own values.
     [[nodiscard]] bool connectSource(const QString &source, const ConnectOptions &given);

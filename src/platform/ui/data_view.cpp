@@ -1,6 +1,7 @@
 #include "platform/ui/data_view.h"
 
 #include "platform/core/units.h"
+#include "platform/db/server_action.h"
 #include "platform/report/row_look.h"
 #include "platform/ui/data_view/keyboard.h"
 #include "platform/ui/data_view/mouse.h"
@@ -224,7 +225,8 @@ std::unique_ptr<RowStore> DataView::createDropDownList() const
 
 void DataView::databaseError(const DbError &error)
 {
-    dialogs::message("数据库错误", error.text, dialogs::Icon::Stop);
+    if (server_action::toBeTold(error))
+        dialogs::message("数据库错误", error.text, dialogs::Icon::Stop);
 }
 
 void DataView::setScrollBars(bool horizontal, bool vertical)

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/ini.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
@@ -95,6 +96,8 @@ void dw_keysearch::reportUnlistedValue(const QString &, const QString &)
 void dw_keysearch::databaseError(const DbError &error)
 {
     sqlca().rollback();
+    if (!server_action::toBeTold(error))
+        return;
     if (error.code == DbError::duplicateKey)
         dialogs::message("提示", "存在重复记录或编码，请检查");
     else if (error.isLostServer())

@@ -1,6 +1,7 @@
 #include "quillon/lists/dw_keysearch2.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
@@ -122,7 +123,8 @@ void dw_keysearch2::deleteFirstHighlightedRow()
 
 void dw_keysearch2::databaseError(const DbError &error)
 {
-    dialogs::message("数据库错误:", error.text);
+    if (server_action::toBeTold(error))
+        dialogs::message("数据库错误:", error.text);
 }
 
 void dw_keysearch2::reportUnlistedValue(const QString &column, const QString &text)

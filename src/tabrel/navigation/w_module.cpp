@@ -1,6 +1,7 @@
 #include "tabrel/navigation/w_module.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/dialogs.h"
@@ -41,12 +42,6 @@ const ModuleLook *mainModule(const QString &name)
 {
     const auto found = std::ranges::find(mainModules, name, [](auto &look) { return QString(look.name); });
     return found == std::end(mainModules) ? nullptr : found;
-}
-
-int retrieveFunctions(RowStore &list, qint64 moduleid)
-{
-    list.setTransaction(&sqlca());
-    return list.retrieve({context().gs_roleid, moduleid, context().gi_sysid});
 }
 
 int retrieveForRole(RowStore &list)
@@ -158,6 +153,7 @@ void w_module::showModuleOfRow(int row)
 void w_module::showModule(qint64 moduleid, const QString &name)
 {
     const RedrawLock drawOnce(this);
+    m_unreadFunctions.reset();
     wf_selectedmodule(moduleid);
     if (dw_mid->isGrid())
         dw_mid->modify("t_1").text = " —— " + name;
@@ -169,6 +165,18 @@ void w_module::showModule(qint64 moduleid, const QString &name)
     const ModuleLook &look = known ? *known : otherModule;
     m_banner->setModule(name, look.picture, look.summary);
     uo_1->mark(name);
+    // Grey cards would otherwise pass for functions that the role may not use.
+    if (m_unreadFunctions && server_action::toBeTold(*m_unreadFunctions))
+        dialogs::message("提示", "无法读取该模块的功能：\n" + m_unreadFunctions->text);
+}
+
+int w_module::retrieveFunctions(RowStore &list, qint64 moduleid)
+{
+    list.setTransaction(&sqlca());
+    const int count = list.retrieve({context().gs_roleid, moduleid, context().gi_sysid});
+    if (count < 0 && !m_unreadFunctions)
+        m_unreadFunctions = list.lastError();
+    return count;
 }
 
 void w_module::wf_selectedmodule(qint64 al_module)

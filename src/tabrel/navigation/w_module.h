@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/db/transaction.h"
 #include "platform/ui/window.h"
+
+#include <optional>
 
 class Button;
 class CheckBox;
@@ -52,6 +55,8 @@ private:
     void fillModuleBar();
     void showModuleOfRow(int row);
     void listFunctionsOffPage(qint64 moduleid);
+    // Keeps the first failure of the reads that show a module.
+    int retrieveFunctions(RowStore &list, qint64 moduleid);
     void placeModules(int width, int height);
     void of_setfocusrow(DataView &ld_dw, const Hit &hit);
     void offerFavourite(DataView &list, qint64 funcid);
@@ -60,4 +65,5 @@ private:
     qint64 il_selectedid = 0;
     int il_row = 0; // of the function name that the pointer passed last
     bool m_unreadable = false;
+    std::optional<DbError> m_unreadFunctions;
 };

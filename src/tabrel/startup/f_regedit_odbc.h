@@ -10,6 +10,7 @@ using SourceValues = QList<std::pair<QString, QString>>;
 SourceValues mysqlSourceValues(const QString &database);
 void f_regedit_odbc(const QString &as_db_name);
 
-// Both register the source and move sqlca to it. After a failure sqlca is not connected.
+// Both register the source and move sqlca to it. After a failure sqlca is not connected, unless the server
+// was lost or silent: then it is on that database, and its next statement connects.
 bool connectToDatabase(const QString &database);
 bool connectToCentralSchema();

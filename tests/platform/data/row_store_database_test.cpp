@@ -86,9 +86,35 @@ TEST_F(RowStoreDatabase, AFailedRetrieveLeavesTheListEmpty)
         store.setSelect(bad);
         EXPECT_EQ(store.retrieve(), -1) << bad;
         EXPECT_EQ(store.rowCount() + store.currentRow(), 0);
+        EXPECT_TRUE(store.isUnread());
         EXPECT_FALSE(store.lastError().text.isEmpty());
     }
     EXPECT_THAT(errors, ElementsAre(1146, DbError::general, DbError::general));
+    store.clear();
+    EXPECT_FALSE(store.isUnread());
+}
+
+// What a read of the same rows would have given is what they were when read: the edits that a read drops go.
+TEST_F(RowStoreDatabase, AFailedReadOfTheRowsShownKeepsThemAsTheyWereRead)
+{
+    store.setSort("code D");
+    store.setItem(1, "name", "Coffee");
+    append("c");
+    store.deleteRow(2);
+    database.run("rename table goods to goods_away");
+    EXPECT_EQ(store.retrieve(), -1);
+    EXPECT_EQ(columnText(store, "code"), "b a");
+    EXPECT_EQ(columnText(store, "name"), " Tea");
+    EXPECT_FALSE(store.hasChanges() || store.isUnread());
+    EXPECT_EQ(store.rowCount(Buffer::Deleted), 0);
+
+    EXPECT_EQ(store.retrieve({2}), -1) << "other rows than those shown";
+    EXPECT_EQ(store.rowCount(), 0);
+    EXPECT_TRUE(store.isUnread());
+    database.run("rename table goods_away to goods");
+    EXPECT_EQ(store.retrieve({2}), 1);
+    EXPECT_FALSE(store.isUnread());
+    EXPECT_THAT(errors, ElementsAre(1146, 1146));
 }
 
 TEST_F(RowStoreDatabase, SavesDeletesFirstAndSkipsWhatIsUntouched)

@@ -9,15 +9,79 @@
 #include "support/delivery_notes.h"
 #include "support/silent_server.h"
 #include "support/toolbar.h"
+#include "support/views.h"
 #include "support/widgets.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/account_sets/w_create_database.h"
 #include "tabrel/main_window/w_main2.h"
+#include "tabrel/navigation/function_page.h"
+#include "tabrel/navigation/module_bar.h"
+#include "tabrel/navigation/w_module.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <optional>
 
 namespace {
+
+// Stops the server from a thread of its own as soon as a connection of its own finds the select give 1: in
+// the middle of an action, as a server that hangs. That connection sees what others have not committed yet.
+class StopWhen
+{
+public:
+    StopWhen(PrivateServer &server, const QString &select)
+        : m_watching([this, &server, select] {
+              Transaction watcher;
+              if (!watcher.connect(server.options()) ||
+                  !watcher.execute("set session transaction isolation level read uncommitted"))
+                  return;
+              for (; !m_done; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+                  if (watcher.selectRow(select)[0] == Value(1)) {
+                      server.pause();
+                      m_stopped = true;
+                      return;
+                  }
+              }
+          })
+    {}
+    StopWhen(const StopWhen &) = delete;
+    ~StopWhen() { stop(); }
+
+    // Whether it stopped the server.
+    bool stop()
+    {
+        m_done = true;
+        if (m_watching.joinable())
+            m_watching.join();
+        return m_stopped;
+    }
+
+private:
+    std::atomic<bool> m_done = false;
+    std::atomic<bool> m_stopped = false;
+    std::thread m_watching;
+};
+
+QStringList column(const RowStore &list, const QString &name)
+{
+    QStringList texts;
+    for (int row = 1; row <= list.rowCount(); ++row)
+        texts << list.text(row, name);
+    return texts;
+}
+
+// The captions of the cards that the role may click.
+QStringList grantedCards(const w_module &page)
+{
+    QStringList captions;
+    for (const Element &element : page.dw_mid->definition().elements) {
+        if (element.kind == Element::Kind::Text && element.tag.size() > 1 && element.color.value == 0xff0000)
+            captions << element.text;
+    }
+    return captions;
+}
 
 class SilentServer : public SilentServerTest
 {
@@ -53,15 +117,140 @@ protected:
     }
 };
 
-TEST_F(SilentServer, aListsRefreshReportsWithinOneLimit)
+// The rows are still stored, and the list does not look as if they were gone.
+TEST_F(SilentServer, aListsRefreshReportsOnceWithinOneLimitAndKeepsTheRows)
 {
     auto *frame = widgets::open(std::make_unique<w_main2>());
     auto &list = launch<MasterList>(*frame, 206003);
+    const QStringList shown = column(*list.dw_browse, "cp_mc");
+    ASSERT_EQ(shown.size(), 3);
     const qint64 ms = whileSilent([&] { toolbar::click(*list.dw_toolbar, "刷新"); });
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
-    expectToldOfTheServer(DbError::lostServerText);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    EXPECT_EQ(column(*list.dw_browse, "cp_mc"), shown);
+    widgets::screenshot(frame, "list_after_failed_refresh");
 
     toolbar::click(*list.dw_toolbar, "刷新");
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(column(*list.dw_browse, "cp_mc"), shown);
+}
+
+// One message says that nothing was imported, and why; the list shows what is stored.
+TEST_F(SilentServer, anImportThatTheServerStopsHalfWayIsToldOnceAndTheListKeepsItsRows)
+{
+    QString lines = "货品名称,规格\n";
+    for (int row = 1; row <= 500; ++row)
+        lines += QString("导入货品%1,M%1\n").arg(row);
+    QFile file(folder.path("货品.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.toUtf8());
+    file.close();
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &list = launch<MasterList>(*frame, 206003);
+    const QStringList shown = column(*list.dw_browse, "cp_mc");
+
+    dialogs.pickFile(file.fileName());
+    {
+        StopWhen halfWay(
+            server, QString("select count(*) >= %1 from %2.cp_tbl").arg(shown.size() + 250).arg(shop.name()));
+        toolbar::click(*list.dw_toolbar, "导入");
+        ASSERT_TRUE(halfWay.stop()) << "the import ended before the server was stopped: "
+                                    << qPrintable(dialogs.texts().join('|'));
+    }
+    server.resume();
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told[0].startsWith("没有导入任何数据。\n")) << qPrintable(told[0]);
+    EXPECT_TRUE(told[0].endsWith(DbError::lostServerText)) << qPrintable(told[0]);
+    EXPECT_EQ(column(*list.dw_browse, "cp_mc"), shown);
+    EXPECT_FALSE(list.dw_browse->hasChanges());
+    EXPECT_EQ(shop.value("select count(*) from cp_tbl"), Value(shown.size()));
+}
+
+// A list whose read asked for other rows than those shown says in itself that it could not be read.
+TEST_F(SilentServer, aListThatCouldNotReadOtherRowsSaysSoInItself)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &list = launch<MasterList>(*frame, 206003);
+    whileSilent([&] { list.dw_browse->retrieve({"no such arguments"}); });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    EXPECT_EQ(list.dw_browse->rowCount(), 0);
+    EXPECT_TRUE(list.dw_browse->isUnread());
+    widgets::screenshot(frame, "list_that_could_not_be_read");
+    toolbar::click(*list.dw_toolbar, "刷新");
+    EXPECT_FALSE(list.dw_browse->isUnread());
+}
+
+// The failed run's window creates the set once the server answers again, as other windows go on, and the
+// navigation page keeps the cards of the role.
+TEST_F(SilentServer, anAccountCreationCutOffBySilenceRunsAgainInTheSameWindow)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &page = dynamic_cast<w_module &>(*frame->documents().first());
+    widgets::clickButton(page.uo_1, "系统管理");
+    const QStringList cards = grantedCards(page);
+    ASSERT_TRUE(cards.contains("新建在线账号")) << qPrintable(cards.join(' '));
+    const int unfinished =
+        central
+            .value("select count(*) from information_schema.schemata where schema_comment = ?",
+                   {set_templates::unfinishedMark})
+            .toInt();
+
+    QStringList cutOff, again;
+    widgets::inNextModal<w_create_database>([&](w_create_database &window) {
+        views::click(*window.dw_account, 1, "pwd_new");
+        widgets::type("k9-pass\tk9-pass");
+        {
+            StopWhen made(server, QString("select count(*) > %1 from information_schema.schemata"
+                                          " where schema_comment = '%2'")
+                                      .arg(unfinished)
+                                      .arg(set_templates::unfinishedMark));
+            widgets::clickButton(&window, "创建数据库");
+            EXPECT_TRUE(made.stop()) << "the creation ended before the server was stopped";
+        }
+        server.resume();
+        cutOff = dialogs.takeTexts();
+        views::click(*window.dw_account, 1, "pwd_new");
+        widgets::type("k9-pass\tk9-pass");
+        widgets::clickButton(&window, "创建数据库");
+        again = dialogs.takeTexts();
+        window.close();
+    });
+    frame->of_select_function(2070007);
+
+    ASSERT_EQ(cutOff.size(), 1) << qPrintable(cutOff.join('|'));
+    EXPECT_EQ(cutOff[0], " create fail\n" + QString(DbError::lostServerText));
+    // The set that was cut off may still be held by its run's connection, which the server has yet to close.
+    again.removeIf([](const QString &text) { return text.startsWith("已删除以前没有建成的账套数据库"); });
+    ASSERT_EQ(again.size(), 1) << qPrintable(again.join('|'));
+    EXPECT_TRUE(again[0].startsWith("创建完成")) << qPrintable(again[0]);
+    const QString made = again[0].section("账套数据库：", 1);
+    EXPECT_EQ(central.value("select count(*) from user_database_tbl where database_name = ?", {made}),
+              Value(1));
+    EXPECT_EQ(sqlca().database(), shop.name());
+
+    EXPECT_EQ(grantedCards(page), cards);
+    widgets::clickButton(page.uo_1, "基础数据");
+    widgets::clickButton(page.uo_1, "系统管理");
+    EXPECT_EQ(grantedCards(page), cards);
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    widgets::screenshot(frame, "cards_after_a_creation_cut_off");
+    central.run("drop database " + made);
+}
+
+TEST_F(SilentServer, aModuleWhoseFunctionsCannotBeReadSaysWhyItsCardsAreGrey)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &page = dynamic_cast<w_module &>(*frame->documents().first());
+    const qint64 ms = whileSilent([&] { widgets::clickButton(page.uo_1, "系统管理"); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"无法读取该模块的功能：\n" + QString(DbError::lostServerText)});
+    EXPECT_EQ(grantedCards(page), QStringList());
+    widgets::screenshot(frame, "cards_that_could_not_be_read");
+
+    widgets::clickButton(page.uo_1, "基础数据");
+    EXPECT_FALSE(grantedCards(page).isEmpty());
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 

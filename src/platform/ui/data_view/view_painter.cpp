@@ -71,6 +71,20 @@ void paintCursor(QPainter &painter, const Parts &parts)
         paintCurrentCell(painter, parts);
 }
 
+// A read that failed is not a list without rows, and must not look like one.
+void paintUnreadNote(QPainter &painter, const DataView &view, const QRect &body)
+{
+    if (!view.isUnread() || view.rowCount() > 0)
+        return;
+    painter.save();
+    painter.setFont(view.font());
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    const int line = painter.fontMetrics().height();
+    painter.drawText(body.adjusted(line, line, -line, -line),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, "无法从数据库读取数据");
+    painter.restore();
+}
+
 BandPainter::Options bandOptions(const Decoration &decoration, const Mouse &mouse)
 {
     const Hit button = mouse.pressedButton().value_or(Hit());
@@ -109,6 +123,7 @@ void paintView(const Parts &parts, const Mouse &mouse, const QRect &dirty)
             bands.paint(placed.band, placed.area);
         if (!decoration.asPrinted)
             paintCursor(painter, parts);
+        paintUnreadNote(painter, view, viewport.body());
     }
     for (const Band band : {Band::Header, Band::Footer, Band::Foreground}) {
         const Viewport::PlacedBand placed = viewport.fixedBand(band);
