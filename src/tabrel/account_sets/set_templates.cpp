@@ -23,7 +23,7 @@ const QStringList &tables()
     // clang-format off
     static const QStringList names{
         "acc_ctrol", "acc_ye_tbl", "account_tbl", "bas_operators", "bas_oprights", "bas_roles", "bill_info",
-        "bill_month_tbl", "bill_tbl", "bmgz_tbl", "column_info", "columnset_tbl", "contacts_tbl",
+        "bill_month_tbl", "bill_tbl", "bmgz_tbl", "column_info", "columnset_tbl", "commit_token", "contacts_tbl",
         "cp_lb_tbl", "cp_property_tbl", "cp_tbl", "cs_ye_tbl", "currentstock_tbl", "dept_tbl", "dfkm_tbl",
         "dwsyntax", "fz_tbl", "hk_tbl", "import_column_tbl", "import_filter_column",
         "import_filter_column_main", "import_temp_tbl", "import_xh_column", "items_tbl", "kh_cp_price_tbl",
