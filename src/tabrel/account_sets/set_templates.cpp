@@ -38,6 +38,12 @@ const QStringList &tables()
     return names;
 }
 
+const QStringList &laterTables()
+{
+    static const QStringList names{"commit_token"};
+    return names;
+}
+
 const QStringList &copiedTables()
 {
     // clang-format off
@@ -89,6 +95,15 @@ bool markFinished(Transaction &db, const QString &name)
 bool createTable(Transaction &db, const QString &central, const QString &table)
 {
     return db.executeImmediate(QString("create table %2 like %1.%2").arg(quoted(central), quoted(table)));
+}
+
+bool addLaterTables(Transaction &db, const QString &central, const QString &set)
+{
+    const QString prefix = set.isEmpty() ? QString() : quoted(set) + '.';
+    return std::ranges::all_of(laterTables(), [&](const QString &table) {
+        return db.executeImmediate(QString("create table if not exists %1%3 like %2.%3")
+                                       .arg(prefix, quoted(central), quoted(table)));
+    });
 }
 
 // Sent as text: a statement that is prepared once and run once costs two round trips.

@@ -4,6 +4,8 @@
 #include "platform/db/server_action.h"
 #include "quillon/frame/database_backup.h"
 #include "quillon/util/window_functions.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/install/installation.h"
 #include "tabrel/upgrade/upgrade_steps.h"
 
 UpgradeResult f_autoupdate()
@@ -18,8 +20,13 @@ UpgradeResult f_autoupdate()
     };
     if (start == UpgradeRun::Start::Failed)
         return ended({}, true);
+    // They are created as the templates have them, and again only where missing, so they need no record.
+    const auto addLaterTables = [] {
+        std::ignore = set_templates::addLaterTables(sqlca(), installation::centralSchema.value());
+    };
     if (start == UpgradeRun::Start::Current) {
         run.schema("alter table bas_roles add (pz_flag integer, ye_flag integer)");
+        addLaterTables();
         run.endAsCurrent();
         return ended({}, false);
     }
@@ -36,6 +43,7 @@ UpgradeResult f_autoupdate()
                 resumed};
     if (start == UpgradeRun::Start::Fresh && !run.begin())
         return ended(*file, true);
+    addLaterTables();
 
     const auto parts = {upgrade_steps::reportsAndFlags, upgrade_steps::importTables, upgrade_steps::companies,
                         upgrade_steps::invoicesAndAccounts, upgrade_steps::settlementsAndCatalogue};
