@@ -16,7 +16,7 @@ public:
 
     // What the user is told, once, when the answer to a commit is lost.
     static constexpr auto lostAnswerText =
-        "提交时与数据库的连接中断，不知道是否已经保存。再次保存即可查明：已经保存的不会重复保存。";
+        "提交时与数据库的连接中断，不知道是否已经保存。\n再次保存即可查明：已经保存的不会重复保存。";
 
     // Inside the save's transaction, before its commit. False when the token could not be written; the
     // transaction's error says why.
