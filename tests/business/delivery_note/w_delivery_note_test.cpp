@@ -625,6 +625,8 @@ TEST_F(DeliveryNoteLostCommit, AChangeByAnotherUserBeforeTheNextSaveLeavesOneNot
     run("update vrn_main_tbl set bz = '下午送'");
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    click("保存"); // as a clerk still in doubt would
+    dialogs.takeTexts();
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
     EXPECT_EQ(value("select bz from vrn_main_tbl"), Value("下午送"));
 }

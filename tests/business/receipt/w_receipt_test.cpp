@@ -85,6 +85,7 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
     EXPECT_EQ(save(), UnansweredSave::lostAnswerText);
     run("update bill_tbl set bz = '转账' where je = 2");
     EXPECT_EQ(save(), "保存成功!");
+    save(); // as a clerk still in doubt would
     EXPECT_EQ(stored("bill_no, je, bz", "bill_tbl"),
               "SK202403050001 1.00|SK202403050002 1.00|SK202403050003 2.00 转账");
 }
