@@ -20,17 +20,23 @@ QString newToken()
     return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
 }
 
+// The old ones too, a few at a time. Skipping what is locked, one save never waits here for another.
 bool removeUnneeded(Transaction &db)
 {
-    // Few are left to their age, and the index finds them at once.
-    if (!db.execute(QString("delete from commit_token where made < now() - interval %1 day").arg(keptDays)))
+    const auto old =
+        db.selectAll(QString("select token from commit_token where made < now() - interval %1 day"
+                             " limit 20 for update skip locked")
+                         .arg(keptDays));
+    if (!old)
         return false;
-    const QStringList tokens = unneeded().take(db.database());
+    QStringList tokens = unneeded().take(db.database());
+    for (const ValueList &row : *old)
+        tokens << row[0].toText();
     if (tokens.isEmpty())
         return true;
     const QStringList marks(tokens.size(), "?");
     ValueList values;
-    for (const QString &token : tokens)
+    for (const QString &token : std::as_const(tokens))
         values << token;
     return db.execute("delete from commit_token where token in (" + marks.join(", ") + ")", values);
 }

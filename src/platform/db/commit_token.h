@@ -8,7 +8,6 @@
 // token that the program writes to the same database; one that was never settled goes when it is old.
 namespace commit_token {
 
-inline constexpr auto table = "commit_token";
 // Long enough for a note left on the screen over a holiday, after a lost commit, to be settled still.
 inline constexpr int keptDays = 60;
 

@@ -647,6 +647,19 @@ TEST_F(DeliveryNoteLostCommit, TokensAreRemovedOnceSettledOrOld)
     EXPECT_EQ(value("select count(*) from commit_token"), Value(2)); // and the last save's
 }
 
+// Another user's save, under way, holds its own token and an old one that it removes; neither holds ours up.
+TEST_F(DeliveryNoteLostCommit, TheTokensOfASaveUnderWayElsewhereHoldNoOtherSaveUp)
+{
+    run("insert into commit_token values ('old', now() - interval 61 day)");
+    Transaction other;
+    requireSuccess(other, other.connect(options()));
+    requireSuccess(other, other.execute("delete from commit_token where token = 'old'"));
+    requireSuccess(other, other.execute("insert into commit_token values ('theirs', now())"));
+    saveNote("甲", 1);
+    requireSuccess(other, other.commit());
+    EXPECT_EQ(value("select count(*) from commit_token"), Value(2)); // theirs and ours
+}
+
 TEST_F(DeliveryNoteLostCommit, GivingUpLeavesWhatWasStoredAlone)
 {
     CommitCutter network;
