@@ -14,7 +14,7 @@ inline constexpr const char *characterSet = "character set utf8mb4 collate utf8m
 
 // Each list is in the order of creation.
 const QStringList &tables();
-const QStringList &laterTables();    // that sets made by earlier builds of this release may lack
+const QStringList &laterTables();    // added since sets were made, which may lack them
 const QStringList &copiedTables();   // start with all rows of their template
 const QStringList &categoryTables(); // start with the root category
 // The statements that define triggers and procedures; with each the table that it is for, before it.

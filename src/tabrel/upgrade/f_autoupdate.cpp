@@ -20,7 +20,7 @@ UpgradeResult f_autoupdate()
     };
     if (start == UpgradeRun::Start::Failed)
         return ended({}, true);
-    // They are created as the templates have them, and again only where missing, so they need no record.
+    // Made like their templates and only where missing, so that no step needs to record them.
     const auto addLaterTables = [] {
         std::ignore = set_templates::addLaterTables(sqlca(), installation::centralSchema.value());
     };
