@@ -1,3 +1,4 @@
+#include "platform/data/unanswered_save.h"
 #include "support/printers.h"
 #include "support/shared_shop.h"
 
@@ -93,12 +94,11 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
 
     EXPECT_EQ(expectWholeNotes(), QSet<QString>(confirmed.begin(), confirmed.end()));
     EXPECT_FALSE(messages.filter("保存失败").isEmpty());
-    report(QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits, %5 left to the user to check")
+    report(QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits")
                .arg(kills)
                .arg(confirmed.size())
                .arg(messages.filter("保存失败").size())
-               .arg(messages.filter("提交时").size())
-               .arg(messages.filter("无法确定").size()));
+               .arg(messages.count(UnansweredSave::lostAnswerText)));
 }
 
 // Killed, or stopped so that it answers nothing until the time limit.

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/ui/controls/picture_button.h"
+#include "platform/ui/dialogs.h"
 #include "quillon/lists/complain.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
@@ -33,12 +34,24 @@ w_receipt::w_receipt()
     });
     dw_browse->ue_save.replace([this, save = dw_browse->ue_save.handler()] {
         const SaveCode outcome = save();
+        if (outcome == 0)
+            m_unanswered.committed();
         dropUnsavedNumbers();
         return outcome;
     });
-    // A new row has a key to be looked for only if it was the commit that failed.
-    dw_browse->onDatabaseError.extend(
-        [this](const DbError &) { m_unanswered.note(*dw_browse, {"bill_no"}); });
+    // A commit whose answer was lost is told once, by the save.
+    dw_browse->onDatabaseError.replace(
+        [this, inherited = dw_browse->onDatabaseError.handler()](const DbError &error) {
+            if (!error.unanswered)
+                return inherited(error);
+            m_unanswered.note(*dw_browse, {"bill_no"});
+        });
+    dw_browse->onSaveFailed.replace([this, inherited = dw_browse->onSaveFailed.handler()] {
+        if (m_unanswered.isOpen())
+            dialogs::message("提示", UnansweredSave::lostAnswerText);
+        else
+            inherited();
+    });
 }
 
 // Customers may have been added in another tab.
@@ -79,7 +92,12 @@ bool w_receipt::completeRows()
             newRows << row;
     }
     // Last, since a drawn number holds up the other users until the save ends.
-    return std::ranges::all_of(newRows, [this](int row) { return drawNumber(row); });
+    if (!std::ranges::all_of(newRows, [this](int row) { return drawNumber(row); }))
+        return false;
+    if (m_unanswered.stamp(sqlca()))
+        return true;
+    sqlca().rollback();
+    return complain(*dw_browse, "保存失败\n" + sqlca().error().text, dw_browse->currentRow(), "je");
 }
 
 // The statements match receipts to deliveries by the customer's name, so a mistyped one must not be stored.

@@ -1,94 +1,58 @@
 #include "platform/data/unanswered_save.h"
 
-#include "platform/data/column_values.h"
-#include "platform/db/sql_text.h"
+#include "platform/db/commit_token.h"
 
-namespace {
-
-enum class Found { Failed, Nothing, Same, Other };
-
-QString fieldName(const Column &column)
+bool UnansweredSave::stamp(Transaction &db)
 {
-    return sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1))
-        .value_or("");
+    m_db = &db;
+    const std::optional<QString> token = commit_token::write(db);
+    m_token = token.value_or(QString());
+    return token.has_value();
 }
 
-// What the table holds under the row's key. The locking read waits for a commit that is still under way.
-Found findStored(Transaction &db, const RowStore &rows, int row, Buffer buffer = Buffer::Primary)
+void UnansweredSave::committed()
 {
-    QList<const Column *> compared;
-    QStringList fields, conditions;
-    ValueList key;
-    for (const Column &column : rows.definition().columns) {
-        if (column.key) {
-            conditions << fieldName(column) + " = ?";
-            key << column_values::toDatabase(column, rows.item(row, column.name, buffer)).value_or(Value());
-        }
-        if (column.key || column.updatable) {
-            compared << &column;
-            fields << fieldName(column);
-        }
-    }
-    const QString table = sql::quotedName(rows.definition().updateTable).value_or("");
-    const SingleRow found = db.selectRow(QString("select %1 from %2 where %3 for update")
-                                             .arg(fields.join(", "), table, conditions.join(" and ")),
-                                         key);
-    if (!found.ok())
-        return found.noRow() ? Found::Nothing : Found::Failed;
-    for (int index = 0; const Column *column : compared) {
-        if (column_values::fromDatabase(*column, found[index++]) != rows.item(row, column->name, buffer))
-            return Found::Other;
-    }
-    return Found::Same;
+    if (m_db && m_writes.empty())
+        commit_token::settled(*m_db, std::exchange(m_token, {}));
 }
-
-} // namespace
 
 void UnansweredSave::note(RowStore &store, const QStringList &drawn, Dropped dropped)
 {
+    // Without a token the transaction never reached its commit.
+    if (m_token.isEmpty())
+        return;
     Write &write = m_writes.emplace_back(&store, drawn, dropped);
     write.sent.cloneFrom(store);
     write.stored.cloneFrom(store);
     write.stored.markSaved();
 }
 
-std::optional<DbError> UnansweredSave::settle()
+void UnansweredSave::forget()
 {
-    Findings findings;
-    for (const Write &write : m_writes) {
-        Transaction &db = *write.store->transaction();
-        const Transaction::Scope unlock(db);
-        if (!look(write, findings))
-            return db.error();
-    }
-    const std::list<Write> writes = std::exchange(m_writes, {});
-    if (findings.allStored) {
-        std::ranges::for_each(writes, takeOver);
-    } else if (findings.newKeyInUse) {
-        // Someone has edited our rows since, or a restarted server has given their keys to others.
-        return DbError{DbError::general, "上次保存时与数据库的连接中断，无法确定是否已保存。\n"
-                                         "请先核对；再次保存将把新增的内容作为新记录写入。"};
-    }
-    return std::nullopt;
+    m_writes.clear();
+    m_token.clear();
 }
 
-bool UnansweredSave::look(const Write &write, Findings &findings)
+std::optional<DbError> UnansweredSave::settle()
 {
-    Transaction &db = *write.store->transaction();
-    for (int row = write.sent.nextChangedRow(0); row > 0; row = write.sent.nextChangedRow(row)) {
-        const Found found = findStored(db, write.stored, row);
-        if (found == Found::Failed)
-            return false;
-        findings.allStored &= found == Found::Same;
-        findings.newKeyInUse |= found != Found::Nothing && isNew(write.sent.rowState(row));
+    if (m_writes.empty()) {
+        m_token.clear(); // of a save that failed before its commit, and so was rolled back
+        return std::nullopt;
     }
-    for (int row = 1; row <= write.sent.rowCount(Buffer::Deleted); ++row) {
-        const Found found = findStored(db, write.sent, row, Buffer::Deleted);
-        if (found == Found::Failed)
-            return false;
-        findings.allStored &= found == Found::Nothing;
+    std::optional<bool> stored;
+    {
+        const Transaction::Scope unlock(*m_db);
+        stored = commit_token::wasCommitted(*m_db, m_token);
     }
-    return true;
+    if (!stored)
+        return m_db->error();
+    const std::list<Write> writes = std::exchange(m_writes, {});
+    if (*stored) {
+        std::ranges::for_each(writes, takeOver);
+        commit_token::settled(*m_db, m_token);
+    }
+    m_token.clear();
+    return std::nullopt;
 }
 
 void UnansweredSave::takeOver(const Write &write)

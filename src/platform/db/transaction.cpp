@@ -367,8 +367,10 @@ bool Transaction::commit()
         d->error = d->connection->error();
         d->keptWaiting(started);
         // The connection may have broken after the server had the commit.
-        if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost)
+        if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost) {
             d->error.text = "提交时与数据库的连接中断，请核对数据是否已保存。\n" + d->error.text;
+            d->error.unanswered = true;
+        }
         d->undone = d->error;
         return false;
     }

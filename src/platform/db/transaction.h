@@ -32,6 +32,8 @@ struct DbError {
 
     int code = 0; // the server's or client library's number; negative for our own; 0 for none
     QString text;
+    // The connection broke during a commit, so that it may have gone through all the same.
+    bool unanswered = false;
 
     // As the server or client library reported it, but with our text for a lost server.
     static DbError reported(int code, const QString &text);

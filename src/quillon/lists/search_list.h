@@ -59,6 +59,8 @@ public:
     Event<bool()> ue_save_pre{[] { return true; }};
     Event<bool()> ue_setpk{[] { return true; }};
     Event<SaveCode()> ue_save{this, &SearchList::saveChanges};
+    // What ue_save says when writing or committing has failed, after onDatabaseError.
+    Event<void()> onSaveFailed{this, &SearchList::reportFailedSave};
     Event<SaveCode()> ue_beforeclose{this, &SearchList::offerToSave};
     Event<void()> ue_rowimport{this, &SearchList::importRows};
     // Hooks without behaviour of their own.
@@ -135,6 +137,7 @@ private:
     bool acceptQuietly(); // for the checks that have a message of their own
     bool highlightCurrentRow();
     SaveCode saveChanges();
+    void reportFailedSave();
     SaveCode offerToSave();
     void importRows();
     void loadLayout(qint64 kind);

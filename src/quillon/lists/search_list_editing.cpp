@@ -43,12 +43,17 @@ SaveCode SearchList::saveChanges()
     if (!ue_save_pre() || !ue_setpk())
         return notDone;
     if (!commitChanges()) {
-        dialogs::message("提示", failedSaveText("保存失败!请记录并报告现象,以便修正错误,谢谢!", "修改"),
-                         dialogs::Icon::Stop);
+        onSaveFailed();
         return notDone;
     }
     dialogs::message("提示", "保存成功!");
     return done;
+}
+
+void SearchList::reportFailedSave()
+{
+    dialogs::message("提示", failedSaveText("保存失败!请记录并报告现象,以便修正错误,谢谢!", "修改"),
+                     dialogs::Icon::Stop);
 }
 
 bool SearchList::commitChanges()

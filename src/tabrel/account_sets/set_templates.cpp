@@ -23,7 +23,7 @@ const QStringList &tables()
     // clang-format off
     static const QStringList names{
         "acc_ctrol", "acc_ye_tbl", "account_tbl", "bas_operators", "bas_oprights", "bas_roles", "bill_info",
-        "bill_month_tbl", "bill_tbl", "bmgz_tbl", "column_info", "columnset_tbl", "contacts_tbl",
+        "bill_month_tbl", "bill_tbl", "bmgz_tbl", "column_info", "columnset_tbl", "commit_token", "contacts_tbl",
         "cp_lb_tbl", "cp_property_tbl", "cp_tbl", "cs_ye_tbl", "currentstock_tbl", "dept_tbl", "dfkm_tbl",
         "dwsyntax", "fz_tbl", "hk_tbl", "import_column_tbl", "import_filter_column",
         "import_filter_column_main", "import_temp_tbl", "import_xh_column", "items_tbl", "kh_cp_price_tbl",
@@ -35,6 +35,12 @@ const QStringList &tables()
         "stock_m_tbl", "stock_tbl", "sys_tbl", "valid_date_tbl", "wl_type_tbl", "xh_tbl", "xsw_tbl",
         "yf_ye_tbl", "ys_ye_tbl", "ysyf_hx", "ysyk_fp"};
     // clang-format on
+    return names;
+}
+
+const QStringList &laterTables()
+{
+    static const QStringList names{"commit_token"};
     return names;
 }
 
@@ -89,6 +95,15 @@ bool markFinished(Transaction &db, const QString &name)
 bool createTable(Transaction &db, const QString &central, const QString &table)
 {
     return db.executeImmediate(QString("create table %2 like %1.%2").arg(quoted(central), quoted(table)));
+}
+
+bool addLaterTables(Transaction &db, const QString &central, const QString &set)
+{
+    const QString prefix = set.isEmpty() ? QString() : quoted(set) + '.';
+    return std::ranges::all_of(laterTables(), [&](const QString &table) {
+        return db.executeImmediate(QString("create table if not exists %1%3 like %2.%3")
+                                       .arg(prefix, quoted(central), quoted(table)));
+    });
 }
 
 // Sent as text: a statement that is prepared once and run once costs two round trips.

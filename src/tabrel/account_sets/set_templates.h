@@ -14,6 +14,7 @@ inline constexpr const char *characterSet = "character set utf8mb4 collate utf8m
 
 // Each list is in the order of creation.
 const QStringList &tables();
+const QStringList &laterTables();    // added since sets were made, which may lack them
 const QStringList &copiedTables();   // start with all rows of their template
 const QStringList &categoryTables(); // start with the root category
 // The statements that define triggers and procedures; with each the table that it is for, before it.
@@ -28,6 +29,8 @@ inline constexpr const char *unfinishedMark = "tabrel: unfinished account set";
 [[nodiscard]] bool createDatabase(Transaction &db, const QString &name);
 [[nodiscard]] bool markFinished(Transaction &db, const QString &name);
 [[nodiscard]] bool createTable(Transaction &db, const QString &central, const QString &table);
+// Those of laterTables() that the set lacks, empty. Without a set, in the current database.
+[[nodiscard]] bool addLaterTables(Transaction &db, const QString &central, const QString &set = {});
 // The rows that the table starts with, if it has any.
 [[nodiscard]] bool copyRows(Transaction &db, const QString &central, const QString &table);
 // The master print templates above the set's max_id that it does not hold yet.

@@ -51,6 +51,7 @@ void install(const QCommandLineParser &options)
 {
     Installer installer(administrator(options));
     installer.installSchema();
+    installer.completeAccountSets();
     installer.installDatabaseUser();
     try {
         installer.writeUpgradeFiles(paths::programFolder());

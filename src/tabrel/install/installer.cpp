@@ -82,6 +82,17 @@ void Installer::installFile(const QString &path)
             "install " + name);
 }
 
+void Installer::completeAccountSets()
+{
+    const auto sets = m_db.selectAll("select database_name from `" + m_central +
+                                     "`.user_database_tbl where database_name in"
+                                     " (select schema_name from information_schema.schemata)");
+    require(sets.has_value(), "list the account sets");
+    for (const ValueList &set : *sets)
+        require(set_templates::addLaterTables(m_db, m_central, set[0].toText()),
+                "complete the account set " + set[0].toText());
+}
+
 void Installer::writeUpgradeFiles(const QString &folder)
 {
     QStringList kept;

@@ -18,6 +18,8 @@ public:
 
     // Creates the central schema and runs, in name order, the .sql files that it has not seen yet.
     void installSchema(const QString &folder = ":/db");
+    // The tables that this release has added since the listed account sets were made.
+    void completeAccountSets();
     // The text files that an upgrade of an older account set reads, made from the templates.
     void writeUpgradeFiles(const QString &folder);
     // The database user, with rights on the central schema and on its account sets only.

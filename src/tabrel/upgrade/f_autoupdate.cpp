@@ -4,6 +4,8 @@
 #include "platform/db/server_action.h"
 #include "quillon/frame/database_backup.h"
 #include "quillon/util/window_functions.h"
+#include "tabrel/account_sets/set_templates.h"
+#include "tabrel/install/installation.h"
 #include "tabrel/upgrade/upgrade_steps.h"
 
 #include <QDir>
@@ -30,8 +32,13 @@ UpgradeResult f_autoupdate()
     };
     if (start == UpgradeRun::Start::Failed)
         return ended(true);
+    // Made like their templates and only where missing, so that no step needs to record them.
+    const auto addLaterTables = [] {
+        std::ignore = set_templates::addLaterTables(sqlca(), installation::centralSchema.value());
+    };
     if (start == UpgradeRun::Start::Current) {
         run.schema("alter table bas_roles add (pz_flag integer, ye_flag integer)");
+        addLaterTables();
         run.endAsCurrent();
         return ended(false);
     }
@@ -50,6 +57,7 @@ UpgradeResult f_autoupdate()
         if (!run.begin(*file))
             return ended(true);
     }
+    addLaterTables();
 
     const auto parts = {upgrade_steps::reportsAndFlags, upgrade_steps::importTables, upgrade_steps::companies,
                         upgrade_steps::invoicesAndAccounts, upgrade_steps::settlementsAndCatalogue};

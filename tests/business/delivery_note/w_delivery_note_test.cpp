@@ -87,9 +87,7 @@ protected:
     {
         network.cutNextSave(what);
         click("保存");
-        const QStringList texts = dialogs.takeTexts();
-        EXPECT_TRUE(texts.value(0).startsWith("提交时与数据库的连接中断")) << qPrintable(texts.join('|'));
-        EXPECT_EQ(texts.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{UnansweredSave::lostAnswerText});
     }
 
     w_delivery_note *note = nullptr;
@@ -618,17 +616,48 @@ TEST_F(DeliveryNoteLostCommit, LinesAddedToAStoredNoteAreNotAddedTwice)
     EXPECT_EQ(stored(), "0001:甲:产品2=4.00 0001:甲:扳手=18.00");
 }
 
-TEST_F(DeliveryNoteLostCommit, AnotherNoteUnderTheSameKeyAndNumberIsNotTakenForOurs)
+// What another user does to the stored note meanwhile changes nothing: the save's own token tells.
+TEST_F(DeliveryNoteLostCommit, AChangeByAnotherUserBeforeTheNextSaveLeavesOneNote)
 {
     CommitCutter network;
     delivery_notes::fill(*note, "甲", 1);
     saveLosing(network, CommitCutter::Lost::Answer);
-    run("update vrn_main_tbl set kh_mc = '乙'"); // as when a restarted server gives the key out again
+    run("update vrn_main_tbl set bz = '下午送'");
     click("保存");
-    EXPECT_TRUE(dialogs.takeTexts().value(0).contains("无法确定是否已保存"));
-    EXPECT_EQ(stored(), "0001:乙:产品1=2.00");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    click("保存"); // as a clerk still in doubt would
+    dialogs.takeTexts();
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
+    EXPECT_EQ(value("select bz from vrn_main_tbl"), Value("下午送"));
+}
+
+// Each save removes the tokens that are settled, and those too old to be of use.
+TEST_F(DeliveryNoteLostCommit, TokensAreRemovedOnceSettledOrOld)
+{
+    run("insert into commit_token values ('old', now() - interval 61 day), ('recent', now() - interval 59 "
+        "day)");
+    CommitCutter network;
+    delivery_notes::fill(*note, "甲", 1);
+    saveLosing(network, CommitCutter::Lost::Answer);
     click("保存");
-    EXPECT_EQ(stored(), "0001:乙:产品1=2.00 0002:甲:产品1=2.00");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    saveNote("乙", 1);
+    EXPECT_EQ(value("select group_concat(token) from commit_token where made < now() - interval 1 day"),
+              Value("recent"));
+    EXPECT_EQ(value("select count(*) from commit_token"), Value(2)); // and the last save's
+}
+
+// Another user's save, under way, holds its own token and an old one that it removes; neither holds ours up.
+TEST_F(DeliveryNoteLostCommit, TheTokensOfASaveUnderWayElsewhereHoldNoOtherSaveUp)
+{
+    run("insert into commit_token values ('old', now() - interval 61 day)");
+    Transaction other;
+    requireSuccess(other, other.connect(options()));
+    requireSuccess(other, other.execute("delete from commit_token where token = 'old'"));
+    requireSuccess(other, other.execute("insert into commit_token values ('theirs', now())"));
+    saveNote("甲", 1);
+    requireSuccess(other, other.commit());
+    EXPECT_EQ(value("select count(*) from commit_token"), Value(2)); // theirs and ours
 }
 
 TEST_F(DeliveryNoteLostCommit, GivingUpLeavesWhatWasStoredAlone)

@@ -1,5 +1,6 @@
 #include "business/editable_list_fixture.h"
 #include "platform/core/clock.h"
+#include "platform/data/unanswered_save.h"
 #include "support/commit_cutter.h"
 
 namespace {
@@ -72,10 +73,21 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
         command("新增");
         widgets::type("\nhdwj\n1");
         network.cutNextSave(lost);
-        EXPECT_TRUE(save().contains("保存失败"));
+        EXPECT_EQ(save(), UnansweredSave::lostAnswerText);
         EXPECT_EQ(save(), "保存成功!");
     }
     EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 1.00");
+
+    // Another user's change of the stored receipt does not make it look unsaved.
+    command("新增");
+    widgets::type("\nhddq\n2");
+    network.cutNextSave(CommitCutter::Lost::Answer);
+    EXPECT_EQ(save(), UnansweredSave::lostAnswerText);
+    run("update bill_tbl set bz = '转账' where je = 2");
+    EXPECT_EQ(save(), "保存成功!");
+    save(); // as a clerk still in doubt would
+    EXPECT_EQ(stored("bill_no, je, bz", "bill_tbl"),
+              "SK202403050001 1.00|SK202403050002 1.00|SK202403050003 2.00 转账");
 }
 
 TEST_F(Receipts, escapeClosesTheCustomerListBeforeTheWindow)

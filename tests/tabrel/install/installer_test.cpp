@@ -84,6 +84,20 @@ TEST_F(InstallerTest, aSecondRunKeepsWhatTheAdministratorChanged)
     EXPECT_EQ(central.value("select pwd from user_tbl"), secrets::encipher("683", "韩青岚@江陵@6158"));
 }
 
+TEST_F(InstallerTest, theAccountSetsGetTheTablesAddedSinceTheyWereMade)
+{
+    const QString set = central.addAccountSet();
+    const auto definition = [&] { return central.rows("show create table " + set + ".commit_token"); };
+    const QList<ValueList> made = definition();
+    central.run("drop table " + set + ".commit_token");
+
+    Installer installer(testServerOptions());
+    installer.installSchema();
+    installer.completeAccountSets();
+    EXPECT_EQ(definition(), made);
+    installer.completeAccountSets();
+}
+
 TEST_F(InstallerTest, aFileThatFailsLeavesNoRowAndIsRunAgain)
 {
     const QString file = folder.path("99_more.sql");

@@ -274,10 +274,7 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     server.resume();
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
     EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer)) << withoutBusyPointer << " ms without the busy pointer";
-    const QStringList texts = dialogs.takeTexts();
-    ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join('|'));
-    EXPECT_TRUE(texts[0].startsWith("提交时与数据库的连接中断")) << qPrintable(texts[0]);
-    EXPECT_EQ(texts[1], "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{UnansweredSave::lostAnswerText});
 }
 
 TEST_F(SilentServer, aClassicTreeThatCannotBeReadShowsTheDatabasesMessage)

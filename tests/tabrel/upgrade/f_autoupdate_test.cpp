@@ -154,7 +154,8 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
     EXPECT_THAT(paths::readFile(result.backup).value_or("").toStdString(),
                 testing::Not(testing::HasSubstr("`pageface`")));
     EXPECT_EQ(upgradeMessage(result), "账套升级完成\n升级前的账套备份在 " + result.backup);
-    for (const char *table : {"pageface", "company_tbl", "ysyf_hx", "wl_lb_tbl", "bankcdhp_tbl", "km_lb_tbl"})
+    for (const char *table :
+         {"pageface", "company_tbl", "ysyf_hx", "wl_lb_tbl", "bankcdhp_tbl", "km_lb_tbl", "commit_token"})
         EXPECT_EQ(
             value(QString("select count(*) from information_schema.tables where table_schema = database()"
                           " and table_name = '%1'")
@@ -622,6 +623,11 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 {
     ASSERT_TRUE(connectToDatabase(central.addAccountSet()));
     const QStringList created = snapshot();
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
+    EXPECT_EQ(snapshot(), created);
+
+    // One made before the table of the saves' tokens gets it.
+    ASSERT_TRUE(sqlca().executeImmediate("drop table commit_token"));
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
     EXPECT_EQ(snapshot(), created);
 }

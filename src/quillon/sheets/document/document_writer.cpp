@@ -24,11 +24,16 @@ bool DocumentWriter::save(UnansweredSave &unanswered)
     Transaction::Scope work(m_db);
     if (!lockHead() || !m_head.write() || !stampChangedLines() || !m_lines.write())
         return false;
+    if (!unanswered.stamp(m_db))
+        return fail(m_db.error());
     if (!work.commit()) {
+        if (!m_db.error().unanswered)
+            return fail(m_db.error());
         unanswered.note(m_head, {m_relation.number});
         unanswered.note(m_lines, {}, UnansweredSave::Dropped::IsDeleted);
-        return fail(m_db.error());
+        return false;
     }
+    unanswered.committed();
     m_head.markSaved();
     m_lines.markSaved();
     return true;

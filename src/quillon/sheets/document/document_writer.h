@@ -16,8 +16,9 @@ public:
 
     DocumentWriter(RowStore &head, RowStore &lines, Relation relation);
 
-    // Also commits what is already pending, such as a number drawn for the document. A failed commit, which
-    // may have been stored all the same, is noted in `unanswered`.
+    // Also commits what is already pending, such as a number drawn for the document. A commit whose answer
+    // was lost, which may have been stored all the same, is noted in `unanswered` and left to the caller to
+    // report; every other failure is reported here.
     [[nodiscard]] bool save(UnansweredSave &unanswered);
     [[nodiscard]] bool remove();
 

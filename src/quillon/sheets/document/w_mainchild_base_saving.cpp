@@ -58,7 +58,8 @@ int w_mainchild_base::ue_save()
         if (!dw_foot->ue_save_pre())
             return -1;
         if (wf_save() < 1) {
-            dialogs::message("提示", failedSaveText("保存失败", "单据"));
+            dialogs::message("提示", m_unanswered.isOpen() ? UnansweredSave::lostAnswerText
+                                                           : failedSaveText("保存失败", "单据"));
             return -1;
         }
         giveBack.dismiss();

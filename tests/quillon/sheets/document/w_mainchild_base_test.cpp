@@ -190,7 +190,7 @@ TEST_F(DocumentWindow, AFailedCommitIsAFailedSave)
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(order->ue_save(), -1);
-    EXPECT_EQ(dialogs.lastText(), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{UnansweredSave::lostAnswerText});
     EXPECT_EQ(order->ue_save(), 1);
     EXPECT_EQ(rows("select no from po_main join po_detail using (id, no)"), QList<ValueList>{{"CG0001"}});
 }
