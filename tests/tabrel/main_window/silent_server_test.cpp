@@ -190,21 +190,20 @@ TEST_F(SilentServer, anAccountCreationCutOffBySilenceRunsAgainInTheSameWindow)
     widgets::clickButton(page.uo_1, "系统管理");
     const QStringList cards = grantedCards(page);
     ASSERT_TRUE(cards.contains("新建在线账号")) << qPrintable(cards.join(' '));
-    const int unfinished =
-        central
-            .value("select count(*) from information_schema.schemata where schema_comment = ?",
-                   {set_templates::unfinishedMark})
-            .toInt();
+    // The server stops once the half-made set has a table, so that the run is cut off while it creates them,
+    // whoever answered first the statement that made the database.
+    const QString tablesOfUnfinished = QString("select count(*) from information_schema.tables join "
+                                               "information_schema.schemata on table_schema = schema_name "
+                                               "where schema_comment = '%1'")
+                                           .arg(set_templates::unfinishedMark);
+    const int unfinished = central.value(tablesOfUnfinished).toInt();
 
     QStringList cutOff, again;
     widgets::inNextModal<w_create_database>([&](w_create_database &window) {
         views::click(*window.dw_account, 1, "pwd_new");
         widgets::type("k9-pass\tk9-pass");
         {
-            StopWhen made(server, QString("select count(*) > %1 from information_schema.schemata"
-                                          " where schema_comment = '%2'")
-                                      .arg(unfinished)
-                                      .arg(set_templates::unfinishedMark));
+            StopWhen made(server, QString("select (%1) > %2").arg(tablesOfUnfinished).arg(unfinished));
             widgets::clickButton(&window, "创建数据库");
             EXPECT_TRUE(made.stop()) << "the creation ended before the server was stopped";
         }
