@@ -208,12 +208,12 @@ TEST_F(PrivateServerRestart, TheLogKeepsTheKilledServersLinesAndMarksEachStart)
     killServer();
     const QByteArray killed = paths::readFile(folder->filePath("database/server.log")).value_or("");
     ASSERT_TRUE(killed.contains("ready for connections"));
-    ASSERT_EQ(startsIn(killed).value(0), "started with --start-server");
 
     EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
     const QByteArray log = paths::readFile(folder->filePath("database/server.log")).value_or("");
-    ASSERT_TRUE(log.startsWith(killed));
-    const QByteArray added = log.mid(killed.size());
+    EXPECT_TRUE(log.startsWith(killed)) << "the killed server's lines are gone";
+    EXPECT_EQ(startsIn(killed).value(0), "started with --start-server");
+    const QByteArray added = log.startsWith(killed) ? log.mid(killed.size()) : log;
     EXPECT_EQ(startsIn(added), QStringList{"a program found it dead"});
     EXPECT_TRUE(mark.match(QString::fromUtf8(added.left(added.indexOf('\n')))).hasMatch())
         << "it begins with the mark";
