@@ -1,5 +1,5 @@
-// What the screen shows while the classic frame waits for a server that has stopped answering: a window of
-// the program, under the busy pointer, and nothing that has already gone.
+// What the screen shows while the main window or the classic frame waits for a server that has stopped
+// answering: a window of the program, under the busy pointer, and nothing that has already gone.
 
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
@@ -93,15 +93,19 @@ private:
     std::optional<QString> chooseFile(FileMode, const dialogs::FileRequest &) override { return {}; }
 };
 
-const SideProgram::Entry classicFrame("classic frame", [] {
+int signInTo(const QString &mainWindow)
+{
     const PointerReport pointer;
     const TellingDialogs dialogs;
     tabrel program;
-    if (program.open("w_frame"))
+    if (program.open(mainWindow))
         windows::runUntilAllClosed();
     program.close();
     return 0;
-});
+}
+
+const SideProgram::Entry mainWindow("main window", [] { return signInTo("w_main2"); });
+const SideProgram::Entry classicFrame("classic frame", [] { return signInTo("w_frame"); });
 
 // Looks at the screen from a thread of its own while the test waits for the program.
 class ScreenWatch
@@ -143,12 +147,12 @@ private:
     std::thread m_looking;
 };
 
-// Operator 9999 signs in to the classic frame in a program of its own, on a display of its own, against a
-// server of the test's own with a short time limit.
-class ClassicWaits : public testing::Test
+// Operator 9999 signs in to the main window or the classic frame in a program of its own, on a display of
+// its own, against a server of the test's own with a short time limit.
+class WaitsOnScreen : public testing::Test
 {
 protected:
-    ClassicWaits()
+    WaitsOnScreen()
     {
         central.addAccountSet("测试账套");
         if (!Setting{"database", "timeout"}.set(QString::number(timeLimit)))
@@ -157,12 +161,12 @@ protected:
         boot::write("user", "9999");
         ini::write(folder.path("reportphset.ini"), "app_env", "tips", "0");
     }
-    ~ClassicWaits() override { server.resume(); }
+    ~WaitsOnScreen() override { server.resume(); }
 
     // Up to the operator's password, which is typed but not entered.
-    void startAndSignIn()
+    void startAndSignIn(const QString &part)
     {
-        side.emplace("classic frame", display, folder.path());
+        side.emplace(part, display, folder.path());
         display.waitForWindow("账号登录");
         display.type(QString(CentralSchema::password) + '\n');
         display.waitForWindow("账套选择");
@@ -204,6 +208,8 @@ protected:
         }
         return busy ? longest : std::max(longest, to - plainSince);
     }
+
+    void expectTheSignInsWaitShown(const QString &part);
 
     static void keep(const QImage &screen, const QString &name)
     {
@@ -250,9 +256,10 @@ double shownShare(const QImage &screen)
     return double(shown) / looked;
 }
 
-TEST_F(ClassicWaits, theSignInShowsTheFrameUnderTheBusyPointerWhileTheModulesCannotBeRead)
+// The modules are read as the window opens, after the operator's Enter.
+void WaitsOnScreen::expectTheSignInsWaitShown(const QString &part)
 {
-    startAndSignIn();
+    startAndSignIn(part);
     server.pause();
     ScreenWatch screen(display, shownShare);
     const qint64 enter = now();
@@ -260,12 +267,22 @@ TEST_F(ClassicWaits, theSignInShowsTheFrameUnderTheBusyPointerWhileTheModulesCan
     const QString title = awaitMessage();
     const qint64 told = now();
     const auto seen = screen.stop();
-    keep(screen.midway(), "classic_sign_in_waiting");
+    keep(screen.midway(), QString(part).replace(' ', '_') + "_waiting_at_the_sign_in");
     ASSERT_FALSE(title.isEmpty()) << "the program ended without a message";
 
     EXPECT_LT(told - enter, (timeLimit + 2) * 1000);
-    EXPECT_LT(longestBelow(seen, 0.9, enter, told), briefly) << "ms without the frame on the screen";
+    EXPECT_LT(longestBelow(seen, 0.9, enter, told), briefly) << "ms without the window on the screen";
     EXPECT_LT(longestWithoutBusyPointer(enter, told), briefly) << "ms with the plain pointer";
+}
+
+TEST_F(WaitsOnScreen, theSignInShowsTheMainWindowUnderTheBusyPointerWhileTheModulesCannotBeRead)
+{
+    expectTheSignInsWaitShown("main window");
+}
+
+TEST_F(WaitsOnScreen, theSignInShowsTheClassicFrameUnderTheBusyPointerWhileTheModulesCannotBeRead)
+{
+    expectTheSignInsWaitShown("classic frame");
 }
 
 // The share of what the box showed besides its face (its text, icon and buttons) that the screen no longer
@@ -295,9 +312,9 @@ double goneShare(const QImage &box, const QImage &there)
     return marks == 0 ? 1 : double(gone) / marks;
 }
 
-TEST_F(ClassicWaits, theExitShowsTheFrameWithoutTheClosedQuestionWhileTheBackupWaits)
+TEST_F(WaitsOnScreen, theClassicExitShowsTheFrameWithoutTheClosedQuestionWhileItWaits)
 {
-    startAndSignIn();
+    startAndSignIn("classic frame");
     display.press("Return");
     display.waitForWindow(frameTitle);
     // A delivery note beside the navigation page, from the function tree.
