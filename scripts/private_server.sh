@@ -16,10 +16,12 @@ server_failed() {
     die "$1; see $PWD/database/server.log"
 }
 
-# Under another name until it is complete, so that an interrupted first start leaves nothing half made.
+# Under another name until it is complete, so that an interrupted first start leaves nothing half made. Like
+# each start of the server, it adds to the log and marks where its part begins.
 create_private_data() {
     rm -rf database/data.new
-    create_data_folder database/data.new &>database/server.log || server_failed "cannot create the database"
+    echo "$(date '+%Y-%m-%d %H:%M:%S') tabrel creates the database" >>database/server.log
+    create_data_folder database/data.new &>>database/server.log || server_failed "cannot create the database"
     sync --file-system database/data.new
     mv database/data.new database/data
 }

@@ -23,8 +23,9 @@ SideProgram::Entry::Entry(const char *name, Part part)
     parts()[name] = std::move(part);
 }
 
-SideProgram::SideProgram(const QString &part, const VirtualDisplay &display)
+SideProgram::SideProgram(const QString &part, const VirtualDisplay &display, const QString &folder)
 {
+    m_process.setWorkingDirectory(folder);
     m_process.setProcessEnvironment(display.environment());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });

@@ -19,7 +19,8 @@ public:
         Entry(const char *name, Part part);
     };
 
-    SideProgram(const QString &part, const VirtualDisplay &display);
+    // It runs in that program folder, or else in the tests' own.
+    SideProgram(const QString &part, const VirtualDisplay &display, const QString &folder = {});
     ~SideProgram();
 
     // The words of the next line that begins with this word; none once the program has ended.

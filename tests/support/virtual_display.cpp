@@ -128,7 +128,8 @@ void VirtualDisplay::press(const QString &keys) const
     xdotool({"key", keys});
 }
 
-void VirtualDisplay::click(const QPoint &point) const
+void VirtualDisplay::click(const QPoint &point, int times) const
 {
-    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "--repeat",
+             QString::number(times), "1"});
 }

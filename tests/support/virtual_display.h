@@ -23,9 +23,9 @@ public:
     // Waits until a window with this title has the keyboard and is painted; gives its place on the screen.
     // Under openbox, xdotool gives a place that lies lower by the title bar: there, look at the screen.
     QRect waitForWindow(const QString &title) const;
-    void type(const QString &text) const;  // "\n" is Enter
-    void press(const QString &keys) const; // "Return", "shift+Tab"
-    void click(const QPoint &point) const;
+    void type(const QString &text) const;                 // "\n" is Enter
+    void press(const QString &keys) const;                // "Return", "shift+Tab"
+    void click(const QPoint &point, int times = 1) const; // twice is a double click
 
     const QImage &screen() const { return m_screen; } // live
     QPoint centre() const { return m_screen.rect().center(); }

@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/report/fonts.h"
+#include "platform/ui/busy_painting.h"
 #include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/controls/link.h"
 #include "platform/ui/dialogs.h"
@@ -108,14 +109,20 @@ w_frame::~w_frame()
     leaveContext();
 }
 
+// The modules are read once the frame stands on the screen, so that a wait for the server shows there, under
+// the busy pointer, and not as a screen without the program.
 void w_frame::opened()
 {
     context().mainFrame = this;
     setWindowTitle(context().gs_appname);
-    m_modulesUnread = !openModules();
     ue_open();
     ue_resize();
-    // Once the frame is on the screen, behind the tips.
+    events::post(this, [this] {
+        paintWhileBusy(this);
+        m_modulesUnread = !openModules();
+        ue_resize();
+    });
+    // Behind the tips.
     events::post(this, "ue_postopen");
 }
 
@@ -422,6 +429,9 @@ bool w_frame::closeQuery()
 {
     if (!dialogs::confirm("确认", "您真的要退出系统吗？"))
         return false;
+    // The sheets' closing and the backup may wait for the server. Meanwhile the screen shows the frame as it
+    // is: without the question, and then without its sheets.
+    paintWhileBusy(this);
     context().gb_allowclose = true;
     const auto refused = [] {
         context().gb_allowclose = false;
@@ -436,6 +446,7 @@ bool w_frame::closeQuery()
         if (closing && !closing->hasClosed())
             return refused();
     }
+    paintWhileBusy(this);
     backUp();
     sqlca().disconnect();
     return true;

@@ -77,7 +77,9 @@ int startServer()
     if (!installation::server.value().isEmpty())
         return fail("the settings name the database server " + installation::server.value());
     QString problem;
-    return private_server::launch(&problem) == private_server::Launch::Failed ? fail(problem) : 0;
+    return private_server::launch("started with --start-server", &problem) == private_server::Launch::Failed
+               ? fail(problem)
+               : 0;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tabrel/install/private_server.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/db/server_action.h"
@@ -111,20 +112,32 @@ bool restart(const ConnectOptions &options)
         return false;
     }
     QString problem;
-    if (launch(&problem) == Launch::Failed) {
+    if (launch("a program found it dead", &problem) == Launch::Failed) {
         std::cerr << "tabrel: " << problem.toStdString() << '\n';
         return false;
     }
     return awaitAnswer(options, deadline);
 }
 
+// The log goes on from one server to the next, since what a server that died wrote last tells why it died.
+bool markStart(const QString &log, const QString &reason, QString *problem)
+{
+    QFile file(log);
+    const QByteArray mark = wallclock::now().toString("yyyy-MM-dd hh:mm:ss").toUtf8() +
+                            " tabrel starts the server: " + reason.toUtf8();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(mark + '\n') > 0 && file.flush())
+        return true;
+    *problem = QString("cannot write %1: %2").arg(log, file.errorString());
+    return false;
+}
+
 } // namespace
 
-Launch launch(QString *problem)
+Launch launch(const QString &reason, QString *problem)
 {
-    const auto fail = [problem](const QString &reason) {
+    const auto fail = [problem](const QString &why) {
         if (problem)
-            *problem = reason;
+            *problem = why;
         return Launch::Failed;
     };
     const QString data = QDir(dataFolder).absolutePath();
@@ -138,7 +151,8 @@ Launch launch(QString *problem)
         return Launch::AlreadyRunning;
 
     const QString log = QDir(logFile).absolutePath();
-    QFile(log).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (QString failure; !markStart(log, reason, &failure))
+        return fail(failure);
     QProcess server;
     server.setProgram(serverProgram());
     // The socket's path is relative to the data folder because an absolute one may be longer than a

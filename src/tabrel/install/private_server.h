@@ -14,8 +14,9 @@ inline constexpr auto socket = "/proc/self/cwd/database/mysql.sock";
 enum class Launch { Started, AlreadyRunning, Failed };
 
 // Starts the server on database/data in a session of its own, holding server.lock, and records its process
-// in server.pid. It does not wait for the server to answer. The caller holds the turn.
-Launch launch(QString *problem = nullptr);
+// in server.pid. It does not wait for the server to answer. The caller holds the turn. The server writes to
+// the end of database/server.log, after a line with the time and the reason for the start.
+Launch launch(const QString &reason, QString *problem = nullptr);
 
 // From now on, a connection to the private server that finds it dead starts it again, provided that a
 // scripts/run in the folder is there to stop it in the end. Nothing is registered when the settings name a

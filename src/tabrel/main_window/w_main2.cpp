@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
+#include "platform/ui/busy_painting.h"
 #include "platform/ui/button_strip.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/document_dock.h"
@@ -104,8 +105,11 @@ void w_main2::opened()
     events::post(this, "ue_postopen");
 }
 
+// The window stands on the screen as it is before the navigation page reads the modules, so that a wait for
+// the server shows there, under the busy pointer.
 void w_main2::ue_postopen()
 {
+    paintWhileBusy(this);
     {
         const RedrawLock drawOnce(this);
         fillStatusBar();

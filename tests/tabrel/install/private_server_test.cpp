@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -188,6 +189,35 @@ TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSav
 
     EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
     EXPECT_EQ(notesOf("丙-1"), 1);
+}
+
+// What the killed server wrote last tells why it died, so the start after it writes to the end of the log,
+// as the first one did, each after a line that says when and why.
+TEST_F(PrivateServerRestart, TheLogKeepsTheKilledServersLinesAndMarksEachStart)
+{
+    const QRegularExpression mark(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d tabrel starts the server: (.+)$)",
+                                  QRegularExpression::MultilineOption);
+    const auto startsIn = [&](const QByteArray &log) {
+        QStringList reasons;
+        for (auto found = mark.globalMatch(QString::fromUtf8(log)); found.hasNext();)
+            reasons << found.next().captured(1);
+        return reasons;
+    };
+    const auto clerk = newClerk();
+    clerk->perform({"new 戊-1 1"});
+    killServer();
+    const QByteArray killed = paths::readFile(folder->filePath("database/server.log")).value_or("");
+    ASSERT_TRUE(killed.contains("ready for connections"));
+
+    EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
+    const QByteArray log = paths::readFile(folder->filePath("database/server.log")).value_or("");
+    EXPECT_TRUE(log.startsWith(killed)) << "the killed server's lines are gone";
+    EXPECT_EQ(startsIn(killed).value(0), "started with --start-server");
+    const QByteArray added = log.startsWith(killed) ? log.mid(killed.size()) : log;
+    EXPECT_EQ(startsIn(added), QStringList{"a program found it dead"});
+    EXPECT_TRUE(mark.match(QString::fromUtf8(added.left(added.indexOf('\n')))).hasMatch())
+        << "it begins with the mark";
+    EXPECT_EQ(added.count("ready for connections"), 1);
 }
 
 // A program run outside scripts/run leaves a dead server alone, since nothing would stop one that it started.
