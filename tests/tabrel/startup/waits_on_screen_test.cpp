@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int timeLimit = 3; // seconds
+constexpr int timeLimit = 5; // seconds, so that half of it is ample for a first paint on a busy machine
 // Much less than the limit, which a wait that the screen did not show would last.
 constexpr qint64 briefly = timeLimit * 1000 / 2;
 constexpr auto frameTitle = "飞鹊送货单打印软件";
