@@ -2,6 +2,8 @@
 
 #include "platform/core/clock.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace column_values {
@@ -17,6 +19,29 @@ std::optional<Value> converted(const Column &column, const Value &value)
     } catch (const std::overflow_error &) {
         return std::nullopt;
     }
+}
+
+int wholeDigits(const Column &column)
+{
+    return column.type == ColumnType::Decimal && column.precision > 0 ? column.precision - column.size : -1;
+}
+
+// A long of a table is an int. Elsewhere it takes what a Value does.
+bool isStoredLong(const Column &column)
+{
+    return column.type == ColumnType::Long && column.updatable;
+}
+
+// Counted without a sign, up to the 38 digits of the largest units a Decimal has.
+bool hasMoreWholeDigits(const Decimal &number, int most)
+{
+    if (most >= 38)
+        return false;
+    __int128 limit = 1;
+    for (int digit = 0; digit < most; ++digit)
+        limit *= 10;
+    const Decimal whole = number.abs().truncated(0);
+    return whole.units() >= limit;
 }
 
 bool isTooLong(const Column &column, const QString &text)
@@ -38,9 +63,38 @@ std::optional<Value> coded(const Column &column, const Value &value, decltype(&C
 std::optional<Value> accepted(const Column &column, const Value &value)
 {
     std::optional<Value> result = converted(column, value);
-    if (result && result->isText() && isTooLong(column, result->toText()))
+    if (result && ((result->isText() && isTooLong(column, result->toText())) || !fits(column, *result)))
         result.reset();
     return result;
+}
+
+bool fits(const Column &column, const Value &value)
+{
+    using Int = std::numeric_limits<qint32>;
+    const int digits = wholeDigits(column);
+    if ((digits < 0 && !isStoredLong(column)) || value.isNull())
+        return true;
+    if (const qint64 *whole = value.getIf<qint64>())
+        return digits < 0 ? *whole >= Int::min() && *whole <= Int::max()
+                          : !hasMoreWholeDigits(*whole, digits);
+    if (const Decimal *number = value.getIf<Decimal>()) {
+        return digits < 0 ? *number >= Decimal(Int::min()) && *number < Decimal(qint64(Int::max()) + 1)
+                          : !hasMoreWholeDigits(*number, digits);
+    }
+    bool isNumber = value.type() == Value::Type::Double;
+    const double real = isNumber ? value.toDouble() : value.toText().trimmed().toDouble(&isNumber);
+    if (!isNumber || std::isnan(real))
+        return true;
+    return digits < 0 ? real >= Int::min() && real < double(Int::max()) + 1
+                      : std::abs(real) < std::pow(10.0, digits);
+}
+
+QString range(const Column &column)
+{
+    using Int = std::numeric_limits<qint32>;
+    if (const int digits = wholeDigits(column); digits >= 0)
+        return digits == 0 ? QString("整数部分须为 0") : QString("整数部分最多 %1 位").arg(digits);
+    return isStoredLong(column) ? QString("须在 %1 与 %2 之间").arg(Int::min()).arg(Int::max()) : QString();
 }
 
 std::optional<Value> fromDatabase(const Column &column, const Value &value)
