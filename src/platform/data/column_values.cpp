@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -32,16 +33,23 @@ bool isStoredLong(const Column &column)
     return column.type == ColumnType::Long && column.updatable;
 }
 
-// Counted without a sign, up to the 38 digits of the largest units a Decimal has.
-bool hasMoreWholeDigits(const Decimal &number, int most)
+// As the column keeps it, rounded to its places; counted without a sign, up to the 38 digits of the largest
+// units a Decimal has.
+bool hasMoreWholeDigits(const Decimal &number, int places, int most)
 {
-    if (most >= 38)
+    static const std::array<__int128, 38> powersOfTen = [] {
+        std::array<__int128, 38> powers{1};
+        for (size_t digits = 1; digits < powers.size(); ++digits)
+            powers[digits] = powers[digits - 1] * 10;
+        return powers;
+    }();
+    if (size_t(most) >= powersOfTen.size())
         return false;
-    __int128 limit = 1;
-    for (int digit = 0; digit < most; ++digit)
-        limit *= 10;
-    const Decimal whole = number.abs().truncated(0);
-    return whole.units() >= limit;
+    try {
+        return number.rounded(places).abs().truncated(0).units() >= powersOfTen[size_t(most)];
+    } catch (const std::overflow_error &) {
+        return true;
+    }
 }
 
 bool isTooLong(const Column &column, const QString &text)
@@ -76,17 +84,20 @@ bool fits(const Column &column, const Value &value)
         return true;
     if (const qint64 *whole = value.getIf<qint64>())
         return digits < 0 ? *whole >= Int::min() && *whole <= Int::max()
-                          : !hasMoreWholeDigits(*whole, digits);
+                          : !hasMoreWholeDigits(*whole, column.size, digits);
     if (const Decimal *number = value.getIf<Decimal>()) {
         return digits < 0 ? *number >= Decimal(Int::min()) && *number < Decimal(qint64(Int::max()) + 1)
-                          : !hasMoreWholeDigits(*number, digits);
+                          : !hasMoreWholeDigits(*number, column.size, digits);
     }
     bool isNumber = value.type() == Value::Type::Double;
     const double real = isNumber ? value.toDouble() : value.toText().trimmed().toDouble(&isNumber);
     if (!isNumber || std::isnan(real))
         return true;
-    return digits < 0 ? real >= Int::min() && real < double(Int::max()) + 1
-                      : std::abs(real) < std::pow(10.0, digits);
+    if (digits < 0)
+        return real >= Int::min() && real < double(Int::max()) + 1;
+    // One that a Decimal cannot take is far too large, or too small to count.
+    const std::optional<Decimal> exact = Decimal::fromDouble(real);
+    return exact ? !hasMoreWholeDigits(*exact, column.size, digits) : std::abs(real) < 1;
 }
 
 QString range(const Column &column)

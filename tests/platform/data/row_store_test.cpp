@@ -58,6 +58,7 @@ TEST(RowStoreCells, ValuesAreConvertedRoundedOrRefused)
         {"decimal(2)", huge, Value(huge)},
         {"decimal(15,4)", "-99999999999.99994", Value(Decimal::fromUnits(-999999999999999, 4))},
         {"decimal(15,4)", "99999999999.99995", std::nullopt},
+        {"decimal(15,4)", 99999999999.99995, std::nullopt},
         {"decimal(15, 2)", 1e20, std::nullopt},
         {"decimal(15,2)", Decimal(qint64(1e13)), std::nullopt},
         {"number", "0.1", Value(0.1)},
