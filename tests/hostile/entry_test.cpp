@@ -3,6 +3,7 @@
 #include "business/master_data/master_form.h"
 #include "business/master_data/master_list.h"
 #include "hostile/hostile_fixture.h"
+#include "platform/data/column_values.h"
 #include "platform/ui/controls/line_edit.h"
 #include "quillon/sheets/category/w_lb_edit_base.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
@@ -56,9 +57,8 @@ TEST_F(HostileEntries, Receipts)
         const QStringList taken = enter(dialogs, list, QStringList{"kh_mc", "bz"}, text);
         if (taken.isEmpty())
             return;
-        if (enter(dialogs, list, "je", text) && list.item(list.currentRow(), "je").toDouble() > 1e13) {
-            click(sheet, "保存");
-            EXPECT_TRUE(messages().value(0).startsWith("“金额”的数值超出了允许的范围"));
+        if (enter(dialogs, list, "je", text)) {
+            EXPECT_LT(std::abs(list.item(list.currentRow(), "je").toDouble()), 1e13);
         }
         enter(dialogs, list, "je", "5");
         click(sheet, "保存");
@@ -181,6 +181,73 @@ TEST_F(HostileEntries, NoDefinitionTakesLongerTextsThanItsTable)
     EXPECT_GT(compared, 100);
 }
 
+// What the user is told on typing the text into the field of a new row and pressing Tab. The field is opened
+// for typing, whatever its window does with it.
+QStringList typeIntoNewRow(ScriptedDialogs &dialogs, Definition definition, const QString &column,
+                           const QString &text)
+{
+    definition.readOnly = false;
+    Element &field = *definition.element(column);
+    field.tabOrder = 1;
+    field.protect = false;
+    field.visible = true;
+    field.edit.displayOnly = false;
+    DataView view;
+    view.setDefinition(std::move(definition));
+    view.setTransaction(&sqlca());
+    view.resize(1000, 600);
+    widgets::show(&view);
+    EXPECT_EQ(view.insertRow(), 1);
+    EXPECT_TRUE(view.setCurrentColumn(column));
+    widgets::focus(&view);
+    widgets::type(text);
+    widgets::press(Qt::Key_Tab);
+    EXPECT_EQ(view.editText(), text);
+    EXPECT_EQ(view.item(1, column), column_values::initial(*view.column(column)));
+    view.discardPendingText();
+    return dialogs.takeTexts();
+}
+
+// A number too large for its table is refused as it is typed, with the limit, in every field that a
+// definition shows of a decimal or an int column of its table.
+TEST_F(HostileEntries, NoFieldTakesANumberLargerThanItsTable)
+{
+    QStringList typed;
+    for (const QFileInfo &file : QDir(":/definitions").entryInfoList()) {
+        const Definition definition = Definition::load(file.completeBaseName()).value();
+        for (const Column &column : definition.columns) {
+            const Element *field = definition.element(column.name);
+            if (!column.updatable || column.identity || !field || field->kind != Element::Kind::Column ||
+                (field->edit.kind != EditStyle::Kind::Edit && field->edit.kind != EditStyle::Kind::Mask) ||
+                definition.name.startsWith("d_test_"))
+                continue;
+            const QList<ValueList> stored = rows(
+                "select data_type, numeric_precision - numeric_scale from information_schema.columns where "
+                "table_schema = database() and table_name = ? and column_name = ? and "
+                "data_type in ('decimal', 'int')",
+                {definition.updateTable, column.dbName.section('.', -1)});
+            if (stored.isEmpty())
+                continue;
+            SCOPED_TRACE(qPrintable(definition.name + '.' + column.name));
+            typed << definition.name + '.' + column.name;
+            if (stored[0][0] == Value("int")) {
+                EXPECT_EQ(typeIntoNewRow(dialogs, definition, column.name, "-2147483649"),
+                          QStringList{"“-2147483649”不是有效的整数，须在 -2147483648 与 2147483647 之间。"});
+                continue;
+            }
+            const int whole = int(stored[0][1].toInteger());
+            for (const QString &tooLarge : {'1' + QString(whole, '0'), QString("1e20")}) {
+                EXPECT_EQ(typeIntoNewRow(dialogs, definition, column.name, tooLarge),
+                          QStringList{
+                              QString("“%1”不是有效的数字，整数部分最多 %2 位。").arg(tooLarge).arg(whole)});
+            }
+        }
+    }
+    for (const QString field : {"d_cp_edit.price", "d_receipt_list.je", "d_delivery_lines.quantity",
+                                "d_delivery_lines.price", "d_menu_toolbar.ordernum"})
+        EXPECT_TRUE(typed.contains(field)) << qPrintable(field);
+}
+
 TEST_F(HostileNotes, AreStoredFoundAgainAndPrinted)
 {
     ScriptedPrinter printer;
@@ -192,11 +259,8 @@ TEST_F(HostileNotes, AreStoredFoundAgainAndPrinted)
         const QStringList line = enter(dialogs, *note.dw_detail, {"cp_mc", "cp_gg", "cp_unit", "bz"}, text);
         if (head.isEmpty())
             return;
-        if (enter(dialogs, *note.dw_detail, "quantity", text) &&
-            note.dw_detail->item(1, "quantity").toDouble() > 1e11) {
-            click(note, "保存");
-            EXPECT_TRUE(messages().value(0).startsWith("“数量”的数值超出了允许的范围"));
-            enter(dialogs, *note.dw_detail, "quantity", "1");
+        if (enter(dialogs, *note.dw_detail, "quantity", text)) {
+            EXPECT_LT(std::abs(note.dw_detail->item(1, "quantity").toDouble()), 1e11);
         }
         click(note, "保存");
         ASSERT_TRUE(saysSaved());

@@ -323,10 +323,12 @@ int w_delivery_note::ue_save()
 
 bool w_delivery_note::checkAmounts()
 {
-    const int row = dw_detail->find("abs(je) >= 10000000000000"); // beyond the table's column
+    const auto [row, column] = lineLayout.firstMisfit();
     if (row < 1)
         return true;
-    dialogs::message("提示", QString("第 %1 行的金额太大，请检查数量和单价").arg(row));
+    const Element *heading = dw_detail->object(column + "_t");
+    dialogs::message(
+        "提示", QString("第 %1 行的%2太大，请检查数量和单价").arg(row).arg(heading ? heading->text : column));
     dw_detail->scrollToRow(row);
     dw_detail->setFocus();
     return false;

@@ -2,6 +2,9 @@
 
 #include "platform/core/clock.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace column_values {
@@ -16,6 +19,36 @@ std::optional<Value> converted(const Column &column, const Value &value)
         return Value(result->toDecimal().rounded(column.size));
     } catch (const std::overflow_error &) {
         return std::nullopt;
+    }
+}
+
+int wholeDigits(const Column &column)
+{
+    return column.type == ColumnType::Decimal && column.precision > 0 ? column.precision - column.size : -1;
+}
+
+// A long of a table is an int. Elsewhere it takes what a Value does.
+bool isStoredLong(const Column &column)
+{
+    return column.type == ColumnType::Long && column.updatable;
+}
+
+// As the column keeps it, rounded to its places; counted without a sign, up to the 38 digits of the largest
+// units a Decimal has.
+bool hasMoreWholeDigits(const Decimal &number, int places, int most)
+{
+    static const std::array<__int128, 38> powersOfTen = [] {
+        std::array<__int128, 38> powers{1};
+        for (size_t digits = 1; digits < powers.size(); ++digits)
+            powers[digits] = powers[digits - 1] * 10;
+        return powers;
+    }();
+    if (size_t(most) >= powersOfTen.size())
+        return false;
+    try {
+        return number.rounded(places).abs().truncated(0).units() >= powersOfTen[size_t(most)];
+    } catch (const std::overflow_error &) {
+        return true;
     }
 }
 
@@ -38,9 +71,41 @@ std::optional<Value> coded(const Column &column, const Value &value, decltype(&C
 std::optional<Value> accepted(const Column &column, const Value &value)
 {
     std::optional<Value> result = converted(column, value);
-    if (result && result->isText() && isTooLong(column, result->toText()))
+    if (result && ((result->isText() && isTooLong(column, result->toText())) || !fits(column, *result)))
         result.reset();
     return result;
+}
+
+bool fits(const Column &column, const Value &value)
+{
+    using Int = std::numeric_limits<qint32>;
+    const int digits = wholeDigits(column);
+    if ((digits < 0 && !isStoredLong(column)) || value.isNull())
+        return true;
+    if (const qint64 *whole = value.getIf<qint64>())
+        return digits < 0 ? *whole >= Int::min() && *whole <= Int::max()
+                          : !hasMoreWholeDigits(*whole, column.size, digits);
+    if (const Decimal *number = value.getIf<Decimal>()) {
+        return digits < 0 ? *number >= Decimal(Int::min()) && *number < Decimal(qint64(Int::max()) + 1)
+                          : !hasMoreWholeDigits(*number, column.size, digits);
+    }
+    bool isNumber = value.type() == Value::Type::Double;
+    const double real = isNumber ? value.toDouble() : value.toText().trimmed().toDouble(&isNumber);
+    if (!isNumber || std::isnan(real))
+        return true;
+    if (digits < 0)
+        return real >= Int::min() && real < double(Int::max()) + 1;
+    // One that a Decimal cannot take is far too large, or too small to count.
+    const std::optional<Decimal> exact = Decimal::fromDouble(real);
+    return exact ? !hasMoreWholeDigits(*exact, column.size, digits) : std::abs(real) < 1;
+}
+
+QString range(const Column &column)
+{
+    using Int = std::numeric_limits<qint32>;
+    if (const int digits = wholeDigits(column); digits >= 0)
+        return digits == 0 ? QString("整数部分须为 0") : QString("整数部分最多 %1 位").arg(digits);
+    return isStoredLong(column) ? QString("须在 %1 与 %2 之间").arg(Int::min()).arg(Int::max()) : QString();
 }
 
 std::optional<Value> fromDatabase(const Column &column, const Value &value)

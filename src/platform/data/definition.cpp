@@ -60,13 +60,17 @@ std::optional<Definition> loadFile(const QString &path, const QString &name, QSt
 Column columnFor(const ResultColumn &result)
 {
     constexpr int mostFractionDigits = 30;
+    constexpr int mostDigits = 65;
     Column column;
     const auto type = std::ranges::find(columnTypes, result.type, [](const auto &t) { return t.valueType; });
     if (type != std::end(columnTypes))
         column.type = ColumnType(type - columnTypes);
-    if (column.type == ColumnType::Decimal)
+    if (column.type == ColumnType::Decimal) {
         column.size = std::min(result.scale, mostFractionDigits);
-    else if (result.type == Value::Type::Text && result.length <= JsonFields::largest)
+        // The server gives a decimal's width as shown: its digits, a sign and a point.
+        column.precision =
+            std::clamp(result.length - 1 - (result.scale > 0 ? 1 : 0), column.size, mostDigits);
+    } else if (result.type == Value::Type::Text && result.length <= JsonFields::largest)
         column.size = result.length;
     return column;
 }
@@ -109,6 +113,8 @@ Value::Type Column::valueType() const
 QString Column::typeName() const
 {
     const QString base = columnTypes[int(type)].name;
+    if (type == ColumnType::Decimal && precision > 0)
+        return QString("%1(%2,%3)").arg(base).arg(precision).arg(size);
     const bool sized = type == ColumnType::Char || type == ColumnType::Decimal;
     return sized ? QString("%1(%2)").arg(base).arg(size) : base;
 }

@@ -28,8 +28,9 @@ enum class ColumnType { Char, Long, Number, Decimal, Date, Time, DateTime };
 struct Column {
     QString name;
     ColumnType type = ColumnType::Char;
-    int size = 0;   // characters of a Char (0: no limit), fraction digits of a Decimal
-    QString dbName; // "table.column" or "column"
+    int size = 0;      // characters of a Char (0: no limit), fraction digits of a Decimal
+    int precision = 0; // all digits of a Decimal, as its table declares them (0: as many as a Decimal holds)
+    QString dbName;    // "table.column" or "column"
     Value initial;
     bool initialToday = false;
     bool updatable = false;
@@ -40,7 +41,8 @@ struct Column {
     QString codec; // the name of a ColumnCodec, or empty
 
     Value::Type valueType() const;
-    QString typeName() const; // "char(20)", "long", "number", "decimal(2)", "date", "time", "datetime"
+    // "char(20)", "long", "number", "decimal(2)", "decimal(15,2)", "date", "time", "datetime"
+    QString typeName() const;
 };
 
 // Turns a column's values at the database boundary. Giving nothing fails the retrieve or the write.

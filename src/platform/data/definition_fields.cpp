@@ -9,6 +9,7 @@ namespace definition_json {
 namespace {
 
 constexpr int mostFractionDigits = 30;
+constexpr int mostDigits = 65; // of a decimal in the database
 
 template <class T>
 void readPerRow(JsonFields &fields, const QString &key, PerRow<T> &property)
@@ -38,16 +39,21 @@ std::optional<ColorCode> fixedColor(const QJsonValue &json)
 void readType(JsonFields &fields, Column &column)
 {
     static const QStringList types{"char", "long", "number", "decimal", "date", "time", "datetime"};
-    static const QRegularExpression form(R"(^([a-z]+)(?:\((\d{1,9})\))?$)");
+    static const QRegularExpression form(R"(^([a-z]+)(?:\((\d{1,9})(?:, ?(\d{1,9}))?\))?$)");
     QString text = "char";
     fields.readName("type", text);
     const auto match = form.match(text);
     const auto index = types.indexOf(match.captured(1));
     const bool sized = match.capturedLength(2) > 0;
+    const bool scaled = match.capturedLength(3) > 0; // decimal(precision,scale), as a table declares it
     column.type = ColumnType(std::max<qsizetype>(index, 0));
-    column.size = match.captured(2).toInt();
-    const bool sizeFits = column.type == ColumnType::Decimal ? sized && column.size <= mostFractionDigits
-                                                             : !sized || column.type == ColumnType::Char;
+    column.size = match.captured(scaled ? 3 : 2).toInt();
+    column.precision = scaled ? match.captured(2).toInt() : 0;
+    const bool sizeFits = column.type == ColumnType::Decimal
+                              ? sized && column.size <= mostFractionDigits &&
+                                    (!scaled || (column.precision >= std::max(column.size, 1) &&
+                                                 column.precision <= mostDigits))
+                              : !scaled && (!sized || column.type == ColumnType::Char);
     if (index < 0 || !sizeFits)
         fields.fail("type", "未知的类型 " + text);
 }

@@ -1,5 +1,6 @@
 #include "quillon/transfer/f_sc_xls2dw.h"
 
+#include "platform/data/column_values.h"
 #include "platform/files/store_import.h"
 #include "platform/files/table_file.h"
 #include "platform/ui/data_view.h"
@@ -49,20 +50,24 @@ QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
     return matches;
 }
 
-// A cell that is empty, or that the column refuses, leaves the column's initial value. Only a text too long
-// for its column is not passed over, since that would lose what the user has written; it gives the title.
+// A cell that is empty, or that cannot be read as its column's type, leaves the column's initial value. A
+// text too long for its column, or a number too large for it, is not passed over, since that would lose what
+// the user has written: the refusal names the row's cell by its title.
 std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const QList<Match> &matches)
 {
     const int row = list.insertRow();
     for (const Match &match : matches) {
         const Value cell = cells.value(match.sheetColumn);
         const Column &column = *list.column(match.column);
-        const auto value = files::cellAs(cell.isText() ? trimSpaces(cell.toText()) : cell, column);
+        const Value given = cell.isText() ? Value(trimSpaces(cell.toText())) : cell;
+        const auto value = files::cellAs(given, column);
+        const Element *heading = list.object(column.name + "_t");
+        const QString title = trimSpaces(heading ? heading->text : column.name);
+        if (!column_values::fits(column, value.value_or(given)))
+            return QString("“%1”超出范围（%2）").arg(title, column_values::range(column));
         if (value && !value->isNull() && !list.setItem(row, match.column, *value) &&
-            column.type == ColumnType::Char) {
-            const Element *heading = list.object(column.name + "_t");
-            return heading ? heading->text : column.name;
-        }
+            column.type == ColumnType::Char)
+            return QString("“%1”的内容太长").arg(title);
     }
     return std::nullopt;
 }
@@ -92,9 +97,9 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
     const RedrawLock frozen(&list);
     const int before = list.rowCount();
     for (qsizetype sheetRow = 2; sheetRow <= rows->size(); ++sheetRow) {
-        if (const auto title = appendRow(list, rows->at(sheetRow - 1), matches)) {
+        if (const auto refusal = appendRow(list, rows->at(sheetRow - 1), matches)) {
             list.discardRows(before + 1, list.rowCount());
-            return QString("第 %1 行“%2”的内容太长，没有导入任何数据").arg(sheetRow).arg(trimSpaces(*title));
+            return QString("第 %1 行%2，没有导入任何数据").arg(sheetRow).arg(*refusal);
         }
         pub_w_process::advance("写入数据", share(50, 40, sheetRow + 1, rows->size()));
     }

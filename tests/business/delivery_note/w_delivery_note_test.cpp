@@ -392,16 +392,21 @@ TEST_F(DeliveryNoteSaving, FiguresThatTheTableCannotHoldAreRefusedInPlainWords)
     delivery_notes::fill(*note, "甲", 1);
     typeInto(1, "price", "0.00004\n");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"“0.00004”不是有效的数字。"});
+    widgets::type("\b\b\b\b\b\b\b1e20\n");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“1e20”不是有效的数字，整数部分最多 11 位。"});
     control(Qt::Key_A);
     widgets::type("2\n");
-    typeInto(1, "quantity", "99999999999\n");
+    typeInto(1, "quantity", "999999999999\n");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“999999999999”不是有效的数字，整数部分最多 11 位。"});
+    widgets::screenshot(note, "w_delivery_note_refused");
     widgets::type("\b\n10000");
+    EXPECT_EQ(note->dw_detail->item(1, "quantity"), Value(Decimal::fromUnits(999999999990000, 4)));
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(),
-              (QStringList{"数量不能超过十位整数", "第 1 行的金额太大，请检查数量和单价"}));
-    typeInto(1, "price", "\b");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"第 1 行的金额太大，请检查数量和单价"});
+    typeInto(1, "price", "10");
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select je from sh_detail_tbl"), Value(Decimal::fromUnits(99999999999000, 2)));
 }
 
 TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)

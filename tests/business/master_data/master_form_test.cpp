@@ -69,6 +69,22 @@ TEST_F(MasterForms, AProductGetsItsCategorysNextCodeAndSavingTwiceLeavesOneRow)
     EXPECT_EQ(list.text(list.nextHighlighted(), "lb_bm_mc"), "螺丝");
 }
 
+TEST_F(MasterForms, APriceThatTheTableCannotHoldIsRefusedAsItIsTypedAndNeverSaved)
+{
+    add("cp", "0101", [this] {
+        type("六角螺栓\nM8\n只\n123456789012\n");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"“123456789012”不是有效的数字，整数部分最多 11 位。"});
+        widgets::screenshot(window, "w_cp_edit_refused");
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts().size(), 1);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type("99999999999.9999");
+        click("保存");
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select price from cp_tbl"), Value(Decimal::fromUnits(999999999999999, 4)));
+}
+
 TEST_F(MasterForms, TheCodeFollowsTheCategoryUnlessItWasTyped)
 {
     add("cp", {}, [this] {

@@ -264,6 +264,18 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     EXPECT_EQ(value("select count(*) from cp_tbl where cp_bm = '020003'"), Value(1));
 }
 
+TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)
+{
+    stockProducts();
+    EXPECT_EQ(import("货品编码,货品名称,单价\nP1,好的,-99999999999.9999\nP2,钉,1e20"),
+              "第 3 行“单价”超出范围（整数部分最多 11 位），没有导入任何数据");
+    EXPECT_EQ(codes(), "A B C D E");
+    EXPECT_FALSE(list->dw_browse->hasChanges());
+    EXPECT_EQ(import("货品编码,货品名称,单价\nP1,好的,-99999999999.9999"), "导入成功，共 1 条");
+    EXPECT_EQ(value("select price from cp_tbl where cp_bm = 'P1'"),
+              Value(*Decimal::parse(u"-99999999999.9999")));
+}
+
 TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)
 {
     stockProducts();

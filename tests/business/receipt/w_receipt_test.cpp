@@ -53,10 +53,23 @@ TEST_F(Receipts, needACustomerFromTheListOrFromADeliveryNote)
     EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 路人甲 50.00");
 }
 
-TEST_F(Receipts, aFailedSaveStoresNothingKeepsTheRowsAndLeavesNoGap)
+TEST_F(Receipts, anAmountThatTheTableCannotHoldIsRefusedAsItIsTyped)
 {
     command("新增");
-    widgets::type("\nhdwj\n1\n\n\nhddq\n99999999999999");
+    widgets::type("\nhdwj\n1e20\n");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“1e20”不是有效的数字，整数部分最多 13 位。"});
+    EXPECT_EQ(list->editText(), "1e20");
+    widgets::screenshot(&mainWindow(), "w_receipt_refused");
+    widgets::type("\b\b\b\b-9999999999999.99\n");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 KH1 华东五金 -9999999999999.99");
+}
+
+TEST_F(Receipts, aFailedSaveStoresNothingKeepsTheRowsAndLeavesNoGap)
+{
+    run("alter table bill_tbl add check (je < 50)");
+    command("新增");
+    widgets::type("\nhdwj\n1\n\n\nhddq\n99");
     EXPECT_TRUE(save().contains("保存失败"));
     EXPECT_EQ(receipts(), "");
     EXPECT_EQ(list->text(1, "bill_no"), "");

@@ -23,7 +23,7 @@ TEST(DefinitionFromSelect, MakesAGridWithUsableNames)
         columns.append(column.name + ' ' + column.typeName());
     EXPECT_EQ(
         columns.first(7).join(", "),
-        "id long, 名称 char(20), price decimal(3), made datetime, id_1 long, compute long, id_t_1 long");
+        "id long, 名称 char(20), price decimal(12,3), made datetime, id_1 long, compute long, id_t_1 long");
     EXPECT_EQ(d->columns[1].dbName, "goods.name");
     EXPECT_EQ(d->element("compute_t")->text, "id + 1");
     EXPECT_LT(d->element("note")->width, 1500);

@@ -145,6 +145,8 @@ TEST(Definitions, ErrorsNameFileAndField)
         {R"({"columns": [3]})", "columns[0]"},
         {R"({"columns": [{"name": "a"}, {"name": "A"}]})", "columns[A].name"},
         {R"({"columns": [{"name": "a", "type": "decimal"}]})", "columns[a].type"},
+        {R"j({"columns": [{"name": "a", "type": "decimal(3,4)"}]})j", "columns[a].type"},
+        {R"j({"columns": [{"name": "a", "type": "long(5,2)"}]})j", "columns[a].type"},
         {R"({"columns": [{"name": "a", "type": "long", "initial": "x"}]})", "columns[a].initial"},
         {R"({"columns": [{"name": "a", "title": "甲"}]})", "columns[a].title"},
         {R"({"columns": [{"name": "a", "width": 1e12}]})", "columns[a].width"},

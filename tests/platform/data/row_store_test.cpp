@@ -56,6 +56,11 @@ TEST(RowStoreCells, ValuesAreConvertedRoundedOrRefused)
         {"decimal(2)", "2.345", Value(Decimal::fromUnits(235, 2))},
         {"decimal(2)", -1.005, Value(Decimal::fromUnits(-101, 2))},
         {"decimal(2)", huge, Value(huge)},
+        {"decimal(15,4)", "-99999999999.99994", Value(Decimal::fromUnits(-999999999999999, 4))},
+        {"decimal(15,4)", "99999999999.99995", std::nullopt},
+        {"decimal(15,4)", 99999999999.99995, std::nullopt},
+        {"decimal(15, 2)", 1e20, std::nullopt},
+        {"decimal(15,2)", Decimal(qint64(1e13)), std::nullopt},
         {"number", "0.1", Value(0.1)},
         {"char(2)", "𠮷祥", Value("𠮷祥")},
         {"char(2)", "吉祥物", std::nullopt},
@@ -75,6 +80,15 @@ TEST(RowStoreCells, ValuesAreConvertedRoundedOrRefused)
         EXPECT_EQ(store.setItem(1, "V", given), held.has_value());
         EXPECT_EQ(store.item(1, 1), held.value_or(Value()));
     }
+
+    // A long that is written to a table goes into an int.
+    RowStore stored;
+    stored.setDefinition(definitionFrom(
+        R"({"select": "select v from t", "table": "t", "columns": [{"name": "v", "type": "long", "key": true}]})"));
+    stored.insertRow();
+    for (const qint64 given : {qint64(std::numeric_limits<qint32>::min()) - 1, qint64(1) << 31})
+        EXPECT_FALSE(stored.setItem(1, "v", given) || stored.setItem(1, "v", QString::number(given)));
+    EXPECT_TRUE(stored.setItem(1, "v", std::numeric_limits<qint32>::min()));
 }
 
 TEST(RowStoreCells, BadCallsFailQuietly)

@@ -92,6 +92,26 @@ book.save(path))py",
     EXPECT_EQ(storedRow(list, 2), "2|06:40:00|2024-02-09 07:15:00");
 }
 
+// However the sheet holds it, a number that the column's table cannot hold is refused by its row and title.
+TEST_F(ExcelImport, aNumberTooLargeForItsColumnImportsNothing)
+{
+    list.setDefinition(*Definition::fromJson(R"json({"columns": [
+        {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
+        {"name": "price", "type": "decimal(9,2)", "title": "单价", "width": 300}]})json",
+                                             "prices", nullptr));
+    for (const QString number : {"1e20", "1e40", "-10000000", "'99999999.999'"}) {
+        SCOPED_TRACE(qPrintable(number));
+        spreadsheets::python(
+            "book = openpyxl.Workbook()\nfor row in [['编号', '单价'], [1, -9999999.99], [2, " + number +
+                "]]: book.active.append(row)\nbook.save(path)",
+            path);
+        EXPECT_EQ(import(), -1);
+        EXPECT_THAT(dialogs.takeTexts(),
+                    ElementsAre("第 3 行“单价”超出范围（整数部分最多 7 位），没有导入任何数据"));
+        EXPECT_EQ(list.rowCount(), 0);
+    }
+}
+
 TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
 {
     const QString mismatch = "Excel中的列标题必须与软件中的列名相同，请修改EXCEL列标题再导入";

@@ -1,5 +1,6 @@
 #include "platform/ui/data_view/cell_editor.h"
 
+#include "platform/data/column_values.h"
 #include "platform/report/band_painter.h"
 #include "platform/report/row_look.h"
 #include "platform/ui/data_view/choices.h"
@@ -29,19 +30,25 @@ QString onOneLine(const QString &text)
     return text.split(breaks, Qt::SkipEmptyParts).join(u' ');
 }
 
-QString typeComplaint(const QString &text, ColumnType type)
+// With the limit of the column's table when the number lies beyond it.
+QString typeComplaint(const QString &text, const Column &column, bool beyondRange = false)
 {
-    switch (type) {
+    QString words;
+    switch (column.type) {
     case ColumnType::Char:
-        return QString("“%1”的格式不正确。").arg(text);
+        words = QString("“%1”的格式不正确").arg(text);
+        break;
     case ColumnType::Long:
-        return QString("“%1”不是有效的整数。").arg(text);
+        words = QString("“%1”不是有效的整数").arg(text);
+        break;
     case ColumnType::Number:
     case ColumnType::Decimal:
-        return QString("“%1”不是有效的数字。").arg(text);
+        words = QString("“%1”不是有效的数字").arg(text);
+        break;
     default:
-        return QString("“%1”不是有效的日期或时间。").arg(text);
+        words = QString("“%1”不是有效的日期或时间").arg(text);
     }
+    return words + (beyondRange ? "，" + column_values::range(column) : QString()) + "。";
 }
 
 } // namespace
@@ -286,8 +293,10 @@ CellEditor::Input CellEditor::readInput() const
     if (!chosen && hasList(style) && !style.allowEdit && !isEmpty)
         return {input.text, {}, QString("列表中没有“%1”。").arg(input.text)};
     input.value = chosen && chosen->isNull() ? chosen : mask().read(input.text);
-    if (!input.value)
-        return {input.text, {}, typeComplaint(input.text, column.type)};
+    if (!input.value) // a number too large to be read at all lies beyond the column as well
+        return {input.text,
+                {},
+                typeComplaint(input.text, column, !column_values::fits(column, Value(input.text)))};
     if (isEmpty && style.emptyIsNull)
         input.value = Value();
     // The validation rule and the handlers must judge the number that will be stored. A figure too small
@@ -296,9 +305,11 @@ CellEditor::Input CellEditor::readInput() const
         column.type == ColumnType::Decimal && typed.scale() > column.size) {
         const Decimal kept = typed.rounded(column.size);
         if (kept.isZero() && !typed.isZero())
-            return {input.text, {}, typeComplaint(input.text, column.type)};
+            return {input.text, {}, typeComplaint(input.text, column)};
         input.value = Value(kept);
     }
+    if (!column_values::fits(column, *input.value))
+        return {input.text, {}, typeComplaint(input.text, column, true)};
     input.text = input.value->toText();
     return input;
 }
@@ -358,8 +369,7 @@ CellEditor::Verdict CellEditor::store(const Cell &cell, const Input &input)
         const QScopedValueRollback storing(m_storing, true);
         stored = m_view.setItem(target, column.name, *input.value);
     }
-    return stored ? Verdict::Accepted
-                  : refuse(cell, {input.text, {}, typeComplaint(input.text, column.type)});
+    return stored ? Verdict::Accepted : refuse(cell, {input.text, {}, typeComplaint(input.text, column)});
 }
 
 CellEditor::Verdict CellEditor::refuse(const Cell &cell, const Input &input)

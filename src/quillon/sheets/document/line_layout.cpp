@@ -1,5 +1,6 @@
 #include "quillon/sheets/document/line_layout.h"
 
+#include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
 #include "quillon/sheets/lookup/column_tags.h"
 #include "quillon/util/string_functions.h"
@@ -59,4 +60,15 @@ void LineLayout::applyFormulas(int row)
         if (!m_lines.setItem(row, column, m_lines.item(row, formulaField(column))))
             m_lines.setItem(row, column, {});
     }
+}
+
+std::pair<int, QString> LineLayout::firstMisfit() const
+{
+    for (int row = 1; row <= m_lines.rowCount(); ++row) {
+        for (const QString &column : m_formulaColumns) {
+            if (!column_values::fits(*m_lines.column(column), m_lines.item(row, formulaField(column))))
+                return {row, column};
+        }
+    }
+    return {0, {}};
 }

@@ -21,6 +21,9 @@ public:
     // Writes the results of the formulas into their columns, from left to right. Whole-number and time
     // columns take none.
     void applyFormulas(int row);
+    // The first row, and in it the first column from the left, whose formula gives a number that the column's
+    // table cannot hold; 0 when there is none.
+    std::pair<int, QString> firstMisfit() const;
 
 private:
     void takeRow(int row);
