@@ -5,12 +5,15 @@
 #include "quillon/util/window_functions.h"
 #include "support/side_program.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
-#include <QRegularExpression>
+#include <QGuiApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -81,8 +84,48 @@ private:
     const int m_depth;
 };
 
+// Tells of each press of a mouse button that the window manager has let through to one of our windows, even
+// when the busy work drops it. Qt takes the mouse through the input extension where the server has it.
+class PressReport : public QAbstractNativeEventFilter
+{
+public:
+    PressReport()
+    {
+        xcb_connection_t *connection =
+            qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const QByteArray name = "XInputExtension";
+        xcb_query_extension_reply_t *reply = xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, uint16_t(name.size()), name.constData()), nullptr);
+        m_input = reply && reply->present ? reply->major_opcode : 0;
+        std::free(reply);
+    }
+
+private:
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        constexpr uint16_t extendedPress = 4; // XI_ButtonPress, whose window lies 24 bytes in
+        const auto *event = static_cast<const xcb_ge_generic_event_t *>(message);
+        const int kind = event->response_type & ~0x80;
+        xcb_window_t window = 0;
+        if (type != "xcb_generic_event_t")
+            return false;
+        if (kind == XCB_BUTTON_PRESS)
+            window = static_cast<const xcb_button_press_event_t *>(message)->event;
+        else if (kind == XCB_GE_GENERIC && event->extension == m_input && event->event_type == extendedPress)
+            std::memcpy(&window, static_cast<const char *>(message) + 24, sizeof window);
+        else
+            return false;
+        std::cout << "pressed " << window << std::endl;
+        return false;
+    }
+
+    uint8_t m_input = 0;
+};
+
 int serve(const Road &road)
 {
+    PressReport presses;
+    qApp->installNativeEventFilter(&presses);
     windows::open(std::make_unique<Served>(road, 0));
     windows::runUntilAllClosed();
     return EXIT_SUCCESS;
@@ -93,38 +136,6 @@ const SideProgram::Entry sides[] = {
     {roads[1].name, [] { return serve(roads[1]); }},
     {roads[2].name, [] { return serve(roads[2]); }},
 };
-
-QString output(const VirtualDisplay &display, const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.setProcessEnvironment(display.environment());
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(180'000))
-        throw std::runtime_error("cannot run " + program.toStdString());
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-// The managed windows from the bottom up.
-QList<quint64> stackingOrder(const VirtualDisplay &display)
-{
-    QList<quint64> order;
-    static const QRegularExpression id("0x[0-9a-f]+");
-    const QString listed = output(display, "xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-    for (const QRegularExpressionMatch &found : id.globalMatch(listed))
-        order << found.captured().toULongLong(nullptr, 16);
-    return order;
-}
-
-QRect placeOnScreen(const VirtualDisplay &display, quint64 window)
-{
-    const QString told = output(display, "xwininfo", {"-id", QString::number(window)});
-    const auto number = [&](const QString &name) {
-        const QRegularExpression line(name + R"(:\s+(-?\d+))");
-        return line.match(told).captured(1).toInt();
-    };
-    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-            number("Height")};
-}
 
 // Under a window manager, the progress window comes up above the window that it serves, stays there when the
 // user clicks that window, and its 取消 takes a click.
@@ -137,33 +148,14 @@ TEST(ProgressWindowOnX, comesUpAndStaysAboveTheWindowItServesUnderOpenbox)
         const QStringList told = side.await("progress");
         ASSERT_EQ(told.size(), 5) << "the other side ended";
         const quint64 progress = told[1].toULongLong(), served = told[2].toULongLong();
-        const auto isOnTop = [&] {
-            const QList<quint64> order = stackingOrder(display);
-            return order.size() > 1 && order.last() == progress && order.contains(served);
-        };
-        // The window manager places a window before it maps it, and raises the one that it activates just
-        // after; a place once taken is kept.
-        const auto settlesOnTop = [&] {
-            for (int look = 0; look < 20; ++look, QThread::msleep(100)) {
-                if (isOnTop())
-                    return true;
-            }
-            return false;
-        };
-        ASSERT_TRUE(VirtualDisplay::waitUntil([&] {
-            return output(display, "xwininfo", {"-id", told[1]}).contains("IsViewable");
-        }));
-        EXPECT_TRUE(settlesOnTop()) << "stacked from the bottom up: "
-                                    << testing::PrintToString(stackingOrder(display));
+        EXPECT_TRUE(display.comesOnTop(progress))
+            << "stacked from the bottom up: " << testing::PrintToString(display.stackingOrder());
 
-        const QRect place = placeOnScreen(display, progress);
-        const QRect beneath = placeOnScreen(display, served);
-        display.click(beneath.topLeft() + QPoint(30, 30));
-        const bool clicked = VirtualDisplay::waitUntil(
-            [&] { return output(display, "xdotool", {"getwindowfocus"}).toULongLong() == served; });
-        EXPECT_TRUE(clicked && settlesOnTop())
-            << "after a click on the window beneath, stacked from the bottom up: "
-            << testing::PrintToString(stackingOrder(display));
+        const QRect place = display.placeOf(progress);
+        display.click(display.placeOf(served).topLeft() + QPoint(30, 30));
+        ASSERT_EQ(side.await("pressed"), (QStringList{"pressed", told[2]}));
+        EXPECT_TRUE(display.comesOnTop(progress))
+            << "after a click on the window beneath: " << testing::PrintToString(display.stackingOrder());
         if (const QString folder = qEnvironmentVariable("TABREL_SHOTS"); !folder.isEmpty())
             display.screen().save(folder + "/progress_over_" + QString::number(road.modalWindows) + ".png");
 
