@@ -91,13 +91,52 @@ bool VirtualDisplay::isPainted(const QPoint &point) const
     return m_screen.valid(point) && (m_screen.pixel(point) & RGB_MASK) != 0;
 }
 
-QString VirtualDisplay::xdotool(const QStringList &arguments) const
+QString VirtualDisplay::output(const QString &program, const QStringList &arguments) const
 {
     QProcess tool;
     tool.setProcessEnvironment(environment());
-    tool.start("xdotool", arguments);
-    require(tool.waitForFinished(patience), "cannot run xdotool");
-    return tool.readAllStandardOutput();
+    tool.start(program, arguments);
+    require(tool.waitForFinished(patience), "cannot run " + program);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QString VirtualDisplay::xdotool(const QStringList &arguments) const
+{
+    return output("xdotool", arguments);
+}
+
+QList<quint64> VirtualDisplay::stackingOrder() const
+{
+    static const QRegularExpression id("0x[0-9a-f]+");
+    QList<quint64> order;
+    for (const QRegularExpressionMatch &found :
+         id.globalMatch(output("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"})))
+        order << found.captured().toULongLong(nullptr, 16);
+    return order;
+}
+
+QRect VirtualDisplay::placeOf(quint64 window) const
+{
+    const QString told = output("xwininfo", {"-id", QString::number(window)});
+    if (!told.contains("IsViewable"))
+        return {};
+    const auto number = [&](const QString &name) {
+        return QRegularExpression(name + R"(:\s+(-?\d+))").match(told).captured(1).toInt();
+    };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+            number("Height")};
+}
+
+bool VirtualDisplay::comesOnTop(quint64 window) const
+{
+    if (!waitUntil([&] { return !placeOf(window).isEmpty(); }))
+        return false;
+    for (int look = 0; look < 20; ++look, QThread::msleep(100)) {
+        const QList<quint64> order = stackingOrder();
+        if (!order.isEmpty() && order.last() == window)
+            return true;
+    }
+    return false;
 }
 
 QRect VirtualDisplay::waitForWindow(const QString &title) const

@@ -27,6 +27,15 @@ public:
     void press(const QString &keys) const;                // "Return", "shift+Tab"
     void click(const QPoint &point, int times = 1) const; // twice is a double click
 
+    // The managed windows from the bottom up, by their X ids (QWidget::winId()).
+    QList<quint64> stackingOrder() const;
+    // Where the window lies on the screen, without the frame that a window manager gave it; empty while it
+    // is not mapped.
+    QRect placeOf(quint64 window) const;
+    // Whether the window, once mapped, lies above all others. A window manager places a window before it maps
+    // it and raises the one that it activates just after, and keeps what it has placed.
+    bool comesOnTop(quint64 window) const;
+
     const QImage &screen() const { return m_screen; } // live
     QPoint centre() const { return m_screen.rect().center(); }
     bool isPainted(const QPoint &point) const;
@@ -38,6 +47,7 @@ private:
     void mapScreen();
     void startOpenbox();
     QString xdotool(const QStringList &arguments) const;
+    QString output(const QString &program, const QStringList &arguments) const;
 
     QTemporaryDir m_folder;
     QProcess m_server;

@@ -49,11 +49,11 @@ void serveDisplay()
 
 } // namespace
 
-void paintWhileBusy(QWidget *window)
+void paintWhileBusy(QWidget *window, bool takesInput)
 {
     const dispatch::HandlerScope running;
     const dispatch::Hold postedEvents;
-    const InputBarrier barrier;
+    const InputBarrier barrier(takesInput ? window : nullptr);
 
     // A new window takes paint only once the display has mapped it.
     const QDeadlineTimer patience(200);

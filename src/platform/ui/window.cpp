@@ -123,6 +123,11 @@ void Window::setOpensMaximized(bool maximized)
     d->opensMaximized = maximized;
 }
 
+void Window::setKeptAboveWindowBeneath(bool kept)
+{
+    d->keptAbove = kept;
+}
+
 void Window::setOuterSize(int width, int height)
 {
     units::resize(this, width - decoration.width(), height - decoration.height());

@@ -69,6 +69,9 @@ public:
     void setResizable(bool resizable); // unless set, all but modal windows are
     void setTitleBarVisible(bool visible);
     void setOpensMaximized(bool maximized);
+    // For a popup that shows how the work of the window beneath it goes: any window manager keeps it above
+    // that window, as it would a modal one, and the program still treats it as modeless.
+    void setKeptAboveWindowBeneath(bool kept);
     // A size in layout units that counts a title bar and borders; units::resize() sets the inner size.
     void setOuterSize(int width, int height);
 

@@ -3,6 +3,7 @@
 #include "platform/ui/dispatch.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/menu_bar.h"
+#include "platform/ui/window_manager.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -105,8 +106,11 @@ void WindowHost::showOnScreen(Window &window)
 
     d.shownOver = windowBeneath(window);
     window.winId();
-    if (d.shownOver)
+    if (d.shownOver) {
         window.windowHandle()->setTransientParent(d.shownOver->windowHandle());
+        if (d.keptAbove)
+            window_manager::keepAboveParent(*window.windowHandle());
+    }
     takeFocus(window);
     window.show();
 }

@@ -20,7 +20,9 @@ u_logo::u_logo(QWidget *parent) : Panel(parent)
     units::resize(this, 320, 164);
     setBackground(colors::buttonFace);
     shl_1 = units::make<Link>({23, 56, 325, 48}, this, "在线帮助", supportPage());
-    shl_1->setAlignment(Qt::AlignHCenter);
+    // The frame makes the link as high as the corner, from below the link's top: a centred line would have
+    // its underline below the corner's edge.
+    shl_1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont face = fonts::font("宋体", -9, 400, false, true);
     shl_1->setFont(face);
     shl_1->setTextColor(colors::rgb(128, 0, 0));

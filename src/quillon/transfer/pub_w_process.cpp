@@ -28,6 +28,7 @@ pub_w_process::pub_w_process() : Window(Kind::Popup)
     setIcon("AppIcon!");
     setBackground(colors::buttonFace);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setKeptAboveWindowBeneath(true);
     units::resize(this, 1833, plainHeight);
 
     m_frame = units::make<Panel>({0, 0, 1833, plainHeight}, this);
@@ -78,7 +79,7 @@ pub_w_process *pub_w_process::open(const QString &title, bool cancellable)
     window->offerCancel(cancellable);
     window->show();
     window->raise();
-    paintWhileBusy(window);
+    paintWhileBusy(window, cancellable);
     return window;
 }
 
@@ -135,7 +136,8 @@ void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
         repaint(changed);
         return;
     }
-    paintWhileBusy(this);
+    // A click on 取消 meanwhile must not be lost.
+    paintWhileBusy(this, cb_cancel->isVisible());
     m_served.start();
 }
 

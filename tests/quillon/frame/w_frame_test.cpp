@@ -349,6 +349,34 @@ TEST_F(ClassicFrame, theLogoLinksToTheSupportPageOnceOneIsSet)
     EXPECT_EQ(desktop.opened, QList{QUrl("http://www.example.cn/support.htm")});
 }
 
+// The longest run of the link's colour in a row of the corner as it shows on the screen.
+int longestLinkColouredRun(const u_logo &logo)
+{
+    const QImage shown = const_cast<u_logo &>(logo).grab().toImage();
+    const QColor ink = logo.shl_1->palette().color(QPalette::WindowText);
+    int longest = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0, run = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            const bool inked = std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) +
+                                   std::abs(pixel.blue() - ink.blue()) <
+                               60;
+            run = inked ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+TEST_F(ClassicFrame, theLogosLinkShowsItsUnderlineWithinTheCorner)
+{
+    w_frame &classic = frame();
+    const u_logo &logo = *classic.uo_logo;
+    const int textWidth = QFontMetrics(logo.shl_1->font()).horizontalAdvance(logo.shl_1->text());
+    EXPECT_GE(longestLinkColouredRun(logo), textWidth * 4 / 5);
+    widgets::screenshot(classic.uo_logo, "classic_logo");
+}
+
 TEST_F(ClassicFrame, theStatusBarAndThePanelComeAndGo)
 {
     w_frame &classic = frame();

@@ -4,6 +4,7 @@
 #include "quillon/transfer/pub_w_process.h"
 #include "support/printers.h"
 #include "support/shop_test.h"
+#include "support/side_program.h"
 #include "support/test_frame.h"
 #include "support/views.h"
 #include "tabrel/messaging/sms_editor.h"
@@ -13,6 +14,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace widgets;
@@ -51,6 +53,7 @@ public:
     QList<QByteArray> targets; // "/webservice/sms.php?..." as sent
     QStringList refused;
     QStringList silent;
+    std::chrono::milliseconds pause{0}; // before each answer
     std::function<void(const QString &mobile)> onRequest;
 
 private:
@@ -68,10 +71,15 @@ private:
         m_pending.remove(&socket);
         if (silent.contains(mobile))
             return;
-        const bool refuse = refused.contains(mobile);
-        socket.write(refuse ? "HTTP/1.1 500 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                            : "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0");
-        socket.disconnectFromHost();
+        const auto answer = [socket = &socket, refuse = refused.contains(mobile)] {
+            socket->write(refuse ? "HTTP/1.1 500 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                                 : "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0");
+            socket->disconnectFromHost();
+        };
+        if (pause.count() > 0)
+            QTimer::singleShot(pause, &socket, answer);
+        else
+            answer();
     }
 
     QTcpServer m_server;
@@ -460,6 +468,57 @@ TEST_F(Sms, ThePhoneSelectionFiltersByCodeNameNumberOrInitials)
         click(select.cb_1);
         EXPECT_EQ(select.dw_browse->rowCount(), found) << typed;
     }
+}
+
+// 短信发送 as a clerk opens it, modal over the main window, sending to a thousand numbers through a gateway
+// that takes a moment over each. It tells which window the progress window is and where its 取消 lies, and
+// then whether the sending ended cancelled.
+const SideProgram::Entry sendingOverTheMainWindow("sms sending over the main window", [] {
+    Shop shop;
+    ScriptedDialogs dialogs;
+    FakeGateway gateway;
+    gateway.pause = std::chrono::milliseconds(100);
+    if (!sms::gatewayAddress.set(gateway.address()) || !sms::passwordKey.set("短信@密钥"))
+        return EXIT_FAILURE;
+    shop.run("insert into msg_user_tbl (acc_name, pwd) values ('acc', 'pw')");
+    gateway.onRequest = [told = false](const QString &) mutable {
+        const auto *progress = qobject_cast<pub_w_process *>(windows::find("pub_w_process"));
+        if (progress && !std::exchange(told, true))
+            std::cout << "progress " << progress->winId() << ' '
+                      << progress->cb_cancel->geometry().center().x() << ' '
+                      << progress->cb_cancel->geometry().center().y() << std::endl;
+    };
+    TestFrame *frame = TestFrame::open();
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<w_post_phonemsg *>(windows::find("w_post_phonemsg"));
+        QStringList numbers;
+        for (qint64 number = 13900000000; numbers.size() < 1000; ++number)
+            numbers << QString::number(number);
+        window->mle_1->setText(numbers.join(';'));
+        window->mle_2->setText("hello");
+        dialogs.answer(Answer::Yes);
+        window->cb_6->click();
+        std::cout << "ended " << (dialogs.lastText().contains("发送已取消") ? "cancelled" : "whole")
+                  << std::endl;
+        window->close();
+    });
+    windows::open("w_post_phonemsg", {}, frame);
+    return EXIT_SUCCESS;
+});
+
+TEST(SmsOnX, theProgressComesUpAboveTheSendingWindowUnderOpenboxAndItsCancelStopsTheSending)
+{
+    const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
+    SideProgram side("sms sending over the main window", display);
+    const QStringList told = side.await("progress");
+    ASSERT_EQ(told.size(), 4) << "the other side ended";
+    const quint64 progress = told[1].toULongLong();
+    EXPECT_TRUE(display.comesOnTop(progress))
+        << "stacked from the bottom up: " << testing::PrintToString(display.stackingOrder());
+    if (const QString folder = qEnvironmentVariable("TABREL_SHOTS"); !folder.isEmpty())
+        display.screen().save(folder + "/sms_progress_on_x.png");
+    display.click(display.placeOf(progress).topLeft() + QPoint(told[2].toInt(), told[3].toInt()));
+    EXPECT_EQ(side.await("ended"), (QStringList{"ended", "cancelled"}));
 }
 
 } // namespace

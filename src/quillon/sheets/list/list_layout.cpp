@@ -119,6 +119,7 @@ bool ListLayout::wasRearranged() const
 
 bool ListLayout::remove(int kind)
 {
+    const WaitPointer waiting;
     RowStore rows("d_column_setting", &sqlca());
     const int count = rows.retrieve({kind});
     for (int row = count; row > 0; --row)

@@ -141,6 +141,41 @@ TEST_F(ListSheet, aLayoutThatCannotBeReadOrWrittenStaysAsStored)
     EXPECT_EQ(stored("col_w"), "500,-,400,600");
 }
 
+// Notes the pointer that shows when a message comes, and acknowledges it.
+class PointerAtMessages : public dialogs::Service
+{
+public:
+    explicit PointerAtMessages(dialogs::Service &outer) : m_outer(outer) { dialogs::setService(this); }
+    ~PointerAtMessages() override { dialogs::setService(&m_outer); }
+
+    QStringList seen;
+
+private:
+    dialogs::Answer message(const dialogs::Message &message) override
+    {
+        const QCursor *pointer = QGuiApplication::overrideCursor();
+        seen << message.text + (pointer && pointer->shape() == Qt::WaitCursor ? " (busy)" : "");
+        return dialogs::Answer::Ok;
+    }
+    std::optional<QString> chooseFile(FileMode, const dialogs::FileRequest &) override { return {}; }
+
+    dialogs::Service &m_outer;
+};
+
+TEST_F(ListSheet, deletingTheStoredLayoutShowsTheBusyPointerUntilItIsReported)
+{
+    w_onedw_parent *sheet = open();
+    {
+        PointerAtMessages pointer(dialogs);
+        EXPECT_EQ(sheet->wf_del_format(peopleKind), 1);
+        ASSERT_TRUE(db().executeImmediate("alter table columnset_tbl drop column tip_flag"));
+        EXPECT_EQ(sheet->wf_del_format(peopleKind), -1);
+        EXPECT_EQ(pointer.seen,
+                  (QStringList{"恢复默认格式成功，重新打开窗口生效！ (busy)", "恢复默认格式失败 (busy)"}));
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(ListSheet, columnSetUpRenamesMovesHidesAndFlags)
 {
     w_onedw_parent *sheet = open();
