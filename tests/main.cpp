@@ -4,7 +4,12 @@
 #include "support/side_program.h"
 #include "support/upgrade_process.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,15 +41,10 @@ void dropPlatformRemarks(QtMsgType type, const QMessageLogContext &context, cons
         printMessage(type, context, text);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    QTemporaryFile screenFile;
-    chooseDisplay(screenFile);
-    printMessage = qInstallMessageHandler(dropPlatformRemarks);
     Application application(argc, argv);
+    const auto poolDone = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
     if (Clerk::isThisProcess())
         return Clerk::work();
     if (SideProgram::isThisProcess())
@@ -53,4 +53,28 @@ int main(int argc, char **argv)
         return UpgradeProcess::work();
     harness::install();
     return RUN_ALL_TESTS();
+}
+
+// Qt's threads are detached, so a wait for one returns before the system has ended it. The leak check at
+// the exit of a sanitized build stops every thread and reads its stack, and a thread that is ending
+// meanwhile can crash it; a loaded machine makes that likelier. So the process ends as its last thread.
+void awaitOtherThreads()
+{
+    const QDir threads("/proc/self/task");
+    const QDeadlineTimer patience(10'000);
+    while (threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1 && !patience.hasExpired())
+        QThread::msleep(5);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    QTemporaryFile screenFile;
+    chooseDisplay(screenFile);
+    printMessage = qInstallMessageHandler(dropPlatformRemarks);
+    const int status = run(argc, argv);
+    awaitOtherThreads();
+    return status;
 }
