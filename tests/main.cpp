@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Unless a real display is asked for, the tests get a screen of a shop computer's size without one. Under
@@ -55,15 +59,19 @@ int run(int argc, char **argv)
     return RUN_ALL_TESTS();
 }
 
-// Qt's threads are detached, so a wait for one returns before the system has ended it. The leak check at
-// the exit of a sanitized build stops every thread and reads its stack, and a thread that is ending
-// meanwhile can crash it; a loaded machine makes that likelier. So the process ends as its last thread.
-void awaitOtherThreads()
+// The leak check of a sanitized build stops every thread and reads what it holds. At exit it would run
+// after the libraries' own teardown, while Qt's detached threads may still be ending (a wait for one returns
+// before the system has ended it), and on a loaded machine it has been seen to crash there. So it runs
+// here, once the program is done and its last thread is the only one left.
+void checkForLeaks()
 {
     const QDir threads("/proc/self/task");
     const QDeadlineTimer patience(10'000);
     while (threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1 && !patience.hasExpired())
         QThread::msleep(5);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
 }
 
 } // namespace
@@ -75,6 +83,6 @@ int main(int argc, char **argv)
     chooseDisplay(screenFile);
     printMessage = qInstallMessageHandler(dropPlatformRemarks);
     const int status = run(argc, argv);
-    awaitOtherThreads();
+    checkForLeaks();
     return status;
 }
