@@ -4,10 +4,19 @@
 #include "support/side_program.h"
 #include "support/upgrade_process.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -36,15 +45,10 @@ void dropPlatformRemarks(QtMsgType type, const QMessageLogContext &context, cons
         printMessage(type, context, text);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    QTemporaryFile screenFile;
-    chooseDisplay(screenFile);
-    printMessage = qInstallMessageHandler(dropPlatformRemarks);
     Application application(argc, argv);
+    const auto poolDone = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
     if (Clerk::isThisProcess())
         return Clerk::work();
     if (SideProgram::isThisProcess())
@@ -53,4 +57,32 @@ int main(int argc, char **argv)
         return UpgradeProcess::work();
     harness::install();
     return RUN_ALL_TESTS();
+}
+
+// The leak check of a sanitized build stops every thread and reads what it holds. At exit it would run
+// after the libraries' own teardown, while Qt's detached threads may still be ending (a wait for one returns
+// before the system has ended it), and on a loaded machine it has been seen to crash there. So it runs
+// here, once the program is done and its last thread is the only one left.
+void checkForLeaks()
+{
+    const QDir threads("/proc/self/task");
+    const QDeadlineTimer patience(10'000);
+    while (threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1 && !patience.hasExpired())
+        QThread::msleep(5);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    QTemporaryFile screenFile;
+    chooseDisplay(screenFile);
+    printMessage = qInstallMessageHandler(dropPlatformRemarks);
+    const int status = run(argc, argv);
+    checkForLeaks();
+    return status;
 }

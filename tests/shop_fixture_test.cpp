@@ -1,7 +1,10 @@
+#include "support/commit_cutter.h"
 #include "support/printers.h"
+#include "support/private_server.h"
 #include "support/shop_test.h"
 #include "tabrel/account_sets/set_templates.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 TEST(ShopFixture, leavesNothingOfOneTestForTheNext)
@@ -26,6 +29,23 @@ TEST(ShopFixture, leavesNothingOfOneTestForTheNext)
     EXPECT_TRUE(sqlca().execute("insert into dept_tbl () values ()"));
     ASSERT_TRUE(sqlca().execute(addProduct));
     EXPECT_EQ(sqlca().lastInsertId(), 1);
+}
+
+// A test server that comes back finds its port taken by a relay to another test's server. It must neither
+// take that server for its own nor go on without a port.
+TEST(ShopFixture, aTestServerRefusesAnotherServerAtItsPort)
+{
+    PrivateServer other;
+    PrivateServer own(PrivateServer::Network::Loopback);
+    own.kill();
+    const CommitCutter relay(other.socketPath(), own.port());
+    try {
+        own.start();
+        ADD_FAILURE() << "the server of another test was taken for the test's own";
+    } catch (const std::runtime_error &refused) {
+        EXPECT_THAT(refused.what(), testing::HasSubstr("another server answers at port"));
+        EXPECT_THAT(refused.what(), testing::HasSubstr("Address already in use"));
+    }
 }
 
 using SignedInShop = ShopTest;

@@ -157,6 +157,8 @@ TEST_F(FirstStart, leadsFromNothingToTheNavigationPageAndOutAgain)
     display.click({533, 217});
     EXPECT_TRUE(
         VirtualDisplay::waitUntil([&] { return countIn(set, "pub_userlast where funcid = 202111") == 1; }));
+    // The note covers the page once it has opened: a second death before then would be the opening's.
+    ASSERT_TRUE(VirtualDisplay::waitUntil([this] { return !showsModuleBar(); }));
     see(mainWindow);
     display.press("ctrl+n");
     display.type("zssd\n\n\nls\n5\n");

@@ -11,14 +11,14 @@
 
 #include <future>
 
-CommitCutter::CommitCutter(QString serverSocket)
+CommitCutter::CommitCutter(QString serverSocket, int port)
     : m_serverSocket(serverSocket.isEmpty() ? testServerOptions().host : std::move(serverSocket))
 {
-    std::promise<int> port;
-    std::future<int> listening = port.get_future();
-    m_thread.reset(QThread::create([this, port = std::move(port)]() mutable {
+    std::promise<int> listeningPort;
+    std::future<int> listening = listeningPort.get_future();
+    m_thread.reset(QThread::create([this, wanted = quint16(port), port = std::move(listeningPort)]() mutable {
         QTcpServer listener;
-        listener.listen(QHostAddress::LocalHost);
+        listener.listen(QHostAddress::LocalHost, wanted);
         QObject::connect(&listener, &QTcpServer::newConnection,
                          [&] { relay(listener.nextPendingConnection()); });
         port.set_value(listener.serverPort());

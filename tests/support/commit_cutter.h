@@ -14,8 +14,9 @@ class CommitCutter
 public:
     enum class Lost { Nothing, Request, Answer };
 
-    // To the server that the tests share, or to the one at that socket.
-    explicit CommitCutter(QString serverSocket = {});
+    // To the server that the tests share, or to the one at that socket; at a port of the system's choice,
+    // or at that one.
+    explicit CommitCutter(QString serverSocket = {}, int port = 0);
     ~CommitCutter();
 
     // The connection ends at the commit that follows the next write: before the server has it, or before

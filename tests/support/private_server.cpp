@@ -2,32 +2,58 @@
 
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/statement_cursor.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <iostream>
 
 #include <csignal>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int patienceMs = 120'000;
 
-int freePort()
+// The system hands out the ports of this range to outgoing connections and to listeners that ask for any
+// port, so one of them could take a test server's port while the server is down.
+int firstEphemeralPort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        throw std::runtime_error("no free port");
-    return probe.serverPort();
+    const int first = paths::readFile("/proc/sys/net/ipv4/ip_local_port_range")
+                          .value_or("")
+                          .simplified()
+                          .split(' ')
+                          .value(0)
+                          .toInt();
+    return first > 2048 ? first : 32768;
+}
+
+// The name is taken as long as the descriptor is open, and given back when the process ends however it ends.
+int holdAbstractName(const QByteArray &name)
+{
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path + 1); // a leading zero byte: no file
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (descriptor >= 0 && bind(descriptor, reinterpret_cast<const sockaddr *>(&address), length) == 0)
+        return descriptor;
+    if (descriptor >= 0)
+        close(descriptor);
+    return -1;
 }
 
 QString serverProgram()
@@ -48,10 +74,21 @@ bool allThreadsStopped(pid_t pid)
     });
 }
 
+QString dataFolderOf(Connection &server)
+{
+    Statement *asked = server.statement("select @@datadir");
+    if (!asked || !asked->execute({}))
+        return {};
+    StatementCursor answer(*asked, [](bool) {});
+    return answer.next() ? QDir(answer.value(0).toText()).canonicalPath() : QString();
+}
+
 } // namespace
 
-PrivateServer::PrivateServer(Network network) : m_port(network == Network::Loopback ? freePort() : 0)
+PrivateServer::PrivateServer(Network network)
 {
+    if (network == Network::Loopback)
+        reservePort();
     QProcess installer;
     installer.setProcessChannelMode(QProcess::MergedChannels);
     installer.start("mariadb-install-db", commonArguments() << "--auth-root-authentication-method=normal"
@@ -73,6 +110,8 @@ PrivateServer::PrivateServer(Network network) : m_port(network == Network::Loopb
 PrivateServer::~PrivateServer()
 {
     kill();
+    if (m_portReservation >= 0)
+        close(m_portReservation);
     if (testing::UnitTest::GetInstance()->failed_test_count() == 0)
         return;
     const QStringList lines = QString::fromUtf8(paths::readFile(m_folder.filePath("log")).value_or(""))
@@ -117,14 +156,43 @@ void PrivateServer::start()
         arguments << "--skip-networking";
     m_process.start(serverProgram(), arguments);
 
+    // A server that cannot bind its port ends; one that answers there meanwhile is another test's.
     const QDeadlineTimer deadline(patienceMs);
-    // Not through a transaction, which could take this for an action of its own and ask for a restart.
-    while (!Connection().open(options())) {
+    bool foreignAnswered = false;
+    for (;;) {
+        // Not through a transaction, which could take this for an action of its own and ask for a restart.
+        if (Connection probe; probe.open(options())) {
+            if (dataFolderOf(probe) == QDir(m_folder.filePath("data")).canonicalPath())
+                return;
+            foreignAnswered = true;
+        }
         m_process.waitForFinished(20);
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
-            throw std::runtime_error("mariadbd did not start: " +
-                                     paths::readFile(m_folder.filePath("log")).value_or("").toStdString());
+            throw std::runtime_error(
+                (foreignAnswered ? "another server answers at port " + std::to_string(m_port) + "; " : "") +
+                "mariadbd did not start: " +
+                paths::readFile(m_folder.filePath("log")).value_or("").toStdString());
     }
+}
+
+// From the half of the ports below the system's own range, each held by a name of the test server's own
+// for as long as it lives, so that no other test's server can take it meanwhile.
+void PrivateServer::reservePort()
+{
+    const int below = firstEphemeralPort();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int port = QRandomGenerator::system()->bounded(below / 2, below);
+        const int reservation = holdAbstractName("tabrel-test-server-port-" + QByteArray::number(port));
+        if (reservation < 0)
+            continue;
+        if (QTcpServer probe; probe.listen(QHostAddress::LocalHost, quint16(port))) {
+            m_port = port;
+            m_portReservation = reservation;
+            return;
+        }
+        close(reservation);
+    }
+    throw std::runtime_error("no free port");
 }
 
 ConnectOptions PrivateServer::options() const

@@ -28,8 +28,10 @@ public:
 
 private:
     QStringList commonArguments() const;
+    void reservePort();
 
     QTemporaryDir m_folder;
     int m_port = 0;
+    int m_portReservation = -1;
     QProcess m_process;
 };

@@ -5,25 +5,31 @@
 #include "tabrel/account_sets/set_templates.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 
 #include <iostream>
 
 namespace {
 
-constexpr auto accountSet = "xnvrn_00000001";
-constexpr auto userPassword = "it's; a 密码";
+// Eight digits of the installation's own.
+QString newTag()
+{
+    return QString::number(QRandomGenerator::system()->bounded(100'000'000)).rightJustified(8, '0');
+}
 
+// Names and passwords differ between installations, so that a test that reached another test's server
+// would be refused there instead of working on that test's notes.
 struct Installation {
     Installation()
     {
         TestConnection root(server.options());
         root.run("set global innodb_file_per_table = 0, global sync_frm = 0"); // tables are made sooner
-        root.run("create user boss@'%' identified by 'secret'");
-        root.run("grant all privileges on *.* to boss@'%' with grant option");
+        root.run(QString("create user %1@'%' identified by '%2'").arg(administrator, administratorPassword));
+        root.run(QString("grant all privileges on *.* to %1@'%' with grant option").arg(administrator));
         install();
 
         ConnectOptions user = server.options();
-        user.user = "dba";
+        user.user = databaseUser;
         user.password = userPassword;
         Transaction db;
         requireSuccess(db, db.connect(user) && set_templates::createDatabase(db, accountSet));
@@ -36,9 +42,9 @@ struct Installation {
     // With the server's time limit, or the default.
     void writeSettings(int timeoutSeconds = 0) const
     {
-        QString settings = QString("[database]\nserver=127.0.0.1\nport=%1\npassword=%2\n")
+        QString settings = QString("[database]\nserver=127.0.0.1\nport=%1\nuser=%2\npassword=%3\n")
                                .arg(server.port())
-                               .arg(userPassword);
+                               .arg(databaseUser, userPassword);
         if (timeoutSeconds > 0)
             settings += QString("timeout=%1\n").arg(timeoutSeconds);
         if (!paths::writeFile(folder.filePath("tabrel.conf"), settings.toUtf8()))
@@ -51,8 +57,8 @@ struct Installation {
         QProcess installer;
         installer.setWorkingDirectory(folder.path());
         installer.start(QCoreApplication::applicationDirPath() + "/tabrel",
-                        {"--install", "--admin-user", "boss", "--account", "shop"});
-        installer.write("secret\n683\n");
+                        {"--install", "--admin-user", administrator, "--account", "shop"});
+        installer.write((administratorPassword + "\n683\n").toUtf8());
         if (!installer.waitForFinished(-1) || installer.exitCode() != 0)
             throw std::runtime_error("the installation failed: " +
                                      installer.readAllStandardError().toStdString());
@@ -65,6 +71,12 @@ struct Installation {
         return options;
     }
 
+    const QString tag = newTag();
+    const QString accountSet = "xnvrn_" + tag;
+    const QString administrator = "boss_" + tag;
+    const QString administratorPassword = "secret " + tag;
+    const QString databaseUser = "dba_" + tag;
+    const QString userPassword = "it's; a 密码 " + tag;
     PrivateServer server{PrivateServer::Network::Loopback};
     QTemporaryDir folder;
 };
@@ -101,7 +113,7 @@ void SharedShopTest::report(const QString &figures)
 
 std::unique_ptr<Clerk> SharedShopTest::newClerk() const
 {
-    return std::make_unique<Clerk>(installation().folder.path(), accountSet);
+    return std::make_unique<Clerk>(installation().folder.path(), installation().accountSet);
 }
 
 std::vector<std::unique_ptr<Clerk>> SharedShopTest::readyClerks(int count) const

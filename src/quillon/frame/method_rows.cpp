@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/picture_table.h"
+#include "platform/ui/dialogs.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/string_functions.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
@@ -19,6 +20,11 @@ void MethodRows::load(const QString &funcid)
                 << QString("pub_t_funcmeth: method %1 of function %2 names the unknown picture %3")
                        .arg(letter(row), funcid, picture);
     }
+}
+
+void MethodRows::databaseError(const DbError &error)
+{
+    dialogs::message("提示", error.text, dialogs::Icon::Warning);
 }
 
 QString MethodRows::letters() const

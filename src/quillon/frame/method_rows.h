@@ -23,6 +23,10 @@ public:
     // Fills the operation items of the visible methods; gives their letters.
     QString bindOperationItems() const;
 
+protected:
+    // A window without its commands can do nothing, and would not say why.
+    void databaseError(const DbError &error) override;
+
 private:
     bool bindOperationItem(int row) const;
 };

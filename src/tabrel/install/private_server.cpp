@@ -94,8 +94,9 @@ bool hasUsers()
 }
 
 // Under the turn, as the scripts start and stop it, so that two programs start one server between them and
-// a script that leaves meanwhile cannot stop it half started. The whole of it keeps within the time limit
-// of one action.
+// a script that leaves meanwhile cannot stop it half started. A server that has just been killed may still
+// hold its lock for a moment; when the one found running ends without answering, it is started after all.
+// The whole of it keeps within the time limit of one action.
 bool restart(const ConnectOptions &options)
 {
     if (options.host != socket || !QDir(dataFolder).exists())
@@ -111,12 +112,18 @@ bool restart(const ConnectOptions &options)
         std::cerr << "tabrel: the database server is not started again, since no scripts/run would stop it\n";
         return false;
     }
-    QString problem;
-    if (launch("a program found it dead", &problem) == Launch::Failed) {
-        std::cerr << "tabrel: " << problem.toStdString() << '\n';
-        return false;
+    for (;;) {
+        QString problem;
+        const Launch launched = launch("a program found it dead", &problem);
+        if (launched == Launch::Failed) {
+            std::cerr << "tabrel: " << problem.toStdString() << '\n';
+            return false;
+        }
+        if (awaitAnswer(options, deadline))
+            return true;
+        if (launched == Launch::Started || deadline.hasExpired())
+            return false;
     }
-    return awaitAnswer(options, deadline);
 }
 
 // The log goes on from one server to the next, since what a server that died wrote last tells why it died.

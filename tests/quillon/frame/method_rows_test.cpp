@@ -1,7 +1,11 @@
 #include "quillon/frame/method_rows.h"
 
 #include "platform/core/picture_table.h"
+#include "platform/db/server_action.h"
+#include "support/delivery_notes.h"
 #include "support/shop_test.h"
+
+#include <errmsg.h>
 
 namespace {
 
@@ -32,6 +36,17 @@ TEST_F(MethodPictures, AnUnknownPictureIsReportedWhenTheRowsAreLoaded)
     qInstallMessageHandler(before);
     EXPECT_EQ(warnings,
               QStringList{"pub_t_funcmeth: method T of function 999001 names the unknown picture Sava!"});
+}
+
+// As when the server dies while a window opens, after the action has started it again once.
+TEST_F(MethodPictures, CommandsThatCannotBeReadAreReportedInTheDatabasesWords)
+{
+    const server_action::Scope opening;
+    server_action::noteFailure(DbError::reported(CR_SERVER_LOST, "Lost connection"));
+    MethodRows methods;
+    methods.load(QString::number(delivery_notes::function));
+    EXPECT_EQ(methods.rowCount(), 0);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
 }
 
 } // namespace

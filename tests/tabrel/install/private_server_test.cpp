@@ -173,6 +173,21 @@ TEST_F(PrivateServerRestart, TwoProgramsThatFindItDeadStartOneServer)
     EXPECT_EQ(notesOf("甲-1") + notesOf("乙-1"), 2);
 }
 
+// A killed server keeps its lock until the system has ended it, which under load takes a while.
+TEST_F(PrivateServerRestart, AServerThatIsStillDyingAtTheSaveIsStartedOnceItHasEnded)
+{
+    const auto clerk = newClerk();
+    clerk->perform({"new 戊-1 1"});
+    killServer();
+    QProcess dying;
+    dying.start("flock", {folder->filePath("database/server.lock"), "sleep", "2"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return serverIsRunning(); }, patience));
+    EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
+    dying.waitForFinished(patience);
+    EXPECT_EQ(notesOf("戊-1"), 1);
+    EXPECT_EQ(serversOfTheFolder(), 1);
+}
+
 // One message, without a wait, and the next save goes through once the server can start.
 TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSaveWorks)
 {
