@@ -110,7 +110,8 @@ w_frame::~w_frame()
 }
 
 // The modules are read once the frame stands on the screen, so that a wait for the server shows there, under
-// the busy pointer, and not as a screen without the program.
+// the busy pointer, and not as a screen without the program. The tips come after them: posted beside them,
+// they would open inside the message that the modules could not be read, and over it.
 void w_frame::opened()
 {
     context().mainFrame = this;
@@ -121,9 +122,8 @@ void w_frame::opened()
         paintWhileBusy(this);
         m_modulesUnread = !openModules();
         ue_resize();
+        events::post(this, "ue_postopen");
     });
-    // Behind the tips.
-    events::post(this, "ue_postopen");
 }
 
 // A page that could not read the modules has said why and closed. The module list and the tree would only

@@ -285,6 +285,25 @@ TEST_F(WaitsOnScreen, theSignInShowsTheClassicFrameUnderTheBusyPointerWhileTheMo
     expectTheSignInsWaitShown("classic frame");
 }
 
+// The tips, which the frame opens of itself, come once the user has answered the message that its modules
+// cannot be read, not over it.
+TEST_F(WaitsOnScreen, theClassicFramesTipsComeAfterTheMessageThatItsModulesCannotBeRead)
+{
+    ini::write(folder.path("reportphset.ini"), "app_env", "tips", "1");
+    startAndSignIn("classic frame");
+    server.pause();
+    display.press("Return");
+    const QString title = awaitMessage();
+    ASSERT_FALSE(title.isEmpty()) << "the program ended without a message";
+    display.waitForWindow(title);
+    std::this_thread::sleep_for(std::chrono::milliseconds(briefly / 2));
+    display.waitForWindow(title);
+    keep(display.screen(), "classic_frame_message_of_the_modules");
+    server.resume();
+    display.press("Return");
+    display.waitForWindow("欢迎使用");
+}
+
 // The share of what the box showed besides its face (its text, icon and buttons) that the screen no longer
 // shows there.
 double goneShare(const QImage &box, const QImage &there)

@@ -442,6 +442,10 @@ TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
     EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true, "w_frame"));
     const QStringList failed = dialogs.takeTexts();
     ASSERT_EQ(failed.size(), 3);
+    // The question promises no backup, as a resumed upgrade writes none.
+    const QString goOnQuestion = "账套“老账套”的升级上次没有完成，将从停下的地方继续。"
+                                 "升级前的账套备份已在第一次升级时写下，这一次不再备份。\n是否现在继续升级？";
+    EXPECT_EQ(failed[0], goOnQuestion);
     EXPECT_EQ(failed[1], "导入二级菜单失败");
     EXPECT_THAT(failed[2].toStdString(),
                 testing::AllOf(testing::StartsWith("账套升级没有完成：导入二级菜单失败"),
@@ -451,7 +455,9 @@ TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
     writeFiles();
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_TRUE(start({signIn, goOn, signIn}, true));
-    const QString finished = dialogs.takeTexts().value(1);
+    const QStringList texts = dialogs.takeTexts();
+    EXPECT_EQ(texts.value(0), goOnQuestion);
+    const QString finished = texts.value(1);
     EXPECT_EQ(finished, "账套升级完成" + named);
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_EQ(backupsOfTheSet(), backups);
