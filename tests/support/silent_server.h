@@ -25,8 +25,9 @@ protected:
     // Runs the action with the server stopped, and gives the milliseconds that it took. The busy pointer
     // shows meanwhile.
     qint64 whileSilent(const std::function<void()> &action);
-    // Within one time limit, and what it takes to show the message.
-    static bool isWithinTheLimit(qint64 ms) { return ms < (timeLimit + 2) * 1000; }
+    // Within one time limit, and what it takes to show the message: short of two limits, which a second
+    // wait would take at least, however busy the machine.
+    static bool isWithinTheLimit(qint64 ms) { return ms < 2 * timeLimit * 1000; }
     // A wait for the server that the pointer did not show would be a whole limit long.
     static bool isBusyMeanwhile(qint64 longestWithout) { return longestWithout < timeLimit * 1000 / 2; }
 
