@@ -14,6 +14,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -339,7 +340,17 @@ TEST_F(WaitsOnScreen, theClassicExitShowsTheFrameWithoutTheClosedQuestionWhileIt
     // A delivery note beside the navigation page, from the function tree.
     const QImage navigation = display.screen().copy();
     display.click(noteInTheTree, 2);
-    ASSERT_TRUE(VirtualDisplay::waitUntil([&] { return display.screen() != navigation; }));
+    // The note has opened once the screen has changed and then stayed still a while: a server stopped before
+    // then would fail the opening's reads instead of the exit's.
+    QImage last = navigation;
+    QElapsedTimer still;
+    ASSERT_TRUE(VirtualDisplay::waitUntil([&] {
+        if (display.screen() != last) {
+            last = display.screen().copy();
+            still.start();
+        }
+        return last != navigation && still.hasExpired(1000);
+    }));
     keep(display.screen(), "classic_exit_before");
     server.pause();
     display.press("alt+F4");
