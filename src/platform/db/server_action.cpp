@@ -5,13 +5,20 @@
 #include <utility>
 
 namespace server_action {
+
+struct State : std::enable_shared_from_this<State> {
+    std::optional<DbError> met;
+    bool restartTried = false;
+    bool told = false;
+};
+
 namespace {
 
-// Per thread, since other threads use connections of their own.
+// Per thread, since other threads use connections of their own. Plain values, so that a statement made
+// while the program ends finds no destroyed state: what holds an action is its outermost scope and what it
+// posted.
 thread_local int depth = 0;
-thread_local std::optional<DbError> met;
-thread_local bool restartTried = false;
-thread_local bool told = false;
+thread_local State *action = nullptr;
 
 Restarter &restarter()
 {
@@ -21,51 +28,62 @@ Restarter &restarter()
 
 } // namespace
 
+Handle current()
+{
+    return depth > 0 && action ? action->shared_from_this() : Handle();
+}
+
 Scope::Scope()
 {
     if (depth++ == 0) {
-        met.reset();
-        restartTried = false;
-        told = false;
+        m_began = std::make_shared<State>();
+        action = m_began.get();
     }
 }
 
 Scope::~Scope()
 {
-    --depth;
+    if (--depth == 0 && m_began)
+        action = nullptr;
 }
 
-Pause::Pause()
-    : m_depth(std::exchange(depth, 0)), m_failure(std::move(met)), m_restartTried(restartTried),
-      m_told(std::exchange(told, false))
-{
-    met.reset();
-}
+Pause::Pause() : m_depth(std::exchange(depth, 0)), m_action(std::exchange(action, nullptr)) {}
 
 Pause::~Pause()
 {
     depth = m_depth;
-    met = std::move(m_failure);
-    restartTried = m_restartTried;
-    told = m_told;
+    action = m_action;
+}
+
+Join::Join(Handle joined)
+    : m_depth(std::exchange(depth, 1)), m_around(action),
+      m_joined(joined ? std::move(joined) : std::make_shared<State>())
+{
+    action = m_joined.get();
+}
+
+Join::~Join()
+{
+    depth = m_depth;
+    action = m_around;
 }
 
 std::optional<DbError> failure()
 {
-    return met;
+    return depth > 0 && action ? action->met : std::nullopt;
 }
 
 void noteFailure(const DbError &error)
 {
-    if (depth > 0 && error.isLostServer() && !met)
-        met = error;
+    if (depth > 0 && action && error.isLostServer() && !action->met)
+        action->met = error;
 }
 
 bool toBeTold(const DbError &error)
 {
-    if (depth == 0 || !error.isLostServer())
+    if (depth == 0 || !action || !error.isLostServer())
         return true;
-    return !std::exchange(told, true);
+    return !std::exchange(action->told, true);
 }
 
 void setRestarter(Restarter starts)
@@ -75,7 +93,7 @@ void setRestarter(Restarter starts)
 
 bool tryRestart(const ConnectOptions &options)
 {
-    if (!restarter() || std::exchange(restartTried, true))
+    if (!restarter() || (depth > 0 && action && std::exchange(action->restartTried, true)))
         return false;
     const server_wait::Scope waiting;
     return restarter()(options);

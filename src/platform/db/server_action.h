@@ -3,14 +3,21 @@
 #include "platform/db/transaction.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What the user waits for in one action is one time limit, however many statements or reconnects the action
 // holds: once a statement of it has found the server lost or silent, the rest of it fails at once with the
 // same error, and nothing more waits on the server until the next action. The user interface makes each
 // event that it hands out an action, and an event loop that a handler waits in starts actions of its own
-// meanwhile; a statement outside any action is one by itself.
+// meanwhile; a statement outside any action is one by itself. What an action posts to run later is part of
+// it, so that a window's opening, which goes on in the events that its open posts, is one action too.
 namespace server_action {
+
+struct State;
+// The action that is running, as what it posts holds it; empty outside any action.
+using Handle = std::shared_ptr<State>;
+Handle current();
 
 // The outermost scope of a thread begins an action and the last one ends it.
 class Scope
@@ -19,6 +26,9 @@ public:
     Scope();
     Scope(const Scope &) = delete;
     ~Scope();
+
+private:
+    Handle m_began; // by the outermost
 };
 
 // Lets the events of a nested event loop be actions of their own, and gives the action around it back
@@ -32,9 +42,22 @@ public:
 
 private:
     int m_depth;
-    std::optional<DbError> m_failure;
-    bool m_restartTried;
-    bool m_told;
+    State *m_action;
+};
+
+// Runs what an action posted as part of that action, whatever runs around it, and gives the action
+// around it back afterwards. Without an action it is one by itself.
+class Join
+{
+public:
+    explicit Join(Handle action);
+    Join(const Join &) = delete;
+    ~Join();
+
+private:
+    int m_depth;
+    State *m_around;
+    Handle m_joined;
 };
 
 // The lost server that the current action has met, if it has.

@@ -17,6 +17,7 @@ struct Posted {
     QPointer<QObject> target;
     std::function<void()> handler;
     keystate::Keys keys;
+    server_action::Handle action; // the one that posted it
 };
 
 std::deque<Posted> queue;
@@ -41,6 +42,7 @@ void runNext()
         return;
     const HandlerScope running;
     const keystate::Replay keys(next.keys);
+    const server_action::Join partOf(next.action);
     runGuarded(next.handler);
 }
 
@@ -66,7 +68,7 @@ void sweepSoon()
 
 void enqueue(QObject *target, std::function<void()> handler)
 {
-    queue.push_back({target, std::move(handler), keystate::keysDown()});
+    queue.push_back({target, std::move(handler), keystate::keysDown(), server_action::current()});
     wake();
 }
 

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/picture_table.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/string_functions.h"
@@ -9,9 +10,10 @@
 
 MethodRows::MethodRows() : RowStore("ds_method", &sqlca()) {}
 
-void MethodRows::load(const QString &funcid)
+bool MethodRows::load(const QString &funcid)
 {
-    retrieve({context().gs_roleid, funcid.toLongLong(), context().gi_sysid});
+    if (retrieve({context().gs_roleid, funcid.toLongLong(), context().gi_sysid}) < 0)
+        return false;
     // A misspelt picture only leaves its button blank, so whoever added the row is told here.
     for (int row = 1; row <= rowCount(); ++row) {
         const QString picture = text(row, "uppict");
@@ -20,11 +22,13 @@ void MethodRows::load(const QString &funcid)
                 << QString("pub_t_funcmeth: method %1 of function %2 names the unknown picture %3")
                        .arg(letter(row), funcid, picture);
     }
+    return true;
 }
 
 void MethodRows::databaseError(const DbError &error)
 {
-    dialogs::message("提示", error.text, dialogs::Icon::Warning);
+    if (server_action::toBeTold(error))
+        dialogs::message("提示", error.text, dialogs::Icon::Warning);
 }
 
 QString MethodRows::letters() const

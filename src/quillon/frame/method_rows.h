@@ -12,7 +12,8 @@ class MethodRows : public RowStore
 public:
     MethodRows();
 
-    void load(const QString &funcid);
+    // False when they cannot be read: the window would have no buttons.
+    [[nodiscard]] bool load(const QString &funcid);
     QString letter(int row) const { return text(row, "methid").toUpper(); }
     QString letters() const; // of all rows
 

@@ -46,12 +46,8 @@ void w_frame::wf_choosemodule(int index)
     tv_1->of_insertroot(name);
     tv_1->of_setrmenu(false, 1, false);
     if (tv_1->of_setdatasource(source, "funcid", "funcname", "upid", "endflag", "levelid", "selpicidx",
-                               {context().gs_roleid, "1", is_sqlfilter1[index - 1]}) < 0) {
-        // A database that cannot be read is no fault of the tree's definition.
-        const DbError &failure = tv_1->lastError();
-        dialogs::message("错误", failure.code != 0 ? failure.text : QString("设置TreeView数据错误"),
-                         dialogs::Icon::Stop);
-    }
+                               {context().gs_roleid, "1", is_sqlfilter1[index - 1]}) < 0)
+        tv_1->reportUnbound();
     if (name != allModules)
         tv_1->ue_expandall();
 }

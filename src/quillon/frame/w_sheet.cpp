@@ -50,7 +50,11 @@ void w_sheet::opened()
     of_settitle(is_funcname);
     takeSelectionTarget();
 
-    ids_method.load(is_funcid);
+    // Without its buttons the sheet is of no use; the user has been told why.
+    if (!ids_method.load(is_funcid)) {
+        close();
+        return;
+    }
     is_funcpriv = ids_method.letters();
     buildToolbar();
 

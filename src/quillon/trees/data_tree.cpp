@@ -1,6 +1,8 @@
 #include "quillon/trees/data_tree.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "quillon/util/string_functions.h"
 
@@ -54,6 +56,15 @@ int DataTree::bind(const QString &dataObject, const QStringList &columns, const 
         return retrievalFailed;
     openRoot();
     return 1;
+}
+
+void DataTree::reportUnbound() const
+{
+    const DbError &failure = lastError();
+    if (failure.code == 0)
+        dialogs::message("错误", "设置TreeView数据错误", dialogs::Icon::Stop);
+    else if (server_action::toBeTold(failure))
+        dialogs::message("错误", failure.text, dialogs::Icon::Stop);
 }
 
 int DataTree::checkColumns(const QStringList &columns) const

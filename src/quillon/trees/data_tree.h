@@ -31,6 +31,9 @@ public:
     std::optional<Identity> of_getidtype(int al_hdl) const;
     // Why the last retrieval failed; no error once it has succeeded.
     const DbError &lastError() const { return ids_buffer.lastError(); }
+    // Says why of_setdatasource() failed: the database's error, unless the user knows of it already, or else
+    // that the source does not fit the tree. A database that cannot be read is no fault of the definition.
+    void reportUnbound() const;
 
     // Adds an item and its row; gives the handle. The position is "last", "sort", "after" or else first.
     virtual int of_insertitem(int al_parent, const QString &as_id, const QString &as_name,

@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/uo_select.h"
@@ -16,6 +17,8 @@
 #include "support/spreadsheets.h"
 #include "support/toolbar.h"
 #include "support/views.h"
+
+#include <errmsg.h>
 
 namespace {
 
@@ -262,6 +265,22 @@ TEST_F(DeliveryNoteEntry, ARoleThatLacksMethodsHasTheSameStatesForTheOthers)
     EXPECT_EQ(enabledButtons(), "复制 修改 查询 刷新 打印 栏目 导出 关闭");
     click("修改");
     EXPECT_EQ(enabledButtons(), "保存 放弃 删行 打印 栏目 关闭");
+}
+
+// Only rules that are missing are bad rules. Rules that cannot be read are the database's fault, told once in
+// an action that has met a lost server, as when the server stops while the note opens.
+TEST_F(DeliveryNoteEntry, NumberingRulesThatCannotBeReadAreTheDatabasesFault)
+{
+    run("delete from bmgz_tbl where pj_lb = 'vrn_main_tbl'");
+    note->ue_initial();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"单据编号规则异常"});
+
+    const server_action::Scope opening;
+    server_action::noteFailure(DbError::reported(CR_SERVER_LOST, "Lost connection"));
+    note->ue_initial();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    note->ue_initial();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
 TEST_F(DeliveryNoteEntry, NothingChangesInViewMode)

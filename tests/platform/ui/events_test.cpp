@@ -1,11 +1,14 @@
 #include "platform/ui/events.h"
 
+#include "platform/db/server_action.h"
+
 #include "support/harness.h"
 #include "support/logging_window.h"
 #include "support/printers.h"
 #include "support/widgets.h"
 
 #include <QTest>
+#include <errmsg.h>
 #include <gtest/gtest.h>
 
 using namespace widgets;
@@ -94,6 +97,37 @@ TEST(PostedEvents, StillSeeTheKeyThatCausedThem)
     settle();
     EXPECT_TRUE(seen);
     EXPECT_FALSE(bothDown());
+}
+
+// What a key posts is part of its action, however late it runs: the lost server that the key met is met there
+// too, and told of no more. The next key is an action of its own.
+TEST(PostedEvents, AreOfTheActionThatPostedThem)
+{
+    QStringList log;
+    auto *window = widgets::open(std::make_unique<LoggingWindow>(log, "a"));
+    const DbError lost = DbError::reported(CR_SERVER_LOST, "Lost connection");
+    QStringList seen;
+    const auto look = [&] {
+        seen << QString("met %1, to be told %2")
+                    .arg(server_action::failure().has_value())
+                    .arg(server_action::toBeTold(lost));
+    };
+    window->onKey.replace([&](const KeyPress &press) {
+        if (press.key == Qt::Key_F12) {
+            events::post(window, [&] {
+                events::post(window, look);
+                look();
+            });
+            server_action::noteFailure(lost);
+        }
+        look();
+        return true;
+    });
+    QTest::keyClick(window->field, Qt::Key_F12);
+    settle();
+    QTest::keyClick(window->field, Qt::Key_F11);
+    EXPECT_EQ(seen, (QStringList{"met 1, to be told 1", "met 1, to be told 0", "met 1, to be told 0",
+                                 "met 0, to be told 1"}));
 }
 
 TEST(PostedEvents, RunBeforeTheNextKeyOfAFastTypist)

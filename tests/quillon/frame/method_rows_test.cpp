@@ -32,7 +32,7 @@ TEST_F(MethodPictures, AnUnknownPictureIsReportedWhenTheRowsAreLoaded)
     run("update pub_t_funcmeth set uppict = if(methid = 'S', 'Save!', 'Sava!') where funcid = 999001");
     warnings.clear();
     const QtMessageHandler before = qInstallMessageHandler(noteWarning);
-    MethodRows().load("999001");
+    EXPECT_TRUE(MethodRows().load("999001"));
     qInstallMessageHandler(before);
     EXPECT_EQ(warnings,
               QStringList{"pub_t_funcmeth: method T of function 999001 names the unknown picture Sava!"});
@@ -44,7 +44,7 @@ TEST_F(MethodPictures, CommandsThatCannotBeReadAreReportedInTheDatabasesWords)
     const server_action::Scope opening;
     server_action::noteFailure(DbError::reported(CR_SERVER_LOST, "Lost connection"));
     MethodRows methods;
-    methods.load(QString::number(delivery_notes::function));
+    EXPECT_FALSE(methods.load(QString::number(delivery_notes::function)));
     EXPECT_EQ(methods.rowCount(), 0);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
 }

@@ -107,6 +107,29 @@ protected:
         throw std::runtime_error("function " + std::to_string(funcid) + " did not open");
     }
 
+    // Runs the action, with the server stopped at its first commit that follows a write, and gives the
+    // milliseconds from there to the action's end; nothing if it reached no such commit. The busy pointer
+    // shows meanwhile.
+    std::optional<qint64> stoppedAtTheFirstSave(CommitCutter &network, const std::function<void()> &action)
+    {
+        QElapsedTimer taken;
+        std::optional<BusyPointerWatch> pointer;
+        network.atNextSave([&] {
+            server.pause();
+            pointer.emplace();
+            taken.start();
+        });
+        action();
+        if (!taken.isValid())
+            return std::nullopt;
+        const qint64 ms = taken.elapsed();
+        const qint64 withoutBusyPointer = pointer->longestWithout();
+        server.resume();
+        EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer))
+            << withoutBusyPointer << " ms without the busy pointer";
+        return ms;
+    }
+
     // What the user was told, each text once, and no more than two texts.
     void expectToldOfTheServer(const QString &told)
     {
@@ -259,20 +282,10 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
     delivery_notes::fill(note, "张三商店", 2);
     CommitCutter network(server.socketPath());
-    QElapsedTimer taken;
-    std::optional<BusyPointerWatch> pointer;
-    network.atNextSave([&] {
-        server.pause();
-        pointer.emplace();
-        taken.start();
-    });
-    toolbar::click(*note.dw_toolbar, "保存");
-    ASSERT_TRUE(taken.isValid()) << "the save reached no commit";
-    const qint64 ms = taken.elapsed();
-    const qint64 withoutBusyPointer = pointer->longestWithout();
-    server.resume();
-    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
-    EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer)) << withoutBusyPointer << " ms without the busy pointer";
+    const std::optional<qint64> ms =
+        stoppedAtTheFirstSave(network, [&] { toolbar::click(*note.dw_toolbar, "保存"); });
+    ASSERT_TRUE(ms) << "the save reached no commit";
+    EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{UnansweredSave::lostAnswerText});
 }
 
@@ -282,6 +295,49 @@ TEST_F(SilentServer, aClassicTreeThatCannotBeReadShowsTheDatabasesMessage)
     const qint64 ms = whileSilent([&] { frame->wf_choosemodule(1); });
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+}
+
+// The opening of a window is one action, whatever its open posts: when the server stops at the click's first
+// commit, the rest of the opening waits no more and says nothing more than one message in the database's
+// words. A window without its buttons does not stay; once the server answers again, the card opens one that
+// works.
+TEST_F(SilentServer, aWindowWhoseOpeningMeetsAStoppedServerSaysSoOnceWithinOneLimit)
+{
+    struct Opening {
+        QString module, card;
+    };
+    CommitCutter network(server.socketPath());
+    for (const auto &[module, card] :
+         {Opening{"送货管理", "送货单"}, Opening{"送货管理", "收款"}, Opening{"基础数据", "货品资料"}}) {
+        SCOPED_TRACE(qPrintable(card));
+        auto *frame = widgets::open(std::make_unique<w_main2>());
+        auto &page = dynamic_cast<w_module &>(*frame->documents().first());
+        widgets::clickButton(page.uo_1, module);
+        const std::vector<Element> &elements = page.dw_mid->definition().elements;
+        const auto caption = std::ranges::find(elements, card, &Element::text);
+        ASSERT_NE(caption, elements.end());
+        const auto clickTheCard = [&] {
+            widgets::click(page.dw_mid, views::centreOf(*page.dw_mid, 1, caption->name));
+            widgets::settle();
+        };
+        const qsizetype before = frame->documents().size();
+
+        const std::optional<qint64> ms = stoppedAtTheFirstSave(network, clickTheCard);
+        ASSERT_TRUE(ms) << "the opening reached no commit";
+        EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+        EXPECT_EQ(frame->documents().size(), before);
+
+        clickTheCard();
+        ASSERT_EQ(frame->documents().size(), before + 1);
+        if (auto *note = dynamic_cast<w_delivery_note *>(frame->documents().last())) {
+            widgets::focus(note->dw_main);
+            widgets::press(Qt::Key_N, Qt::ControlModifier);
+            EXPECT_EQ(note->dw_detail->rowCount(), 10);
+        }
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        widgets::destroyWindows();
+    }
 }
 
 // The exit is one action: the sheets close, and the backup is not tried against a server found silent.

@@ -87,7 +87,7 @@ void w_lb_base::openCategories()
     tv_browse->of_insertroot(hierarchy.rootLabel);
     if (tv_browse->of_setdatasource(hierarchy.treeObject, "lb_bm", "lb_mc", "p_bm", "endflag", "levelid",
                                     "SELPICIDX", {context().gs_userid}) < 0)
-        dialogs::message("错误", "设置TreeView数据错误", dialogs::Icon::Stop);
+        tv_browse->reportUnbound();
 }
 
 void w_lb_base::ue_postresize()

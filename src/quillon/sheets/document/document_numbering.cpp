@@ -22,13 +22,19 @@ std::optional<QString> DocumentNumbering::Codes::drawUnused() const
     }
 }
 
-bool DocumentNumbering::load()
+DocumentNumbering::Loaded DocumentNumbering::load()
 {
-    for (Codes *codes : {&customers, &vendors, &products})
-        codes->il_len = f_get_xh_len(codes->is_tbl);
-    const std::optional<NumberingRule> rule = NumberingRule::read(is_max_tbl);
-    m_rule = rule.value_or(m_rule);
-    return rule.has_value();
+    for (Codes *codes : {&customers, &vendors, &products}) {
+        const NumberingRuleLookup lengths = NumberingRule::lookUp(codes->is_tbl);
+        if (lengths.failure)
+            return Loaded::Failed;
+        codes->il_len = lengths.rule ? lengths.rule->xh_len : NumberingRule::usualLength;
+    }
+    const NumberingRuleLookup rule = NumberingRule::lookUp(is_max_tbl);
+    if (rule.failure)
+        return Loaded::Failed;
+    m_rule = rule.rule.value_or(m_rule);
+    return rule.rule ? Loaded::Ok : Loaded::NoRule;
 }
 
 QString DocumentNumbering::propose()

@@ -24,8 +24,9 @@ public:
     QString is_max_tbl; // the document table, which names the rule and the series
     Codes customers, vendors, products;
 
-    // Reads the serial lengths and the rule. False when the table has no rule.
-    bool load();
+    enum class Loaded { Ok, NoRule, Failed };
+    // Reads the serial lengths and the rule. After a failed read, sqlca().error() says why.
+    Loaded load();
 
     // The number that a document would get now. It fixes the prefix and date part for the save, but draws
     // nothing.

@@ -102,9 +102,13 @@ void w_mainchild_base::popUpLineMenu()
 
 // --- Opening and closing
 
+// Without its buttons the document is of no use; the user has been told why.
 void w_mainchild_base::opened()
 {
-    wf_loadmenu();
+    if (wf_loadmenu() < 0) {
+        close();
+        return;
+    }
     dw_foot->shareFrom(*dw_main);
     dw_main->setFocus();
     ue_donotedit();
@@ -116,7 +120,8 @@ int w_mainchild_base::wf_loadmenu()
     const stru_openfuncpara &function = context().str_lastfunc;
     std::tie(is_funcid, is_funcname, is_micohelp, is_para) =
         std::tie(function.efid, function.efname, function.efmicohelp, function.para);
-    ids_method.load(is_funcid);
+    if (!ids_method.load(is_funcid))
+        return -1;
     is_funcpriv = ids_method.letters();
     buttons.addMethods(ids_method, is_funcid, [this](const QString &event) { return wf_get_menu(event); });
     return 1;
@@ -138,10 +143,19 @@ void w_mainchild_base::ue_postopen()
     ib_open = false;
 }
 
+// Rules that cannot be read are the database's fault, not bad rules.
 void w_mainchild_base::ue_initial()
 {
-    if (!numbering.load())
+    switch (numbering.load()) {
+    case DocumentNumbering::Loaded::Ok:
+        break;
+    case DocumentNumbering::Loaded::NoRule:
         dialogs::message("提示", "单据编号规则异常");
+        break;
+    case DocumentNumbering::Loaded::Failed:
+        dw_main->onDatabaseError(sqlca().error());
+        break;
+    }
 }
 
 void w_mainchild_base::wf_initial_cx()

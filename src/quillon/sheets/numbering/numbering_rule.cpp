@@ -5,14 +5,21 @@
 
 #include <QHash>
 
-std::optional<NumberingRule> NumberingRule::read(const QString &table)
+NumberingRuleLookup NumberingRule::lookUp(const QString &table)
 {
     const SingleRow row =
         sqlca().selectRow("select bmgz_en, bmgz_cn, qzui, xh_len from bmgz_tbl where pj_lb = ?", {table});
-    if (!row.ok())
-        return std::nullopt;
-    return NumberingRule{row[0].toText(), row[1].toText(), row[2].toText(),
-                         row[3].isNull() ? usualLength : row[3].toInt()};
+    if (row.failed())
+        return {.failure = sqlca().error()};
+    if (row.noRow())
+        return {};
+    return {NumberingRule{row[0].toText(), row[1].toText(), row[2].toText(),
+                          row[3].isNull() ? usualLength : row[3].toInt()}};
+}
+
+std::optional<NumberingRule> NumberingRule::read(const QString &table)
+{
+    return lookUp(table).rule;
 }
 
 QString NumberingRule::datedPrefix() const

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/db/transaction.h"
+
 #include <QString>
 
 #include <optional>
+
+struct NumberingRuleLookup;
 
 // A table's row of bmgz_tbl: how its document numbers or codes are formed.
 struct NumberingRule {
     static constexpr int usualLength = 4;
 
+    static NumberingRuleLookup lookUp(const QString &table);
     // Nothing when the table has no rule, or it cannot be read.
     static std::optional<NumberingRule> read(const QString &table);
 
@@ -26,4 +31,10 @@ struct NumberingRule {
     QString bmgz_cn; // the segment lengths, as in "2-2-2"
     QString qzui;
     int xh_len = 0;
+};
+
+// What bmgz_tbl holds for a table: its rule, none, or why it could not be read.
+struct NumberingRuleLookup {
+    std::optional<NumberingRule> rule;
+    std::optional<DbError> failure;
 };
