@@ -98,7 +98,7 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
                .arg(kills)
                .arg(confirmed.size())
                .arg(messages.filter("保存失败").size())
-               .arg(messages.count(UnansweredSave::lostAnswerText)));
+               .arg(messages.count(DbError::unansweredText())));
 }
 
 // Killed, or stopped so that it answers nothing until the time limit.

@@ -27,6 +27,8 @@ public:
         const auto listsOwn = m_list.onDatabaseError.handler();
         m_list.onDatabaseError.replace([](const DbError &) {});
         const auto restore = qScopeGuard([&] { m_list.onDatabaseError.replace(listsOwn); });
+        if (!sqlca().findOutLostCommit())
+            return sqlca().error().text;
         Transaction::Scope work(sqlca());
         if (m_categories.retrieve() < 0 || !readStoredCodes())
             return sqlca().error().text;
@@ -42,32 +44,14 @@ public:
         business::fillMemoryCodes(m_list, m_kind.nameColumn);
         if (!m_list.write())
             return m_list.lastError().text;
-        if (!work.commit()) {
-            const QString failure = sqlca().error().text;
-            if (!gotThrough())
-                return failure;
-        }
+        // A lost answer is found out by what only this commit wrote, at the next action.
+        if (!work.commit())
+            return sqlca().error().text;
         m_list.markSaved();
         return std::nullopt;
     }
 
 private:
-    // The connection may have broken after the server had the commit, which then holds every code or none.
-    bool gotThrough()
-    {
-        sqlca().rollback();
-        ValueList codes;
-        for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row))
-            codes << m_list.item(row, m_kind.codeColumn);
-        if (codes.isEmpty())
-            return false;
-        const SingleRow found =
-            sqlca().selectRow(QString("select count(*) from %1 where %2 in (%3)")
-                                  .arg(m_table, m_kind.codeColumn, QStringList(codes.size(), "?").join(", ")),
-                              codes);
-        return found.ok() && found[0].toInteger() == codes.size();
-    }
-
     bool readStoredCodes()
     {
         const auto rows = sqlca().selectAll(QString("select %1 from %2").arg(m_kind.codeColumn, m_table));

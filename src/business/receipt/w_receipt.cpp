@@ -1,6 +1,7 @@
 #include "business/receipt/w_receipt.h"
 
 #include "context/context.h"
+#include "platform/data/unanswered_save.h"
 #include "platform/ui/controls/picture_button.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/lists/complain.h"
@@ -34,23 +35,8 @@ w_receipt::w_receipt()
     });
     dw_browse->ue_save.replace([this, save = dw_browse->ue_save.handler()] {
         const SaveCode outcome = save();
-        if (outcome == 0)
-            m_unanswered.committed();
         dropUnsavedNumbers();
         return outcome;
-    });
-    // A commit whose answer was lost is told once, by the save.
-    dw_browse->onDatabaseError.replace(
-        [this, inherited = dw_browse->onDatabaseError.handler()](const DbError &error) {
-            if (!error.unanswered)
-                return inherited(error);
-            m_unanswered.note(*dw_browse, {"bill_no"});
-        });
-    dw_browse->onSaveFailed.replace([this, inherited = dw_browse->onSaveFailed.handler()] {
-        if (m_unanswered.isOpen())
-            dialogs::message("提示", UnansweredSave::lostAnswerText);
-        else
-            inherited();
     });
 }
 
@@ -63,7 +49,6 @@ void w_receipt::activated()
 
 void w_receipt::reload()
 {
-    m_unanswered.forget();
     customers->refresh();
     EditableList::reload();
     dw_browse->scrollToRow(dw_browse->rowCount());
@@ -80,8 +65,6 @@ void w_receipt::takeCustomer()
 
 bool w_receipt::completeRows()
 {
-    if (const std::optional<DbError> error = m_unanswered.settle())
-        return complain(*dw_browse, "保存失败\n" + error->text, dw_browse->currentRow(), "je");
     if (!EditableList::completeRows())
         return false;
     QList<int> newRows;
@@ -94,10 +77,9 @@ bool w_receipt::completeRows()
     // Last, since a drawn number holds up the other users until the save ends.
     if (!std::ranges::all_of(newRows, [this](int row) { return drawNumber(row); }))
         return false;
-    if (m_unanswered.stamp(sqlca()))
-        return true;
-    sqlca().rollback();
-    return complain(*dw_browse, "保存失败\n" + sqlca().error().text, dw_browse->currentRow(), "je");
+    // A lost commit may have stored the numbers that the failed save has taken off the screen again.
+    unanswered_save::takesPart(*dw_browse, {"bill_no"});
+    return true;
 }
 
 // The statements match receipts to deliveries by the customer's name, so a mistyped one must not be stored.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "business/editable_list.h"
-#include "platform/data/unanswered_save.h"
 
 class GridLookup;
 
@@ -25,6 +24,4 @@ private:
     bool identifyCustomer(int row);
     bool drawNumber(int row);
     void dropUnsavedNumbers();
-
-    UnansweredSave m_unanswered;
 };

@@ -7,6 +7,9 @@
 #include "platform/expr/expression.h"
 
 struct StoreState;
+namespace unanswered_save {
+struct Access;
+}
 
 // A column by name or by number (from 1).
 struct ColumnRef {
@@ -90,7 +93,7 @@ public:
     // Copies by column position, as NewChanged rows.
     bool copyRows(int first, int last, RowStore &target, int before = 0, Buffer from = Buffer::Primary) const;
     // Stays with a row through sorting, filtering and deleting.
-    quint64 rowId(int row) const;
+    quint64 rowId(int row, Buffer buffer = Buffer::Primary) const;
     int rowOfId(quint64 id) const;
 
     // The name may also be that of a computed field.
@@ -197,5 +200,6 @@ protected:
 private:
     friend struct StoreState;
     friend class DropDownLists;
+    friend struct unanswered_save::Access;
     std::shared_ptr<StoreState> d;
 };

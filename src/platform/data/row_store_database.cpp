@@ -4,6 +4,7 @@
 #include "platform/data/row_store.h"
 #include "platform/data/row_writer.h"
 #include "platform/data/store_state.h"
+#include "platform/data/unanswered_save.h"
 
 namespace {
 
@@ -20,9 +21,15 @@ std::optional<DbError> sendChanges(StoreState &state)
         return std::nullopt;
     if (!state.db)
         return noTransaction();
+    // What the user sees may change once a lost commit of the connection is found out.
+    if (!state.db->findOutLostCommit())
+        return state.db->error();
+    if (!state.store || !state.store->hasChanges())
+        return std::nullopt;
     RowWriter writer(*state.db, state.definition, state.rows());
     if (!writer.write())
         return writer.error();
+    unanswered_save::takesPartAsUsual(*state.store);
     state.broadcast({StoreState::Change::Kind::State});
     return std::nullopt;
 }

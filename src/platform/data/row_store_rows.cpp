@@ -111,9 +111,12 @@ bool RowStore::copyRows(int first, int last, RowStore &target, int before, Buffe
     return true;
 }
 
-quint64 RowStore::rowId(int row) const
+quint64 RowStore::rowId(int row, Buffer buffer) const
 {
-    return d->rowId(row);
+    if (buffer == Buffer::Primary)
+        return d->rowId(row);
+    const std::optional<Slot> found = d->slot(row, buffer);
+    return found ? d->rows().id(*found) : 0;
 }
 
 int RowStore::rowOfId(quint64 id) const

@@ -117,10 +117,10 @@ bool RowWriter::update(Slot slot)
         if (!bind(field, m_rows.value(slot, field.index), values))
             return false;
     }
-    if (assignments.isEmpty())
-        return true;
-
+    // Such a row may still be gone, as a stored one that another user has deleted since.
     const std::optional<Condition> row = lockUnchanged(slot);
+    if (assignments.isEmpty())
+        return row.has_value();
     if (!row || !execute("update " + m_table + " set " + assignments.join(", ") + row->text + " limit 1",
                          values + row->values))
         return false;

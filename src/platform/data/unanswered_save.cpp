@@ -1,91 +1,107 @@
 #include "platform/data/unanswered_save.h"
 
-#include "platform/db/commit_token.h"
+#include "platform/data/store_state.h"
 
-bool UnansweredSave::stamp(Transaction &db)
-{
-    m_db = &db;
-    const std::optional<QString> token = commit_token::write(db);
-    m_token = token.value_or(QString());
-    return token.has_value();
-}
+#include <memory>
 
-void UnansweredSave::committed()
-{
-    if (m_db && m_writes.empty())
-        commit_token::settled(*m_db, std::exchange(m_token, {}));
-}
+namespace unanswered_save {
 
-void UnansweredSave::note(RowStore &store, const QStringList &drawn, Dropped dropped)
-{
-    // Without a token the transaction never reached its commit.
-    if (m_token.isEmpty())
-        return;
-    Write &write = m_writes.emplace_back(&store, drawn, dropped);
-    write.sent.cloneFrom(store);
-    write.stored.cloneFrom(store);
-    write.stored.markSaved();
-}
+struct Access {
+    static std::weak_ptr<StoreState> state(const RowStore &store) { return store.d; }
+};
 
-void UnansweredSave::forget()
-{
-    m_writes.clear();
-    m_token.clear();
-}
+namespace {
 
-std::optional<DbError> UnansweredSave::settle()
+struct Write {
+    std::weak_ptr<StoreState> state;
+    QStringList drawn;
+    Dropped dropped;
+    std::shared_ptr<RowStore> sent;
+    std::shared_ptr<RowStore> stored; // the same rows after the database's defaults and rounding
+};
+
+// What the user has changed since stays changed; the rest is stored.
+void takeOverRow(const Write &write, RowStore &store, int sentRow, int row)
 {
-    if (m_writes.empty()) {
-        m_token.clear(); // of a save that failed before its commit, and so was rolled back
-        return std::nullopt;
+    QHash<QString, Value> laterEdits;
+    for (const Column &column : write.sent->definition().columns) {
+        const Value shown = store.item(row, column.name);
+        if (!column.identity && !write.drawn.contains(column.name) &&
+            shown != write.sent->item(sentRow, column.name))
+            laterEdits.insert(column.name, shown);
+        store.setItem(row, column.name, write.stored->item(sentRow, column.name));
     }
-    std::optional<bool> stored;
-    {
-        const Transaction::Scope unlock(*m_db);
-        stored = commit_token::wasCommitted(*m_db, m_token);
-    }
-    if (!stored)
-        return m_db->error();
-    const std::list<Write> writes = std::exchange(m_writes, {});
-    if (*stored) {
-        std::ranges::for_each(writes, takeOver);
-        commit_token::settled(*m_db, m_token);
-    }
-    m_token.clear();
-    return std::nullopt;
+    // No longer new; then these values are its originals.
+    for (const RowState state : {RowState::Changed, RowState::Unchanged})
+        store.setRowState(row, state);
+    for (const auto &[column, value] : laterEdits.asKeyValueRange())
+        store.setItem(row, column, value);
 }
 
-void UnansweredSave::takeOver(const Write &write)
+// A deleted row that a failed deletion has put back on the screen is gone all the same.
+void dropDeleted(const Write &write, RowStore &store)
 {
-    RowStore &store = *write.store;
-    store.discardRows(1, write.sent.rowCount(Buffer::Deleted), Buffer::Deleted);
-    for (int sentRow = write.sent.nextChangedRow(0); sentRow > 0;
-         sentRow = write.sent.nextChangedRow(sentRow)) {
-        if (const int row = store.rowOfId(write.sent.rowId(sentRow))) {
-            takeOverRow(write, sentRow, row);
-        } else if (write.dropped == Dropped::IsDeleted && isNew(write.sent.rowState(sentRow))) {
+    for (int sentRow = 1; sentRow <= write.sent->rowCount(Buffer::Deleted); ++sentRow) {
+        const int deleted = store.rowOfId(write.sent->rowId(sentRow, Buffer::Deleted));
+        if (deleted > 0)
+            store.discardRows(deleted, deleted);
+    }
+    store.discardRows(1, store.rowCount(Buffer::Deleted), Buffer::Deleted);
+}
+
+void takeOver(const Write &write, RowStore &store)
+{
+    dropDeleted(write, store);
+    const RowStore &sent = *write.sent;
+    for (int sentRow = sent.nextChangedRow(0); sentRow > 0; sentRow = sent.nextChangedRow(sentRow)) {
+        if (const int row = store.rowOfId(sent.rowId(sentRow))) {
+            takeOverRow(write, store, sentRow, row);
+        } else if (write.dropped == Dropped::IsDeleted && isNew(sent.rowState(sentRow))) {
             const int standIn = store.insertRow();
-            takeOverRow(write, sentRow, standIn);
+            takeOverRow(write, store, sentRow, standIn);
             store.deleteRow(standIn);
         }
     }
 }
 
-// The row stays marked as changed, so that the save runs to its end and says so.
-void UnansweredSave::takeOverRow(const Write &write, int sentRow, int row)
+// Taken at the lost answer, from the store as the transaction sent it.
+Transaction::Settler settlerFor(const std::weak_ptr<StoreState> &weak, const QStringList &drawn,
+                                Dropped dropped)
 {
-    RowStore &store = *write.store;
-    QHash<QString, Value> laterEdits;
-    for (const Column &column : write.sent.definition().columns) {
-        const Value shown = store.item(row, column.name);
-        if (!column.identity && !write.drawn.contains(column.name) &&
-            shown != write.sent.item(sentRow, column.name))
-            laterEdits.insert(column.name, shown);
-        store.setItem(row, column.name, write.stored.item(sentRow, column.name));
-    }
-    // No longer new; then these values are its originals.
-    for (const RowState state : {RowState::Changed, RowState::Unchanged, RowState::Changed})
-        store.setRowState(row, state);
-    for (const auto &[column, value] : laterEdits.asKeyValueRange())
-        store.setItem(row, column, value);
+    const std::shared_ptr<StoreState> state = weak.lock();
+    if (!state || !state->store)
+        return {};
+    Write write{weak, drawn, dropped, std::make_shared<RowStore>(), std::make_shared<RowStore>()};
+    write.sent->cloneFrom(*state->store);
+    write.stored->cloneFrom(*state->store);
+    write.stored->markSaved();
+    return [write](bool stored) {
+        const std::shared_ptr<StoreState> now = write.state.lock();
+        if (stored && now && now->store)
+            takeOver(write, *now->store);
+    };
 }
+
+void join(RowStore &store, const QStringList &drawn, Dropped dropped, bool replace)
+{
+    Transaction *db = store.transaction();
+    if (!db)
+        return;
+    const std::weak_ptr<StoreState> state = Access::state(store);
+    db->takesPart(
+        state.lock().get(), [state, drawn, dropped] { return settlerFor(state, drawn, dropped); }, replace);
+}
+
+} // namespace
+
+void takesPart(RowStore &store, const QStringList &drawn, Dropped dropped)
+{
+    join(store, drawn, dropped, true);
+}
+
+void takesPartAsUsual(RowStore &store)
+{
+    join(store, {}, Dropped::Stays, false);
+}
+
+} // namespace unanswered_save

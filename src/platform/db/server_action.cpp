@@ -10,6 +10,7 @@ struct State : std::enable_shared_from_this<State> {
     std::optional<DbError> met;
     bool restartTried = false;
     bool told = false;
+    QPointer<QObject> origin;
 };
 
 namespace {
@@ -66,6 +67,17 @@ Join::~Join()
 {
     depth = m_depth;
     action = m_around;
+}
+
+void setOrigin(QObject *origin)
+{
+    if (depth > 0 && action)
+        action->origin = origin;
+}
+
+QObject *origin()
+{
+    return depth > 0 && action ? action->origin.data() : nullptr;
 }
 
 std::optional<DbError> failure()

@@ -60,6 +60,10 @@ private:
     Handle m_joined;
 };
 
+// What the user acted on to begin the current action, as far as the user interface tells; null when unknown.
+void setOrigin(QObject *origin);
+QObject *origin();
+
 // The lost server that the current action has met, if it has.
 std::optional<DbError> failure();
 void noteFailure(const DbError &error);

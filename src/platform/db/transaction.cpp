@@ -1,6 +1,7 @@
 #include "platform/db/transaction.h"
 
 #include "platform/core/data_sources.h"
+#include "platform/db/commit_token.h"
 #include "platform/db/connection.h"
 #include "platform/db/server_action.h"
 #include "platform/db/server_wait.h"
@@ -8,6 +9,7 @@
 #include "platform/db/statement_cursor.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <errmsg.h>
 #include <mysqld_error.h>
@@ -40,6 +42,18 @@ bool mayCommit(Effect effect)
     return effect == Effect::Definition || effect == Effect::Other;
 }
 
+QList<Transaction *> &connectionsWithLostCommit()
+{
+    static QList<Transaction *> connections;
+    return connections;
+}
+
+Transaction::LostCommitCheck &lostCommitCheck()
+{
+    static Transaction::LostCommitCheck check;
+    return check;
+}
+
 bool isOurDriver(const QString &fileName)
 {
     static const QRegularExpression ours("myodbc|mysql|maodbc|mariadb",
@@ -55,6 +69,12 @@ DbError DbError::reported(int code, const QString &text)
     if (error.isLostServer())
         error.text = lostServerText;
     return error;
+}
+
+QString DbError::unansweredText(const QString &what)
+{
+    return "提交时与数据库的连接中断，不知道是否已经" + what + "。\n下一步操作时会先查明，已经" + what +
+           "的不会重复" + what + "。";
 }
 
 bool DbError::isLostServer() const
@@ -112,7 +132,18 @@ struct Transaction::Private {
     DbError error;
     qint64 affectedRows = 0;
     qint64 lastInsertId = 0;
+    // Of the open transaction.
+    QList<std::pair<const void *, std::function<Settler()>>> parts;
+    QString what;
+    std::optional<LostCommit> lost;
+    std::vector<Settler> lostParts;
+    bool findingOut = false;
 
+    void endParts()
+    {
+        parts.clear();
+        what.clear();
+    }
     bool fail(DbError failure)
     {
         error = std::move(failure);
@@ -291,6 +322,7 @@ Transaction::Transaction() : d(std::make_unique<Private>()) {}
 Transaction::~Transaction()
 {
     disconnect();
+    connectionsWithLostCommit().removeAll(this);
 }
 
 bool Transaction::connect(const ConnectOptions &options)
@@ -329,12 +361,17 @@ bool Transaction::connectSource(const QString &source, const ConnectOptions &giv
                     // A source may be registered in capitals; schema names are lower case.
                     .database = either(given.database, stored("Database").toLower()),
                     .timeoutSeconds = given.timeoutSeconds,
-                    .silenceSeconds = given.silenceSeconds});
+                    .silenceSeconds = given.silenceSeconds,
+                    .commitTokens = given.commitTokens});
 }
 
 bool Transaction::disconnect()
 {
     rollback();
+    // Nothing can be found out on another connection of the program's.
+    d->lost.reset();
+    d->lostParts.clear();
+    connectionsWithLostCommit().removeAll(this);
     d->connection.reset();
     d->options.reset();
     d->affectedRows = d->lastInsertId = 0;
@@ -362,20 +399,118 @@ bool Transaction::commit()
     const server_wait::Scope waiting;
     if (!d->begin())
         return false;
+    std::optional<QString> token;
+    if (d->pending && d->options->commitTokens) {
+        token = commit_token::write(*this);
+        if (!token) {
+            if (d->error.code == ER_NO_SUCH_TABLE)
+                d->error.text = "数据库 " + database() + " 缺少表 commit_token，不能保存，请先升级账套。";
+            return false;
+        }
+    }
     const auto started = std::chrono::steady_clock::now();
     if (d->pending && !d->connection->send("commit")) {
         d->error = d->connection->error();
         d->keptWaiting(started);
         // The connection may have broken after the server had the commit.
         if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost) {
-            d->error.text = "提交时与数据库的连接中断，请核对数据是否已保存。\n" + d->error.text;
+            const QString what = d->what.isEmpty() ? QString("保存") : d->what;
+            d->error.text = token ? DbError::unansweredText(what)
+                                  : "提交时与数据库的连接中断，请核对数据是否已经" + what + "。";
             d->error.unanswered = true;
+            if (token)
+                noteLostCommit(*token, what);
         }
         d->undone = d->error;
         return false;
     }
     d->pending = false;
+    d->endParts();
+    if (token)
+        commit_token::settled(*this, *token);
     return true;
+}
+
+void Transaction::noteLostCommit(const QString &token, const QString &what)
+{
+    d->lost = LostCommit{token, what, server_action::origin()};
+    d->lostParts.clear();
+    for (const auto &part : std::as_const(d->parts)) {
+        if (Settler settle = part.second())
+            d->lostParts.push_back(std::move(settle));
+    }
+    d->endParts();
+    if (!connectionsWithLostCommit().contains(this))
+        connectionsWithLostCommit() << this;
+}
+
+void Transaction::takesPart(const void *part, std::function<Settler()> atLostAnswer, bool replace)
+{
+    const auto known = std::ranges::find(d->parts, part, &decltype(d->parts)::value_type::first);
+    if (known != d->parts.end()) {
+        if (replace)
+            known->second = std::move(atLostAnswer);
+    } else {
+        d->parts.emplace_back(part, std::move(atLostAnswer));
+    }
+}
+
+void Transaction::describeWrite(const QString &what)
+{
+    d->what = what;
+}
+
+const std::optional<LostCommit> &Transaction::lostCommit() const
+{
+    return d->lost;
+}
+
+std::optional<bool> Transaction::settleLostCommit()
+{
+    if (!d->lost)
+        return std::nullopt;
+    const QScopedValueRollback findingOut(d->findingOut, true);
+    std::optional<bool> stored;
+    {
+        // What has joined the transaction that is about to begin stays.
+        const auto parts = d->parts;
+        const QString what = d->what;
+        {
+            const Scope unlock(*this);
+            stored = commit_token::wasCommitted(*this, d->lost->token);
+        }
+        d->parts = parts;
+        d->what = what;
+    }
+    if (!stored)
+        return std::nullopt;
+    const LostCommit lost = *std::exchange(d->lost, std::nullopt);
+    const std::vector<Settler> parts = std::exchange(d->lostParts, {});
+    connectionsWithLostCommit().removeAll(this);
+    if (*stored)
+        commit_token::settled(*this, lost.token);
+    for (const Settler &settle : parts)
+        settle(*stored);
+    return stored;
+}
+
+bool Transaction::findOutLostCommit()
+{
+    if (!d->lost || d->findingOut || d->pending)
+        return true;
+    if (lostCommitCheck())
+        return lostCommitCheck()(*this);
+    return settleLostCommit().has_value();
+}
+
+void Transaction::setLostCommitCheck(LostCommitCheck check)
+{
+    lostCommitCheck() = std::move(check);
+}
+
+QList<Transaction *> Transaction::withLostCommit()
+{
+    return connectionsWithLostCommit();
 }
 
 bool Transaction::rollback()
@@ -389,6 +524,7 @@ bool Transaction::rollback()
         d->endTransaction("rollback");
     d->pending = false;
     d->undone.reset();
+    d->endParts();
     d->error = shown;
     return isConnected();
 }
@@ -400,6 +536,8 @@ bool Transaction::hasPendingWrites() const
 
 bool Transaction::execute(const QString &sql, const ValueList &values)
 {
+    if (!d->pending && sql::effectOf(sql) == Effect::Write && !findOutLostCommit())
+        return false;
     // A definition without values is sent as it is: preparing it first would cost a second round trip.
     if (values.isEmpty() && sql::effectOf(sql) == Effect::Definition)
         return executeImmediate(sql);
@@ -443,6 +581,8 @@ std::optional<QList<ValueList>> Transaction::selectAll(const QString &sql, const
 std::unique_ptr<Cursor> Transaction::openCursor(const QString &sql, const ValueList &values)
 {
     const Effect effect = sql::effectOf(sql);
+    if (!d->pending && effect == Effect::Write && !findOutLostCommit())
+        return nullptr;
     Statement *statement = nullptr;
     if (!d->run(effect, [&] { return (statement = d->execute(sql, values)) != nullptr; }))
         return nullptr;

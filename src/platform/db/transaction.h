@@ -2,6 +2,9 @@
 
 #include "platform/core/value.h"
 
+#include <QPointer>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -17,6 +20,9 @@ struct ConnectOptions {
     // so that one that hangs fails the statement instead of freezing the program. 0: as the installation's
     // setting [database] timeout says.
     int silenceSeconds = 0;
+    // Each commit with writes also writes a token into the database's table commit_token, by which a
+    // commit whose answer is lost can be found out later. A database without that table refuses commits.
+    bool commitTokens = false;
 };
 
 struct DbError {
@@ -34,6 +40,10 @@ struct DbError {
     QString text;
     // The connection broke during a commit, so that it may have gone through all the same.
     bool unanswered = false;
+
+    // What the user is told when the answer to a commit that is to do `what` ("保存", "删除") is lost, and
+    // the next action will find out.
+    static QString unansweredText(const QString &what = "保存");
 
     // As the server or client library reported it, but with our text for a lost server.
     static DbError reported(int code, const QString &text);
@@ -82,6 +92,13 @@ public:
     virtual QTime time(int column) const = 0;
 };
 
+// A commit whose answer was lost, which may have gone through all the same, as long as nobody has found out.
+struct LostCommit {
+    QString token;
+    QString what;            // what the commit was to do: "保存" or "删除"
+    QPointer<QObject> where; // what the user acted on in the action that committed; null when unknown
+};
+
 // One connection and its open transaction. Values are bound to the "?" marks of a statement, in order.
 // A connection lost with no write pending is re-opened. Once it is lost with writes pending (or the server
 // has undone them, as after a deadlock), every statement and commit fails until the rollback.
@@ -126,6 +143,28 @@ public:
     bool rollback(); // leaves error() as it was, so that a failure can still be shown
     bool hasPendingWrites() const;
 
+    // --- A commit whose answer is lost
+    // Called when the open transaction's commit gets no answer, with what it gave called once it is known
+    // whether that commit went through. One per `part`: a later call for the same part replaces it, if
+    // asked to. The open transaction forgets them when it ends.
+    using Settler = std::function<void(bool stored)>;
+    void takesPart(const void *part, std::function<Settler()> atLostAnswer, bool replace = true);
+    // "删除" for a transaction that deletes; it is "保存" otherwise.
+    void describeWrite(const QString &what);
+    const std::optional<LostCommit> &lostCommit() const;
+    // Finds out whether the lost commit went through, and settles what took part in it. Null when nothing
+    // is lost, or when the server could not be asked: then error() says why, and the commit stays lost.
+    [[nodiscard]] std::optional<bool> settleLostCommit();
+    // What must come before anything else that the program does with the connection while a commit is
+    // lost, and before a transaction's first write in any case: finding out, and telling the user. False
+    // when the work must not go on; error() says why. The user interface installs the check; without one
+    // it finds out and says nothing.
+    [[nodiscard]] bool findOutLostCommit();
+    using LostCommitCheck = std::function<bool(Transaction &db)>;
+    static void setLostCommitCheck(LostCommitCheck check);
+    // The connections whose last commit is lost.
+    static QList<Transaction *> withLostCommit();
+
     // A write that touches no row succeeds.
     [[nodiscard]] bool execute(const QString &sql, const ValueList &values = {});
     // Sends the text as it is: DDL, or a whole CREATE TRIGGER or PROCEDURE.
@@ -141,6 +180,8 @@ public:
     const DbError &error() const; // of the last statement
 
 private:
+    void noteLostCommit(const QString &token, const QString &what);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/dispatch.h"
 #include "platform/ui/look.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/unanswered_commit.h"
 #include "platform/ui/window.h"
 
 #include <QThread>
@@ -123,6 +124,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     look::install();
     server_wait::setIndicator(showServerWait);
+    unanswered_commit::install();
 }
 
 Application::~Application()
@@ -145,8 +147,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (isUserInput(*event))
         outerAction.emplace();
     const server_action::Scope action;
+    if (startsInput(*event) && !server_action::origin())
+        server_action::setOrigin(receiver);
     bool handled = true;
-    runGuarded([&] { handled = deliver(receiver, event); });
+    runGuarded(
+        [&] { handled = !unanswered_commit::mayDeliver(receiver, *event) || deliver(receiver, event); });
     return handled;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/look.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/pictures.h"
+#include "platform/ui/unanswered_commit.h"
 #include "platform/ui/window_host.h"
 
 #include <QApplication>
@@ -86,6 +87,11 @@ bool Window::close()
     const dispatch::HandlerScope running;
     bool allowed = !isOpen();
     if (!allowed) {
+        // Whether the window still holds unsaved edits may depend on a commit whose answer was lost.
+        if (!unanswered_commit::mayClose(*this)) {
+            d->result.reset();
+            return false;
+        }
         d->asking = true;
         runGuarded([&] { allowed = closeQuery(); });
         d->asking = false;

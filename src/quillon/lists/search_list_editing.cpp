@@ -37,6 +37,9 @@ std::optional<QString> askForImportFile()
 
 SaveCode SearchList::saveChanges()
 {
+    // What a lost commit stored changes what is left to save.
+    if (!sqlca().findOutLostCommit())
+        return notDone;
     // Text that is still pending after this has been refused, which must not pass for nothing to save.
     if (of_delrows_allnew() == 0 && !hasPendingText())
         return done;
@@ -52,8 +55,9 @@ SaveCode SearchList::saveChanges()
 
 void SearchList::reportFailedSave()
 {
-    dialogs::message("提示", failedSaveText("保存失败!请记录并报告现象,以便修正错误,谢谢!", "修改"),
-                     dialogs::Icon::Stop);
+    if (!lastError().unanswered)
+        dialogs::message("提示", failedSaveText("保存失败!请记录并报告现象,以便修正错误,谢谢!", "修改"),
+                         dialogs::Icon::Stop);
 }
 
 bool SearchList::commitChanges()

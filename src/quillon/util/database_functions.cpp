@@ -21,6 +21,12 @@ QString failedSaveText(const QString &usual, const QString &kept, const DbError 
     return "保存失败。" + kept + "仍在屏幕上，数据库恢复后可以再次保存。";
 }
 
+void tellFailedSave(const QString &usual, const QString &kept, const DbError &error)
+{
+    if (!error.unanswered)
+        dialogs::message("提示", failedSaveText(usual, kept, error));
+}
+
 void DatabaseFunctions::wf_ora_error()
 {
     const QString &text = sqlca().error().text;

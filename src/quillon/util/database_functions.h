@@ -8,6 +8,9 @@
 // The message of a save that failed. When the server was lost it says, in place of `usual`, that `kept` is
 // still on screen and can be saved again later.
 QString failedSaveText(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
+// Shows that text, unless the failure is a commit whose answer was lost: that is told once, where it
+// happened.
+void tellFailedSave(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
 
 // Error boxes, procedures and functions of the run's connection.
 struct DatabaseFunctions {

@@ -13,7 +13,9 @@ ConnectOptions connectOptions(const QString &database)
             .port = port.value().toInt(),
             .user = databaseUser.value(),
             .password = databasePassword.value(),
-            .database = database};
+            .database = database,
+            // Only an account set keeps the table.
+            .commitTokens = !database.isEmpty() && database != centralSchema.value()};
 }
 
 std::optional<QString> storedAccountPassword(const QString &typed)

@@ -90,7 +90,7 @@ protected:
     {
         network.cutNextSave(what);
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{UnansweredSave::lostAnswerText});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     }
 
     w_delivery_note *note = nullptr;

@@ -1,9 +1,11 @@
 #include "business/master_data/master_form.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/layout/w_column_set_main.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/commit_cutter.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
@@ -67,6 +69,53 @@ TEST_F(MasterForms, AProductGetsItsCategorysNextCodeAndSavingTwiceLeavesOneRow)
                   {{"01010001", "六角螺栓", "M8", "公斤", Decimal::fromUnits(255, 2), "0101", "LJLS"}}));
     EXPECT_EQ(rows("select * from max_tbl"), QList<ValueList>({{"cp_tbl", "0101", 1}}));
     EXPECT_EQ(list.text(list.nextHighlighted(), "lb_bm_mc"), "螺丝");
+}
+
+// The commit goes through and its answer is lost. Whatever the clerk does next, the record is stored once,
+// and the next step says so first; a later change by someone else is told as such.
+TEST_F(MasterForms, ACommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce)
+{
+    const QString done = unanswered_commit::settledText("保存", true);
+    const QString changed = "这条记录已被其他用户修改或删除，请刷新后重新操作";
+    struct Case {
+        QString form;
+        QString table;
+        QString other; // what another user does meanwhile
+        QString next;  // the clerk's next button, and what is typed before it
+        QString typed;
+        QStringList told;
+        int stored;
+    } cases[] = {
+        {"cp", "cp_tbl", "", "保存", "", {done}, 1},
+        {"kh", "contacts_tbl", "", "保存", "", {done}, 1},
+        {"cp", "cp_tbl", "", "关闭", "", {done}, 1},
+        {"kh", "contacts_tbl", "", "关闭", "", {done}, 1},
+        {"cp", "cp_tbl", "update cp_tbl set cp_gg = 'M9'", "保存", "\t", {done, changed, "保存失败"}, 1},
+        {"kh", "contacts_tbl", "delete from contacts_tbl", "保存", "\t", {done, changed, "保存失败"}, 0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE((test.form + " " + test.other + " " + test.next).toStdString());
+        run("delete from " + test.table);
+        CommitCutter network;
+        add(test.form, "0101", [&] {
+            type(test.form == "cp" ? "六角螺栓\nM8" : "华东五金");
+            network.cutNextSave(CommitCutter::Lost::Answer);
+            click("保存");
+            const QStringList lost = dialogs.takeTexts();
+            ASSERT_EQ(lost.size(), 1);
+            EXPECT_TRUE(lost[0].contains("不知道是否已经保存")) << lost[0].toStdString();
+            if (!test.other.isEmpty())
+                run(test.other);
+            if (!test.typed.isEmpty())
+                type(test.typed == "\t" ? QString(test.form == "cp" ? "\nx" : "\t甲") : test.typed);
+            click(test.next);
+            if (test.next == "关闭")
+                return;
+            click("取消");
+        });
+        EXPECT_EQ(dialogs.takeTexts(), test.told);
+        EXPECT_EQ(value("select count(*) from " + test.table), Value(test.stored));
+    }
 }
 
 TEST_F(MasterForms, APriceThatTheTableCannotHoldIsRefusedAsItIsTypedAndNeverSaved)

@@ -86,7 +86,7 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
         command("新增");
         widgets::type("\nhdwj\n1");
         network.cutNextSave(lost);
-        EXPECT_EQ(save(), UnansweredSave::lostAnswerText);
+        EXPECT_EQ(save(), DbError::unansweredText());
         EXPECT_EQ(save(), "保存成功!");
     }
     EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 1.00");
@@ -95,7 +95,7 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
     command("新增");
     widgets::type("\nhddq\n2");
     network.cutNextSave(CommitCutter::Lost::Answer);
-    EXPECT_EQ(save(), UnansweredSave::lostAnswerText);
+    EXPECT_EQ(save(), DbError::unansweredText());
     run("update bill_tbl set bz = '转账' where je = 2");
     EXPECT_EQ(save(), "保存成功!");
     save(); // as a clerk still in doubt would

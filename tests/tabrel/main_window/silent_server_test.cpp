@@ -286,7 +286,7 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
         stoppedAtTheFirstSave(network, [&] { toolbar::click(*note.dw_toolbar, "保存"); });
     ASSERT_TRUE(ms) << "the save reached no commit";
     EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{UnansweredSave::lostAnswerText});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
 }
 
 TEST_F(SilentServer, aClassicTreeThatCannotBeReadShowsTheDatabasesMessage)

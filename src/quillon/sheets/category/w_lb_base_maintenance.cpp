@@ -124,10 +124,13 @@ bool w_lb_base::isChildless(int handle)
 bool w_lb_base::commitOnCategory(const QString &statement, const QString &code, const QString &failure)
 {
     const std::optional<QString> table = sql::quotedName(is_lb_max_tbl);
+    if (statement.startsWith("delete"))
+        sqlca().describeWrite("删除");
     if (table && sqlca().execute(statement.arg(*table) + " where lb_bm = ?", {code}) && sqlca().commit())
         return true;
     sqlca().rollback();
-    tell(failure);
+    // A lost answer is no failure yet.
+    tell(sqlca().error().unanswered ? sqlca().error().text : failure);
     return false;
 }
 

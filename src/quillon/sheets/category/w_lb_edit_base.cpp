@@ -103,7 +103,7 @@ void w_lb_edit_base::proposeCode(int defaultLength)
 
 void w_lb_edit_base::save()
 {
-    if (!dw_browse->of_checklastinput() || dw_browse->currentRow() < 1)
+    if (!dw_browse->of_checklastinput() || dw_browse->currentRow() < 1 || !sqlca().findOutLostCommit())
         return;
     // The tree knows a category by its trimmed code, and would lead every command to another one.
     dw_browse->setItem(dw_browse->currentRow(), "lb_bm", trimSpaces(field("lb_bm")));

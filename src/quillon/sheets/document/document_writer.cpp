@@ -19,21 +19,15 @@ DocumentWriter::DocumentWriter(RowStore &head, RowStore &lines, Relation relatio
     : m_head(head), m_lines(lines), m_db(*head.transaction()), m_relation(std::move(relation))
 {}
 
-bool DocumentWriter::save(UnansweredSave &unanswered)
+bool DocumentWriter::save()
 {
     Transaction::Scope work(m_db);
     if (!lockHead() || !m_head.write() || !stampChangedLines() || !m_lines.write())
         return false;
-    if (!unanswered.stamp(m_db))
+    unanswered_save::takesPart(m_head, {m_relation.number});
+    unanswered_save::takesPart(m_lines, {}, unanswered_save::Dropped::IsDeleted);
+    if (!work.commit())
         return fail(m_db.error());
-    if (!work.commit()) {
-        if (!m_db.error().unanswered)
-            return fail(m_db.error());
-        unanswered.note(m_head, {m_relation.number});
-        unanswered.note(m_lines, {}, UnansweredSave::Dropped::IsDeleted);
-        return false;
-    }
-    unanswered.committed();
     m_head.markSaved();
     m_lines.markSaved();
     return true;
@@ -74,6 +68,7 @@ bool DocumentWriter::remove()
     const Value key = m_head.originalItem(row, m_relation.key);
     m_head.deleteRow(row);
     Transaction::Scope work(m_db);
+    m_db.describeWrite("删除");
     if (m_head.write() && deleteLines(key) && (work.commit() || fail(m_db.error()))) {
         m_head.markSaved();
         return true;

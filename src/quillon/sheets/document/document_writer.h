@@ -17,9 +17,8 @@ public:
     DocumentWriter(RowStore &head, RowStore &lines, Relation relation);
 
     // Also commits what is already pending, such as a number drawn for the document. A commit whose answer
-    // was lost, which may have been stored all the same, is noted in `unanswered` and left to the caller to
-    // report; every other failure is reported here.
-    [[nodiscard]] bool save(UnansweredSave &unanswered);
+    // was lost is found out by the connection's next action.
+    [[nodiscard]] bool save();
     [[nodiscard]] bool remove();
 
 private:

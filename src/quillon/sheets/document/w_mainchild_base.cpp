@@ -229,7 +229,6 @@ void w_mainchild_base::wf_retrieve(const QString &as_where)
 void w_mainchild_base::wf_set_relation(int al_row)
 {
     wf_accepttext();
-    m_unanswered.forget();
     dw_foot->scrollToRow(al_row);
     if (const Value key = dw_main->item(al_row, is_rel_id); key.isNull())
         dw_detail->clear();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/data/unanswered_save.h"
 #include "platform/ui/window.h"
 #include "quillon/frame/method_rows.h"
 #include "quillon/sheets/conditions/condition_lists.h"
@@ -186,7 +185,6 @@ private:
 
     MethodRows ids_method;
     ConditionLists m_conditions{this};
-    UnansweredSave m_unanswered; // of the document being edited
     s_cx_base is_cx_base;
     bool ib_allowedit = false;
     bool ib_closewin = false;

@@ -39,12 +39,10 @@ int w_mainchild_base::ue_save()
 {
     if (wf_accepttext() != 1)
         return -1;
+    if (!sqlca().findOutLostCommit())
+        return -1;
     if (dw_main->changedCount() == 0 && dw_detail->changedCount() == 0)
         return 1;
-    if (const std::optional<DbError> error = m_unanswered.settle()) {
-        reportFailedSave(*error);
-        return -1;
-    }
     countLinesAsEntry();
     if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre())
         return -1;
@@ -58,8 +56,7 @@ int w_mainchild_base::ue_save()
         if (!dw_foot->ue_save_pre())
             return -1;
         if (wf_save() < 1) {
-            dialogs::message("提示", m_unanswered.isOpen() ? UnansweredSave::lostAnswerText
-                                                           : failedSaveText("保存失败", "单据"));
+            tellFailedSave("保存失败", "单据");
             return -1;
         }
         giveBack.dismiss();
@@ -100,7 +97,7 @@ int w_mainchild_base::wf_save()
     if (row < 1)
         return 1;
     const bool isNewDocument = isNew(dw_main->rowState(row));
-    const bool saved = writer().save(m_unanswered);
+    const bool saved = writer().save();
     ib_updatemaxvalue = saved && isNewDocument;
     ib_addrow = ib_updatemaxvalue && !ib_closewin;
     if (!saved)
@@ -150,7 +147,7 @@ void w_mainchild_base::ue_rowdelete()
         return;
     }
     if (!writer().remove())
-        dialogs::message("提示", "删除失败");
+        tellFailedSave("删除失败", "单据");
     showCurrentDocument();
 }
 

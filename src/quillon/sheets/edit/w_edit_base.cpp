@@ -182,7 +182,7 @@ void w_edit_base::wf_undo()
 
 int w_edit_base::ue_save()
 {
-    if (!dw_browse->of_checklastinput())
+    if (!dw_browse->of_checklastinput() || !sqlca().findOutLostCommit())
         return -1;
     lookup->hide();
     if (dw_browse->changedCount() == 0) {
@@ -196,9 +196,11 @@ int w_edit_base::ue_save()
     // Undoing a new record that could not be saved must still lead back to the record before it.
     if (!isNew(dw_browse->rowState(row)))
         il_row_current = row;
-    dialogs::message("提示", saved ? "保存成功" : failedSaveText("保存失败", "修改"));
-    if (!saved)
+    if (!saved) {
+        tellFailedSave("保存失败", "修改", dw_browse->lastError());
         return -1;
+    }
+    dialogs::message("提示", "保存成功");
     events::trigger(this, "ue_aftersave");
     return 1;
 }

@@ -153,7 +153,7 @@ int w_edit_base1::wf_save(DataView &adw_dw)
 {
     const int result = record::save(adw_dw);
     if (result == record::notSaved)
-        dialogs::message("提示", failedSaveText("保存失败", "修改", adw_dw.lastError()));
+        tellFailedSave("保存失败", "修改", adw_dw.lastError());
     return result;
 }
 

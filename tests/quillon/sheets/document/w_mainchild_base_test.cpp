@@ -190,7 +190,7 @@ TEST_F(DocumentWindow, AFailedCommitIsAFailedSave)
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(order->ue_save(), -1);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{UnansweredSave::lostAnswerText});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(order->ue_save(), 1);
     EXPECT_EQ(rows("select no from po_main join po_detail using (id, no)"), QList<ValueList>{{"CG0001"}});
 }

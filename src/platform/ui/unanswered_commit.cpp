@@ -1,0 +1,94 @@
+#include "platform/ui/unanswered_commit.h"
+
+#include "platform/db/server_action.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window.h"
+
+#include <QApplication>
+#include <QScopedValueRollback>
+
+namespace unanswered_commit {
+namespace {
+
+bool findingOut = false;
+
+bool findOut(Transaction &db)
+{
+    if (findingOut)
+        return true;
+    const QScopedValueRollback busy(findingOut, true);
+    const QString what = db.lostCommit() ? db.lostCommit()->what : QString("保存");
+    const std::optional<bool> stored = db.settleLostCommit();
+    if (!stored) {
+        if (server_action::toBeTold(db.error()))
+            dialogs::message("提示",
+                             db.error().text + "\n上次的" + what + "是否已经完成还不知道，修改仍在屏幕上。",
+                             dialogs::Icon::Stop);
+        return false;
+    }
+    dialogs::message("提示", settledText(what, *stored));
+    return true;
+}
+
+// A window with its docked ones and whatever it lies in acts as one; an unknown place, as every window.
+bool actsWith(const QWidget *widget, const LostCommit &lost)
+{
+    if (!widget)
+        return false;
+    if (const auto *where = qobject_cast<const QWidget *>(lost.where.data()))
+        return where->window() == widget->window();
+    return qobject_cast<const Window *>(widget->window()) != nullptr;
+}
+
+bool settleFor(const QWidget *widget)
+{
+    for (Transaction *db : Transaction::withLostCommit()) {
+        if (db->lostCommit() && actsWith(widget, *db->lostCommit()) && !db->findOutLostCommit())
+            return false;
+    }
+    return true;
+}
+
+bool beginsSomething(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString settledText(const QString &what, bool stored)
+{
+    if (what == "删除")
+        return stored ? "上次的删除已经完成，数据已经删除。" : "上次的删除没有完成，数据仍然保留。";
+    return stored ? "上次的" + what + "已经完成。"
+                  : "上次的" + what + "没有完成，修改仍在屏幕上，可以再次" + what + "。";
+}
+
+void install()
+{
+    Transaction::setLostCommitCheck(findOut);
+}
+
+bool mayDeliver(QObject *receiver, const QEvent &event)
+{
+    if (findingOut || Transaction::withLostCommit().isEmpty() || !beginsSomething(event) ||
+        !receiver->isWidgetType())
+        return true;
+    return settleFor(static_cast<QWidget *>(receiver));
+}
+
+bool mayClose(const Window &window)
+{
+    return findingOut || settleFor(&window);
+}
+
+} // namespace unanswered_commit

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QEvent;
+class Window;
+
+// A commit whose answer was lost is found out before anything else happens in the window whose action made
+// it: the user's next input there, its close, and the connection's next write from anywhere. The user is
+// told in one box whether it went through; if the server still cannot be asked, that is told instead, and
+// what was to happen does not.
+namespace unanswered_commit {
+
+// The texts of that box.
+QString settledText(const QString &what, bool stored);
+
+// For every connection.
+void install();
+// Before an event reaches its receiver: false swallows it.
+bool mayDeliver(QObject *receiver, const QEvent &event);
+// Before the window is asked whether it may close: false keeps it open.
+bool mayClose(const Window &window);
+
+} // namespace unanswered_commit
