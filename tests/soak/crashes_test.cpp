@@ -1,4 +1,3 @@
-#include "platform/data/unanswered_save.h"
 #include "support/printers.h"
 #include "support/shared_shop.h"
 

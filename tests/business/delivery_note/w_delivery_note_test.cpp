@@ -4,6 +4,7 @@
 #include "platform/db/server_action.h"
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/uo_select.h"
 #include "quillon/sheets/list/w_column_set.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
@@ -595,7 +596,9 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
         views::click(*note->dw_detail, 2, "cp_mc");
         click("删行");
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList({unanswered_commit::settledText("保存", lost == CommitCutter::Lost::Answer),
+                               "保存成功"}));
         EXPECT_EQ(stored(), "0007:甲:产品1=10.00 0007:甲:产品3=6.00");
         EXPECT_EQ(value("select max_no from max_tbl where tbl_name = 'vrn_main_tbl'"), Value(7));
         dialogs.answer(Answer::Yes);
@@ -636,7 +639,7 @@ TEST_F(DeliveryNoteLostCommit, LinesAddedToAStoredNoteAreNotAddedTwice)
     typeInto(2, "cp_mc", "bs\n1\n");
     saveLosing(network, CommitCutter::Lost::Answer);
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
     EXPECT_EQ(stored(), "0001:甲:产品2=4.00 0001:甲:扳手=18.00");
 }
 
@@ -648,7 +651,7 @@ TEST_F(DeliveryNoteLostCommit, AChangeByAnotherUserBeforeTheNextSaveLeavesOneNot
     saveLosing(network, CommitCutter::Lost::Answer);
     run("update vrn_main_tbl set bz = '下午送'");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"上次的保存已经完成。", "保存成功"}));
     click("保存"); // as a clerk still in doubt would
     dialogs.takeTexts();
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
@@ -664,7 +667,7 @@ TEST_F(DeliveryNoteLostCommit, TokensAreRemovedOnceSettledOrOld)
     delivery_notes::fill(*note, "甲", 1);
     saveLosing(network, CommitCutter::Lost::Answer);
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"上次的保存已经完成。", "保存成功"}));
     saveNote("乙", 1);
     EXPECT_EQ(value("select group_concat(token) from commit_token where made < now() - interval 1 day"),
               Value("recent"));
@@ -690,6 +693,7 @@ TEST_F(DeliveryNoteLostCommit, GivingUpLeavesWhatWasStoredAlone)
     delivery_notes::fill(*note, "甲", 1);
     saveLosing(network, CommitCutter::Lost::Answer);
     click("放弃");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
     saveNote("乙", 1);
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0002:乙:产品1=2.00");
 }

@@ -1,6 +1,5 @@
 #include "business/editable_list_fixture.h"
 #include "platform/core/clock.h"
-#include "platform/data/unanswered_save.h"
 #include "support/commit_cutter.h"
 
 namespace {
@@ -87,7 +86,9 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
         widgets::type("\nhdwj\n1");
         network.cutNextSave(lost);
         EXPECT_EQ(save(), DbError::unansweredText());
-        EXPECT_EQ(save(), "保存成功!");
+        EXPECT_EQ(save(), lost == CommitCutter::Lost::Answer
+                              ? "上次的保存已经完成。"
+                              : "上次的保存没有完成，修改仍在屏幕上，可以再次保存。|保存成功!");
     }
     EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 1.00");
 
@@ -97,7 +98,7 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
     network.cutNextSave(CommitCutter::Lost::Answer);
     EXPECT_EQ(save(), DbError::unansweredText());
     run("update bill_tbl set bz = '转账' where je = 2");
-    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(save(), "上次的保存已经完成。");
     save(); // as a clerk still in doubt would
     EXPECT_EQ(stored("bill_no, je, bz", "bill_tbl"),
               "SK202403050001 1.00|SK202403050002 1.00|SK202403050003 2.00 转账");

@@ -24,7 +24,11 @@ bool DocumentWriter::save()
     Transaction::Scope work(m_db);
     if (!lockHead() || !m_head.write() || !stampChangedLines() || !m_lines.write())
         return false;
-    unanswered_save::takesPart(m_head, {m_relation.number});
+    // A failed save gives back all that it filled into the head: number, codes and key.
+    QStringList filled;
+    for (const Column &column : m_head.definition().columns)
+        filled << column.name;
+    unanswered_save::takesPart(m_head, filled);
     unanswered_save::takesPart(m_lines, {}, unanswered_save::Dropped::IsDeleted);
     if (!work.commit())
         return fail(m_db.error());

@@ -180,9 +180,11 @@ TEST_F(EditWindow, AFailedCommitIsAFailedSave)
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(window->ue_save(), -1);
-    EXPECT_EQ(dialogs.lastText(), "保存失败。修改仍在屏幕上，数据库恢复后可以再次保存。");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(list.rowState(1), RowState::Changed);
     click("保存");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList({"上次的保存没有完成，修改仍在屏幕上，可以再次保存。", "保存成功"}));
     EXPECT_EQ(stored(), "P9张三,P2李四,P3王五");
 }
 
