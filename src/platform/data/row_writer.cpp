@@ -80,6 +80,34 @@ bool RowWriter::collectFields()
     return true;
 }
 
+std::optional<QList<Slot>> RowWriter::missing(const QList<Slot> &wanted)
+{
+    if (!wanted.isEmpty() && m_fields.empty() && !collectFields())
+        return std::nullopt;
+    QList<Slot> gone;
+    for (qsizetype done = 0; done < wanted.size(); done += qsizetype(rowsPerReadBack)) {
+        const QList<Slot> some = wanted.mid(done, qsizetype(rowsPerReadBack));
+        Condition where;
+        std::vector<ValueList> keys;
+        for (const Slot slot : some) {
+            if (!addKey(keys.emplace_back(originals(slot)), where))
+                return std::nullopt;
+        }
+        const std::optional<QList<ValueList>> found = select(where);
+        if (!found)
+            return std::nullopt;
+        for (qsizetype i = 0; i < some.size(); ++i) {
+            const auto isThere = [&](const ValueList &row) {
+                const ValueList stored = converted(row);
+                return !stored.isEmpty() && haveSameKey(keys[size_t(i)], stored);
+            };
+            if (std::ranges::none_of(*found, isThere))
+                gone << some[i];
+        }
+    }
+    return gone;
+}
+
 bool RowWriter::remove(Slot slot)
 {
     const std::optional<Condition> row = lockUnchanged(slot);

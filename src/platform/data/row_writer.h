@@ -20,6 +20,8 @@ public:
     // Only a complete success leaves a trace in the rows: the identities, and what was stored.
     [[nodiscard]] bool write();
     const DbError &error() const { return m_error; }
+    // Of these rows, those whose original key the table no longer holds; nothing when it cannot be read.
+    [[nodiscard]] std::optional<QList<Slot>> missing(const QList<Slot> &rows);
 
 private:
     struct Field {

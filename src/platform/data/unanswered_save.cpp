@@ -1,5 +1,6 @@
 #include "platform/data/unanswered_save.h"
 
+#include "platform/data/row_writer.h"
 #include "platform/data/store_state.h"
 
 #include <memory>
@@ -26,7 +27,9 @@ void takeOverRow(const Write &write, RowStore &store, int sentRow, int row)
     QHash<QString, Value> laterEdits;
     for (const Column &column : write.sent->definition().columns) {
         const Value shown = store.item(row, column.name);
-        if (!column.identity && !write.drawn.contains(column.name) &&
+        // A failed save gives back what it filled in, which is no edit of the user's.
+        const bool givenBack = shown == write.sent->originalItem(sentRow, column.name);
+        if (!column.identity && !write.drawn.contains(column.name) && !givenBack &&
             shown != write.sent->item(sentRow, column.name))
             laterEdits.insert(column.name, shown);
         store.setItem(row, column.name, write.stored->item(sentRow, column.name));
@@ -49,19 +52,47 @@ void dropDeleted(const Write &write, RowStore &store)
     store.discardRows(1, store.rowCount(Buffer::Deleted), Buffer::Deleted);
 }
 
-void takeOver(const Write &write, RowStore &store)
+// Gives the ids of the rows that stay on the screen.
+QList<quint64> takeOver(const Write &write, RowStore &store)
 {
     dropDeleted(write, store);
     const RowStore &sent = *write.sent;
+    QList<quint64> shown;
     for (int sentRow = sent.nextChangedRow(0); sentRow > 0; sentRow = sent.nextChangedRow(sentRow)) {
         if (const int row = store.rowOfId(sent.rowId(sentRow))) {
             takeOverRow(write, store, sentRow, row);
+            shown << sent.rowId(sentRow);
         } else if (write.dropped == Dropped::IsDeleted && isNew(sent.rowState(sentRow))) {
             const int standIn = store.insertRow();
             takeOverRow(write, store, sentRow, standIn);
             store.deleteRow(standIn);
         }
     }
+    return shown;
+}
+
+// Rows that another user has deleted since the commit are taken off the screen; false if there were any.
+bool dropGoneSince(StoreState &state, const QList<quint64> &ids)
+{
+    if (!state.db || ids.isEmpty())
+        return true;
+    QList<Slot> rows;
+    for (const quint64 id : ids) {
+        if (const std::optional<Slot> slot = state.slot(state.store->rowOfId(id)))
+            rows << *slot;
+    }
+    // Unread, they are taken to be there: the next write that touches them still matches them.
+    const std::optional<QList<Slot>> gone =
+        RowWriter(*state.db, state.definition, state.rows()).missing(rows);
+    if (!gone || gone->isEmpty())
+        return true;
+    for (const quint64 id : ids) {
+        const int row = state.store->rowOfId(id);
+        const std::optional<Slot> slot = state.slot(row);
+        if (slot && gone->contains(*slot))
+            state.store->discardRows(row, row);
+    }
+    return false;
 }
 
 // Taken at the lost answer, from the store as the transaction sent it.
@@ -77,8 +108,9 @@ Transaction::Settler settlerFor(const std::weak_ptr<StoreState> &weak, const QSt
     write.stored->markSaved();
     return [write](bool stored) {
         const std::shared_ptr<StoreState> now = write.state.lock();
-        if (stored && now && now->store)
-            takeOver(write, *now->store);
+        if (!stored || !now || !now->store)
+            return true;
+        return dropGoneSince(*now, takeOver(write, *now->store));
     };
 }
 

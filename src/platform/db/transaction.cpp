@@ -415,11 +415,13 @@ bool Transaction::commit()
         // The connection may have broken after the server had the commit.
         if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost) {
             const QString what = d->what.isEmpty() ? QString("保存") : d->what;
-            d->error.text = token ? DbError::unansweredText(what)
-                                  : "提交时与数据库的连接中断，请核对数据是否已经" + what + "。";
-            d->error.unanswered = true;
-            if (token)
-                noteLostCommit(*token, what);
+            if (!token) {
+                d->error.text = "提交时与数据库的连接中断，请核对数据是否已经" + what + "。";
+                d->error.unanswered = true;
+            } else if (noteLostCommit(*token, what).told) {
+                d->error.text = DbError::unansweredText(what);
+                d->error.unanswered = true;
+            }
         }
         d->undone = d->error;
         return false;
@@ -431,17 +433,18 @@ bool Transaction::commit()
     return true;
 }
 
-void Transaction::noteLostCommit(const QString &token, const QString &what)
+const LostCommit &Transaction::noteLostCommit(const QString &token, const QString &what)
 {
-    d->lost = LostCommit{token, what, server_action::origin()};
     d->lostParts.clear();
     for (const auto &part : std::as_const(d->parts)) {
         if (Settler settle = part.second())
             d->lostParts.push_back(std::move(settle));
     }
+    d->lost = LostCommit{token, what, server_action::origin(), !d->lostParts.empty() || !d->what.isEmpty()};
     d->endParts();
     if (!connectionsWithLostCommit().contains(this))
         connectionsWithLostCommit() << this;
+    return *d->lost;
 }
 
 void Transaction::takesPart(const void *part, std::function<Settler()> atLostAnswer, bool replace)
@@ -465,7 +468,7 @@ const std::optional<LostCommit> &Transaction::lostCommit() const
     return d->lost;
 }
 
-std::optional<bool> Transaction::settleLostCommit()
+std::optional<Transaction::Settled> Transaction::settleLostCommit()
 {
     if (!d->lost)
         return std::nullopt;
@@ -489,9 +492,12 @@ std::optional<bool> Transaction::settleLostCommit()
     connectionsWithLostCommit().removeAll(this);
     if (*stored)
         commit_token::settled(*this, lost.token);
+    bool stillThere = true;
     for (const Settler &settle : parts)
-        settle(*stored);
-    return stored;
+        stillThere = settle(*stored) && stillThere;
+    if (!*stored)
+        return Settled::NotStored;
+    return stillThere ? Settled::Stored : Settled::StoredButDeletedSince;
 }
 
 bool Transaction::findOutLostCommit()

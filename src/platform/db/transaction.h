@@ -38,7 +38,8 @@ struct DbError {
 
     int code = 0; // the server's or client library's number; negative for our own; 0 for none
     QString text;
-    // The connection broke during a commit, so that it may have gone through all the same.
+    // The connection broke during a commit, so that it may have gone through all the same, and the text
+    // tells the user so: a second box about the same failure would say less.
     bool unanswered = false;
 
     // What the user is told when the answer to a commit that is to do `what` ("保存", "删除") is lost, and
@@ -97,6 +98,10 @@ struct LostCommit {
     QString token;
     QString what;            // what the commit was to do: "保存" or "删除"
     QPointer<QObject> where; // what the user acted on in the action that committed; null when unknown
+    // Something on the screen depends on it, a row store that wrote or a described write, so the user is
+    // told at the lost answer and again once it is found out. Without, it is found out quietly before the
+    // connection's next write: no edits wait on it.
+    bool told = true;
 };
 
 // One connection and its open transaction. Values are bound to the "?" marks of a statement, in order.
@@ -147,14 +152,16 @@ public:
     // Called when the open transaction's commit gets no answer, with what it gave called once it is known
     // whether that commit went through. One per `part`: a later call for the same part replaces it, if
     // asked to. The open transaction forgets them when it ends.
-    using Settler = std::function<void(bool stored)>;
+    // It gives false where what went through is gone again, as another user has deleted it since.
+    using Settler = std::function<bool(bool stored)>;
     void takesPart(const void *part, std::function<Settler()> atLostAnswer, bool replace = true);
     // "删除" for a transaction that deletes; it is "保存" otherwise.
     void describeWrite(const QString &what);
     const std::optional<LostCommit> &lostCommit() const;
     // Finds out whether the lost commit went through, and settles what took part in it. Null when nothing
     // is lost, or when the server could not be asked: then error() says why, and the commit stays lost.
-    [[nodiscard]] std::optional<bool> settleLostCommit();
+    enum class Settled { NotStored, Stored, StoredButDeletedSince };
+    [[nodiscard]] std::optional<Settled> settleLostCommit();
     // What must come before anything else that the program does with the connection while a commit is
     // lost, and before a transaction's first write in any case: finding out, and telling the user. False
     // when the work must not go on; error() says why. The user interface installs the check; without one
@@ -180,7 +187,7 @@ public:
     const DbError &error() const; // of the last statement
 
 private:
-    void noteLostCommit(const QString &token, const QString &what);
+    const LostCommit &noteLostCommit(const QString &token, const QString &what);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -19,7 +19,11 @@ bool findOut(Transaction &db)
         return true;
     const QScopedValueRollback busy(findingOut, true);
     const QString what = db.lostCommit() ? db.lostCommit()->what : QString("保存");
-    const std::optional<bool> stored = db.settleLostCommit();
+    const bool told = db.lostCommit() && db.lostCommit()->told;
+    const std::optional<Transaction::Settled> stored = db.settleLostCommit();
+    // The write that follows reports a server that cannot be asked.
+    if (!told)
+        return stored.has_value();
     if (!stored) {
         if (server_action::toBeTold(db.error()))
             dialogs::message("提示",
@@ -27,7 +31,10 @@ bool findOut(Transaction &db)
                              dialogs::Icon::Stop);
         return false;
     }
-    dialogs::message("提示", settledText(what, *stored));
+    if (*stored == Transaction::Settled::StoredButDeletedSince)
+        dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。");
+    else
+        dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored));
     return true;
 }
 
@@ -44,7 +51,8 @@ bool actsWith(const QWidget *widget, const LostCommit &lost)
 bool settleFor(const QWidget *widget)
 {
     for (Transaction *db : Transaction::withLostCommit()) {
-        if (db->lostCommit() && actsWith(widget, *db->lostCommit()) && !db->findOutLostCommit())
+        const std::optional<LostCommit> &lost = db->lostCommit();
+        if (lost && lost->told && actsWith(widget, *lost) && !db->findOutLostCommit())
             return false;
     }
     return true;

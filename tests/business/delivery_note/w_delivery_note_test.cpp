@@ -651,7 +651,7 @@ TEST_F(DeliveryNoteLostCommit, AChangeByAnotherUserBeforeTheNextSaveLeavesOneNot
     saveLosing(network, CommitCutter::Lost::Answer);
     run("update vrn_main_tbl set bz = '下午送'");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList({"上次的保存已经完成。", "保存成功"}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
     click("保存"); // as a clerk still in doubt would
     dialogs.takeTexts();
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
@@ -667,7 +667,7 @@ TEST_F(DeliveryNoteLostCommit, TokensAreRemovedOnceSettledOrOld)
     delivery_notes::fill(*note, "甲", 1);
     saveLosing(network, CommitCutter::Lost::Answer);
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList({"上次的保存已经完成。", "保存成功"}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
     saveNote("乙", 1);
     EXPECT_EQ(value("select group_concat(token) from commit_token where made < now() - interval 1 day"),
               Value("recent"));
@@ -696,6 +696,84 @@ TEST_F(DeliveryNoteLostCommit, GivingUpLeavesWhatWasStoredAlone)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
     saveNote("乙", 1);
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0002:乙:产品1=2.00");
+}
+
+// The commit of a new note goes through and its answer is lost. Whatever the clerk or another user does
+// next, the next step first says that it was stored, and the note is there once, as the others left it.
+struct AfterALostAnswer {
+    QString other; // SQL of another user, meanwhile
+    bool edited;   // whether the clerk changes the price meanwhile
+    QString next;
+    QStringList told;
+    QString stored;
+};
+
+class DeliveryNoteAfterALostAnswer : public DeliveryNoteTest,
+                                     public testing::WithParamInterface<AfterALostAnswer>
+{
+};
+
+const QString done = "上次的保存已经完成。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeliveryNoteAfterALostAnswer,
+    testing::Values(
+        AfterALostAnswer{"", false, "保存", {done}, "0001:甲:产品1=2.00:"},
+        AfterALostAnswer{"", true, "保存", {done, "保存成功"}, "0001:甲:产品1=3.00:"},
+        AfterALostAnswer{
+            "update vrn_main_tbl set bz = '下午送'", false, "保存", {done}, "0001:甲:产品1=2.00:下午送"},
+        AfterALostAnswer{"update vrn_main_tbl set bz = '下午送'",
+                         true,
+                         "保存",
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
+                         "0001:甲:产品1=2.00:下午送"},
+        AfterALostAnswer{"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)",
+                         false,
+                         "保存",
+                         {"上次的保存已经完成，但数据随后已被其他用户删除。"},
+                         ":"},
+        AfterALostAnswer{"", false, "关闭", {done}, "0001:甲:产品1=2.00:"},
+        AfterALostAnswer{"", false, "放弃", {done}, "0001:甲:产品1=2.00:"}));
+
+TEST_P(DeliveryNoteAfterALostAnswer, TheNextStepSaysThatTheNoteIsStoredAndLeavesOneAsOthersLeftIt)
+{
+    const AfterALostAnswer &test = GetParam();
+    CommitCutter network;
+    delivery_notes::fill(*note, "甲", 1);
+    saveLosing(network, CommitCutter::Lost::Answer);
+    if (!test.other.isEmpty())
+        run(test.other);
+    if (test.edited)
+        typeInto(1, "price", "3\n");
+    const QPointer<Window> window = note;
+    click(test.next);
+    EXPECT_EQ(dialogs.takeTexts(), test.told);
+    EXPECT_EQ(stored() + ":" + value("select ifnull(max(bz), '') from vrn_main_tbl").toText(), test.stored);
+    if (test.next == "关闭") {
+        EXPECT_FALSE(window);
+    } else if (test.other.startsWith("delete")) {
+        EXPECT_EQ(note->dw_main->rowCount(), 0);
+    } else if (!test.edited) {
+        EXPECT_FALSE(note->dw_main->hasChanges() || note->dw_detail->hasChanges());
+    }
+}
+
+// A deletion whose answer is lost went through: the next step says so, and the note is gone from the screen
+// with its lines, as after a deletion that was answered.
+TEST_F(DeliveryNoteLostCommit, DISABLED_ADeletionWhoseAnswerIsLostIsToldAsDoneAtTheNextStep)
+{
+    saveNote("甲", 1);
+    saveNote("乙", 2);
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Answer);
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList({"确定要删除XS202603050002吗？", DbError::unansweredText("删除")}));
+    click("刷新");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)});
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
+    EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "kh_mc") + shownLines(), "甲产品1=2.00");
 }
 
 TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSavedFirst)

@@ -89,7 +89,7 @@ TEST_F(MasterForms, ACommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce
         {"cp", "", "关闭", {done}, 1},
         {"kh", "", "关闭", {done}, 1},
         {"cp", "update cp_tbl set cp_gg = 'M9'", "保存", changed, 1},
-        {"kh", "delete from contacts_tbl", "保存", changed, 0},
+        {"kh", "delete from contacts_tbl", "保存", {"上次的保存已经完成，但数据随后已被其他用户删除。"}, 0},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE((test.form + " " + test.other + " " + test.next).toStdString());
@@ -109,7 +109,7 @@ TEST_F(MasterForms, ACommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce
             }
             if (test.next == "保存")
                 click("保存");
-            if (!test.other.isEmpty())
+            if (test.other.startsWith("update"))
                 dialogs.answer(dialogs::Answer::No);
         });
         EXPECT_EQ(dialogs.takeTexts().mid(0, test.told.size()), test.told);

@@ -104,6 +104,21 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
               "SK202403050001 1.00|SK202403050002 1.00|SK202403050003 2.00 转账");
 }
 
+// Stored by a commit whose answer was lost, then deleted by another user: the next step says so, and the list
+// shows no receipt that is not stored.
+TEST_F(Receipts, thatAnotherUserDeletesAfterALostAnswerAreToldAsDeletedAndLeaveTheList)
+{
+    CommitCutter network;
+    command("新增");
+    widgets::type("\nhdwj\n77");
+    network.cutNextSave(CommitCutter::Lost::Answer);
+    EXPECT_EQ(save(), DbError::unansweredText());
+    run("delete from bill_tbl");
+    EXPECT_EQ(save(), "上次的保存已经完成，但数据随后已被其他用户删除。");
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(receipts(), "");
+}
+
 TEST_F(Receipts, escapeClosesTheCustomerListBeforeTheWindow)
 {
     command("新增");

@@ -92,8 +92,17 @@ void w_lb_base::wf_delete_item()
         tell("读取id失败");
         return;
     }
-    if (!dialogs::confirm("提示", "确定要删除" + doomed->label + "吗", 2) || !isChildless(handle) ||
-        !commitOnCategory("delete from %1", code, "删除失败"))
+    if (!dialogs::confirm("提示", "确定要删除" + doomed->label + "吗", 2) || !isChildless(handle))
+        return;
+    // Once found out, a deletion whose answer was lost leaves the tree as one that was answered.
+    sqlca().takesPart(this, [window = QPointer(this), handle, code] {
+        return [=](bool stored) {
+            if (stored && window && window->codeOf(handle) == code)
+                window->tv_browse->of_deleteitem(handle);
+            return true;
+        };
+    });
+    if (!commitOnCategory("delete from %1", code, "删除失败"))
         return;
 
     tv_browse->of_deleteitem(handle);

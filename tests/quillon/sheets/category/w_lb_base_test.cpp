@@ -167,9 +167,36 @@ TEST_F(CategoryWindow, aFailedCommitLeavesTheTreeAndCanBeRepeated)
         EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝],02 电料");
         widgets::type("\n");
     });
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList({"上次的保存没有完成，修改仍在屏幕上，可以再次保存。", "保存成功"}));
     EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝,01001 螺母],02 电料");
     EXPECT_EQ(stored("01001"), "螺母|01|Y|2|LM");
+}
+
+// The answers to a save and to a deletion are lost although both went through: the next step says so, and
+// the tree shows what is stored, once.
+TEST_F(CategoryWindow, DISABLED_aCommitWhoseAnswerIsLostIsToldAtTheNextStepAndTheTreeFollows)
+{
+    open();
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Answer);
+    edit("01 五金", "下级", [this](dw_keysearch &) {
+        widgets::type("螺母\n");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+        widgets::type("\n");
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
+    EXPECT_EQ(value("select count(*) from cp_lb_tbl where lb_mc = '螺母'"), Value(1));
+    EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝,01001 螺母],02 电料");
+
+    network.cutNextSave(CommitCutter::Lost::Answer);
+    dialogs.answer(Answer::Yes);
+    command("01001 螺母", "删除");
+    EXPECT_EQ(dialogs.takeTexts().last(), DbError::unansweredText("删除"));
+    trees::click(tree, "02 电料");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的删除已经完成，数据已经删除。"});
+    EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝],02 电料");
+    EXPECT_EQ(stored("01001"), "");
 }
 
 TEST_F(CategoryWindow, onlyAnUnusedLeafCanBeRecoded)
