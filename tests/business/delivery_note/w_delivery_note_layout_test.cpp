@@ -134,4 +134,16 @@ TEST_F(DeliveryNoteColumnFigures, MendedRowsTakeEffectWhenTheNoteOpensAgain)
     EXPECT_EQ(shownColumns(), "cp_mc:1100 cp_gg:700 cp_unit:300 quantity:420 price:420 je:520 bz:900");
 }
 
+TEST_F(DeliveryNoteColumnFigures, AHeadFieldWithFiguresBeyondTheFormKeepsItsPlace)
+{
+    const Element designed = *note->dw_main->object("bill_date");
+    run("update columnset_tbl set col_x = -2147481194, col_y = 2147483647, col_w = -5 "
+        "where bill_xh = 202111 and col_en = 'bill_date'");
+    reopen();
+    const Element &shown = *note->dw_main->object("bill_date");
+    EXPECT_EQ(std::tuple(shown.x, shown.y, shown.width), std::tuple(designed.x, designed.y, designed.width));
+    EXPECT_GT(note->dw_main->height(), 0);
+    EXPECT_LT(note->dw_main->height(), note->height());
+}
+
 } // namespace

@@ -34,8 +34,11 @@ bool captureColumn(RowStore &rows, int kind, const RowStore &list, const Element
                                                     {"col_fontheight", element.font.height.value},
                                                     {"data_type", column->typeName().left(3)},
                                                     {"print_flag", shown ? 1 : 0}};
+    // A column dragged wider than a layout keeps is stored as wide as it may be.
     if (shown)
-        fields.append({{"col_x", element.x}, {"col_y", element.y}, {"col_w", element.width}});
+        fields.append({{"col_x", element.x},
+                       {"col_y", element.y},
+                       {"col_w", std::min(element.width, ListLayout::widestColumn)}});
     if (takesCaption)
         fields.append({{"col_cn", heading->text}, {"col_org", heading->text}});
 
