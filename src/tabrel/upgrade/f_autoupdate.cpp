@@ -31,13 +31,14 @@ QString goneText(const QString &backup)
 }
 
 // One upgrade of a set at a time. The lock is the server's, so that it holds between machines, and it goes
-// with the connection of a program that dies.
+// with the connection of a program that dies; the second that it is waited for lets the server finish with
+// one that has just died.
 class UpgradeTurn
 {
 public:
     explicit UpgradeTurn(Transaction &db) : m_db(db)
     {
-        const SingleRow taken = m_db.selectRow("select get_lock(" + lockName + ", 0)");
+        const SingleRow taken = m_db.selectRow("select get_lock(" + lockName + ", 1)");
         m_taken = taken.ok() && taken[0].toInteger() == 1;
         if (taken.failed())
             m_refusal = m_db.error().text;
