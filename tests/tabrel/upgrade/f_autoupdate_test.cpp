@@ -499,13 +499,25 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
     ASSERT_TRUE(sqlca().executeImmediate("drop trigger refused"));
     ASSERT_TRUE(QFile::remove(stopped.backup));
     const QStringList halfWay = dump();
+    const QString gone = "第一次升级前写下的账套备份 " + stopped.backup + " 已不在（被移走或删除了）";
+
+    // Without that backup it does not go on.
+    ASSERT_TRUE(paths::writeFile(folder.path("not_a_folder"), "x"));
+    ini::write("config.ini", "boot", "bakpath", "not_a_folder");
+    const UpgradeResult unsaved = f_autoupdate();
+    ini::write("config.ini", "boot", "bakpath", "backup");
+    EXPECT_EQ(unsaved.outcome, UpgradeRun::Outcome::Failed);
+    EXPECT_THAT(
+        upgradeMessage(unsaved).toStdString(),
+        testing::StartsWith(
+            ("账套升级没有开始：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
+    EXPECT_TRUE(dump() == halfWay);
 
     boot::write("user", "9999");
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_TRUE(start({signIn, goOn, signIn}, true));
     const QStringList texts = dialogs.takeTexts();
     ASSERT_EQ(texts.size(), 2);
-    const QString gone = "第一次升级前写下的账套备份 " + stopped.backup + " 已不在（被移走或删除了）";
     EXPECT_EQ(texts[0], "账套“老账套”的升级上次没有完成，将从停下的地方继续。\n" + gone +
                             "。继续升级前，将先备份账套现在（升级到一半）的样子。\n是否现在继续升级？");
     const QStringList backups = backupsOfTheSet();
