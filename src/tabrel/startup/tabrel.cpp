@@ -66,13 +66,10 @@ bool upgradeAccountSet(bool unfinished)
     const bool mayUpgrade = context().gs_roleid == administratorRole;
     if (!mayUpgrade && !unfinished)
         dialogs::message("提示", "只有系统管理员可以升级账套");
-    // A resumed upgrade writes no backup: the first try's is the one that gives the old set back.
-    const QString question =
-        unfinished ? "账套“" + context().gs_zt_mc +
-                         "”的升级上次没有完成，将从停下的地方继续。升级前的账套备份已在第一次升级时写下，"
-                         "这一次不再备份。\n是否现在继续升级？"
-                   : "将把账套“" + context().gs_zt_mc +
-                         "”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？";
+    const QString question = unfinished
+                                 ? resumeQuestion(context().gs_zt_mc)
+                                 : "将把账套“" + context().gs_zt_mc +
+                                       "”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？";
     if (mayUpgrade && dialogs::confirm("提示", question, 2)) {
         WindowFunctions::pub_f_process_init("升级账套");
         const UpgradeResult result = f_autoupdate();

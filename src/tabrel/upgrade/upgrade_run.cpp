@@ -50,6 +50,15 @@ std::optional<bool> UpgradeRun::unfinished(Transaction &db)
     return present[0].toInteger() > 0;
 }
 
+std::optional<QString> UpgradeRun::firstBackup(Transaction &db)
+{
+    const SingleRow named = db.selectRow(QString("select result from %1 where kind = ?").arg(record),
+                                         {QString(QChar(backupKind))});
+    if (named.failed())
+        return std::nullopt;
+    return named.ok() ? named[0].toText() : QString();
+}
+
 UpgradeRun::Start UpgradeRun::prepare()
 {
     const std::optional<bool> resumed = unfinished(m_db);

@@ -42,6 +42,9 @@ public:
 
     // Whether the set is half-way through an upgrade; nothing when the server could not say.
     static std::optional<bool> unfinished(Transaction &db);
+    // The backup that the first try of the set's unfinished upgrade wrote, as its mark names it; empty when
+    // the mark names none, nothing when it could not be read.
+    static std::optional<QString> firstBackup(Transaction &db);
 
     enum class Start { Fresh, Resumed, Current, Failed };
     // Where the set stands, without changing it.
