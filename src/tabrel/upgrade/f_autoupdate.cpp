@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString howToFinish =
-    "以 --upgrade 启动程序（scripts/run --upgrade），以操作员 9999 登录这个账套并确认升级，"
-    "升级将从停下的地方继续。";
+const QString howToUpgrade =
+    "以 --upgrade 启动程序（scripts/run --upgrade），以操作员 9999 登录这个账套并确认升级";
+const QString howToFinish = howToUpgrade + "，升级将从停下的地方继续。";
 
 } // namespace
 
@@ -75,6 +75,12 @@ UpgradeResult f_autoupdate()
 QString unfinishedUpgradeMessage(const QString &setName)
 {
     return "账套“" + setName + "”的升级尚未完成，不能在其中工作。\n要完成升级，请" + howToFinish;
+}
+
+QString olderReleaseMessage(const QString &setName)
+{
+    return "账套“" + setName + "”是旧版本的账套，还没有升级为本版本，不能在其中工作。\n要升级，请" +
+           howToUpgrade + "。升级前将先备份账套。";
 }
 
 QString upgradeMessage(const UpgradeResult &result)

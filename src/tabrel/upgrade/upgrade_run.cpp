@@ -75,11 +75,21 @@ UpgradeRun::Start UpgradeRun::prepare()
         m_recording = true;
         return Start::Resumed;
     }
-    // A set without a catalogue is not one of this release either.
-    const SingleRow marker = m_db.selectRow("select count(*) from pub_t_func where funcname = '单位控制'");
-    if (!serverFine())
+    const std::optional<bool> older = olderRelease(m_db);
+    if (!older) {
+        stop(m_db.error().text);
         return Start::Failed;
-    return marker.ok() && marker[0].toInteger() > 0 ? Start::Current : Start::Fresh;
+    }
+    return *older ? Start::Fresh : Start::Current;
+}
+
+std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
+{
+    const SingleRow marker = db.selectRow("select count(*) from pub_t_func where funcname = '单位控制'");
+    if (marker.failed() && db.error().isServerTrouble())
+        return std::nullopt;
+    // A set without a catalogue is not one of this release either.
+    return !marker.ok() || marker[0].toInteger() == 0;
 }
 
 // The mark and the name of the backup come into being together, so that no cut can leave a mark that

@@ -42,6 +42,9 @@ public:
 
     // Whether the set is half-way through an upgrade; nothing when the server could not say.
     static std::optional<bool> unfinished(Transaction &db);
+    // Whether the set is of the older release and has not been upgraded, by the marker that the upgrade
+    // writes and that every new set is made with; nothing when the server could not say.
+    static std::optional<bool> olderRelease(Transaction &db);
 
     enum class Start { Fresh, Resumed, Current, Failed };
     // Where the set stands, without changing it.
