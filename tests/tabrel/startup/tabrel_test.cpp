@@ -123,31 +123,42 @@ TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
     EXPECT_TRUE(start({signIn, goOn, signIn}));
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
 
-    // A server that does not answer: the sign-in says so within one time limit.
+    // A server that does not answer as the table is made, or as the set's catalogue is read: the sign-in
+    // says so within one time limit, and takes the set neither for whole nor for old.
     widgets::destroyWindows();
     createRight("grant");
     shop.run("drop table commit_token");
     constexpr int limit = 3;
     EXPECT_TRUE((Setting{"database", "timeout"}.set(QString::number(limit))));
-    TestConnection holder(central.options());
-    holder.run("lock tables commit_token write");
-    QElapsedTimer sinceChoice;
-    qint64 ms = 0;
-    EXPECT_FALSE(start({signIn,
-                        [&] {
-                            sinceChoice.start();
-                            goOn();
-                        },
-                        [&] {
-                            ms = sinceChoice.elapsed();
-                            EXPECT_TRUE(windows::find("w_database_list"));
-                            giveUp();
-                        }}));
-    EXPECT_LT(ms, 2 * limit * 1000);
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{"账套“总店”缺少本版本的表 commit_token，无法补建，不能在其中工作：" +
-                          QString(DbError::lostServerText)});
-    EXPECT_FALSE(windows::find("w_main2"));
+    const struct {
+        ConnectOptions where;
+        QString table;
+        QString told;
+    } silences[] = {
+        {central.options(), "commit_token",
+         "账套“总店”缺少本版本的表 commit_token，无法补建，不能在其中工作："},
+        {options, "pub_t_func", "无法确定账套“总店”能否使用："},
+    };
+    for (const auto &silence : silences) {
+        SCOPED_TRACE(silence.table.toStdString());
+        TestConnection holder(silence.where);
+        holder.run("lock tables " + silence.table + " write");
+        QElapsedTimer sinceChoice;
+        qint64 ms = 0;
+        EXPECT_FALSE(start({signIn,
+                            [&] {
+                                sinceChoice.start();
+                                goOn();
+                            },
+                            [&] {
+                                ms = sinceChoice.elapsed();
+                                EXPECT_TRUE(windows::find("w_database_list"));
+                                giveUp();
+                            }}));
+        EXPECT_LT(ms, 2 * limit * 1000);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{silence.told + DbError::lostServerText});
+        EXPECT_FALSE(windows::find("w_main2"));
+    }
 }
 
 TEST(StartOptions, areTakenOutOfTheArguments)
