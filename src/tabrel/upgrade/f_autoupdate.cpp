@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString howToFinish =
-    "以 --upgrade 启动程序（scripts/run --upgrade），以操作员 9999 登录这个账套并确认升级，"
-    "升级将从停下的地方继续。";
+const QString howToUpgrade =
+    "以 --upgrade 启动程序（scripts/run --upgrade），以操作员 9999 登录这个账套并确认升级";
+const QString howToFinish = howToUpgrade + "，升级将从停下的地方继续。";
 
 // In the name of the backup that a resumed upgrade writes when the first try's has gone.
 constexpr auto halfwayKind = "half-upgraded";
@@ -141,6 +141,12 @@ QString resumeQuestion(const QString &setName)
             ? "升级前的账套备份已在第一次升级时写下，这一次不再备份。"
             : "\n" + goneText(*first) + "。继续升级前，将先备份账套现在（升级到一半）的样子。";
     return "账套“" + setName + "”的升级上次没有完成，将从停下的地方继续。" + backup + "\n是否现在继续升级？";
+}
+
+QString olderReleaseMessage(const QString &setName)
+{
+    return "账套“" + setName + "”是旧版本的账套，还没有升级为本版本，不能在其中工作。\n要升级，请" +
+           howToUpgrade + "。升级前将先备份账套。";
 }
 
 QString upgradeMessage(const UpgradeResult &result)

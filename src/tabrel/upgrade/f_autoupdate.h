@@ -27,5 +27,6 @@ QString resumeQuestion(const QString &setName);
 // What the administrator is told at the end: whether the set has been upgraded, and where the backup is.
 QString upgradeMessage(const UpgradeResult &result);
 
-// What the sign-in says of a set whose upgrade has not finished.
+// What the sign-in says of a set whose upgrade has not finished, and of one that was never upgraded.
 QString unfinishedUpgradeMessage(const QString &setName);
+QString olderReleaseMessage(const QString &setName);

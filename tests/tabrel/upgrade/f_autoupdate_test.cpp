@@ -116,6 +116,36 @@ protected:
         ASSERT_TRUE(sqlca().commit());
     }
 
+    // An old set in the account's list as 老账套, whose operators sign in with 683.
+    void listOldSet()
+    {
+        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        ASSERT_NO_FATAL_FAILURE(listForTheSignIn());
+    }
+
+    static void atTheSetList()
+    {
+        EXPECT_TRUE(windows::find("w_database_list"));
+        giveUp();
+    }
+
+    // A normal start in either frame, and clerk 0001 with the upgrade: each is refused with that text as
+    // soon as the set is chosen, and no frame opens.
+    void expectRefusedToAllButTheAdministrator(const QString &refused)
+    {
+        for (const char *frame : {"w_main2", "w_frame"}) {
+            SCOPED_TRACE(frame);
+            EXPECT_FALSE(start({signIn, goOn, atTheSetList}, false, frame));
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
+            EXPECT_FALSE(windows::find(frame));
+        }
+        boot::write("user", "0001");
+        EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true));
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
+        EXPECT_FALSE(windows::find("w_main2"));
+        boot::write("user", "9999");
+    }
+
     static Value value(const QString &sql) { return sqlca().selectRow(sql)[0]; }
 
     // The backups of the set that sqlca is connected to.
@@ -428,30 +458,14 @@ TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
 // that the first try wrote, and that gives the old set back.
 TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
 {
-    ASSERT_NO_FATAL_FAILURE(openOldSet());
-    ASSERT_NO_FATAL_FAILURE(listForTheSignIn());
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
     const QStringList old = dump();
     ASSERT_NO_FATAL_FAILURE(killTheUpgradePartWay());
     const QStringList backups = backupsOfTheSet();
     ASSERT_EQ(backups.size(), 1);
     const QString named = "\n升级前的账套备份在 " + backups[0];
 
-    const QString refused = unfinishedUpgradeMessage("老账套");
-    const auto atTheSetList = [] {
-        EXPECT_TRUE(windows::find("w_database_list"));
-        giveUp();
-    };
-    for (const char *frame : {"w_main2", "w_frame"}) {
-        SCOPED_TRACE(frame);
-        EXPECT_FALSE(start({signIn, goOn, atTheSetList}, false, frame));
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
-        EXPECT_FALSE(windows::find(frame));
-    }
-    boot::write("user", "0001");
-    EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true));
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
-
-    boot::write("user", "9999");
+    expectRefusedToAllButTheAdministrator(unfinishedUpgradeMessage("老账套"));
     QFile::remove(folder.path("pub_t_func.txt"));
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true, "w_frame"));
@@ -489,8 +503,7 @@ TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
 // The end names each file for what it is.
 TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
 {
-    ASSERT_NO_FATAL_FAILURE(openOldSet());
-    ASSERT_NO_FATAL_FAILURE(listForTheSignIn());
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
     ASSERT_TRUE(sqlca().executeImmediate("create trigger refused before insert on pub_t_userfunc for each row"
                                          " if new.funcid = 205025 then signal sqlstate '45000'; end if"));
     const UpgradeResult stopped = f_autoupdate();
@@ -565,6 +578,63 @@ TEST_F(Upgrade, runsOnceAtATimeForASet)
     EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 0);
     const QStringList after = dump();
     EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
+// A set of the older release that was never upgraded is not worked in either: a normal start in either
+// frame, a clerk, and the administrator who declines the upgrade are refused as soon as it is chosen, and
+// the set stays as it was. Once upgraded, it is no longer taken for old.
+TEST_F(Upgrade, aSetOfTheOlderReleaseIsRefusedAtTheSignInUntilItIsUpgraded)
+{
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    const QString set = sqlca().database();
+    const QStringList old = snapshot();
+
+    const QString refused = olderReleaseMessage("老账套");
+    EXPECT_THAT(refused.toStdString(),
+                testing::AllOf(testing::HasSubstr("旧版本"), testing::HasSubstr("--upgrade"),
+                               testing::HasSubstr("9999")));
+    expectRefusedToAllButTheAdministrator(refused);
+    const QString question =
+        "将把账套“老账套”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？";
+    for (const char *frame : {"w_main2", "w_frame"}) {
+        SCOPED_TRACE(frame);
+        dialogs.answer(dialogs::Answer::No);
+        EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true, frame));
+        EXPECT_EQ(dialogs.takeTexts(), (QStringList{question, refused}));
+        EXPECT_FALSE(windows::find(frame));
+    }
+    ASSERT_TRUE(connectToDatabase(set));
+    EXPECT_EQ(snapshot(), old);
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(start({signIn, goOn, signIn}, true));
+    const QStringList upgraded = dialogs.takeTexts();
+    EXPECT_EQ(upgraded.value(0), question);
+    EXPECT_THAT(upgraded.value(1).toStdString(), testing::StartsWith("账套升级完成"));
+    widgets::destroyWindows();
+    EXPECT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
+// An upgrade that ends at an exit guard before the catalogue is replaced, in a catalogue without the row
+// that it renames into this release's mark, still leaves the set one of this release.
+TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
+{
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    ASSERT_TRUE(sqlca().execute("delete from pub_t_func where funcname = '账套控制'") &&
+                sqlca().execute(
+                    "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')") &&
+                sqlca().commit());
+    EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), true);
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
+    EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), false);
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
+    dialogs.takeTexts();
+    boot::write("user", "9999");
+    EXPECT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
 // The exit guards end the upgrade where a later release has been, and say so; a failed step rolls back
