@@ -9,6 +9,7 @@
 
 class DataView;
 class Picture;
+class Value;
 class PictureButton;
 class RowStore;
 class dw_keysearch;
@@ -48,7 +49,8 @@ public:
     // For the grid's onKey: Up and Down move the highlight. True for those and the page keys, which
     // therefore never move the grid.
     bool key(const KeyPress &press);
-    // Writes a list row's value into the current cell, raises onTaken and hides the list.
+    // Writes a list row's value into the current cell, raises onTaken and hides the list. A value that the
+    // column cannot take is named to the user and leaves the cell as it was.
     void take(int listRow);
     // For the grid's onEnter: takes the highlighted row of a shown list. The list is hidden either way.
     void takeHighlighted();
@@ -68,6 +70,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Whether the grid's cell has taken a value that a list gives; if not, the user has been told why.
+    bool put(int row, const QString &column, const Value &value);
 
     DataView &m_grid;
 
