@@ -835,6 +835,7 @@ TEST_F(DeliveryNoteLayout, AFormulaTextTooLongForItsColumnStopsTheSave)
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(value("select count(*) from cp_tbl where cp_mc like 'abc%'"), Value(0));
     EXPECT_EQ(note->dw_detail->text(1, "cp_mc"), "abcdefghijk");
+    widgets::screenshot(note, "w_delivery_note_formula_refused");
 
     typeInto(1, "cp_mc", "abcdefghij\n");
     click("保存");

@@ -147,7 +147,7 @@ bool GridLookup::pickAuxiliaryValue()
         return false;
     hide();
     m_grid.setFocus();
-    return put(row, column, *value);
+    return m_grid.offerItem(row, column, *value);
 }
 
 // A dialog or another program takes the focus only for a while; the cell then stays as it is.

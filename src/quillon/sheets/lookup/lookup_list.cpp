@@ -173,20 +173,8 @@ void LookupList::take(int listRow)
     const Value value = list().item(listRow, is_col_name_dw1);
     list().setCurrentRow(listRow);
     hide();
-    if (put(m_grid.currentRow(), column, value))
+    if (m_grid.offerItem(m_grid.currentRow(), column, value))
         onTaken(column, value.toText());
-}
-
-bool LookupList::put(int row, const QString &column, const Value &value)
-{
-    if (m_grid.setItem(row, column, value))
-        return true;
-    const Column *target = m_grid.column(column);
-    const Element *heading = m_grid.object(column + "_t");
-    const std::optional<QString> refusal = target ? column_values::refusal(*target, value) : std::nullopt;
-    if (refusal)
-        dialogs::message("提示", QString("“%1”%2").arg(heading ? heading->text : column, *refusal));
-    return false;
 }
 
 void LookupList::takeHighlighted()

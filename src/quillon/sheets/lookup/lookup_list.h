@@ -9,7 +9,6 @@
 
 class DataView;
 class Picture;
-class Value;
 class PictureButton;
 class RowStore;
 class dw_keysearch;
@@ -70,8 +69,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Whether the grid's cell has taken a value that a list gives; if not, the user has been told why.
-    bool put(int row, const QString &column, const Value &value);
 
     DataView &m_grid;
 
