@@ -71,9 +71,9 @@ LineLayout::Misfit LineLayout::firstMisfit() const
     for (int row = 1; row <= m_lines.rowCount(); ++row) {
         for (const QString &column : m_formulaColumns) {
             const Column &target = *m_lines.column(column);
-            const Value result = m_lines.item(row, formulaField(column));
             if (!takesResult(target))
                 continue;
+            const Value result = m_lines.item(row, formulaField(column));
             if (const std::optional<QString> refusal = column_values::refusal(target, result))
                 return {row, column, *refusal, !column_values::fits(target, result)};
         }
