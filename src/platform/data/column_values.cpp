@@ -100,6 +100,14 @@ bool fits(const Column &column, const Value &value)
     return exact ? !hasMoreWholeDigits(*exact, column.size, digits) : std::abs(real) < 1;
 }
 
+bool vanishes(const Column &column, const Value &value)
+{
+    if (column.type != ColumnType::Decimal || !value.isNumber())
+        return false;
+    const Decimal number = value.toDecimal();
+    return !number.isZero() && number.abs() < Decimal(1) && number.rounded(column.size).isZero();
+}
+
 QString range(const Column &column)
 {
     using Int = std::numeric_limits<qint32>;

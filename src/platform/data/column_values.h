@@ -13,6 +13,8 @@ std::optional<Value> accepted(const Column &column, const Value &value);
 // 11 digits before its point, and a long that is written to a table is the 32 bits of an int. Anything
 // that is no number fits here.
 bool fits(const Column &column, const Value &value);
+// Whether the column's places would keep a number that is not 0 as 0, as a decimal(15,4) would 0.00004.
+bool vanishes(const Column &column, const Value &value);
 // The limit that fits() applies, in the user's words; empty for a column without one.
 QString range(const Column &column);
 // Decoded and in the column's type. A text keeps its length, and a long drops a fraction.

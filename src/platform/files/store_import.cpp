@@ -1,5 +1,6 @@
 #include "platform/files/store_import.h"
 
+#include "platform/core/written_number.h"
 #include "platform/data/row_store.h"
 #include "platform/files/delimited.h"
 #include "platform/files/sheet_cell.h"
@@ -15,11 +16,13 @@ bool isBlank(const Value &cell)
     return cell.toText().trimmed().isEmpty();
 }
 
+// A text is read as typing reads it.
 std::optional<Value> asNumber(const Value &cell, Value::Type type)
 {
-    static const QRegularExpression grouped(R"(^\s*[-+]?[1-9]\d{0,2}(,\d{3})+(\.\d*)?\s*$)");
-    const bool hasCommas = cell.isText() && grouped.match(cell.toText()).hasMatch();
-    return (hasCommas ? Value(cell.toText().remove(',')) : cell).convertedTo(type);
+    if (!cell.isText())
+        return cell.convertedTo(type);
+    const std::optional<Decimal> number = written::number(cell.toText());
+    return number ? Value(*number).convertedTo(type) : std::nullopt;
 }
 
 // A date, a time or both; null when the text is none of these.

@@ -304,7 +304,7 @@ CellEditor::Input CellEditor::readInput() const
     if (const Decimal typed = input.value->toDecimal();
         column.type == ColumnType::Decimal && typed.scale() > column.size) {
         const Decimal kept = typed.rounded(column.size);
-        if (kept.isZero() && !typed.isZero())
+        if (column_values::vanishes(column, *input.value))
             return {input.text, {}, typeComplaint(input.text, column)};
         input.value = Value(kept);
     }
