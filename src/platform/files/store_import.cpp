@@ -1,6 +1,7 @@
 #include "platform/files/store_import.h"
 
 #include "platform/core/written_number.h"
+#include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
 #include "platform/files/delimited.h"
 #include "platform/files/sheet_cell.h"
@@ -64,7 +65,8 @@ void appendRow(RowStore &store, const ValueList &cells, qsizetype line, const Im
     for (int field = range.firstField, column = range.firstColumn; field <= lastField; ++field, ++column) {
         const Value cell = cells.value(field - 1);
         const auto value = cellAs(cell, *store.column(column));
-        if (!value || !store.setItem(row, column, *value))
+        if (!value || column_values::vanishes(*store.column(column), *value) ||
+            !store.setItem(row, column, *value))
             throw FileError{
                 QString("第 %1 行第 %2 列的内容无效: %3").arg(line).arg(field).arg(cell.toText().left(40))};
     }
