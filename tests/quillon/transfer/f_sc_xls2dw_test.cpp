@@ -174,6 +174,7 @@ TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
         {"编号,名称\n", mismatch},
         {"编 号,备注\n1,2\n", mismatch},
         {"PK\3\4cut off", "无法导入文件 " + path + "\n文件已损坏或不完整"},
+        {"编号,日期\n1,2024-02-30\n", "第 2 行“日期”的“2024-02-30”不是有效的日期或时间，没有导入任何数据"},
         {"编号,名称\n1,垫片\n2," + QString(21, 'x').toUtf8(),
          "第 3 行“名称”的内容太长（最多 20 个字符），没有导入任何数据"},
     };
