@@ -213,6 +213,19 @@ TEST_F(DeliveryNoteEntry, AUnitOnceSavedIsOfferedByItsInitials)
     EXPECT_EQ(note->dw_detail->text(1, "cp_unit"), "托盘");
 }
 
+TEST_F(DeliveryNoteEntry, AProductInFullWidthLettersIsFoundByPlainInitials)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "cp_mc", "Ｔ恤衫");
+    click("保存");
+    ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    delivery_notes::fill(*note, "乙", 1);
+    typeInto(1, "cp_mc", "txs");
+    widgets::press(Qt::Key_Down);
+    widgets::type("\n");
+    EXPECT_EQ(note->dw_detail->text(1, "cp_mc"), "Ｔ恤衫");
+}
+
 TEST_F(DeliveryNoteEntry, TheAmountFollowsALineThatIsLeftForAnother)
 {
     delivery_notes::fill(*note, "甲", 2);
