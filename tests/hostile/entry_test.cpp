@@ -208,8 +208,8 @@ QStringList typeIntoNewRow(ScriptedDialogs &dialogs, Definition definition, cons
     return dialogs.takeTexts();
 }
 
-// A number too large for its table is refused as it is typed, with the limit, in every field that a
-// definition shows of a decimal or an int column of its table.
+// A number too large for its table, or too small for its places, is refused as it is typed, with the limit,
+// in every field that a definition shows of a decimal or an int column of its table.
 TEST_F(HostileEntries, NoFieldTakesANumberLargerThanItsTable)
 {
     QStringList typed;
@@ -221,11 +221,12 @@ TEST_F(HostileEntries, NoFieldTakesANumberLargerThanItsTable)
                 (field->edit.kind != EditStyle::Kind::Edit && field->edit.kind != EditStyle::Kind::Mask) ||
                 definition.name.startsWith("d_test_"))
                 continue;
-            const QList<ValueList> stored = rows(
-                "select data_type, numeric_precision - numeric_scale from information_schema.columns where "
-                "table_schema = database() and table_name = ? and column_name = ? and "
-                "data_type in ('decimal', 'int')",
-                {definition.updateTable, column.dbName.section('.', -1)});
+            const QList<ValueList> stored =
+                rows("select data_type, numeric_precision - numeric_scale, numeric_scale from "
+                     "information_schema.columns "
+                     "where table_schema = database() and table_name = ? and column_name = ? and "
+                     "data_type in ('decimal', 'int')",
+                     {definition.updateTable, column.dbName.section('.', -1)});
             if (stored.isEmpty())
                 continue;
             SCOPED_TRACE(qPrintable(definition.name + '.' + column.name));
@@ -240,6 +241,16 @@ TEST_F(HostileEntries, NoFieldTakesANumberLargerThanItsTable)
                 EXPECT_EQ(typeIntoNewRow(dialogs, definition, column.name, tooLarge),
                           QStringList{
                               QString("“%1”不是有效的数字，整数部分最多 %2 位。").arg(tooLarge).arg(whole)});
+            }
+            // A figure below the table's places would be stored as nothing.
+            const int places = int(stored[0][2].toInteger());
+            for (const QString &tooSmall : {"0." + QString(places, '0') + '4', QString("1e-20")}) {
+                EXPECT_EQ(
+                    typeIntoNewRow(dialogs, definition, column.name, tooSmall),
+                    QStringList{
+                        places == 0
+                            ? QString("“%1”不是有效的数字，须为整数。").arg(tooSmall)
+                            : QString("“%1”不是有效的数字，小数最多 %2 位。").arg(tooSmall).arg(places)});
             }
         }
     }

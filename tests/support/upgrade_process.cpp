@@ -48,6 +48,13 @@ void UpgradeProcess::kill()
     m_process.waitForFinished(patience);
 }
 
+int UpgradeProcess::finish()
+{
+    return m_process.waitForFinished(patience) && m_process.exitStatus() == QProcess::NormalExit
+               ? m_process.exitCode()
+               : -1;
+}
+
 bool UpgradeProcess::isThisProcess()
 {
     return QCoreApplication::arguments().value(1) == option;

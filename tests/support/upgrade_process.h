@@ -16,6 +16,8 @@ public:
     // Until one of its statements waits for a lock that `holder` has; false when it ends first.
     [[nodiscard]] bool awaitLockWait(TestConnection &holder);
     void kill(); // at once
+    // Its exit code once it has ended by itself; -1 when it has not within minutes.
+    int finish();
 
     // The other side, for main().
     static bool isThisProcess();

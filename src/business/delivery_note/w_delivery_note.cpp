@@ -243,7 +243,7 @@ bool w_delivery_note::checkLines()
             dw_detail->deleteRow(row);
     }
     if (dw_detail->rowCount() > 0)
-        return dw_detail->of_checknullvalue("cp_mc") && checkAmounts();
+        return dw_detail->of_checknullvalue("cp_mc") && checkFormulaResults();
     dialogs::message("提示", "请至少录入一行产品");
     ue_insert();
     dw_detail->setFocus();
@@ -321,15 +321,18 @@ int w_delivery_note::ue_save()
     return result;
 }
 
-bool w_delivery_note::checkAmounts()
+bool w_delivery_note::checkFormulaResults()
 {
-    const auto [row, column] = lineLayout.firstMisfit();
-    if (row < 1)
+    const LineLayout::Misfit misfit = lineLayout.firstMisfit();
+    if (misfit.row < 1)
         return true;
-    const Element *heading = dw_detail->object(column + "_t");
+    const Element *heading = dw_detail->object(misfit.column + "_t");
+    const QString title = heading ? heading->text : misfit.column;
     dialogs::message(
-        "提示", QString("第 %1 行的%2太大，请检查数量和单价").arg(row).arg(heading ? heading->text : column));
-    dw_detail->scrollToRow(row);
+        "提示", misfit.isTooLarge
+                    ? QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title)
+                    : QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal));
+    dw_detail->scrollToRow(misfit.row);
     dw_detail->setFocus();
     return false;
 }

@@ -37,7 +37,7 @@ private:
     void computeLineSoon(int row);
     bool checkHead();
     bool checkLines();
-    bool checkAmounts();
+    bool checkFormulaResults();
     bool addNewMasterData(const std::function<bool()> &completeHead);
     bool fillReport();
 

@@ -140,6 +140,12 @@ bool MasterForm::isComplete()
         return refuse("lb_bm", "类别【" + category + "】不存在，请重新选择");
     if (dw_browse->text(row, is_key_column).isEmpty())
         proposeCode();
+    // A code that the numbering cannot give has been named to the user, and a record without one is not
+    // saved.
+    if (dw_browse->text(row, is_key_column).isEmpty()) {
+        lookup->goTo(is_key_column);
+        return false;
+    }
     return true;
 }
 

@@ -16,8 +16,8 @@ using Problem = std::optional<QString>;
 class Import
 {
 public:
-    Import(RowStore &list, const MasterKind &kind)
-        : m_list(list), m_kind(kind), m_table(list.definition().updateTable),
+    Import(RowStore &list, const MasterKind &kind, const QList<int> &sheetRows)
+        : m_list(list), m_kind(kind), m_sheetRows(sheetRows), m_table(list.definition().updateTable),
           m_categories(kind.categories.listObject, &sqlca())
     {}
 
@@ -34,11 +34,10 @@ public:
             return sqlca().error().text;
         // Every given code is known before one is made.
         for (const auto step : {&Import::checkValues, &Import::fileUnderCategory, &Import::giveCode}) {
-            int number = 0;
-            for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row)) {
-                ++number;
+            qsizetype number = 0;
+            for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row), ++number) {
                 if (const Problem problem = (this->*step)(row))
-                    return QString("第 %1 条：%2").arg(number).arg(*problem);
+                    return QString("第 %1 行：%2").arg(m_sheetRows.value(number)).arg(*problem);
             }
         }
         business::fillMemoryCodes(m_list, m_kind.nameColumn);
@@ -110,6 +109,7 @@ private:
 
     RowStore &m_list;
     const MasterKind &m_kind;
+    const QList<int> &m_sheetRows;
     const QString m_table;
     RowStore m_categories;
     QSet<QString> m_codes;
@@ -117,7 +117,7 @@ private:
 
 } // namespace
 
-std::optional<QString> saveImportedRows(RowStore &list, const MasterKind &kind)
+std::optional<QString> saveImportedRows(RowStore &list, const MasterKind &kind, const QList<int> &sheetRows)
 {
-    return Import(list, kind).save();
+    return Import(list, kind, sheetRows).save();
 }

@@ -8,5 +8,5 @@ class RowStore;
 
 // Saves the rows that an import has appended to a list of products or customers: all of them or none. A
 // category may be given by its name, and a missing code or memory code is made. Gives what is wrong when
-// nothing was saved.
-std::optional<QString> saveImportedRows(RowStore &list, const MasterKind &kind);
+// nothing was saved, by the row of the sheet: `sheetRows` holds that of each changed row in turn.
+std::optional<QString> saveImportedRows(RowStore &list, const MasterKind &kind, const QList<int> &sheetRows);

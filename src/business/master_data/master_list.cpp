@@ -103,11 +103,22 @@ void MasterList::ue_restoreformat()
     retrieveCategory();
 }
 
+// The import has given each row of the sheet after its titles a new row of the list, in order; the list
+// has no new rows of its own, as its records are edited in a form.
 void MasterList::ue_afterimport()
 {
+    QList<int> sheetRows;
+    int first = 0;
+    for (int row = 1; row <= dw_browse->rowCount(); ++row) {
+        const RowState state = dw_browse->rowState(row);
+        if (first == 0 && (state == RowState::New || state == RowState::NewChanged))
+            first = row;
+        if (state == RowState::NewChanged)
+            sheetRows << row - first + 2;
+    }
     dw_browse->of_delrows_allnew(); // the empty lines of the sheet
     const int count = dw_browse->changedCount();
-    const std::optional<QString> problem = saveImportedRows(*dw_browse, m_kind);
+    const std::optional<QString> problem = saveImportedRows(*dw_browse, m_kind, sheetRows);
     // Without them the list is as it was; it needs no read, which a lost server would fail again.
     if (problem)
         dw_browse->revertChanges();

@@ -108,6 +108,65 @@ QString range(const Column &column)
     return isStoredLong(column) ? QString("须在 %1 与 %2 之间").arg(Int::min()).arg(Int::max()) : QString();
 }
 
+QString places(const Column &column)
+{
+    if (column.type != ColumnType::Decimal)
+        return {};
+    return column.size == 0 ? QString("须为整数") : QString("小数最多 %1 位").arg(column.size);
+}
+
+bool vanishes(const Column &column, const Value &value)
+{
+    if (column.type != ColumnType::Decimal || value.isNull())
+        return false;
+    bool isNumber = value.type() == Value::Type::Double;
+    const double real = isNumber ? value.toDouble() : value.toText().trimmed().toDouble(&isNumber);
+    if (!isNumber || real == 0)
+        return false;
+    // A Decimal holds a figure that small as nothing, or not at all.
+    const std::optional<Value> number = value.convertedTo(Value::Type::Decimal);
+    if (!number || number->toDecimal().isZero())
+        return std::abs(real) < 1;
+    try {
+        return number->toDecimal().rounded(column.size).isZero();
+    } catch (const std::overflow_error &) {
+        return false;
+    }
+}
+
+QString length(const Column &column)
+{
+    return column.type == ColumnType::Char && column.size > 0 ? QString("最多 %1 个字符").arg(column.size)
+                                                              : QString();
+}
+
+QString invalid(const Column &column)
+{
+    switch (column.type) {
+    case ColumnType::Char:
+        return "的格式不正确";
+    case ColumnType::Long:
+        return "不是有效的整数";
+    case ColumnType::Number:
+    case ColumnType::Decimal:
+        return "不是有效的数字";
+    default:
+        return "不是有效的日期或时间";
+    }
+}
+
+std::optional<QString> refusal(const Column &column, const Value &value)
+{
+    const std::optional<Value> result = converted(column, value);
+    if (!result)
+        return fits(column, value) ? invalid(column) : "超出范围，" + range(column);
+    if (result->isText() && isTooLong(column, result->toText()))
+        return "的内容太长，" + length(column);
+    if (!fits(column, *result))
+        return "超出范围，" + range(column);
+    return std::nullopt;
+}
+
 std::optional<Value> fromDatabase(const Column &column, const Value &value)
 {
     const std::optional<Value> decoded = coded(column, value, &ColumnCodec::decode);

@@ -15,6 +15,19 @@ std::optional<Value> accepted(const Column &column, const Value &value);
 bool fits(const Column &column, const Value &value);
 // The limit that fits() applies, in the user's words; empty for a column without one.
 QString range(const Column &column);
+// The places of a decimal column, in the user's words ("小数最多 4 位"); empty for any other column.
+QString places(const Column &column);
+// Whether a number that is not zero would be kept as zero, having fewer significant places than the column.
+// Typing refuses such a figure rather than store nothing for it.
+bool vanishes(const Column &column, const Value &value);
+// The length of a text column, in the user's words ("最多 20 个字符"); empty for a column without one.
+QString length(const Column &column);
+// What a value that is none of the column's type is, as it follows the quoted value: "不是有效的数字".
+QString invalid(const Column &column);
+// Why accepted() refuses the value, as it follows the quoted heading of the column, with the column's limit
+// in the user's words: "的内容太长，最多 20 个字符", "超出范围，整数部分最多 11 位" or invalid(). Nothing
+// when the value is accepted.
+std::optional<QString> refusal(const Column &column, const Value &value);
 // Decoded and in the column's type. A text keeps its length, and a long drops a fraction.
 std::optional<Value> fromDatabase(const Column &column, const Value &value);
 std::optional<Value> toDatabase(const Column &column, const Value &value);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -30,10 +31,10 @@ bool canFollow(const Element &element)
 
 bool standsAt(const Element &element, const Element &column)
 {
-    const int centre = element.x + element.width / 2;
-    const int right = column.x + column.width;
-    return element.width > 0 && centre >= column.x && centre < right && element.x >= column.x - overhang &&
-           element.x + element.width <= right + overhang;
+    const qint64 centre = qint64(element.x) + element.width / 2;
+    const qint64 right = qint64(column.x) + column.width;
+    return element.width > 0 && centre >= column.x && centre < right &&
+           element.x >= qint64(column.x) - overhang && qint64(element.x) + element.width <= right + overhang;
 }
 
 // A title or total names its column. Anything else goes by where it stands, shown columns first.
@@ -77,12 +78,14 @@ void GridSettler::settle(Definition &definition)
 
     QHash<QString, const Element *> byName;
     m_places.clear();
+    // However wide a column is made, the ones after it keep their order.
     int x = 0;
     for (Element *column : columns) {
         column->x = x;
         m_places.push_back({column->name, x});
         byName.insert(column->name, column);
-        x += isShown(*column) ? column->width : 0;
+        if (isShown(*column))
+            x = int(std::clamp<qint64>(qint64(x) + column->width, 0, std::numeric_limits<int>::max()));
     }
 
     for (Element &element : definition.elements) {

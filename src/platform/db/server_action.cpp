@@ -103,12 +103,16 @@ void setRestarter(Restarter starts)
     restarter() = std::move(starts);
 }
 
-bool tryRestart(const ConnectOptions &options)
+bool tryRestart(const ConnectOptions &options, QString *problem)
 {
     if (!restarter() || (depth > 0 && action && std::exchange(action->restartTried, true)))
         return false;
     const server_wait::Scope waiting;
-    return restarter()(options);
+    QString why;
+    const bool answers = restarter()(options, &why);
+    if (problem)
+        *problem = why;
+    return answers;
 }
 
 } // namespace server_action

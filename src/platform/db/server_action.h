@@ -74,9 +74,10 @@ void noteFailure(const DbError &error);
 bool toBeTold(const DbError &error);
 
 // Starts the program's own server again when a connection finds it gone, at most once an action. It says
-// whether the server answers now; a server that is not the program's own is never started.
-using Restarter = std::function<bool(const ConnectOptions &options)>;
+// whether the server answers now; a server that is not the program's own is never started. A start that
+// fails for a cause that the user can mend says which in `problem`, in Chinese, for the message.
+using Restarter = std::function<bool(const ConnectOptions &options, QString *problem)>;
 void setRestarter(Restarter restarter);
-bool tryRestart(const ConnectOptions &options);
+bool tryRestart(const ConnectOptions &options, QString *problem = nullptr);
 
 } // namespace server_action

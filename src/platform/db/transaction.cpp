@@ -174,9 +174,12 @@ bool Transaction::Private::open()
         // waiting is there but silent, and starting it again would only add a wait.
         const bool foundGone =
             opened->error().isLostServer() && std::chrono::steady_clock::now() - started < noticeableWait;
-        if (!foundGone || !server_action::tryRestart(*options)) {
-            server_action::noteFailure(opened->error());
-            return fail(opened->error());
+        if (QString problem; !foundGone || !server_action::tryRestart(*options, &problem)) {
+            DbError lost = opened->error();
+            if (!problem.isEmpty())
+                lost.text += '\n' + problem;
+            server_action::noteFailure(lost);
+            return fail(lost);
         }
         opened = std::make_unique<Connection>();
         if (!opened->open(*options)) {

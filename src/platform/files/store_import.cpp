@@ -1,5 +1,7 @@
 #include "platform/files/store_import.h"
 
+#include "platform/core/written_number.h"
+#include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
 #include "platform/files/delimited.h"
 #include "platform/files/sheet_cell.h"
@@ -15,11 +17,13 @@ bool isBlank(const Value &cell)
     return cell.toText().trimmed().isEmpty();
 }
 
+// A text is read as typing reads it.
 std::optional<Value> asNumber(const Value &cell, Value::Type type)
 {
-    static const QRegularExpression grouped(R"(^\s*[-+]?[1-9]\d{0,2}(,\d{3})+(\.\d*)?\s*$)");
-    const bool hasCommas = cell.isText() && grouped.match(cell.toText()).hasMatch();
-    return (hasCommas ? Value(cell.toText().remove(',')) : cell).convertedTo(type);
+    if (!cell.isText())
+        return cell.convertedTo(type);
+    const std::optional<Decimal> number = written::number(cell.toText());
+    return number ? Value(*number).convertedTo(type) : std::nullopt;
 }
 
 // A date, a time or both; null when the text is none of these.
@@ -61,7 +65,8 @@ void appendRow(RowStore &store, const ValueList &cells, qsizetype line, const Im
     for (int field = range.firstField, column = range.firstColumn; field <= lastField; ++field, ++column) {
         const Value cell = cells.value(field - 1);
         const auto value = cellAs(cell, *store.column(column));
-        if (!value || !store.setItem(row, column, *value))
+        if (!value || column_values::vanishes(*store.column(column), *value) ||
+            !store.setItem(row, column, *value))
             throw FileError{
                 QString("第 %1 行第 %2 列的内容无效: %3").arg(line).arg(field).arg(cell.toText().left(40))};
     }

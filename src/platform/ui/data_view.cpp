@@ -1,6 +1,7 @@
 #include "platform/ui/data_view.h"
 
 #include "platform/core/units.h"
+#include "platform/data/column_values.h"
 #include "platform/db/server_action.h"
 #include "platform/report/row_look.h"
 #include "platform/ui/data_view/keyboard.h"
@@ -342,6 +343,17 @@ bool DataView::acceptText()
     const bool accepted = d->settled().editor.accept() == dataview::CellEditor::Verdict::Accepted;
     d->settleSoon();
     return accepted;
+}
+
+bool DataView::offerItem(int row, const QString &column, const Value &value)
+{
+    if (setItem(row, column, value))
+        return true;
+    const Column *target = this->column(column);
+    const Element *heading = object(column + "_t");
+    if (const auto refusal = target ? column_values::refusal(*target, value) : std::nullopt)
+        dialogs::message("提示", QString("“%1”%2").arg(heading ? heading->text : column, *refusal));
+    return false;
 }
 
 void DataView::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)

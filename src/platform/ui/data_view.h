@@ -62,6 +62,10 @@ public:
     // rejected value, also a silently rejected one, and stays so until the text is corrected or dropped.
     bool acceptText();
 
+    // Sets a value that the program has worked out for the user, from a list or a numbering. One that the
+    // column cannot take is named to the user with the column's limit, and the cell keeps what it held.
+    bool offerItem(int row, const QString &column, const Value &value);
+
     // Acts as if the user had pressed the key, raising key(): how an Enter handler moves on with Tab.
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 

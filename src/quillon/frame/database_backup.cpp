@@ -80,7 +80,7 @@ std::optional<QString> DatabaseBackup::fail(const QString &reason)
     return std::nullopt;
 }
 
-std::optional<QString> DatabaseBackup::run()
+std::optional<QString> DatabaseBackup::run(const QString &kind)
 {
     m_error.clear();
     const std::optional<ConnectOptions> login = sqlca().connectOptions();
@@ -105,8 +105,8 @@ std::optional<QString> DatabaseBackup::run()
     const std::optional<int> tables = tableCount();
     if (!tables)
         return fail("备份没有完成：" + sqlca().error().text);
-    const QString target =
-        folder + login->database + '-' + wallclock::now().time().toString("HHmmss") + ".sql";
+    const QString target = folder + login->database + '-' + wallclock::now().time().toString("HHmmss") +
+                           (kind.isEmpty() ? QString() : '-' + kind) + ".sql";
     const QString partial = target + ".part";
     // It holds the enciphered passwords.
     if (QFile made(partial);

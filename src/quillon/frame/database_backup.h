@@ -17,8 +17,9 @@ public:
     // Told what is being done and how far it has got, from 0 to 1.
     std::function<void(const QString &, double)> onProgress = [](const QString &, double) {};
 
-    // The file written, or nothing; then errorText() says why, in Chinese.
-    std::optional<QString> run();
+    // The file written, or nothing; then errorText() says why, in Chinese. A backup of a set that is not
+    // as the user keeps it has `kind` in its name, behind the time.
+    std::optional<QString> run(const QString &kind = {});
     QString errorText() const { return m_error; }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/ui/data_view.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -11,9 +12,12 @@ constexpr ColorCode unprinted = colors::rgb(255, 0, 0);
 const std::pair<const char *, int Element::*> geometry[] = {
     {"col_x", &Element::x}, {"col_y", &Element::y}, {"col_w", &Element::width}, {"col_h", &Element::height}};
 
+// A figure too large for 32 bits stops at their end rather than coming back from the other.
 int quotientRoundedUp(qint64 dividend, int divisor)
 {
-    return int(dividend / divisor + (dividend % divisor > 0 ? 1 : 0));
+    using Int = std::numeric_limits<int>;
+    return int(
+        std::clamp<qint64>(dividend / divisor + (dividend % divisor > 0 ? 1 : 0), Int::min(), Int::max()));
 }
 
 // A stored unit is 1.7 layout units. Both ways round up, as the layouts in existence were made so.

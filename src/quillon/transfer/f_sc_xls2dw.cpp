@@ -50,9 +50,18 @@ QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
     return matches;
 }
 
-// A cell that is empty, or that cannot be read as its column's type, leaves the column's initial value. A
-// text too long for its column, or a number too large for it, is not passed over, since that would lose what
-// the user has written: the refusal names the row's cell by its title.
+// Why a cell that is not empty cannot be read as its column's type, in the words that typing uses.
+QString unreadable(const Column &column, const QString &text)
+{
+    const QString kind = column.type == ColumnType::Long   ? "整数"
+                         : column.type >= ColumnType::Date ? "日期或时间"
+                                                           : "数字";
+    return QString("的“%1”不是有效的%2").arg(text.left(40), kind);
+}
+
+// A cell is read as typing reads it, and refused where typing refuses it: a text too long for its column,
+// a number beyond it or too small for its places, or no number at all. Passing over it would lose what
+// the user has written. The refusal names the cell by its title, and the limit it goes beyond.
 std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const QList<Match> &matches)
 {
     const int row = list.insertRow();
@@ -62,12 +71,19 @@ std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const Q
         const Value given = cell.isText() ? Value(trimSpaces(cell.toText())) : cell;
         const auto value = files::cellAs(given, column);
         const Element *heading = list.object(column.name + "_t");
-        const QString title = trimSpaces(heading ? heading->text : column.name);
+        const QString title = "“" + trimSpaces(heading ? heading->text : column.name) + "”";
         if (!column_values::fits(column, value.value_or(given)))
-            return QString("“%1”超出范围（%2）").arg(title, column_values::range(column));
-        if (value && !value->isNull() && !list.setItem(row, match.column, *value) &&
-            column.type == ColumnType::Char)
-            return QString("“%1”的内容太长").arg(title);
+            return QString("%1超出范围（%2）").arg(title, column_values::range(column));
+        if (!value)
+            return title + unreadable(column, given.toText());
+        if (column_values::vanishes(column, *value))
+            return QString("%1的“%2”太小（小数最多 %3 位）")
+                .arg(title, given.toText(), QString::number(column.size));
+        if (!value->isNull() && !list.setItem(row, match.column, *value)) {
+            return column.type == ColumnType::Char
+                       ? QString("%1的内容太长（最多 %2 个字符）").arg(title, QString::number(column.size))
+                       : title + unreadable(column, given.toText());
+        }
     }
     return std::nullopt;
 }

@@ -1,12 +1,16 @@
 #include "quillon/util/memory_code.h"
 
+#include "platform/core/written_number.h"
 #include "platform/data/row_store.h"
-#include "quillon/util/string_functions.h"
 #include "quillon/util/uo_py.h"
 
+// Typed initials are plain letters without blanks: "Ｔ恤衫" is TXS and "鲁花 花生油" LHHSY. A blank still
+// parts the words, so initials are taken before it goes.
 QString memory_code::of(const QString &name, int limit)
 {
-    const std::u32string initials = uo_py::uf_set_firstpy(trimSpaces(name)).toStdU32String();
+    QString capitals = uo_py::uf_set_firstpy(written::halfWidth(name));
+    capitals.removeIf([](QChar character) { return character.isSpace(); });
+    const std::u32string initials = capitals.toStdU32String();
     return QString::fromStdU32String(limit > 0 ? initials.substr(0, size_t(limit)) : initials);
 }
 

@@ -97,10 +97,26 @@ bool createTable(Transaction &db, const QString &central, const QString &table)
     return db.executeImmediate(QString("create table %2 like %1.%2").arg(quoted(central), quoted(table)));
 }
 
-bool addLaterTables(Transaction &db, const QString &central, const QString &set)
+bool addLaterTables(Transaction &db, const QString &central, const QString &set, QStringList *lacking)
 {
+    const QString marks = QStringList(laterTables().size(), "?").join(", ");
+    ValueList values{set.isEmpty() ? Value() : Value(set)};
+    for (const QString &table : laterTables())
+        values << table;
+    const auto present = db.selectAll("select table_name from information_schema.tables"
+                                      " where table_schema = coalesce(?, database()) and table_name in (" +
+                                          marks + ")",
+                                      values);
+    if (!present)
+        return false;
+    QStringList missing = laterTables();
+    for (const ValueList &row : *present)
+        missing.removeAll(row[0].toText().toLower());
+    if (lacking)
+        *lacking = missing;
+    // Another program may make the same table meanwhile.
     const QString prefix = set.isEmpty() ? QString() : quoted(set) + '.';
-    return std::ranges::all_of(laterTables(), [&](const QString &table) {
+    return std::ranges::all_of(missing, [&](const QString &table) {
         return db.executeImmediate(QString("create table if not exists %1%3 like %2.%3")
                                        .arg(prefix, quoted(central), quoted(table)));
     });

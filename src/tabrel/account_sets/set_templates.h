@@ -29,8 +29,11 @@ inline constexpr const char *unfinishedMark = "tabrel: unfinished account set";
 [[nodiscard]] bool createDatabase(Transaction &db, const QString &name);
 [[nodiscard]] bool markFinished(Transaction &db, const QString &name);
 [[nodiscard]] bool createTable(Transaction &db, const QString &central, const QString &table);
-// Those of laterTables() that the set lacks, empty. Without a set, in the current database.
-[[nodiscard]] bool addLaterTables(Transaction &db, const QString &central, const QString &set = {});
+// Those of laterTables() that the set lacks, empty; they are named in `lacking`, when it is given and the
+// set could be read. Without a set, in the current database. A set that lacks none is not changed, so a
+// user who may not create tables can sign in to it.
+[[nodiscard]] bool addLaterTables(Transaction &db, const QString &central, const QString &set = {},
+                                  QStringList *lacking = nullptr);
 // The rows that the table starts with, if it has any.
 [[nodiscard]] bool copyRows(Transaction &db, const QString &central, const QString &table);
 // The master print templates above the set's max_id that it does not hold yet.

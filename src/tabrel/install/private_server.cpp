@@ -96,8 +96,9 @@ bool hasUsers()
 // Under the turn, as the scripts start and stop it, so that two programs start one server between them and
 // a script that leaves meanwhile cannot stop it half started. A server that has just been killed may still
 // hold its lock for a moment; when the one found running ends without answering, it is started after all.
-// The whole of it keeps within the time limit of one action.
-bool restart(const ConnectOptions &options)
+// The whole of it keeps within the time limit of one action. A start that fails says why, for the user
+// who can mend it.
+bool restart(const ConnectOptions &options, QString *why)
 {
     if (options.host != socket || !QDir(dataFolder).exists())
         return false;
@@ -117,6 +118,7 @@ bool restart(const ConnectOptions &options)
         const Launch launched = launch("a program found it dead", &problem);
         if (launched == Launch::Failed) {
             std::cerr << "tabrel: " << problem.toStdString() << '\n';
+            *why = "数据库服务器没能重新启动：" + problem;
             return false;
         }
         if (awaitAnswer(options, deadline))
@@ -134,7 +136,7 @@ bool markStart(const QString &log, const QString &reason, QString *problem)
                             " tabrel starts the server: " + reason.toUtf8();
     if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(mark + '\n') > 0 && file.flush())
         return true;
-    *problem = QString("cannot write %1: %2").arg(log, file.errorString());
+    *problem = QString("日志文件 %1 无法写入（%2）").arg(log, file.errorString());
     return false;
 }
 
@@ -149,11 +151,11 @@ Launch launch(const QString &reason, QString *problem)
     };
     const QString data = QDir(dataFolder).absolutePath();
     if (!QDir(data).exists())
-        return fail("there is no database in " + data);
+        return fail("数据文件夹 " + data + " 不存在");
     // Inherited, so that the server holds the lock for as long as it lives, and it alone once this closes.
     LockFile lock(serverLock, 0);
     if (!lock.opened())
-        return fail(QString("cannot open %1: %2").arg(serverLock, std::strerror(errno)));
+        return fail(QString("无法打开 %1（%2）").arg(QDir(serverLock).absolutePath(), std::strerror(errno)));
     if (!lock.take())
         return Launch::AlreadyRunning;
 
@@ -175,9 +177,9 @@ Launch launch(const QString &reason, QString *problem)
     // In a session of its own, since it may have to outlive the program and its terminal.
     qint64 process = 0;
     if (!server.startDetached(&process))
-        return fail("cannot start the database server: " + server.errorString());
+        return fail("无法启动数据库服务器程序（" + server.errorString() + "）");
     if (QString error; !paths::writeFile(processFile, QByteArray::number(process) + '\n', &error))
-        return fail(error);
+        return fail(QString("无法写入 %1（%2）").arg(QDir(processFile).absolutePath(), error));
     return Launch::Started;
 }
 

@@ -15,7 +15,8 @@ enum class Launch { Started, AlreadyRunning, Failed };
 
 // Starts the server on database/data in a session of its own, holding server.lock, and records its process
 // in server.pid. It does not wait for the server to answer. The caller holds the turn. The server writes to
-// the end of database/server.log, after a line with the time and the reason for the start.
+// the end of database/server.log, after a line with the time and the reason for the start. A failure says
+// why in `problem`, in Chinese, naming the file that stood in the way.
 Launch launch(const QString &reason, QString *problem = nullptr);
 
 // From now on, a connection to the private server that finds it dead starts it again, provided that a

@@ -55,7 +55,7 @@ void w_database_list::makeList()
     dw_db->setScrollBars(false, true);
     dw_db->setTransaction(&sqlca());
     dw_db->onClicked.replace([this](const Hit &hit) {
-        if (hit.row > 0)
+        if (readAgainIfUnread() && hit.row > 0 && hit.row <= dw_db->rowCount())
             dw_db->highlightOnly(hit.row);
     });
     dw_db->onDoubleClicked.replace([this](const Hit &) { enterChosenSet(); });
@@ -80,13 +80,34 @@ void w_database_list::makeButtons()
 void w_database_list::opened()
 {
     st_acc->setText(context().gs_account);
-    if (dw_db->retrieve({context().gs_account}) == 1)
+    readTheList();
+}
+
+// A single set is highlighted, so that 下一步 goes on with it at once.
+bool w_database_list::readTheList()
+{
+    const int rows = dw_db->retrieve({context().gs_account});
+    if (rows == 1)
         dw_db->highlightOnly(1);
+    return rows >= 0;
+}
+
+// A list that the server failed to give is no list of sets: whatever the user does next reads it again,
+// since the server may answer by then, and a connection that the failure left elsewhere goes back first.
+bool w_database_list::readAgainIfUnread()
+{
+    if (!dw_db->isUnread())
+        return true;
+    if (sqlca().database() != installation::centralSchema.value())
+        connectToCentralSchema();
+    return readTheList();
 }
 
 bool w_database_list::moveHighlight(const KeyPress &press)
 {
-    if ((press.key != Qt::Key_Up && press.key != Qt::Key_Down) || dw_db->rowCount() == 0)
+    if (press.key != Qt::Key_Up && press.key != Qt::Key_Down)
+        return false;
+    if (!readAgainIfUnread() || dw_db->rowCount() == 0)
         return false;
     const int step = press.key == Qt::Key_Up ? -1 : 1;
     const int row = std::clamp(dw_db->nextHighlighted() + step, 1, dw_db->rowCount());
@@ -97,6 +118,8 @@ bool w_database_list::moveHighlight(const KeyPress &press)
 
 void w_database_list::enterChosenSet()
 {
+    if (!readAgainIfUnread())
+        return;
     const int row = dw_db->nextHighlighted();
     if (row == 0) {
         dialogs::message("提示", "请选择一个账套");
@@ -116,7 +139,8 @@ void w_database_list::createSet()
 {
     const bool created = windows::open("w_zt_edit", context().gs_account, this).result.value() == Value(1);
     connectToCentralSchema();
-    if (created)
+    // Once the server has failed the list, even a creation that did not finish leaves it to be read.
+    if (created || dw_db->isUnread())
         dw_db->retrieve({context().gs_account});
     dw_db->setFocus();
 }

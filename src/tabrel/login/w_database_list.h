@@ -25,6 +25,8 @@ private:
     void makeAccountLine();
     void makeList();
     void makeButtons();
+    bool readTheList();
+    bool readAgainIfUnread();
     bool moveHighlight(const KeyPress &press);
     void enterChosenSet();
     void createSet();

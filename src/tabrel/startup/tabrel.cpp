@@ -11,6 +11,7 @@
 #include "quillon/util/string_functions.h"
 #include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
+#include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/startup/boot_settings.h"
@@ -44,35 +45,85 @@ QString resultOf(const char *window, Parcel parameter = {})
     return windows::open(window, std::move(parameter)).result.text();
 }
 
-// A set half-way through an upgrade has tables of neither release, so its windows would fail in ways
-// that hide the cause. Nothing when it cannot be told; the user has then been told why.
-std::optional<bool> upgradeUnfinished()
+enum class SetState {
+    Whole,
+    Unfinished, // half-way through an upgrade: it has tables of neither release
+    Older,      // of the older release: its windows would fail on what it lacks, in ways that hide the cause
+};
+
+QString setName()
 {
-    const std::optional<bool> unfinished = UpgradeRun::unfinished(sqlca());
-    if (!unfinished)
-        dialogs::message("提示", "无法确定账套“" + context().gs_zt_mc + "”能否使用：" + sqlca().error().text,
-                         dialogs::Icon::Stop);
-    return unfinished;
+    return "账套“" + context().gs_zt_mc + "”";
 }
 
-void refuseUnfinished()
+void cannotTell()
 {
-    dialogs::message("提示", unfinishedUpgradeMessage(context().gs_zt_mc), dialogs::Icon::Stop);
+    dialogs::message("提示", "无法确定" + setName() + "能否使用：" + sqlca().error().text,
+                     dialogs::Icon::Stop);
+}
+
+// Nothing when it cannot be told; the user has then been told why.
+std::optional<SetState> stateOfSet()
+{
+    std::optional<bool> unfinished, older;
+    {
+        const server_action::Scope reading;
+        unfinished = UpgradeRun::unfinished(sqlca());
+        if (unfinished && !*unfinished)
+            older = UpgradeRun::olderRelease(sqlca());
+    }
+    if (!unfinished || (!*unfinished && !older)) {
+        cannotTell();
+        return std::nullopt;
+    }
+    return *unfinished ? SetState::Unfinished : *older ? SetState::Older : SetState::Whole;
+}
+
+void refuse(SetState state)
+{
+    dialogs::message("提示",
+                     state == SetState::Older ? olderReleaseMessage(context().gs_zt_mc)
+                                              : unfinishedUpgradeMessage(context().gs_zt_mc),
+                     dialogs::Icon::Stop);
+}
+
+// Every save writes into tables that a set made or restored before they came may lack, and would fail on
+// them; so they are made now, with the rights of the program's database user. False, after saying why,
+// when they could not be.
+bool completeSet()
+{
+    QStringList lacking;
+    bool made = false;
+    {
+        const server_action::Scope making;
+        made = set_templates::addLaterTables(sqlca(), installation::centralSchema.value(), {}, &lacking);
+    }
+    if (!made && lacking.isEmpty()) {
+        cannotTell();
+    } else if (!made) {
+        const DbError &error = sqlca().error();
+        const QString remedy = error.isLostServer()
+                                   ? QString()
+                                   : "\n请数据库管理员在程序文件夹中运行 scripts/run --install 补建这些表，"
+                                     "或给程序的数据库用户在账套中建表的权限。";
+        dialogs::message("提示",
+                         setName() + "缺少本版本的表 " + lacking.join("、") + "，无法补建，不能在其中工作：" +
+                             error.text + remedy,
+                         dialogs::Icon::Stop);
+    }
+    return made;
 }
 
 // Whether the set may be worked in afterwards. An upgrade that did not finish has said so.
-bool upgradeAccountSet(bool unfinished)
+bool upgradeAccountSet(SetState state)
 {
     const bool mayUpgrade = context().gs_roleid == administratorRole;
-    if (!mayUpgrade && !unfinished)
+    if (!mayUpgrade && state == SetState::Whole)
         dialogs::message("提示", "只有系统管理员可以升级账套");
-    // A resumed upgrade writes no backup: the first try's is the one that gives the old set back.
     const QString question =
-        unfinished ? "账套“" + context().gs_zt_mc +
-                         "”的升级上次没有完成，将从停下的地方继续。升级前的账套备份已在第一次升级时写下，"
-                         "这一次不再备份。\n是否现在继续升级？"
-                   : "将把账套“" + context().gs_zt_mc +
-                         "”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？";
+        state == SetState::Unfinished
+            ? resumeQuestion(context().gs_zt_mc)
+            : "将把" + setName() + "升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？";
     if (mayUpgrade && dialogs::confirm("提示", question, 2)) {
         WindowFunctions::pub_f_process_init("升级账套");
         const UpgradeResult result = f_autoupdate();
@@ -80,33 +131,36 @@ bool upgradeAccountSet(bool unfinished)
         const bool fine = result.outcome != UpgradeRun::Outcome::Failed;
         dialogs::message("提示", upgradeMessage(result),
                          fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
-        return fine;
+        return fine && completeSet();
     }
-    if (unfinished)
-        refuseUnfinished();
-    return !unfinished;
+    if (state != SetState::Whole)
+        refuse(state);
+    return state == SetState::Whole;
 }
 
 // The account set, and then its operator; false when the user has given up. A set that is not fit for
-// work is refused as soon as it is chosen, or after the upgrade that was to finish it, and the user
+// work is refused as soon as it is chosen, or after the upgrade that was to make it so, and the user
 // chooses again.
 bool signInToSet(bool upgrading)
 {
     for (;; connectToCentralSchema()) {
         if (resultOf("w_database_list", context().gs_account) != "Y")
             return false;
-        const std::optional<bool> unfinished = upgradeUnfinished();
-        if (!unfinished)
+        const std::optional<SetState> state = stateOfSet();
+        if (!state)
             continue;
-        if (*unfinished && !upgrading) {
-            refuseUnfinished();
+        if (*state != SetState::Whole && !upgrading) {
+            refuse(*state);
             continue;
         }
+        // One that is to be upgraded gets them from the upgrade.
+        if (*state == SetState::Whole && !completeSet())
+            continue;
         if (resultOf("w_logon") != "Y")
             return false;
         if (context().gs_userid == administrator)
             context().gs_roleid = administratorRole;
-        if (!upgrading || upgradeAccountSet(*unfinished))
+        if (!upgrading || upgradeAccountSet(*state))
             return true;
     }
 }

@@ -3,7 +3,8 @@
 #include "tabrel/startup/connection_routines.h"
 
 // The application object: it loads the settings and leads through the three logins to the main window.
-// A set whose upgrade has not finished is not worked in: the user goes back to the choice of set.
+// A set that is not whole is not worked in: one whose upgrade has not finished, one of the older release,
+// and one that lacks what later releases add and cannot be given it. The user goes back to the choice of set.
 class tabrel : public ConnectionRoutines
 {
 public:

@@ -9,12 +9,60 @@
 #include "tabrel/upgrade/upgrade_steps.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
-const QString howToFinish =
-    "以 --upgrade 启动程序（scripts/run --upgrade），以操作员 9999 登录这个账套并确认升级，"
-    "升级将从停下的地方继续。";
+const QString howToUpgrade =
+    "以 --upgrade 启动程序（scripts/run --upgrade），以操作员 9999 登录这个账套并确认升级";
+const QString howToFinish = howToUpgrade + "，升级将从停下的地方继续。";
+
+// In the name of the backup that a resumed upgrade writes when the first try's has gone.
+constexpr auto halfwayKind = "half-upgraded";
+
+QString nameOfTheSet()
+{
+    return context().gs_zt_mc.isEmpty() ? sqlca().database() : context().gs_zt_mc;
+}
+
+QString goneText(const QString &backup)
+{
+    return "第一次升级前写下的账套备份 " + backup + " 已不在（被移走或删除了）";
+}
+
+// One upgrade of a set at a time. The lock is the server's, so that it holds between machines, and it goes
+// with the connection of a program that dies; the second that it is waited for lets the server finish with
+// one that has just died.
+class UpgradeTurn
+{
+public:
+    explicit UpgradeTurn(Transaction &db) : m_db(db)
+    {
+        const SingleRow taken = m_db.selectRow("select get_lock(" + lockName + ", 1)");
+        m_taken = taken.ok() && taken[0].toInteger() == 1;
+        if (taken.failed())
+            m_refusal = m_db.error().text;
+        else if (!m_taken)
+            m_refusal = "账套“" + nameOfTheSet() + "”的另一次升级正在进行，请等它结束后再看是否还要升级";
+    }
+    UpgradeTurn(const UpgradeTurn &) = delete;
+    ~UpgradeTurn()
+    {
+        // A connection that the server has lost has taken the lock with it.
+        if (m_taken && !server_action::failure())
+            std::ignore = m_db.selectRow("select release_lock(" + lockName + ")");
+    }
+
+    // Why this run may not go on; empty when it may.
+    QString refusal() const { return m_refusal; }
+
+private:
+    static inline const QString lockName = "left(concat('tabrel upgrade of ', database()), 64)";
+
+    Transaction &m_db;
+    bool m_taken = false;
+    QString m_refusal;
+};
 
 } // namespace
 
@@ -22,13 +70,19 @@ UpgradeResult f_autoupdate()
 {
     // A server that stops answering costs the administrator one time limit, not one for each step.
     const server_action::Scope action;
+    const UpgradeTurn turn(sqlca());
+    if (!turn.refusal().isEmpty())
+        return {UpgradeRun::Outcome::Failed, turn.refusal(), {}, {}, true, false};
     UpgradeRun run(sqlca());
     const UpgradeRun::Start start = run.prepare();
     const bool resumed = start == UpgradeRun::Start::Resumed;
     // The backup is the one that the first try wrote: one of a half-upgraded set would not give the set
-    // back as it was.
+    // back as it was. Only when that one has gone is the set backed up as it is, for something to go back to.
+    const bool backupGone = resumed && !run.backup().isEmpty() && !QFile::exists(run.backup());
+    QString halfway;
     const auto ended = [&](bool untouched) {
-        return UpgradeResult{run.outcome(), run.reason(), run.passedOver(), run.backup(), untouched, resumed};
+        return UpgradeResult{run.outcome(), run.reason(), run.passedOver(), run.backup(),
+                             untouched,     resumed,      backupGone,       halfway};
     };
     if (start == UpgradeRun::Start::Failed)
         return ended(true);
@@ -43,18 +97,18 @@ UpgradeResult f_autoupdate()
         return ended(false);
     }
 
-    if (!resumed) {
+    if (!resumed || backupGone) {
         WindowFunctions::pub_f_process("备份账套", Decimal());
         DatabaseBackup backup;
-        const std::optional<QString> file = backup.run();
-        if (!file)
-            return {UpgradeRun::Outcome::Failed,
-                    "升级前的备份没有完成：" + backup.errorText(),
-                    {},
-                    {},
-                    true,
-                    false};
-        if (!run.begin(*file))
+        const std::optional<QString> file = backup.run(resumed ? halfwayKind : QString());
+        if (!file) {
+            const QString why = resumed ? goneText(run.backup()) + "；继续升级前的备份没有写成："
+                                        : QString("升级前的备份没有完成：");
+            return {UpgradeRun::Outcome::Failed, why + backup.errorText(), {}, {}, true, resumed, backupGone};
+        }
+        if (resumed)
+            halfway = *file;
+        else if (!run.begin(*file))
             return ended(true);
     }
     addLaterTables();
@@ -77,14 +131,37 @@ QString unfinishedUpgradeMessage(const QString &setName)
     return "账套“" + setName + "”的升级尚未完成，不能在其中工作。\n要完成升级，请" + howToFinish;
 }
 
+QString resumeQuestion(const QString &setName)
+{
+    const std::optional<QString> first = UpgradeRun::firstBackup(sqlca());
+    // Unread, it is the upgrade itself that says what has become of the backup.
+    const QString backup =
+        !first ? QString()
+        : first->isEmpty() || QFile::exists(*first)
+            ? "升级前的账套备份已在第一次升级时写下，这一次不再备份。"
+            : "\n" + goneText(*first) + "。继续升级前，将先备份账套现在（升级到一半）的样子。";
+    return "账套“" + setName + "”的升级上次没有完成，将从停下的地方继续。" + backup + "\n是否现在继续升级？";
+}
+
+QString olderReleaseMessage(const QString &setName)
+{
+    return "账套“" + setName + "”是旧版本的账套，还没有升级为本版本，不能在其中工作。\n要升级，请" +
+           howToUpgrade + "。升级前将先备份账套。";
+}
+
 QString upgradeMessage(const UpgradeResult &result)
 {
     // A run that a release before this one cut off did not keep the name.
-    const QString backup = !result.backup.isEmpty() ? "\n升级前的账套备份在 " + result.backup
-                           : result.resumed ? "\n升级前的账套备份是第一次升级时写下的，在 " +
-                                                  QDir::cleanPath(DatabaseBackup::folderOfToday() + "..") +
-                                                  " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）"
-                                            : QString();
+    const QString backup =
+        result.backupGone ? "\n" + goneText(result.backup) + "，不能再用它恢复升级前的账套。" +
+                                (result.halfwayBackup.isEmpty()
+                                     ? QString()
+                                     : "\n继续升级前写下了升级到一半的账套的备份，在 " + result.halfwayBackup)
+        : !result.backup.isEmpty() ? "\n升级前的账套备份在 " + result.backup
+        : result.resumed           ? "\n升级前的账套备份是第一次升级时写下的，在 " +
+                               QDir::cleanPath(DatabaseBackup::folderOfToday() + "..") +
+                               " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）"
+                         : QString();
     switch (result.outcome) {
     case UpgradeRun::Outcome::AlreadyCurrent:
         return "账套已是本版本的，无需升级";

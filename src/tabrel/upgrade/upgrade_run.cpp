@@ -50,6 +50,15 @@ std::optional<bool> UpgradeRun::unfinished(Transaction &db)
     return present[0].toInteger() > 0;
 }
 
+std::optional<QString> UpgradeRun::firstBackup(Transaction &db)
+{
+    const SingleRow named = db.selectRow(QString("select result from %1 where kind = ?").arg(record),
+                                         {QString(QChar(backupKind))});
+    if (named.failed())
+        return std::nullopt;
+    return named.ok() ? named[0].toText() : QString();
+}
+
 UpgradeRun::Start UpgradeRun::prepare()
 {
     const std::optional<bool> resumed = unfinished(m_db);
@@ -75,11 +84,27 @@ UpgradeRun::Start UpgradeRun::prepare()
         m_recording = true;
         return Start::Resumed;
     }
-    // A set without a catalogue is not one of this release either.
-    const SingleRow marker = m_db.selectRow("select count(*) from pub_t_func where funcname = '单位控制'");
-    if (!serverFine())
+    const std::optional<bool> older = olderRelease(m_db);
+    if (!older) {
+        stop(m_db.error().text);
         return Start::Failed;
-    return marker.ok() && marker[0].toInteger() > 0 ? Start::Current : Start::Fresh;
+    }
+    return *older ? Start::Fresh : Start::Current;
+}
+
+std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
+{
+    const SingleRow mark =
+        db.selectRow("select schema_comment from information_schema.schemata where schema_name = database()");
+    if (mark.failed())
+        return std::nullopt;
+    if (mark[0].toText() == upgradedMark)
+        return false;
+    const SingleRow marker = db.selectRow("select count(*) from pub_t_func where funcname = '单位控制'");
+    if (marker.failed() && db.error().isServerTrouble())
+        return std::nullopt;
+    // A set without a catalogue is not one of this release either.
+    return !marker.ok() || marker[0].toInteger() == 0;
 }
 
 // The mark and the name of the backup come into being together, so that no cut can leave a mark that
@@ -102,6 +127,14 @@ void UpgradeRun::finish()
 {
     if (m_outcome == Outcome::Failed || !flush())
         return;
+    // A catalogue without the row that marks this release, which an exit guard or a catalogue of its own
+    // can leave, would have the set taken for old at every sign-in and upgraded again at every try.
+    const std::optional<bool> older = olderRelease(m_db);
+    if (!older ||
+        (*older && !m_db.executeImmediate("alter database comment " + sql::literal(upgradedMark)))) {
+        stop(m_db.error().text);
+        return;
+    }
     if (!m_db.executeImmediate(QString("drop table %1").arg(record)))
         stop(m_db.error().text);
 }

@@ -42,6 +42,14 @@ public:
 
     // Whether the set is half-way through an upgrade; nothing when the server could not say.
     static std::optional<bool> unfinished(Transaction &db);
+    // The backup that the first try of the set's unfinished upgrade wrote, as its mark names it; empty when
+    // the mark names none, nothing when it could not be read.
+    static std::optional<QString> firstBackup(Transaction &db);
+    // Whether the set is of the older release and has not been upgraded, by the marker row that the upgrade
+    // writes and that every new set is made with, or by the comment that an upgrade which could not write
+    // that row leaves on the set's database; nothing when the server could not say.
+    static std::optional<bool> olderRelease(Transaction &db);
+    static constexpr const char *upgradedMark = "tabrel: upgraded account set";
 
     enum class Start { Fresh, Resumed, Current, Failed };
     // Where the set stands, without changing it.

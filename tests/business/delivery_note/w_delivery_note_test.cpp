@@ -171,6 +171,27 @@ TEST_F(DeliveryNoteEntry, ThePickerFillsItsCellAndGoesWithIt)
     EXPECT_TRUE(note->lookup_detail->cb_sel->isHidden());
 }
 
+// An auxiliary value may be longer than the column that it is offered for. Picked or taken from the list, it
+// is named with the column's limit, and the cell keeps what it held or what was typed.
+TEST_F(DeliveryNoteEntry, AChosenValueTooLongForItsCellIsRefusedWithTheLimit)
+{
+    run("insert into fz_tbl (fz_column, fz_value, memory_code) values ('cp_unit', ?, 'TP')",
+        {"托盘" + QString(19, u'长')});
+    delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "cp_unit", "箱\n");
+    views::click(*note->dw_detail, 1, "cp_unit");
+    widgets::inNextModal<w_fz_lb>([](w_fz_lb &) { widgets::type("托\n"); });
+    widgets::click(note->lookup_detail->cb_sel);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“单位”的内容太长，最多 20 个字符"});
+    EXPECT_EQ(note->dw_detail->text(1, "cp_unit"), "箱");
+
+    typeInto(1, "cp_unit", "tp");
+    widgets::press(Qt::Key_Down);
+    widgets::type("\n");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“单位”的内容太长，最多 20 个字符"});
+    EXPECT_EQ(note->dw_detail->text(1, "cp_unit"), "tp"); // what was typed stands
+}
+
 TEST_F(DeliveryNoteEntry, ANameTypedOverATakenOneLosesItsCode)
 {
     control(Qt::Key_N);
@@ -191,6 +212,19 @@ TEST_F(DeliveryNoteEntry, AUnitOnceSavedIsOfferedByItsInitials)
     widgets::press(Qt::Key_Down);
     widgets::type("\n");
     EXPECT_EQ(note->dw_detail->text(1, "cp_unit"), "托盘");
+}
+
+TEST_F(DeliveryNoteEntry, AProductInFullWidthLettersIsFoundByPlainInitials)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "cp_mc", "Ｔ恤衫");
+    click("保存");
+    ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    delivery_notes::fill(*note, "乙", 1);
+    typeInto(1, "cp_mc", "txs");
+    widgets::press(Qt::Key_Down);
+    widgets::type("\n");
+    EXPECT_EQ(note->dw_detail->text(1, "cp_mc"), "Ｔ恤衫");
 }
 
 TEST_F(DeliveryNoteEntry, TheAmountFollowsALineThatIsLeftForAnother)
@@ -411,7 +445,7 @@ TEST_F(DeliveryNoteSaving, FiguresThatTheTableCannotHoldAreRefusedInPlainWords)
 {
     delivery_notes::fill(*note, "甲", 1);
     typeInto(1, "price", "0.00004\n");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“0.00004”不是有效的数字。"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"“0.00004”不是有效的数字，小数最多 4 位。"});
     widgets::type("\b\b\b\b\b\b\b1e20\n");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"“1e20”不是有效的数字，整数部分最多 11 位。"});
     control(Qt::Key_A);
@@ -880,6 +914,28 @@ TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
     EXPECT_EQ(rows("select concat(je, bz) from sh_detail_tbl"), QList<ValueList>{{"1.80产品1'~"}});
     EXPECT_FALSE(note->dw_detail->object("cp_gg")->visible);
     EXPECT_EQ(note->dw_detail->object("line_no")->x, 0);
+}
+
+// What a formula gives is held to its column as what is typed is: the save names the line, the column and its
+// limit, stores nothing and keeps the edits.
+TEST_F(DeliveryNoteLayout, AFormulaTextTooLongForItsColumnStopsTheSave)
+{
+    run("update columnset_tbl set dddw_flag = 1, dddw_disp = 'cp_mc + cp_mc' where bill_xh = 2021110 and "
+        "col_en = 'cp_unit'");
+    reopen();
+    delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "cp_mc", "abcdefghijk\n");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"第 1 行“单位”的内容太长，最多 20 个字符，请检查计算公式"});
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(value("select count(*) from cp_tbl where cp_mc like 'abc%'"), Value(0));
+    EXPECT_EQ(note->dw_detail->text(1, "cp_mc"), "abcdefghijk");
+    widgets::screenshot(note, "w_delivery_note_formula_refused");
+
+    typeInto(1, "cp_mc", "abcdefghij\n");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select cp_unit from sh_detail_tbl"), "abcdefghijabcdefghij");
 }
 
 TEST_F(DeliveryNoteLayout, HidingTheHeadsRemarkGivesItsRoomToTheLines)

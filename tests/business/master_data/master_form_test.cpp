@@ -133,6 +133,27 @@ TEST_F(MasterForms, APriceThatTheTableCannotHoldIsRefusedAsItIsTypedAndNeverSave
     EXPECT_EQ(value("select price from cp_tbl"), Value(Decimal::fromUnits(999999999999999, 4)));
 }
 
+// A numbering whose codes are longer than the column leaves the code to the user, and says why.
+TEST_F(MasterForms, ACodeTooLongForItsColumnIsNamedNotDropped)
+{
+    run("update bmgz_tbl set xh_len = 60 where pj_lb = 'cp_tbl'");
+    add("cp", "0101", [this] {
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"“货品编码”的内容太长，最多 50 个字符"});
+        EXPECT_EQ(shown("cp_bm"), "");
+        views::click(form(), 1, "b_bm");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"“货品编码”的内容太长，最多 50 个字符"});
+        type("垫片");
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"“货品编码”的内容太长，最多 50 个字符"});
+        EXPECT_EQ(value("select count(*) from cp_tbl"), Value(0));
+        EXPECT_EQ(form().currentColumn(), "cp_bm");
+        type("A7");
+        click("保存");
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select cp_bm from cp_tbl"), "A7");
+}
+
 TEST_F(MasterForms, TheCodeFollowsTheCategoryUnlessItWasTyped)
 {
     add("cp", {}, [this] {

@@ -247,8 +247,9 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     const QString titles = "货品编码,货品名称,类别\n";
     const std::pair<QString, QString> refused[] = {
         {"a,重复,", "编码 a 已经存在"}, {"X,,", "货品名称不能为空"}, {",钉,没有", "类别 没有 不存在"}};
+    // Counted as the sheet counts its rows, the titles and an empty row too.
     for (const auto &[line, problem] : refused)
-        EXPECT_EQ(import(titles + ",好的,\n" + line), "没有导入任何数据。\n第 2 条：" + problem);
+        EXPECT_EQ(import(titles + ",好的,\n,,\n" + line), "没有导入任何数据。\n第 4 行：" + problem);
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_TRUE(import(titles + ",好的,").startsWith("没有导入任何数据。"));
@@ -274,6 +275,19 @@ TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)
     EXPECT_EQ(import("货品编码,货品名称,单价\nP1,好的,-99999999999.9999"), "导入成功，共 1 条");
     EXPECT_EQ(value("select price from cp_tbl where cp_bm = 'P1'"),
               Value(*Decimal::parse(u"-99999999999.9999")));
+}
+
+// As a clerk would type them: the price in full-width digits, and the name's initials in plain letters.
+TEST_F(MasterLists, anImportedProductHasItsPriceAndItsInitialsAsTypingHasThem)
+{
+    stockProducts();
+    EXPECT_EQ(import("货品编码,货品名称,单价\nP1,好的,1\nP2,钉,abc"),
+              "第 3 行“单价”的“abc”不是有效的数字，没有导入任何数据");
+    EXPECT_EQ(codes(), "A B C D E");
+    EXPECT_EQ(import("货品编码,货品名称,单价\nP1,Ｔ恤衫,１２３\nP2,鲁花\u3000花生油,８．５"),
+              "导入成功，共 2 条");
+    EXPECT_EQ(rows("select cp_bm, price, memory_code from cp_tbl where cp_bm like 'P%' order by cp_bm"),
+              QList<ValueList>({{"P1", Decimal(123), "TXS"}, {"P2", *Decimal::parse(u"8.5"), "LHHSY"}}));
 }
 
 TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)

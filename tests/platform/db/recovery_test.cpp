@@ -166,7 +166,7 @@ TEST(DbServerRestart, OnlyAServerFoundGoneAtOnceIsStartedAgain)
     ConnectOptions options = server.options();
     options.timeoutSeconds = 2;
     int restarts = 0;
-    server_action::setRestarter([&](const ConnectOptions &) {
+    server_action::setRestarter([&](const ConnectOptions &, QString *) {
         ++restarts;
         server.start();
         return true;

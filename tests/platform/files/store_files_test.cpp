@@ -53,6 +53,7 @@ TEST_F(StoreFiles, oneBadRowLeavesTheListAsItWas)
     const std::pair<QByteArray, QString> cases[] = {
         {"2\t01\n3\t02\t垫片\tabc\n", "第 2 行第 4 列的内容无效: abc"},
         {"2\t01\n3\t0123456789\n", "第 2 行第 2 列的内容无效: 0123456789"},
+        {"2\t01\n3\t02\t垫片\t0.004\n", "第 2 行第 4 列的内容无效: 0.004"},
         {"2\t01\n3\t\t\t\t\t\t\t\tsurplus\n", "第 2 行的列数过多"},
         {"", "文件中没有数据"},
     };
@@ -74,6 +75,10 @@ TEST_F(StoreFiles, cellsAreReadAsPeopleWriteThem)
     } cases[] = {
         {"1,200.50", ColumnType::Decimal, *Decimal::parse(u"1200.5")},
         {"1,2", ColumnType::Decimal, std::nullopt},
+        {" －１，２００．５ ", ColumnType::Decimal, *Decimal::parse(u"-1200.5")},
+        {"３", ColumnType::Long, 3},
+        {"NaN", ColumnType::Number, std::nullopt},
+        {"inf", ColumnType::Number, std::nullopt},
         {1001, ColumnType::Char, "1001"},
         {"2024/1/5", ColumnType::Date, day},
         {"2024年1月5日", ColumnType::Date, day},

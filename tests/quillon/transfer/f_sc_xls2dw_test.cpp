@@ -24,6 +24,12 @@ protected:
         widgets::show(&list);
     }
 
+    void useColumns(const QString &columns)
+    {
+        list.setDefinition(
+            *Definition::fromJson((R"({"columns": [)" + columns + "]}").toUtf8(), "sheet", nullptr));
+    }
+
     int import()
     {
         dialogs.pickFile(path);
@@ -46,7 +52,7 @@ TEST_F(ExcelImport, fillsColumnsByTheirTitles)
 rows = [[None, ' 单价 ', '产地', '编号', '备注', '编号', '名称', '日期'],
         [None, 3.5, '宁波', '007', 'x', 'y', ' 垫片 ', datetime.date(2024, 1, 5)],
         [],
-        [None, '面议', None, 1001, None, None, '螺母', '2024/2/9']]
+        [None, None, None, 1001, None, None, '螺母', '2024/2/9']]
 )py";
     const char *const writers[] = {
         R"py(
@@ -75,11 +81,10 @@ book.save(path))py",
 
 TEST_F(ExcelImport, timesAndMomentsTakeTheirColumnsType)
 {
-    list.setDefinition(*Definition::fromJson(R"json({"columns": [
+    useColumns(R"json(
         {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
         {"name": "at", "type": "time", "title": "时间", "width": 300},
-        {"name": "moment", "type": "datetime", "title": "时刻", "width": 500}]})json",
-                                             "times", nullptr));
+        {"name": "moment", "type": "datetime", "title": "时刻", "width": 500})json");
     spreadsheets::python(R"py(
 book = openpyxl.Workbook()
 for row in [['时刻', '时间', '编号'], [datetime.datetime(2024, 1, 5, 9, 30), datetime.time(18, 5, 9), 1],
@@ -95,10 +100,9 @@ book.save(path))py",
 // However the sheet holds it, a number that the column's table cannot hold is refused by its row and title.
 TEST_F(ExcelImport, aNumberTooLargeForItsColumnImportsNothing)
 {
-    list.setDefinition(*Definition::fromJson(R"json({"columns": [
+    useColumns(R"json(
         {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
-        {"name": "price", "type": "decimal(9,2)", "title": "单价", "width": 300}]})json",
-                                             "prices", nullptr));
+        {"name": "price", "type": "decimal(9,2)", "title": "单价", "width": 300})json");
     for (const QString number : {"1e20", "1e40", "-10000000", "'99999999.999'"}) {
         SCOPED_TRACE(qPrintable(number));
         spreadsheets::python(
@@ -112,6 +116,57 @@ TEST_F(ExcelImport, aNumberTooLargeForItsColumnImportsNothing)
     }
 }
 
+// A cell is read as a clerk's typing is: what typing takes is stored, and what it refuses stops the import,
+// whichever kind of file holds it.
+TEST_F(ExcelImport, aNumberIsReadAsTypingReadsIt)
+{
+    useColumns(R"json(
+        {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
+        {"name": "price", "type": "decimal(15,4)", "title": "单价", "width": 300},
+        {"name": "count", "type": "long", "title": "数量", "width": 300})json");
+    const QString refused = "第 3 行“单价”%1，没有导入任何数据";
+    const std::pair<QString, QString> cases[] = {
+        {"'１２３'", "123.0000"},
+        {"' －１，２００．５ '", "-1200.5000"},
+        {"6e-05", "0.0001"},
+        {"'NaN'", refused.arg("的“NaN”不是有效的数字")},
+        {"'abc'", refused.arg("的“abc”不是有效的数字")},
+        {"'inf'", refused.arg("超出范围（整数部分最多 11 位）")},
+        {"'1,5'", refused.arg("的“1,5”不是有效的数字")},
+        {"'1e-20'", refused.arg("的“1e-20”太小（小数最多 4 位）")},
+        {"'0.00004'", refused.arg("的“0.00004”太小（小数最多 4 位）")},
+        {"1e20", refused.arg("超出范围（整数部分最多 11 位）")},
+    };
+    const QString writers[] = {
+        "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\nfor r, row in enumerate(rows):\n"
+        "    for c, value in enumerate(row): sheet.write(r, c, value)\nbook.save(path)",
+        "book = openpyxl.Workbook()\nfor row in rows: book.active.append(row)\nbook.save(path)",
+        "import csv\nwith open(path, 'w', encoding='utf-8', newline='') as f: csv.writer(f).writerows(rows)",
+    };
+    for (const QString &writer : writers) {
+        SCOPED_TRACE(qPrintable(writer));
+        for (const auto &[cell, outcome] : cases) {
+            SCOPED_TRACE(qPrintable(cell));
+            spreadsheets::python(
+                "rows = [['编号', '单价', '数量'], [1, 2.5, '３'], [2, " + cell + ", 4]]\n" + writer, path);
+            const bool isRefused = outcome.startsWith("第 ");
+            EXPECT_EQ(import(), isRefused ? -1 : 1);
+            EXPECT_EQ(dialogs.takeTexts(), isRefused ? QStringList{outcome} : QStringList());
+            if (isRefused) {
+                EXPECT_EQ(list.rowCount(), 0);
+                continue;
+            }
+            ASSERT_EQ(list.rowCount(), 2);
+            EXPECT_EQ(storedRow(list, 1), "1|2.5000|3");
+            EXPECT_EQ(storedRow(list, 2), "2|" + outcome + "|4");
+            list.clear();
+        }
+    }
+    spreadsheets::python("rows = [['编号', '数量'], [1, '1.5']]\n" + writers[2], path);
+    EXPECT_EQ(import(), -1);
+    EXPECT_THAT(dialogs.takeTexts(), ElementsAre("第 2 行“数量”的“1.5”不是有效的整数，没有导入任何数据"));
+}
+
 TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
 {
     const QString mismatch = "Excel中的列标题必须与软件中的列名相同，请修改EXCEL列标题再导入";
@@ -119,7 +174,9 @@ TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
         {"编号,名称\n", mismatch},
         {"编 号,备注\n1,2\n", mismatch},
         {"PK\3\4cut off", "无法导入文件 " + path + "\n文件已损坏或不完整"},
-        {"编号,名称\n1,垫片\n2," + QString(21, 'x').toUtf8(), "第 3 行“名称”的内容太长，没有导入任何数据"},
+        {"编号,日期\n1,2024-02-30\n", "第 2 行“日期”的“2024-02-30”不是有效的日期或时间，没有导入任何数据"},
+        {"编号,名称\n1,垫片\n2," + QString(21, 'x').toUtf8(),
+         "第 3 行“名称”的内容太长（最多 20 个字符），没有导入任何数据"},
     };
     for (const auto &[content, message] : cases) {
         ASSERT_TRUE(paths::writeFile(path, content));
@@ -132,7 +189,8 @@ TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
                          "sheet.write(1, 1, '长' * 20000)\nbook.save(path)",
                          path);
     EXPECT_EQ(import(), -1);
-    EXPECT_THAT(dialogs.takeTexts(), ElementsAre("第 2 行“名称”的内容太长，没有导入任何数据"));
+    EXPECT_THAT(dialogs.takeTexts(),
+                ElementsAre("第 2 行“名称”的内容太长（最多 20 个字符），没有导入任何数据"));
 
     dialogs.cancelFile();
     EXPECT_EQ(f_sc_xls2dw(&list), -1);

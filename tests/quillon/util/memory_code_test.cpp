@@ -10,3 +10,18 @@ TEST(MemoryCode, FitsItsColumnInWholeCharacters)
     EXPECT_EQ(memory_code::of("大ß", 2), "DS");
     EXPECT_EQ(memory_code::of("好😀😀😀", 3), "H😀😀");
 }
+
+// Initials are typed as plain letters without blanks, whatever forms and blanks the name has.
+TEST(MemoryCode, IsHalfWidthWithoutBlanks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"Ｔ恤衫", "TXS"},
+        {"鲁花 花生油", "LHHSY"},
+        {"鲁花\u3000花生油", "LHHSY"},
+        {"ＡＢ\u00a0１２号", "AB12H"},
+        {"\t螺丝 m4\n", "LSM4"},
+    };
+    for (const auto &[name, code] : cases)
+        EXPECT_EQ(memory_code::of(name, 0), code) << qPrintable(name);
+    EXPECT_EQ(memory_code::of("鲁花 花生油", 3), "LHH");
+}

@@ -206,6 +206,31 @@ TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSav
     EXPECT_EQ(notesOf("丙-1"), 1);
 }
 
+// The server is not started without its log; the message names the file and why it cannot be written, and
+// once the log is back the next save starts it.
+TEST_F(PrivateServerRestart, ALogThatCannotBeWrittenIsNamedInTheMessageWithTheReason)
+{
+    const auto clerk = newClerk();
+    clerk->perform({"new 己-1 1"});
+    killServer();
+    const QString log = folder->filePath("database/server.log");
+    // The tests may run as root, who may write any file, but a folder is no log for anyone.
+    ASSERT_TRUE(QFile::rename(log, log + ".away") && QDir().mkdir(log));
+    const QStringList told = clerk->perform({"save"});
+    ASSERT_TRUE(QDir().rmdir(log) && QFile::rename(log + ".away", log));
+    ASSERT_EQ(told.size(), 2);
+    // The other side shows the message's lines on one.
+    const QString named =
+        QString(DbError::lostServerText) + " 数据库服务器没能重新启动：日志文件 " + log + " 无法写入（";
+    EXPECT_THAT(told[0].toStdString(), testing::HasSubstr(named.toStdString()));
+    EXPECT_TRUE(told[0].section(named, 1).endsWith("）")) << told[0].toStdString();
+    EXPECT_FALSE(serverIsRunning());
+    EXPECT_EQ(clerk->screen, "编辑 己-1 1");
+
+    EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
+    EXPECT_EQ(notesOf("己-1"), 1);
+}
+
 // What the killed server wrote last tells why it died, so the start after it writes to the end of the log,
 // as the first one did, each after a line that says when and why.
 TEST_F(PrivateServerRestart, TheLogKeepsTheKilledServersLinesAndMarksEachStart)

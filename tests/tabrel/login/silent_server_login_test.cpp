@@ -8,11 +8,13 @@
 #include "support/login_test.h"
 #include "support/silent_server.h"
 #include "support/views.h"
+#include "tabrel/login/w_database_list.h"
 #include "tabrel/login/w_testuser_longin.h"
 #include "tabrel/main_window/w_main2.h"
 #include "tabrel/navigation/module_bar.h"
 #include "tabrel/navigation/w_module.h"
 #include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/startup/tabrel.h"
 
 #include <QElapsedTimer>
@@ -93,6 +95,42 @@ TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAga
     ASSERT_TRUE(page);
     EXPECT_GT(page->uo_1->count(), 0);
     EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+// The list of sets that the server failed to give is no list without sets: once the server answers, what the
+// user does next in the window reads it again.
+TEST_F(SilentSignIn, theSetListThatCouldNotBeReadIsReadAgainByTheNextAction)
+{
+    const struct {
+        const char *action;
+        std::function<void(w_database_list &)> act;
+    } actions[] = {
+        {"下一步", [](w_database_list &window) { clickButton(&window, "下一步"); }},
+        {"a click on the list",
+         [](w_database_list &window) {
+             click(window.dw_db);
+             EXPECT_EQ(window.dw_db->rowCount(), 1);
+             press(Qt::Key_Return);
+         }},
+    };
+    for (const auto &each : actions) {
+        SCOPED_TRACE(each.action);
+        requireSuccess(sqlca(), connectToCentralSchema());
+        server.pause();
+        EXPECT_EQ(resultAfter<w_database_list>([&](w_database_list &window) {
+                      EXPECT_TRUE(waitUntil([&] { return !dialogs.messages.isEmpty(); }, 30'000));
+                      settle();
+                      screenshot(&window, "account_sets_unread");
+                      server.resume();
+                      each.act(window);
+                      settle();
+                      if (window.isOpen())
+                          press(Qt::Key_Escape);
+                  }),
+                  "Y");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+        EXPECT_EQ(context().gs_zt_mc, "测试账套");
+    }
 }
 
 // The classic frame's navigation page, module list and tree each read the modules.

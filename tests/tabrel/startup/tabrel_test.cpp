@@ -1,13 +1,21 @@
+#include "platform/core/settings.h"
+#include "quillon/frame/u_cst_toolbarstrip.h"
+#include "support/delivery_notes.h"
 #include "support/login_test.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
 #include "support/side_program.h"
+#include "support/toolbar.h"
 #include "support/views.h"
+#include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/login/w_logon.h"
 #include "tabrel/login/w_testuser_longin.h"
+#include "tabrel/main_window/w_main2.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/start_options.h"
 #include "tabrel/startup/tabrel.h"
+
+#include <QElapsedTimer>
 
 #include <iostream>
 
@@ -61,6 +69,96 @@ TEST_F(StartUp, theUpgradeOptionAsksTheAdministratorOnceAfterTheSignIns)
                            "账套已是本版本的，无需升级"}));
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_FALSE(windows::find("pub_w_process"));
+}
+
+// A set restored from a backup made before a release added a table to every set gets that table at the
+// sign-in, so that its notes save. Where the program's database user may not create it, the sign-in says
+// so and goes back to the choice of set; a set that lacks nothing is still opened for that user.
+TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
+{
+    ConnectOptions options = testServerOptions();
+    options.database = central.addAccountSet("总店");
+    TestConnection shop(options);
+    delivery_notes::addMasterData(shop);
+    shop.run("drop table commit_token");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    const auto createRight = [&](const QString &change) {
+        central.run(change + " create on `" + accountSetPattern() + "`.* " +
+                    (change == "grant" ? "to " : "from ") + central.name() + "@localhost");
+    };
+    const auto hasTheTable = [&] {
+        return shop.value("select count(*) from information_schema.tables where table_schema = database()"
+                          " and table_name = 'commit_token'") == Value(1);
+    };
+
+    createRight("revoke");
+    EXPECT_FALSE(start({signIn, goOn, [] {
+                            EXPECT_TRUE(windows::find("w_database_list"));
+                            giveUp();
+                        }}));
+    const QStringList refused = dialogs.takeTexts();
+    EXPECT_EQ(refused.size(), 1);
+    EXPECT_THAT(refused.value(0).toStdString(),
+                testing::AllOf(
+                    testing::StartsWith("账套“总店”缺少本版本的表 commit_token，无法补建，不能在其中工作："),
+                    testing::HasSubstr("CREATE"), testing::HasSubstr("scripts/run --install")));
+    EXPECT_FALSE(windows::find("w_main2"));
+    EXPECT_FALSE(hasTheTable());
+
+    createRight("grant");
+    ASSERT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_TRUE(hasTheTable());
+    auto &main = dynamic_cast<w_main2 &>(*windows::find("w_main2"));
+    click(main.uo_1->button("送货单"));
+    auto *note = dynamic_cast<w_delivery_note *>(main.of_getactivewindow());
+    ASSERT_TRUE(note);
+    delivery_notes::fill(*note, "张三商店", 2);
+    toolbar::click(*note->dw_toolbar, "保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(shop.value("select count(*) from vrn_main_tbl"), Value(1));
+
+    widgets::destroyWindows();
+    createRight("revoke");
+    EXPECT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+
+    // A server that does not answer as the table is made, or as the set's catalogue is read: the sign-in
+    // says so within one time limit, and takes the set neither for whole nor for old.
+    widgets::destroyWindows();
+    createRight("grant");
+    shop.run("drop table commit_token");
+    constexpr int limit = 3;
+    EXPECT_TRUE((Setting{"database", "timeout"}.set(QString::number(limit))));
+    const struct {
+        ConnectOptions where;
+        QString table;
+        QString told;
+    } silences[] = {
+        {central.options(), "commit_token",
+         "账套“总店”缺少本版本的表 commit_token，无法补建，不能在其中工作："},
+        {options, "pub_t_func", "无法确定账套“总店”能否使用："},
+    };
+    for (const auto &silence : silences) {
+        SCOPED_TRACE(silence.table.toStdString());
+        TestConnection holder(silence.where);
+        holder.run("lock tables " + silence.table + " write");
+        QElapsedTimer sinceChoice;
+        qint64 ms = 0;
+        EXPECT_FALSE(start({signIn,
+                            [&] {
+                                sinceChoice.start();
+                                goOn();
+                            },
+                            [&] {
+                                ms = sinceChoice.elapsed();
+                                EXPECT_TRUE(windows::find("w_database_list"));
+                                giveUp();
+                            }}));
+        EXPECT_LT(ms, 2 * limit * 1000);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{silence.told + DbError::lostServerText});
+        EXPECT_FALSE(windows::find("w_main2"));
+    }
 }
 
 TEST(StartOptions, areTakenOutOfTheArguments)

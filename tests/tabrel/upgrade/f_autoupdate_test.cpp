@@ -1,5 +1,6 @@
 #include "platform/core/encodings.h"
 #include "platform/core/ini.h"
+#include "platform/core/secrets.h"
 #include "platform/core/settings.h"
 #include "platform/db/sql_text.h"
 #include "quillon/frame/database_backup.h"
@@ -115,6 +116,36 @@ protected:
         ASSERT_TRUE(sqlca().commit());
     }
 
+    // An old set in the account's list as 老账套, whose operators sign in with 683.
+    void listOldSet()
+    {
+        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        ASSERT_NO_FATAL_FAILURE(listForTheSignIn());
+    }
+
+    static void atTheSetList()
+    {
+        EXPECT_TRUE(windows::find("w_database_list"));
+        giveUp();
+    }
+
+    // A normal start in either frame, and clerk 0001 with the upgrade: each is refused with that text as
+    // soon as the set is chosen, and no frame opens.
+    void expectRefusedToAllButTheAdministrator(const QString &refused)
+    {
+        for (const char *frame : {"w_main2", "w_frame"}) {
+            SCOPED_TRACE(frame);
+            EXPECT_FALSE(start({signIn, goOn, atTheSetList}, false, frame));
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
+            EXPECT_FALSE(windows::find(frame));
+        }
+        boot::write("user", "0001");
+        EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true));
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
+        EXPECT_FALSE(windows::find("w_main2"));
+        boot::write("user", "9999");
+    }
+
     static Value value(const QString &sql) { return sqlca().selectRow(sql)[0]; }
 
     // The backups of the set that sqlca is connected to.
@@ -127,16 +158,34 @@ protected:
         return files;
     }
 
-    // Holds a table that an early step alters while the upgrade runs in a process of its own, and kills
-    // that process as the step waits.
-    void killTheUpgradePartWay()
+    // Lists the set that sqlca is connected to as 老账套 of the account, whose operators sign in with the
+    // account's password; stored as the sign-in keeps it, so that signing in changes nothing in the set.
+    void listForTheSignIn()
+    {
+        central.run("insert into user_database_tbl values (?, ?, '老账套', '')",
+                    {CentralSchema::account, sqlca().database()});
+        ASSERT_TRUE(sqlca().execute("update bas_operators set pwd = ?", {secrets::hashPassword("683")}) &&
+                    sqlca().commit());
+        boot::write("aly_acc", CentralSchema::account);
+        ini::write("reportphset.ini", "app_env", "tips", "0");
+    }
+
+    // Another user, who holds a table that an early step alters.
+    static std::unique_ptr<TestConnection> holdingTheTableOfAnEarlyStep()
     {
         ConnectOptions options = testServerOptions();
         options.database = sqlca().database();
-        TestConnection holder(options);
-        holder.value("select count(*) from bill_buy for update");
+        auto holder = std::make_unique<TestConnection>(options);
+        holder->value("select count(*) from bill_buy for update");
+        return holder;
+    }
+
+    // Runs the upgrade in a process of its own and kills that process as the early step waits.
+    void killTheUpgradePartWay()
+    {
+        const auto holder = holdingTheTableOfAnEarlyStep();
         UpgradeProcess upgrade(folder.path(), sqlca().database());
-        ASSERT_TRUE(upgrade.awaitLockWait(holder));
+        ASSERT_TRUE(upgrade.awaitLockWait(*holder));
         upgrade.kill();
     }
 };
@@ -409,34 +458,14 @@ TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
 // that the first try wrote, and that gives the old set back.
 TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
 {
-    ASSERT_NO_FATAL_FAILURE(openOldSet());
-    const QString set = sqlca().database();
-    central.run("insert into user_database_tbl values (?, ?, '老账套', '')", {CentralSchema::account, set});
-    ASSERT_TRUE(sqlca().execute("update bas_operators set pwd = '683'") && sqlca().commit());
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
     const QStringList old = dump();
     ASSERT_NO_FATAL_FAILURE(killTheUpgradePartWay());
     const QStringList backups = backupsOfTheSet();
     ASSERT_EQ(backups.size(), 1);
     const QString named = "\n升级前的账套备份在 " + backups[0];
 
-    boot::write("aly_acc", CentralSchema::account);
-    ini::write("reportphset.ini", "app_env", "tips", "0");
-    const QString refused = unfinishedUpgradeMessage("老账套");
-    const auto atTheSetList = [] {
-        EXPECT_TRUE(windows::find("w_database_list"));
-        giveUp();
-    };
-    for (const char *frame : {"w_main2", "w_frame"}) {
-        SCOPED_TRACE(frame);
-        EXPECT_FALSE(start({signIn, goOn, atTheSetList}, false, frame));
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
-        EXPECT_FALSE(windows::find(frame));
-    }
-    boot::write("user", "0001");
-    EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true));
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
-
-    boot::write("user", "9999");
+    expectRefusedToAllButTheAdministrator(unfinishedUpgradeMessage("老账套"));
     QFile::remove(folder.path("pub_t_func.txt"));
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true, "w_frame"));
@@ -467,6 +496,145 @@ TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
     ASSERT_TRUE(sqlca().connect(restored.options()));
     const QStringList again = dump();
     EXPECT_TRUE(again == old) << differences(old, again);
+}
+
+// The first try's backup may have been cleared away since: the upgrade that goes on says so before it asks,
+// and backs the set up as the cut left it before its next step, so that there is something to go back to.
+// The end names each file for what it is.
+TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    ASSERT_TRUE(sqlca().executeImmediate("create trigger refused before insert on pub_t_userfunc for each row"
+                                         " if new.funcid = 205025 then signal sqlstate '45000'; end if"));
+    const UpgradeResult stopped = f_autoupdate();
+    ASSERT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"error1"});
+    ASSERT_TRUE(sqlca().executeImmediate("drop trigger refused"));
+    ASSERT_TRUE(QFile::remove(stopped.backup));
+    const QStringList halfWay = dump();
+    const QString gone = "第一次升级前写下的账套备份 " + stopped.backup + " 已不在（被移走或删除了）";
+
+    // Without that backup it does not go on.
+    ASSERT_TRUE(paths::writeFile(folder.path("not_a_folder"), "x"));
+    ini::write("config.ini", "boot", "bakpath", "not_a_folder");
+    const UpgradeResult unsaved = f_autoupdate();
+    ini::write("config.ini", "boot", "bakpath", "backup");
+    EXPECT_EQ(unsaved.outcome, UpgradeRun::Outcome::Failed);
+    EXPECT_THAT(
+        upgradeMessage(unsaved).toStdString(),
+        testing::StartsWith(
+            ("账套升级没有开始：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
+    EXPECT_TRUE(dump() == halfWay);
+
+    boot::write("user", "9999");
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(start({signIn, goOn, signIn}, true));
+    const QStringList texts = dialogs.takeTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], "账套“老账套”的升级上次没有完成，将从停下的地方继续。\n" + gone +
+                            "。继续升级前，将先备份账套现在（升级到一半）的样子。\n是否现在继续升级？");
+    const QStringList backups = backupsOfTheSet();
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(backups[0].endsWith("-half-upgraded.sql")) << backups[0].toStdString();
+    EXPECT_EQ(texts[1], "账套升级完成\n" + gone +
+                            "，不能再用它恢复升级前的账套。\n"
+                            "继续升级前写下了升级到一半的账套的备份，在 " +
+                            backups[0]);
+    EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 0);
+
+    TestDatabase restored;
+    restored.load(paths::readFile(backups[0]).value_or(QByteArray()));
+    ASSERT_TRUE(sqlca().connect(restored.options()));
+    const QStringList again = dump();
+    EXPECT_TRUE(again == halfWay) << differences(halfWay, again);
+}
+
+// Two programs that go on with one cut-off upgrade: the one that comes second is told at once that the other
+// is under way, and changes nothing; the other ends as one run would.
+TEST_F(Upgrade, runsOnceAtATimeForASet)
+{
+    const QStringList clean = cleanUpgrade();
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ASSERT_NO_FATAL_FAILURE(killTheUpgradePartWay());
+    auto holder = holdingTheTableOfAnEarlyStep();
+    UpgradeProcess first(folder.path(), sqlca().database());
+    ASSERT_TRUE(first.awaitLockWait(*holder));
+    // Read while the other waits, which it does behind the table that it alters and no other.
+    const auto journal = [] {
+        const Value steps = value("select concat(count(*), ' ', max(seq)) from upgrade_journal");
+        sqlca().rollback();
+        return steps.toText();
+    };
+    const QString before = journal();
+
+    const UpgradeResult second = f_autoupdate();
+    EXPECT_EQ(upgradeMessage(second), "账套升级没有开始：账套“" + sqlca().database() +
+                                          "”的另一次升级正在进行，请等它结束后再看是否还要升级\n"
+                                          "这一次没有改动账套。");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(journal(), before);
+    holder.reset();
+    EXPECT_EQ(first.finish(), 0);
+    EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 0);
+    const QStringList after = dump();
+    EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
+// A set of the older release that was never upgraded is not worked in either: a normal start in either
+// frame, a clerk, and the administrator who declines the upgrade are refused as soon as it is chosen, and
+// the set stays as it was. Once upgraded, it is no longer taken for old.
+TEST_F(Upgrade, aSetOfTheOlderReleaseIsRefusedAtTheSignInUntilItIsUpgraded)
+{
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    const QString set = sqlca().database();
+    const QStringList old = snapshot();
+
+    const QString refused = olderReleaseMessage("老账套");
+    EXPECT_THAT(refused.toStdString(),
+                testing::AllOf(testing::HasSubstr("旧版本"), testing::HasSubstr("--upgrade"),
+                               testing::HasSubstr("9999")));
+    expectRefusedToAllButTheAdministrator(refused);
+    const QString question =
+        "将把账套“老账套”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？";
+    for (const char *frame : {"w_main2", "w_frame"}) {
+        SCOPED_TRACE(frame);
+        dialogs.answer(dialogs::Answer::No);
+        EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true, frame));
+        EXPECT_EQ(dialogs.takeTexts(), (QStringList{question, refused}));
+        EXPECT_FALSE(windows::find(frame));
+    }
+    ASSERT_TRUE(connectToDatabase(set));
+    EXPECT_EQ(snapshot(), old);
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(start({signIn, goOn, signIn}, true));
+    const QStringList upgraded = dialogs.takeTexts();
+    EXPECT_EQ(upgraded.value(0), question);
+    EXPECT_THAT(upgraded.value(1).toStdString(), testing::StartsWith("账套升级完成"));
+    widgets::destroyWindows();
+    EXPECT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
+// An upgrade that ends at an exit guard before the catalogue is replaced, in a catalogue without the row
+// that it renames into this release's mark, still leaves the set one of this release.
+TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
+{
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    ASSERT_TRUE(sqlca().execute("delete from pub_t_func where funcname = '账套控制'") &&
+                sqlca().execute(
+                    "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')") &&
+                sqlca().commit());
+    EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), true);
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
+    EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), false);
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
+    dialogs.takeTexts();
+    boot::write("user", "9999");
+    EXPECT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
 // The exit guards end the upgrade where a later release has been, and say so; a failed step rolls back

@@ -30,25 +30,20 @@ QString onOneLine(const QString &text)
     return text.split(breaks, Qt::SkipEmptyParts).join(u' ');
 }
 
-// With the limit of the column's table when the number lies beyond it.
-QString typeComplaint(const QString &text, const Column &column, bool beyondRange = false)
+// With the limit that the text lies beyond: the table's for a number too large, the column's places for one
+// too small to be kept.
+QString typeComplaint(const QString &text, const Column &column, const QString &limit = {})
 {
-    QString words;
-    switch (column.type) {
-    case ColumnType::Char:
-        words = QString("“%1”的格式不正确").arg(text);
-        break;
-    case ColumnType::Long:
-        words = QString("“%1”不是有效的整数").arg(text);
-        break;
-    case ColumnType::Number:
-    case ColumnType::Decimal:
-        words = QString("“%1”不是有效的数字").arg(text);
-        break;
-    default:
-        words = QString("“%1”不是有效的日期或时间").arg(text);
-    }
-    return words + (beyondRange ? "，" + column_values::range(column) : QString()) + "。";
+    return QString("“%1”").arg(text) + column_values::invalid(column) +
+           (limit.isEmpty() ? "" : "，" + limit) + "。";
+}
+
+// The limit of the column that an unreadable text goes beyond, if any.
+QString limitBeyond(const QString &text, const Column &column)
+{
+    if (!column_values::fits(column, Value(text)))
+        return column_values::range(column);
+    return column_values::vanishes(column, Value(text)) ? column_values::places(column) : QString();
 }
 
 } // namespace
@@ -294,22 +289,19 @@ CellEditor::Input CellEditor::readInput() const
         return {input.text, {}, QString("列表中没有“%1”。").arg(input.text)};
     input.value = chosen && chosen->isNull() ? chosen : mask().read(input.text);
     if (!input.value) // a number too large to be read at all lies beyond the column as well
-        return {input.text,
-                {},
-                typeComplaint(input.text, column, !column_values::fits(column, Value(input.text)))};
+        return {input.text, {}, typeComplaint(input.text, column, limitBeyond(input.text, column))};
     if (isEmpty && style.emptyIsNull)
         input.value = Value();
     // The validation rule and the handlers must judge the number that will be stored. A figure too small
-    // for the column to keep would be stored as nothing.
+    // for the column to keep would be stored as nothing; the text is asked too, as one too small for a
+    // Decimal is read as zero.
+    if (column_values::vanishes(column, *input.value) || column_values::vanishes(column, Value(input.text)))
+        return {input.text, {}, typeComplaint(input.text, column, column_values::places(column))};
     if (const Decimal typed = input.value->toDecimal();
-        column.type == ColumnType::Decimal && typed.scale() > column.size) {
-        const Decimal kept = typed.rounded(column.size);
-        if (kept.isZero() && !typed.isZero())
-            return {input.text, {}, typeComplaint(input.text, column)};
-        input.value = Value(kept);
-    }
+        column.type == ColumnType::Decimal && typed.scale() > column.size)
+        input.value = Value(typed.rounded(column.size));
     if (!column_values::fits(column, *input.value))
-        return {input.text, {}, typeComplaint(input.text, column, true)};
+        return {input.text, {}, typeComplaint(input.text, column, column_values::range(column))};
     input.text = input.value->toText();
     return input;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/data_view/edit_mask.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/written_number.h"
 #include "platform/expr/format.h"
 
 #include <QRegularExpression>
@@ -41,12 +42,6 @@ QList<Field> fieldsOf(const QString &mask)
         fields.append({unit, unit == Year && match.capturedLength(1) > 2 ? 4 : 2, match.captured(2)});
     }
     return fields;
-}
-
-// An input method for Chinese gives full-width digits and its own punctuation.
-QString toHalfWidth(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC).replace(u'。', u'.');
 }
 
 bool isDigit(QChar character)
@@ -123,7 +118,7 @@ EditMask::EditMask(const QString &mask, Value::Type type) : m_mask(mask), m_type
 std::optional<EditMask::Insertion> EditMask::type(const QString &before, QChar character,
                                                   const QString &after) const
 {
-    const QChar plain = toHalfWidth(character).front();
+    const QChar plain = written::halfWidth(character).front();
     switch (m_kind) {
     case Kind::Number:
         if (isDigit(plain) || plain == u',' || (plain == u'-' && before.isEmpty()) || plain == u'.')
@@ -206,19 +201,15 @@ std::optional<Value> EditMask::read(const QString &text) const
 {
     if (m_type == Type::Text && m_kind != Kind::Moment)
         return m_kind == Kind::Text ? readText(text) : std::optional(Value(text));
-    const QString plain = toHalfWidth(text).trimmed();
+    const QString plain = written::halfWidth(text).trimmed();
     if (plain.isEmpty())
         return m_type == Type::Text ? Value(plain) : Value();
     return isNumberType(m_type) ? readNumber(plain) : readMoment(plain);
 }
 
-std::optional<Value> EditMask::readNumber(QString text) const
+std::optional<Value> EditMask::readNumber(const QString &text) const
 {
-    // A comma that does not group thousands is a slip for the point: "1,5" must not become 15.
-    static const QRegularExpression grouped(R"(^[-+]?[1-9]\d{0,2}(,\d{3})+(\.\d*)?$)");
-    if (text.contains(grouped))
-        text.remove(u',');
-    std::optional<Decimal> number = Decimal::parse(text);
+    std::optional<Decimal> number = written::number(text);
     if (!number)
         return {};
     if (m_kind == Kind::Number && m_type != Type::Integer) {

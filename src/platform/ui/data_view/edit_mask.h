@@ -32,7 +32,7 @@ public:
 private:
     std::optional<Insertion> typeMoment(const QString &before, QChar character, const QString &after) const;
     std::optional<Insertion> typeText(qsizetype position, QChar character) const;
-    std::optional<Value> readNumber(QString text) const;
+    std::optional<Value> readNumber(const QString &text) const;
     std::optional<Value> readMoment(const QString &text) const;
     std::optional<Value> readText(const QString &text) const;
 

@@ -97,8 +97,8 @@ void w_lb_edit_base::proposeCode(int defaultLength)
 {
     const QString parentCode = field("p_bm");
     const int length = m_rule.segmentLength(field("levelid").toInt(), defaultLength);
-    dw_browse->setItem(dw_browse->currentRow(), "lb_bm",
-                       parentCode + f_get_max_no_new(is_max_tbl, parentCode, length));
+    dw_browse->offerItem(dw_browse->currentRow(), "lb_bm",
+                         parentCode + f_get_max_no_new(is_max_tbl, parentCode, length));
 }
 
 void w_lb_edit_base::save()

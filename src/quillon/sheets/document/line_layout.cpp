@@ -12,6 +12,11 @@ QString formulaField(const QString &column)
     return "cmp_" + column;
 }
 
+bool takesResult(const Column &column)
+{
+    return column.type != ColumnType::Long && column.type != ColumnType::Time;
+}
+
 } // namespace
 
 ListLayout::Loaded LineLayout::load(int kind)
@@ -53,8 +58,7 @@ bool LineLayout::addHiddenField(const QString &name, const QString &expression)
 void LineLayout::applyFormulas(int row)
 {
     for (const QString &column : std::as_const(m_formulaColumns)) {
-        const ColumnType type = m_lines.column(column)->type;
-        if (type == ColumnType::Long || type == ColumnType::Time)
+        if (!takesResult(*m_lines.column(column)))
             continue;
         // A result that the column cannot hold must not leave the result before it standing.
         if (!m_lines.setItem(row, column, m_lines.item(row, formulaField(column))))
@@ -62,13 +66,17 @@ void LineLayout::applyFormulas(int row)
     }
 }
 
-std::pair<int, QString> LineLayout::firstMisfit() const
+LineLayout::Misfit LineLayout::firstMisfit() const
 {
     for (int row = 1; row <= m_lines.rowCount(); ++row) {
         for (const QString &column : m_formulaColumns) {
-            if (!column_values::fits(*m_lines.column(column), m_lines.item(row, formulaField(column))))
-                return {row, column};
+            const Column &target = *m_lines.column(column);
+            if (!takesResult(target))
+                continue;
+            const Value result = m_lines.item(row, formulaField(column));
+            if (const std::optional<QString> refusal = column_values::refusal(target, result))
+                return {row, column, *refusal, !column_values::fits(target, result)};
         }
     }
-    return {0, {}};
+    return {};
 }

@@ -21,9 +21,17 @@ public:
     // Writes the results of the formulas into their columns, from left to right. Whole-number and time
     // columns take none.
     void applyFormulas(int row);
-    // The first row, and in it the first column from the left, whose formula gives a number that the column's
-    // table cannot hold; 0 when there is none.
-    std::pair<int, QString> firstMisfit() const;
+    // A formula's result that its column cannot take, which the column then does not hold: the save must not
+    // go on as if it did.
+    struct Misfit {
+        int row = 0;
+        QString column;
+        QString refusal; // as column_values::refusal() gives it
+        bool isTooLarge = false;
+    };
+    // The first row, and in it the first column from the left, whose formula gives a value that the column
+    // cannot take; row 0 when there is none.
+    Misfit firstMisfit() const;
 
 private:
     void takeRow(int row);

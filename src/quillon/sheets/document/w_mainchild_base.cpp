@@ -85,8 +85,8 @@ void w_mainchild_base::wireHead()
     dw_main->onButtonClicked.extend([this](const Hit &hit) {
         const int row = dw_main->currentRow();
         if (row > 0 && hit.object == "b_bm")
-            dw_main->setItem(row, is_key_column,
-                             numbering.proposeCode(dw_main->text(row, "lb_bm"), ii_first_lb_len));
+            dw_main->offerItem(row, is_key_column,
+                               numbering.proposeCode(dw_main->text(row, "lb_bm"), ii_first_lb_len));
     });
     dw_main->onFocusIn.extend([this] { ib_focus = true; });
     dw_main->onFocusOut.extend([this] { ib_focus = false; });

@@ -245,8 +245,8 @@ void w_edit_base::generateCode()
     if (row < 1)
         return;
     is_first_char = f_get_bm_firstchar(is_p_tbl, is_max_tbl, dw_browse->text(row, "lb_bm"));
-    dw_browse->setItem(row, is_key_column,
-                       is_first_char + f_get_max_no_new(is_max_tbl, is_first_char, il_no_len));
+    dw_browse->offerItem(row, is_key_column,
+                         is_first_char + f_get_max_no_new(is_max_tbl, is_first_char, il_no_len));
     wf_setbuttons();
 }
 

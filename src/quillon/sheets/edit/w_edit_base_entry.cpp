@@ -143,7 +143,7 @@ void w_edit_base::pickCode()
         return;
     const QString column = lookup->is_cur_col;
     if (const QString code = chooseCodeFor(column, this); !code.isEmpty())
-        dw_browse->setItem(row, column, code);
+        dw_browse->offerItem(row, column, code);
     dw_browse->setFocus();
     lookup->goTo(column);
     wf_setbuttons();

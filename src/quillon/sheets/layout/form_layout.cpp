@@ -14,6 +14,16 @@ void setShown(RowStore &form, const QString &column, bool shown)
         form.modify(column + "_mc").visible = false;
 }
 
+// Farther than any screen or sheet of paper reaches, in layout units.
+constexpr qint64 farthest = 99999;
+
+// A figure beyond what a form can show, such as a sum that went past 32 bits, counts as not stored.
+Value inRange(const Value &stored, qint64 least = 0)
+{
+    const std::optional<qint64> figure = stored.maybeInteger();
+    return figure && *figure >= least && *figure <= farthest ? stored : Value();
+}
+
 void setIfStored(int &property, const Value &stored, int offset = 0)
 {
     if (!stored.isNull())
@@ -70,7 +80,8 @@ bool FormLayout::apply(RowStore &form, qint64 kind, int captionWidth, int captio
         return true;
     QList<Place> freePlaces;
     for (int row = 1; row <= rows.rowCount(); ++row) {
-        const Place own{rows.item(row, "col_x"), rows.item(row, "col_y"), rows.item(row, "col_w")};
+        const Place own{inRange(rows.item(row, "col_x")), inRange(rows.item(row, "col_y")),
+                        inRange(rows.item(row, "col_w"), 1)};
         if (own.x == Value(0))
             continue;
         // A column without a whole place keeps the one it has, and frees none.

@@ -9,7 +9,12 @@
 
 namespace {
 
-constexpr int defaultWidth = 500;
+// A place below 0 is a sum that went past the 32 bits of the table's column. Read as the unsigned figure
+// that it was, it gives the order again.
+qint64 unwrapped(qint64 place)
+{
+    return place < 0 ? place + (qint64(1) << 32) : place;
+}
 
 bool captureColumn(RowStore &rows, int kind, const RowStore &list, const Element &element)
 {
@@ -29,8 +34,11 @@ bool captureColumn(RowStore &rows, int kind, const RowStore &list, const Element
                                                     {"col_fontheight", element.font.height.value},
                                                     {"data_type", column->typeName().left(3)},
                                                     {"print_flag", shown ? 1 : 0}};
+    // A column dragged wider than a layout keeps is stored as wide as it may be.
     if (shown)
-        fields.append({{"col_x", element.x}, {"col_y", element.y}, {"col_w", element.width}});
+        fields.append({{"col_x", element.x},
+                       {"col_y", element.y},
+                       {"col_w", std::min(element.width, ListLayout::widestColumn)}});
     if (takesCaption)
         fields.append({{"col_cn", heading->text}, {"col_org", heading->text}});
 
@@ -43,21 +51,81 @@ bool captureColumn(RowStore &rows, int kind, const RowStore &list, const Element
 
 ListLayout::ListLayout(RowStore &list) : m_list(list), m_rows("d_column_set", &sqlca()) {}
 
+bool ListLayout::isSensibleWidth(const Value &width)
+{
+    const std::optional<qint64> units = width.maybeInteger();
+    return !units || (*units >= 0 && *units <= widestColumn);
+}
+
+QString ListLayout::widthRange()
+{
+    return QString("宽度应在 0 到 %1 之间").arg(widestColumn);
+}
+
 ListLayout::Loaded ListLayout::load(int kind)
 {
     const WaitPointer waiting;
     const int count = m_rows.retrieve({kind});
     if (count < 1)
         return count == 0 ? Loaded::NothingStored : Loaded::Failed;
+    is_last_col.clear();
     il_last_x = 0;
+    const std::vector<std::optional<int>> places = columnPlaces();
     for (int row = 1; row <= count; ++row) {
         if (!f_str_isnull(m_rows.item(row, "col_cn")))
-            applyRow(row);
+            applyRow(row, places[size_t(row - 1)]);
+    }
+    // What the user may change is what the list shows, wherever the other columns have put it.
+    if (const Element *last = m_list.object(is_last_col)) {
+        il_last_x = last->x;
+        il_last_w = last->width;
     }
     return Loaded::Applied;
 }
 
-void ListLayout::applyRow(int row)
+bool ListLayout::isShownColumn(int row) const
+{
+    return !f_str_isnull(m_rows.item(row, "col_cn")) && !m_rows.text(row, "col_en").startsWith("l_") &&
+           m_rows.item(row, "print_flag") != Value(0);
+}
+
+int ListLayout::storedWidth(int row) const
+{
+    const Value width = m_rows.item(row, "col_w");
+    const int units = isSensibleWidth(width) ? width.toInt() : 0;
+    return units == 0 ? defaultWidth : units;
+}
+
+// The stored places of the shown columns, while each lies where their widths can reach. Otherwise the
+// places are laid out again in their order, each column after the one before.
+std::vector<std::optional<int>> ListLayout::columnPlaces() const
+{
+    const int count = m_rows.rowCount();
+    std::vector<std::optional<int>> places(static_cast<size_t>(count));
+    std::vector<std::pair<int, qint64>> shown;
+    bool inRange = true;
+    for (int row = 1; row <= count; ++row) {
+        const std::optional<qint64> place = m_rows.item(row, "col_x").maybeInteger();
+        if (!place || !isShownColumn(row))
+            continue;
+        shown.emplace_back(row, *place);
+        inRange = inRange && *place >= 0 && *place <= qint64(widestColumn) * count;
+    }
+    if (inRange) {
+        for (const auto &[row, place] : shown)
+            places[size_t(row - 1)] = int(place);
+        return places;
+    }
+    std::ranges::stable_sort(shown, {}, [](const auto &entry) { return unwrapped(entry.second); });
+    int x = 0;
+    for (const auto &[row, place] : shown) {
+        places[size_t(row - 1)] = x;
+        x += storedWidth(row);
+    }
+    return places;
+}
+
+void ListLayout::applyRow(int row, std::optional<int> place)
 {
     const QString name = m_rows.text(row, "col_en");
     const auto stored = [&](const char *field) { return m_rows.item(row, field); };
@@ -78,17 +146,18 @@ void ListLayout::applyRow(int row)
         m_list.modify(name).width = 0;
         return;
     }
-    applyPosition("col_x", &Element::x);
+    if (place)
+        m_list.modify(name).x = *place;
+    else
+        applyPosition("col_x", &Element::x);
     applyPosition("col_y", &Element::y);
-    const int width = stored("col_w").toInt();
-    m_list.modify(name).width = width == 0 ? defaultWidth : width;
+    m_list.modify(name).width = storedWidth(row);
     m_list.modify(name + "_t").text = stored("col_cn").toText();
     m_list.modify(name + "_t").visible = true;
 
-    if (stored("col_x").toInt() > il_last_x) {
+    if (place && *place > il_last_x) {
         is_last_col = name;
-        il_last_x = stored("col_x").toInt();
-        il_last_w = stored("col_w").maybeInteger();
+        il_last_x = *place;
     }
 }
 

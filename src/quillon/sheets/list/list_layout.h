@@ -11,6 +11,13 @@ class ListLayout
 public:
     enum class Loaded { Applied, NothingStored, Failed };
 
+    // A stored width of 0, or none, stands for the default one. The widest is wider than a landscape A3 sheet
+    // and a full-HD screen; a wider one, or one below 0, is taken as the default as well.
+    static constexpr int defaultWidth = 500;
+    static constexpr int widestColumn = 9999;
+    static bool isSensibleWidth(const Value &width);
+    static QString widthRange(); // in the user's words
+
     explicit ListLayout(RowStore &list);
 
     Loaded load(int kind);
@@ -23,7 +30,10 @@ public:
     static bool remove(int kind);
 
 private:
-    void applyRow(int row);
+    bool isShownColumn(int row) const;
+    int storedWidth(int row) const;
+    std::vector<std::optional<int>> columnPlaces() const;
+    void applyRow(int row, std::optional<int> place);
 
     RowStore &m_list;
     RowStore m_rows;

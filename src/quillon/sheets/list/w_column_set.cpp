@@ -4,6 +4,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/data_view.h"
 #include "quillon/lists/complain.h"
+#include "quillon/sheets/list/list_layout.h"
 #include "quillon/util/string_functions.h"
 
 REGISTER_WINDOW(w_column_set);
@@ -18,7 +19,6 @@ constexpr int buttonTop = gridHeight + 2 * margin;
 constexpr int buttonWidth = 320;
 constexpr int buttonHeight = 100;
 constexpr int buttonStep = buttonWidth + 20;
-constexpr int defaultColumnWidth = 500;
 
 int gridWidthFor(const Definition &definition)
 {
@@ -31,6 +31,18 @@ int gridWidthFor(const Definition &definition)
 bool isShown(const RowStore &rows, int row)
 {
     return rows.item(row, "print_flag") != Value(0);
+}
+
+// Every dialog that shows the width holds it to the range that a stored layout is read with.
+void limitWidths(DataView &view)
+{
+    if (!view.object("col_w"))
+        return;
+    Definition &definition = view.modifyDefinition();
+    Column &width = definition.columns[size_t(definition.columnNumber("col_w") - 1)];
+    width.validation =
+        QString("long(gettext()) >= 0 and long(gettext()) <= %1").arg(ListLayout::widestColumn);
+    width.validationMessage = ListLayout::widthRange();
 }
 
 } // namespace
@@ -47,6 +59,7 @@ w_column_set::w_column_set(const QString &title, const QString &definitionName, 
     dw_1->setScrollBars(true, true);
     dw_1->setRowIndicator(true);
     dw_1->setTransaction(&sqlca());
+    limitWidths(*dw_1);
 
     if (order == Order::Movable) {
         addButton("上移(&U)", [this] { moveCurrentRow(-1); });
@@ -111,6 +124,9 @@ bool w_column_set::check()
     for (int row = 1; row <= dw_1->rowCount(); ++row) {
         if (f_str_isnull(dw_1->item(row, "col_cn")))
             return refuse(row, "col_cn", "显示名称不能为空");
+        // One that the database was given by other means.
+        if (dw_1->object("col_w") && !ListLayout::isSensibleWidth(dw_1->item(row, "col_w")))
+            return refuse(row, "col_w", ListLayout::widthRange());
         anyShown = anyShown || isShown(*dw_1, row);
     }
     return anyShown || refuse(1, "print_flag", "至少要显示一列");
@@ -120,13 +136,14 @@ void w_column_set::arrange()
 {
     if (m_order != Order::Movable)
         return;
-    int x = 0;
+    // check() has held every width to its range; the sum is wide all the same.
+    qint64 x = 0;
     for (int row = 1; row <= dw_1->rowCount(); ++row) {
         dw_1->setItem(row, "col_x", x);
         if (!isShown(*dw_1, row))
             continue;
         if (dw_1->integer(row, "col_w") == 0)
-            dw_1->setItem(row, "col_w", defaultColumnWidth);
+            dw_1->setItem(row, "col_w", ListLayout::defaultWidth);
         x += dw_1->item(row, "col_w").toInt();
     }
 }

@@ -146,9 +146,8 @@ bool GridLookup::pickAuxiliaryValue()
     if (!value)
         return false;
     hide();
-    m_grid.setItem(row, column, *value);
     m_grid.setFocus();
-    return true;
+    return m_grid.offerItem(row, column, *value);
 }
 
 // A dialog or another program takes the focus only for a while; the cell then stays as it is.

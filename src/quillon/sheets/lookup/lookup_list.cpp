@@ -1,8 +1,10 @@
 #include "quillon/sheets/lookup/lookup_list.h"
 
 #include "context/context.h"
+#include "platform/data/column_values.h"
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
+#include "platform/ui/dialogs.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/uo_select.h"
 
@@ -171,8 +173,8 @@ void LookupList::take(int listRow)
     const Value value = list().item(listRow, is_col_name_dw1);
     list().setCurrentRow(listRow);
     hide();
-    m_grid.setItem(m_grid.currentRow(), column, value);
-    onTaken(column, value.toText());
+    if (m_grid.offerItem(m_grid.currentRow(), column, value))
+        onTaken(column, value.toText());
 }
 
 void LookupList::takeHighlighted()

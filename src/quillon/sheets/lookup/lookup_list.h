@@ -48,7 +48,8 @@ public:
     // For the grid's onKey: Up and Down move the highlight. True for those and the page keys, which
     // therefore never move the grid.
     bool key(const KeyPress &press);
-    // Writes a list row's value into the current cell, raises onTaken and hides the list.
+    // Writes a list row's value into the current cell, raises onTaken and hides the list. A value that the
+    // column cannot take is named to the user and leaves the cell as it was.
     void take(int listRow);
     // For the grid's onEnter: takes the highlighted row of a shown list. The list is hidden either way.
     void takeHighlighted();

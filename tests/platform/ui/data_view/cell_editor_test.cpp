@@ -211,10 +211,11 @@ TEST_F(DataViewEditing, handlersGetANumberAsItWillBeStored)
 
     // One that would be kept as nothing is refused, as other numbers that cannot be are.
     grid->setCurrentColumn("qty");
-    for (const QString tiny : {"0.0000001", "-0.004"}) {
+    for (const QString tiny : {"0.0000001", "-0.004", "1e-40"}) {
         type(tiny);
         EXPECT_FALSE(grid->acceptText()) << qPrintable(tiny);
-        EXPECT_EQ(dialogs.takeTexts(), QStringList({QString("“%1”不是有效的数字。").arg(tiny)}));
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList({QString("“%1”不是有效的数字，小数最多 2 位。").arg(tiny)}));
         EXPECT_EQ(grid->text(1, "qty"), "2.68");
         press(Qt::Key_A, Qt::ControlModifier);
     }
