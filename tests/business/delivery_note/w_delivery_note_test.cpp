@@ -756,11 +756,19 @@ INSTANTIATE_TEST_SUITE_P(
         AfterALostAnswer{"", true, "保存", {done, "保存成功"}, "0001:甲:产品1=3.00:"},
         AfterALostAnswer{
             "update vrn_main_tbl set bz = '下午送'", false, "保存", {done}, "0001:甲:产品1=2.00:下午送"},
+        // The clerk's line is one that the other user has changed too; a change to the head alone leaves
+        // the line to the clerk.
+        AfterALostAnswer{"update vrn_main_tbl h join sh_detail_tbl l using (main_id) set h.bz = '下午送', "
+                         "l.bz = '急用'",
+                         true,
+                         "保存",
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作[-3]", "保存失败"},
+                         "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"update vrn_main_tbl set bz = '下午送'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
-                         "0001:甲:产品1=2.00:下午送"},
+                         {done, "保存成功"},
+                         "0001:甲:产品1=3.00:下午送"},
         AfterALostAnswer{"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)",
                          false,
                          "保存",
@@ -792,22 +800,33 @@ TEST_P(DeliveryNoteAfterALostAnswer, TheNextStepSaysThatTheNoteIsStoredAndLeaves
     }
 }
 
-// A deletion whose answer is lost went through: the next step says so, and the note is gone from the screen
-// with its lines, as after a deletion that was answered.
-TEST_F(DeliveryNoteLostCommit, DISABLED_ADeletionWhoseAnswerIsLostIsToldAsDoneAtTheNextStep)
+// A deletion whose answer is lost went through: the next step, whatever it is, says so, and the note is gone
+// from the screen with its lines, as after a deletion that was answered.
+TEST_F(DeliveryNoteLostCommit, ADeletionWhoseAnswerIsLostIsToldAsDoneAtTheNextStep)
 {
     saveNote("甲", 1);
     saveNote("乙", 2);
-    CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Answer);
-    dialogs.answer(Answer::Yes);
-    click("删除");
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList({"确定要删除XS202603050002吗？", DbError::unansweredText("删除")}));
-    click("刷新");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)});
+    saveNote("丙", 3);
+    const std::pair<QString, std::function<void()>> nextSteps[] = {
+        {"0003", [this] { click("刷新"); }},
+        {"0002", [this] { views::click(*note->dw_main, note->dw_main->currentRow(), "bz"); }}};
+    for (const auto &[serial, next] : nextSteps) {
+        CommitCutter network;
+        network.cutNextSave(CommitCutter::Lost::Answer);
+        dialogs.answer(Answer::Yes);
+        click("删除");
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList({"确定要删除XS20260305" + serial + "吗？", DbError::unansweredText("删除")}));
+        next();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)})
+            << qPrintable(serial);
+        EXPECT_FALSE(stored().contains(serial)) << qPrintable(serial);
+        const int shown = note->dw_main->currentRow();
+        EXPECT_NE(note->dw_main->text(shown, "bill_no").right(4), serial);
+        const QString customer = note->dw_main->text(shown, "kh_mc");
+        EXPECT_EQ(customer + shownLines(), customer == "甲" ? "甲产品1=2.00" : "乙产品1=2.00 产品2=4.00");
+    }
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
-    EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "kh_mc") + shownLines(), "甲产品1=2.00");
 }
 
 TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSavedFirst)

@@ -1,6 +1,7 @@
 #include "quillon/sheets/category/w_lb_edit_base.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/events.h"
@@ -105,18 +106,35 @@ void w_lb_edit_base::save()
 {
     if (!dw_browse->of_checklastinput() || dw_browse->currentRow() < 1 || !sqlca().findOutLostCommit())
         return;
+    // The step that has just found a lost save stored has moved on already, and is spent.
+    if (const server_action::Handle settledIn = m_settledIn.lock();
+        settledIn && settledIn == server_action::current())
+        return;
     // The tree knows a category by its trimmed code, and would lead every command to another one.
     dw_browse->setItem(dw_browse->currentRow(), "lb_bm", trimSpaces(field("lb_bm")));
     const bool isNew = dw_browse->rowState(dw_browse->currentRow()) == RowState::NewChanged;
     if (!followsParentCode() || !dw_browse->ue_save_pre() || !commitCategory(isNew))
         return;
-    wf_aftersave(isNew);
+    wf_aftersave(isNew, hasNewCode());
     idw_parm->markSaved();
     dialogs::message("提示", "保存成功");
     if (isNew)
         startNextCategory();
     else
         close();
+}
+
+// A save whose answer was lost and that is found stored goes on as one that was answered: the tree shows
+// it, and the dialog moves on.
+void w_lb_edit_base::settledAsStored(bool isNew, bool recoded)
+{
+    m_settledIn = server_action::current();
+    wf_aftersave(isNew, recoded);
+    idw_parm->markSaved();
+    if (isNew)
+        startNextCategory();
+    else
+        events::post(this, [this] { close(); });
 }
 
 bool w_lb_edit_base::refuse(const QString &column, const QString &text, dialogs::Icon icon)
@@ -160,6 +178,14 @@ bool w_lb_edit_base::commitCategory(bool isNew)
     Transaction::Scope work(sqlca());
     if (!idw_parm->write())
         return false;
+    const bool recoded = hasNewCode();
+    sqlca().takesPart(this, [dialog = QPointer(this), isNew, recoded] {
+        return [=](bool stored) {
+            if (stored && dialog)
+                dialog->settledAsStored(isNew, recoded);
+            return true;
+        };
+    });
     const QString parentCode = field("p_bm");
     const QString markParent = QString("update %1 set endflag = 'N' where lb_bm = ? and endflag = 'Y'")
                                    .arg(sql::quotedName(is_max_tbl).value_or(QString()));
@@ -176,14 +202,14 @@ bool w_lb_edit_base::hasNewCode() const
     return dw_browse->originalItem(dw_browse->currentRow(), "lb_bm").toText() != field("lb_bm");
 }
 
-void w_lb_edit_base::wf_aftersave(bool isNew)
+void w_lb_edit_base::wf_aftersave(bool isNew, bool recoded)
 {
     if (isNew) {
         idw_parm->ue_insert_item(field("child_flag").toInt(), field("lb_bm"), field("lb_mc"));
         return;
     }
     idw_parm->ue_edit_item(field("lb_bm"), field("lb_mc"));
-    if (hasNewCode())
+    if (recoded)
         idw_parm->ue_refresh_bm();
 }
 

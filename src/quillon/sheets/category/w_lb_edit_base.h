@@ -4,9 +4,14 @@
 #include "platform/ui/window.h"
 #include "quillon/sheets/numbering/numbering_rule.h"
 
+#include <memory>
+
 class Button;
 class CategoryRow;
 class dw_keysearch;
+namespace server_action {
+struct State;
+}
 
 // The dialog that edits the one row of the CategoryRow it is opened with. After saving a new category it
 // goes on to the next one beside it. Closing it undoes whatever is not saved.
@@ -27,8 +32,8 @@ protected:
 
     void opened() override;
     bool closeQuery() override;
-    // Tells the caller what was committed. The row still has its former values as its originals.
-    virtual void wf_aftersave(bool isNew);
+    // Tells the caller what was committed; `recoded` when the category's code has changed.
+    virtual void wf_aftersave(bool isNew, bool recoded);
 
     dw_keysearch *dw_cx; // hidden; looks for the same code
     CategoryRow *idw_parm = nullptr;
@@ -44,8 +49,10 @@ private:
     bool refuse(const QString &column, const QString &text, dialogs::Icon icon = dialogs::Icon::Information);
     bool commitCategory(bool isNew);
     bool hasNewCode() const;
+    void settledAsStored(bool isNew, bool recoded);
     void startNextCategory();
     QString field(const QString &column) const;
 
     NumberingRule m_rule;
+    std::weak_ptr<server_action::State> m_settledIn; // the step that found a lost save stored
 };

@@ -90,6 +90,7 @@ bool DocumentWriter::deleteLines(const Value &key)
 bool DocumentWriter::fail(DbError error)
 {
     m_db.rollback();
+    m_error = error;
     m_head.onDatabaseError(error);
     return false;
 }

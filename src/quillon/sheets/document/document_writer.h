@@ -20,6 +20,8 @@ public:
     // was lost is found out by the connection's next action.
     [[nodiscard]] bool save();
     [[nodiscard]] bool remove();
+    // Of the last failure, as it was before the screen was read again.
+    const DbError &error() const { return m_error; }
 
 private:
     bool lockHead();
@@ -31,4 +33,5 @@ private:
     RowStore &m_lines;
     Transaction &m_db;
     Relation m_relation;
+    DbError m_error;
 };

@@ -146,8 +146,9 @@ void w_mainchild_base::ue_rowdelete()
             wf_set_relation(row);
         return;
     }
-    if (!writer().remove())
-        tellFailedSave("删除失败", "单据");
+    // Putting the note back on the screen reads its lines again, which leaves the connection's error behind.
+    if (DocumentWriter deletion = writer(); !deletion.remove())
+        tellFailedSave("删除失败", "单据", deletion.error());
     showCurrentDocument();
 }
 

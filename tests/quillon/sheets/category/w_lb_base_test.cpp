@@ -175,7 +175,7 @@ TEST_F(CategoryWindow, aFailedCommitLeavesTheTreeAndCanBeRepeated)
 
 // The answers to a save and to a deletion are lost although both went through: the next step says so, and
 // the tree shows what is stored, once.
-TEST_F(CategoryWindow, DISABLED_aCommitWhoseAnswerIsLostIsToldAtTheNextStepAndTheTreeFollows)
+TEST_F(CategoryWindow, aCommitWhoseAnswerIsLostIsToldAtTheNextStepAndTheTreeFollows)
 {
     open();
     CommitCutter network;
