@@ -109,14 +109,36 @@ void EditableList::deleteHighlightedRows()
             copy.discardRows(row, row);
         }
     }
+    QList<quint64> ids;
+    for (const int row : std::as_const(rows))
+        ids << dw_browse->rowId(row);
+    // Once found out, a deletion whose answer was lost leaves the list as one that was answered.
+    sqlca().takesPart(this, [list = QPointer(this), ids] {
+        return [=](bool stored) {
+            if (stored && list)
+                list->dropDeletedRows(ids);
+            return true;
+        };
+    });
+    sqlca().describeWrite("删除");
     if (!copy.save()) {
-        dialogs::message("提示", "删除失败\n" + copy.lastError().text);
+        const DbError &error = copy.lastError();
+        dialogs::message("提示", error.unanswered ? error.text : "删除失败\n" + error.text);
         return;
     }
-    if (rows.contains(dw_browse->currentRow()))
-        dw_browse->discardPendingText();
-    for (const int row : std::as_const(rows))
+    dropDeletedRows(ids);
+}
+
+void EditableList::dropDeletedRows(const QList<quint64> &ids)
+{
+    for (const quint64 id : ids) {
+        const int row = dw_browse->rowOfId(id);
+        if (row < 1)
+            continue;
+        if (row == dw_browse->currentRow())
+            dw_browse->discardPendingText();
         dw_browse->discardRows(row, row);
+    }
     dw_browse->ue_afterdelete();
 }
 

@@ -37,6 +37,7 @@ protected:
 
 private:
     void deleteHighlightedRows();
+    void dropDeletedRows(const QList<quint64> &rowIds);
     void moveOn();
 
     Description m_description;

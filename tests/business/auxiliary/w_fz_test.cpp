@@ -1,6 +1,8 @@
 #include "business/editable_list_fixture.h"
 #include "platform/ui/controls/masked_edit.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/print/w_print_preview.h"
+#include "support/commit_cutter.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
 #include "support/spreadsheets.h"
@@ -87,6 +89,73 @@ TEST_F(AuxiliaryValueList, deletingTouchesNoOtherRow)
     dialogs.takeTexts();
     EXPECT_EQ(save(), "保存成功!");
     EXPECT_EQ(values(), "cp_unit B 包|cp_unit XZ 箱");
+}
+
+// The commit of a new row, or of a deletion, goes through and its answer is lost. Whatever the clerk or
+// another user does next, the next step first says that it was stored, and the list shows what is stored,
+// once.
+TEST_F(AuxiliaryValueList, aCommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce)
+{
+    const QString done = unanswered_commit::settledText("保存", true);
+    const QString changed = done + "|这条记录已被其他用户修改或删除，请刷新后重新操作[-3]|" +
+                            "保存失败!请记录并报告现象,以便修正错误,谢谢!";
+    const struct {
+        QString other; // what another user does meanwhile
+        QString next;  // the clerk's next step
+        QString told;
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {"", "保存", done, "cp_unit B 包|cp_unit G 个|cp_unit X 箱", "个 箱 包"},
+        {"delete from fz_tbl where fz_value = '包'", "保存",
+         "上次的保存已经完成，但数据随后已被其他用户删除。", "cp_unit G 个|cp_unit X 箱", "个 箱"},
+        {"update fz_tbl set memory_code = 'BZ' where fz_value = '包'", "改", changed,
+         "cp_unit BZ 包|cp_unit G 个|cp_unit X 箱", "个 箱 包装"},
+        {"", "删除", unanswered_commit::settledText("删除", true), "cp_unit G 个", "个"},
+        {"", "关闭", done, "cp_unit B 包|cp_unit G 个", ""}, // last: the sheet is gone then
+    };
+    CommitCutter network;
+    for (const auto &test : cases) {
+        SCOPED_TRACE((test.other + " " + test.next).toStdString());
+        run("delete from fz_tbl where fz_value like '包%'");
+        if (list->hasChanges())
+            dialogs.answer(dialogs::Answer::No); // to saving what another user's change has stopped
+        command("刷新");
+        dialogs.takeTexts();
+        network.cutNextSave(CommitCutter::Lost::Answer);
+        if (test.next == "删除") {
+            views::click(*list, 2, "fz_value");
+            dialogs.answer(dialogs::Answer::Yes);
+            command("删除");
+            EXPECT_EQ(dialogs.takeTexts(),
+                      QStringList({"确定要删除选中的行吗?", DbError::unansweredText("删除")}));
+            views::click(*list, 1, "fz_value");
+        } else {
+            command("新增");
+            widgets::type("包");
+            EXPECT_EQ(save(), DbError::unansweredText());
+            if (!test.other.isEmpty())
+                run(test.other);
+            if (test.next == "改") {
+                retype(3, "memory_code", "\b");
+                retype(3, "fz_value", "包装");
+                command("保存");
+            } else {
+                command(test.next);
+            }
+        }
+        EXPECT_EQ(dialogs.takeTexts().join('|'), test.told);
+        EXPECT_EQ(values(), test.stored);
+        if (test.next == "关闭") {
+            EXPECT_TRUE(sheet.isNull());
+            continue;
+        }
+        QStringList shown;
+        for (int row = 1; row <= list->rowCount(); ++row)
+            shown << list->text(row, "fz_value");
+        EXPECT_EQ(shown.join(' '), test.shown);
+        EXPECT_EQ(list->hasChanges(), test.next == "改");
+    }
 }
 
 TEST_F(AuxiliaryValueList, theHighlightFollowsEveryKeyAndGrowsOnlyByClicks)
