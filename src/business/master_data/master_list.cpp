@@ -3,6 +3,7 @@
 #include "business/categories/category_windows.h"
 #include "business/list_support.h"
 #include "business/master_data/master_import.h"
+#include "context/context.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/list/split_bar.h"
@@ -118,10 +119,25 @@ void MasterList::ue_afterimport()
     }
     dw_browse->of_delrows_allnew(); // the empty lines of the sheet
     const int count = dw_browse->changedCount();
+    // A lost answer leaves the rows on the screen until the next step has found out whether they are stored.
+    sqlca().takesPart(this, [list = QPointer(this)] {
+        return [=](bool stored) {
+            if (!stored && list)
+                list->dw_browse->revertChanges();
+            return true;
+        };
+    });
+    sqlca().describeWrite("导入");
     const std::optional<QString> problem = saveImportedRows(*dw_browse, m_kind, sheetRows);
+    if (problem && sqlca().error().unanswered) {
+        dialogs::message("提示", *problem);
+        return;
+    }
     // Without them the list is as it was; it needs no read, which a lost server would fail again.
-    if (problem)
+    if (problem) {
+        sqlca().rollback(); // of what this import has joined, should it have stopped before its work
         dw_browse->revertChanges();
+    }
     dialogs::message("提示",
                      problem ? "没有导入任何数据。\n" + *problem : QString("导入成功，共 %1 条").arg(count));
 }

@@ -77,6 +77,8 @@ QString settledText(const QString &what, bool stored)
 {
     if (what == "删除")
         return stored ? "上次的删除已经完成，数据已经删除。" : "上次的删除没有完成，数据仍然保留。";
+    if (what == "导入")
+        return stored ? "上次的导入已经完成。" : "上次的导入没有完成，没有导入任何数据，可以再次导入。";
     return stored ? "上次的" + what + "已经完成。"
                   : "上次的" + what + "没有完成，修改仍在屏幕上，可以再次" + what + "。";
 }

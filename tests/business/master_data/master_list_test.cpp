@@ -250,19 +250,24 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     // Counted as the sheet counts its rows, the titles and an empty row too.
     for (const auto &[line, problem] : refused)
         EXPECT_EQ(import(titles + ",好的,\n,,\n" + line), "没有导入任何数据。\n第 4 行：" + problem);
+    // The commit is cut before the server has it: the next step says so first, and the rows leave the list.
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
-    EXPECT_TRUE(import(titles + ",好的,").startsWith("没有导入任何数据。"));
-    EXPECT_EQ(codes(), "C");
-
-    EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"), "导入成功，共 3 条");
+    EXPECT_EQ(import(titles + ",好的,"), DbError::unansweredText("导入"));
+    EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"),
+              "上次的导入没有完成，没有导入任何数据，可以再次导入。|导入成功，共 3 条");
     EXPECT_EQ(rows("select cp_bm, lb_bm, memory_code from cp_tbl where cp_bm like '0%' order by id"),
               QList<ValueList>({{"020002", "02", "KG"}, {"020001", "02", "CZ"}, {"01010001", "0101", "DP"}}));
+    EXPECT_EQ(codes(), "C 020002 020001 01010001");
 
-    // The server has it, though the program never heard so.
+    // The server has it, though the program never heard so: the next step says so, and the row is there once.
     network.cutNextSave(CommitCutter::Lost::Answer);
-    EXPECT_EQ(import(titles + ",好的,"), "导入成功，共 1 条");
-    EXPECT_EQ(value("select count(*) from cp_tbl where cp_bm = '020003'"), Value(1));
+    EXPECT_EQ(import(titles + ",好的,"), DbError::unansweredText("导入"));
+    click("刷新");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的导入已经完成。"});
+    EXPECT_EQ(value("select count(*) from cp_tbl where cp_mc = '好的'"), Value(1));
+    EXPECT_EQ(codes(), "01010001 020001 020002 020003 A B C D E");
+    EXPECT_FALSE(list->dw_browse->hasChanges());
 }
 
 TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)
