@@ -20,7 +20,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -354,7 +353,7 @@ TEST_F(WaitsOnScreen, theClassicExitShowsTheFrameWithoutTheClosedQuestionWhileIt
     keep(display.screen(), "classic_exit_before");
     server.pause();
     display.press("alt+F4");
-    ASSERT_EQ(awaitMessage(), "确认");
+    ASSERT_EQ(awaitMessage(), "确认") << side->silence().toStdString();
     const QRect place = display.waitForWindow("确认");
     const QImage question = display.screen().copy(place);
     keep(question, "classic_exit_question");
