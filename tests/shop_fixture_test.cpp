@@ -1,10 +1,12 @@
 #include "support/commit_cutter.h"
 #include "support/printers.h"
 #include "support/private_server.h"
+#include "support/shared_shop.h"
 #include "support/shop_test.h"
 #include "tabrel/account_sets/set_templates.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 TEST(ShopFixture, leavesNothingOfOneTestForTheNext)
@@ -48,6 +50,29 @@ TEST(ShopFixture, aTestServerRefusesAnotherServerAtItsPort)
     }
 }
 
+// Later, the test's server dies and another answers at its address. A connection that is opened again there,
+// as a lost one is, says so, whether that server lets it in or refuses it.
+TEST(ShopFixture, aConnectionOpenedAgainSaysWhenAnotherServerAnswers)
+{
+    PrivateServer other;
+    PrivateServer own(PrivateServer::Network::Loopback);
+    TestConnection root(own.options());
+    root.run("create database mine");
+    ConnectOptions inMine = own.options();
+    inMine.database = "mine";
+    TestConnection inDatabase(inMine);
+    own.kill();
+    const CommitCutter relay(other.socketPath(), own.port());
+    for (TestConnection *connection : {&root, &inDatabase}) {
+        EXPECT_FALSE(connection->db().executeImmediate("create database written"));
+        EXPECT_THAT(connection->db().error().text.toStdString(),
+                    testing::HasSubstr("127.0.0.1:" + std::to_string(own.port()) + " is not the test's own"))
+            << connection->name().toStdString();
+    }
+    const QString written = "select count(*) from information_schema.schemata where schema_name = 'written'";
+    EXPECT_EQ(TestConnection(other.options()).value(written), 0);
+}
+
 using SignedInShop = ShopTest;
 
 TEST_F(SignedInShop, seesOnlyWhatTheProgramHasCommitted)
@@ -58,4 +83,24 @@ TEST_F(SignedInShop, seesOnlyWhatTheProgramHasCommitted)
     EXPECT_EQ(value("select name_op from bas_operators"), context().gs_username);
     ASSERT_TRUE(sqlca().commit());
     EXPECT_EQ(value("select name_op from bas_operators"), "甲");
+}
+
+using SharedShop = SharedShopTest;
+
+// Wrong rows may be the server's damage as well as the program's; the failure says which.
+TEST_F(SharedShop, wrongNotesComeWithTheServersCheckOfTheirTables)
+{
+    root.run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values ('2026-01-011', '2026-01-01', "
+             "'客户1-2')");
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        expectWholeNotes();
+    }
+    ASSERT_GE(failures.size(), 2);
+    EXPECT_THAT(failures.GetTestPartResult(0).message(),
+                testing::HasSubstr("heads without exactly their lines"));
+    EXPECT_THAT(failures.GetTestPartResult(failures.size() - 1).message(),
+                testing::HasSubstr("The server finds its tables sound"));
 }

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <iostream>
+#include <map>
+#include <mutex>
 
 #include <csignal>
 #include <stdexcept>
@@ -83,6 +86,72 @@ QString dataFolderOf(Connection &server)
     return answer.next() ? QDir(answer.value(0).toText()).canonicalPath() : QString();
 }
 
+constexpr auto notOwn = "is not the test's own";
+
+QString addressOf(const ConnectOptions &options)
+{
+    return options.port > 0 ? QString("%1:%2").arg(options.host).arg(options.port) : options.host;
+}
+
+// The data folder of each test server by its address. Every connection to one of these addresses, also one
+// that a lost connection opens again, must find that folder: a server that has taken the place of the test's
+// own would give the test another test's data, or take its writes.
+class OwnServers
+{
+public:
+    static OwnServers &all()
+    {
+        static OwnServers servers;
+        return servers;
+    }
+
+    void add(const QString &address, const QString &dataFolder)
+    {
+        const std::lock_guard guard(m_lock);
+        m_folders[address] = dataFolder;
+    }
+    void remove(const QString &address)
+    {
+        const std::lock_guard guard(m_lock);
+        m_folders.erase(address);
+    }
+
+private:
+    OwnServers()
+    {
+        Connection::setServerCheck([this](Connection *opened, const ConnectOptions &options) {
+            const QString address = addressOf(options);
+            QString expected;
+            {
+                const std::lock_guard guard(m_lock);
+                const auto found = m_folders.find(address);
+                if (found == m_folders.end())
+                    return QString();
+                expected = found->second;
+            }
+            // A refusal ("Access denied", "Unknown database") is the server's own when root finds it there.
+            // Ours let root in without a password.
+            static thread_local bool probing = false;
+            if (!opened && probing)
+                return QString("the server at %1 %2: it refuses root").arg(address, notOwn);
+            if (!opened) {
+                const QScopedValueRollback guard(probing, true);
+                Connection root;
+                const bool own = root.open({.host = options.host, .port = options.port, .user = "root"});
+                return own || !root.error().text.contains(notOwn) ? QString() : root.error().text;
+            }
+            const QString found = dataFolderOf(*opened);
+            if (found == expected)
+                return QString();
+            return QString("the server at %1 %2: its data folder is %3, not %4")
+                .arg(address, notOwn, found.isEmpty() ? "unknown" : found, expected);
+        });
+    }
+
+    std::mutex m_lock;
+    std::map<QString, QString> m_folders;
+};
+
 } // namespace
 
 PrivateServer::PrivateServer(Network network)
@@ -102,6 +171,7 @@ PrivateServer::PrivateServer(Network network)
     m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder.filePath("log"));
+    OwnServers::all().add(addressOf(options()), QDir(m_folder.filePath("data")).canonicalPath());
     start();
 }
 
@@ -110,6 +180,7 @@ PrivateServer::PrivateServer(Network network)
 PrivateServer::~PrivateServer()
 {
     kill();
+    OwnServers::all().remove(addressOf(options()));
     if (m_portReservation >= 0)
         close(m_portReservation);
     if (testing::UnitTest::GetInstance()->failed_test_count() == 0)
@@ -161,11 +232,10 @@ void PrivateServer::start()
     bool foreignAnswered = false;
     for (;;) {
         // Not through a transaction, which could take this for an action of its own and ask for a restart.
-        if (Connection probe; probe.open(options())) {
-            if (dataFolderOf(probe) == QDir(m_folder.filePath("data")).canonicalPath())
-                return;
-            foreignAnswered = true;
-        }
+        Connection probe;
+        if (probe.open(options()))
+            return;
+        foreignAnswered = foreignAnswered || probe.error().text.contains(notOwn);
         m_process.waitForFinished(20);
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
             throw std::runtime_error(

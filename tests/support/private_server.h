@@ -7,6 +7,8 @@
 
 // A MariaDB server of the test's own, for losing it and getting it back. It runs from the start and takes
 // a few seconds to set up; a failure to start throws. `TestDatabase shop(server.options())` gives a database.
+// Every connection of the test process to its address, the first and each one opened again after a loss,
+// fails with "... is not the test's own" when another server answers there.
 class PrivateServer
 {
 public:

@@ -137,6 +137,23 @@ QStringList SharedShopTest::notes(int count)
     return orders;
 }
 
+// A server killed again soon after it started has been seen to leave a secondary index with an entry too
+// many, while every row was stored right; then the rows above may be read wrong.
+QString SharedShopTest::tablesCheck()
+{
+    QStringList damage;
+    for (const ValueList &row : root.rows("check table vrn_main_tbl, sh_detail_tbl, contacts_tbl, cp_tbl, "
+                                          "max_tbl extended")) {
+        if (row.value(3).toText() != "OK")
+            damage << row.value(0).toText() + ": " + row.value(3).toText();
+    }
+    return damage.isEmpty()
+               ? "The server finds its tables sound, so the rows above are as the program wrote them."
+               : "The server's tables are damaged, so the rows above may not be what the program "
+                 "wrote:\n  " +
+                     damage.join("\n  ");
+}
+
 QSet<QString> SharedShopTest::expectWholeNotes()
 {
     const std::pair<const char *, const char *> faults[] = {
@@ -160,10 +177,15 @@ QSet<QString> SharedShopTest::expectWholeNotes()
          "'') = "
          "ifnull(l.cp_gg, '') group by l.id having count(p.id) <> 1 or min(p.cp_bm) <> min(l.cp_bm)"},
     };
+    bool faulty = false;
     for (const auto &[fault, select] : faults) {
-        for (const ValueList &row : root.rows(select))
+        for (const ValueList &row : root.rows(select)) {
             ADD_FAILURE() << fault << ": " << qPrintable(row[0].toText());
+            faulty = true;
+        }
     }
+    if (faulty)
+        ADD_FAILURE() << qPrintable(tablesCheck());
     QSet<QString> customers;
     for (const ValueList &row : root.rows("select kh_mc from vrn_main_tbl"))
         customers << row[0].toText();

@@ -29,6 +29,8 @@ protected:
     // Every head has exactly its lines and every line its head, no customer occurs twice, and each day's
     // numbers run from 1 without a gap. Gives the customers.
     QSet<QString> expectWholeNotes();
+    // Whether the server's own check finds the notes' tables sound, in words; run when the rows are wrong.
+    QString tablesCheck();
 
     PrivateServer &server;
     TestConnection root;

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 
 #include <csignal>
+#include <iostream>
 #include <map>
+#include <mutex>
 #include <sys/prctl.h>
 
 namespace {
@@ -38,24 +40,48 @@ SideProgram::~SideProgram()
     m_process.waitForFinished();
 }
 
-QStringList SideProgram::await(const QString &word)
+QStringList SideProgram::await(const QString &word, int patienceMs)
 {
     QStringList words;
-    const bool told = VirtualDisplay::waitUntil([&] {
-        m_process.waitForReadyRead(10);
-        while (words.isEmpty() && m_process.canReadLine()) {
-            const QStringList line = QString::fromUtf8(m_process.readLine()).simplified().split(' ');
-            if (line.first() == word)
-                words = line;
-        }
-        return !words.isEmpty() || m_process.state() == QProcess::NotRunning;
-    });
-    return told ? words : QStringList();
+    QString skipped;
+    const bool told = VirtualDisplay::waitUntil(
+        [&] {
+            m_process.waitForReadyRead(10);
+            while (words.isEmpty() && m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).simplified();
+                if (line.section(' ', 0, 0) == word)
+                    words = line.split(' ');
+                else
+                    skipped = line;
+            }
+            return !words.isEmpty() || m_process.state() == QProcess::NotRunning;
+        },
+        patienceMs);
+    if (!words.isEmpty())
+        return words;
+    const QString last =
+        skipped.isEmpty() ? QString() : QString("; the last other line: \"%1\"").arg(skipped);
+    if (!told)
+        m_silence = QString("the program is still running but wrote no line beginning with \"%1\"").arg(word);
+    else if (m_process.exitStatus() == QProcess::CrashExit)
+        m_silence = "the program ended by a signal";
+    else
+        m_silence = QString("the program ended with code %1").arg(m_process.exitCode());
+    m_silence += last;
+    return {};
 }
 
 bool SideProgram::isThisProcess()
 {
     return QCoreApplication::arguments().value(1) == option;
+}
+
+void SideProgram::tell(const QString &line)
+{
+    static std::mutex writing;
+    const std::string whole = line.toStdString() + '\n';
+    const std::lock_guard guard(writing);
+    std::cout << whole << std::flush;
 }
 
 int SideProgram::work()

@@ -23,13 +23,18 @@ public:
     SideProgram(const QString &part, const VirtualDisplay &display, const QString &folder = {});
     ~SideProgram();
 
-    // The words of the next line that begins with this word; none once the program has ended.
-    QStringList await(const QString &word);
+    // The words of the next line that begins with this word; none once the program has ended, or when it
+    // wrote no such line in time. silence() then tells which.
+    QStringList await(const QString &word, int patienceMs = VirtualDisplay::patienceMs);
+    QString silence() const { return m_silence; }
 
     // The other side, for main().
     static bool isThisProcess();
     static int work();
+    // For the other side: writes a line whole and at once, from whichever thread.
+    static void tell(const QString &line);
 
 private:
     QProcess m_process;
+    QString m_silence;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int patience = 180'000;
+constexpr int patience = VirtualDisplay::patienceMs;
 constexpr QSize screenSize(1366, 768);
 
 void require(bool condition, const QString &failure)
@@ -77,7 +77,7 @@ QProcessEnvironment VirtualDisplay::environment() const
     return environment;
 }
 
-bool VirtualDisplay::waitUntil(const std::function<bool()> &condition)
+bool VirtualDisplay::waitUntil(const std::function<bool()> &condition, int patience)
 {
     for (const QDeadlineTimer deadline(patience); !deadline.hasExpired(); QThread::usleep(200)) {
         if (condition())

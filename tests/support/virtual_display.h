@@ -41,7 +41,8 @@ public:
     bool isPainted(const QPoint &point) const;
 
     // For what other processes bring about. False when even a loaded machine should long have done it.
-    [[nodiscard]] static bool waitUntil(const std::function<bool()> &condition);
+    static constexpr int patienceMs = 180'000;
+    [[nodiscard]] static bool waitUntil(const std::function<bool()> &condition, int patience = patienceMs);
 
 private:
     void mapScreen();

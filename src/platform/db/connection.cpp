@@ -53,7 +53,18 @@ void watchForSilence(int socket)
     set(IPPROTO_TCP, TCP_USER_TIMEOUT, 30'000);
 }
 
+Connection::ServerCheck &serverCheck()
+{
+    static Connection::ServerCheck check;
+    return check;
+}
+
 } // namespace
+
+void Connection::setServerCheck(ServerCheck check)
+{
+    serverCheck() = std::move(check);
+}
 
 Connection::Connection() : m_handle(mysql_init(nullptr)), m_statements(cachedStatements)
 {
@@ -90,13 +101,21 @@ bool Connection::open(const ConnectOptions &options)
                             database.isEmpty() ? nullptr : database.constData(),
                             options.port > 0 ? options.port : defaultPort,
                             local ? address.constData() : nullptr, CLIENT_FOUND_ROWS | CLIENT_MULTI_RESULTS))
-        return noteFailure();
+        return noteRefusal(options);
 
     // A program that we start must not keep our session, and with it our locks, alive.
     fcntl(mysql_get_socket(m_handle), F_SETFD, FD_CLOEXEC);
     if (!local)
         watchForSilence(mysql_get_socket(m_handle));
-    return std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); });
+    if (!std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); }))
+        return false;
+    if (const ServerCheck &check = serverCheck()) {
+        if (const QString wrong = check(this, options); !wrong.isEmpty()) {
+            m_error = DbError{DbError::general, wrong};
+            return false;
+        }
+    }
+    return true;
 }
 
 int Connection::silenceLimit(const ConnectOptions &options)
@@ -168,6 +187,16 @@ qint64 Connection::affectedRows() const
 qint64 Connection::insertId() const
 {
     return qint64(mysql_insert_id(m_handle));
+}
+
+bool Connection::noteRefusal(const ConnectOptions &options)
+{
+    noteFailure();
+    if (const ServerCheck &check = serverCheck(); check && !m_error.isLostServer()) {
+        if (const QString wrong = check(nullptr, options); !wrong.isEmpty())
+            m_error.text = wrong + " (" + m_error.text + ')';
+    }
+    return false;
 }
 
 bool Connection::noteFailure()

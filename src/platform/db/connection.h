@@ -4,6 +4,8 @@
 
 #include <QCache>
 
+#include <functional>
+
 // One session on the server, with our settings and its recently used prepared statements.
 class Connection
 {
@@ -13,6 +15,12 @@ public:
     Q_DISABLE_COPY_MOVE(Connection)
 
     [[nodiscard]] bool open(const ConnectOptions &options);
+    // Asked of every connection once it is open, the first and each one after a loss, and of every refusal
+    // (`opened` is null then): why the server that answered is not the one meant, or nothing. The open then
+    // fails with that text. For a caller that must not work on a server that has taken another's place at
+    // its address, nor take its refusal for that of the server meant.
+    using ServerCheck = std::function<QString(Connection *opened, const ConnectOptions &)>;
+    static void setServerCheck(ServerCheck check);
     // In seconds, what the options or else the installation give.
     static int silenceLimit(const ConnectOptions &options);
 
@@ -36,6 +44,7 @@ public:
 
 private:
     bool noteFailure();
+    bool noteRefusal(const ConnectOptions &options);
 
     MYSQL *m_handle;
     QCache<QString, Statement> m_statements;

@@ -46,10 +46,10 @@ void w_tips::makeCard()
     units::make<Picture>({48, 44, 215, 176}, card, "提示.gif");
 
     st_title = units::make<Label>({300, 68, 950, 76}, card);
-    st_title->setFont(fonts::font("宋体", -11, 700, false, true));
+    st_title->setFont(fonts::font("宋体", -9, 400, false, true));
     st_title->setTextColor(blue);
     st_tips = units::make<Label>({300, 190, 950, 460}, card);
-    st_tips->setFont(fonts::standard(10));
+    st_tips->setFont(fonts::font("Arial", -9));
     st_tips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     st_tips->setTextColor(colors::rgb(0, 128, 128));
     st_tips->setCursor(Qt::WhatsThisCursor);

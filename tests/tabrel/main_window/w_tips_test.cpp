@@ -1,4 +1,5 @@
 #include "platform/core/ini.h"
+#include "platform/report/fonts.h"
 #include "platform/ui/controls.h"
 #include "support/shop_test.h"
 #include "tabrel/main_window/w_tips.h"
@@ -44,6 +45,22 @@ TEST_F(Tips, pagesRoundAndRemembersTheTipAndTheChoice)
     });
     EXPECT_EQ(stored("tips_num"), "2");
     EXPECT_EQ(stored("tips"), "0");
+}
+
+// The title is the window's 9-point face, plain and underlined; the text a sans face of the same size.
+TEST_F(Tips, theTipIsInTheSmallFaces)
+{
+    visit([](w_tips &tips) {
+        const QFont small = fonts::standard(9);
+        const QFont title = tips.st_title->font();
+        EXPECT_EQ(std::tuple(title.pixelSize(), title.bold(), title.underline()),
+                  std::tuple(small.pixelSize(), false, true));
+        const QFont text = tips.st_tips->font();
+        EXPECT_EQ(std::tuple(text.pixelSize(), text.bold()), std::tuple(small.pixelSize(), false));
+        const QString face = QFontInfo(text).family();
+        EXPECT_TRUE(face == "Arial" || face == QFontInfo(small).family()) << face.toStdString();
+        tips.close();
+    });
 }
 
 TEST_F(Tips, onlyTheAdministratorReachesTheMenuManager)

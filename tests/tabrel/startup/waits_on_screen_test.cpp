@@ -20,7 +20,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -43,7 +42,7 @@ qint64 now()
 // message before its box opens.
 void tell(const QString &what)
 {
-    std::cout << "at " << now() << ' ' << what.toStdString() << std::endl;
+    SideProgram::tell(QString("at %1 %2").arg(now()).arg(what));
 }
 
 class PointerReport
@@ -269,7 +268,7 @@ void WaitsOnScreen::expectTheSignInsWaitShown(const QString &part)
     const qint64 told = now();
     const auto seen = screen.stop();
     keep(screen.midway(), QString(part).replace(' ', '_') + "_waiting_at_the_sign_in");
-    ASSERT_FALSE(title.isEmpty()) << "the program ended without a message";
+    ASSERT_FALSE(title.isEmpty()) << "no message: " << side->silence().toStdString();
 
     EXPECT_LT(told - enter, (timeLimit + 2) * 1000);
     EXPECT_LT(longestBelow(seen, 0.9, enter, told), briefly) << "ms without the window on the screen";
@@ -295,7 +294,7 @@ TEST_F(WaitsOnScreen, theClassicFramesTipsComeAfterTheMessageThatItsModulesCanno
     server.pause();
     display.press("Return");
     const QString title = awaitMessage();
-    ASSERT_FALSE(title.isEmpty()) << "the program ended without a message";
+    ASSERT_FALSE(title.isEmpty()) << "no message: " << side->silence().toStdString();
     display.waitForWindow(title);
     std::this_thread::sleep_for(std::chrono::milliseconds(briefly / 2));
     display.waitForWindow(title);
@@ -354,7 +353,7 @@ TEST_F(WaitsOnScreen, theClassicExitShowsTheFrameWithoutTheClosedQuestionWhileIt
     keep(display.screen(), "classic_exit_before");
     server.pause();
     display.press("alt+F4");
-    ASSERT_EQ(awaitMessage(), "确认");
+    ASSERT_EQ(awaitMessage(), "确认") << side->silence().toStdString();
     const QRect place = display.waitForWindow("确认");
     const QImage question = display.screen().copy(place);
     keep(question, "classic_exit_question");

@@ -64,6 +64,8 @@ void w_edit_base::connectForm()
 void w_edit_base::connectLookup()
 {
     lookup->nameInset = 4;
+    // The form's name columns give way to their codes whatever its style.
+    lookup->namesInRows = true;
     lookup->auxiliaryMargin = 60;
     lookup->onCellEntered.replace([this] { isGrid() ? ue_showcx_morerow() : ue_showcx(); });
     lookup->onTyped.replace([this] { ue_retrieve(); });

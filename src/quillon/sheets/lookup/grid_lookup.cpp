@@ -58,7 +58,8 @@ GridLookup::Source *GridLookup::sourceOf(const QString &column)
 
 void GridLookup::prepare(Shape shape)
 {
-    m_showsNames = shape == Shape::Form;
+    m_shape = shape;
+    m_showsNames = shape == Shape::Form || namesInRows;
     const QString column = m_grid.currentRow() > 0 ? m_grid.currentColumn() : QString();
     const bool isAuxiliary = column_tags::hasAuxiliaryValues(m_grid, column);
     const bool isConfigured = column_tags::hasConfiguredList(m_grid, column);
@@ -155,7 +156,7 @@ void GridLookup::focusLeft()
 {
     if (m_grid.window()->focusWidget() == &m_grid)
         return;
-    enterCell(m_showsNames ? Shape::Form : Shape::Rows, false, false);
+    enterCell(m_shape, false, false);
     showNames(m_grid.hasPendingText() ? m_grid.currentColumn() : QString());
 }
 

@@ -59,6 +59,8 @@ public:
     QString is_col;        // the last of them that has a lookup
     QString is_data;       // the text last typed into such a column
     bool ib_found = false; // while set, typing shows no list
+    // A grid of rows, too, shows names over its code columns, as a form does.
+    bool namesInRows = false;
 
 private:
     struct Source {
@@ -75,5 +77,6 @@ private:
 
     std::list<Source> m_configured;
     std::list<Source> m_auxiliary;
+    Shape m_shape = Shape::Form;
     bool m_showsNames = false;
 };

@@ -30,7 +30,7 @@ protected:
             "'王五')");
     }
 
-    // Not modal, so that a test reads from top to bottom.
+    // Not modal, so that a test reads from top to bottom. Without a definition, the form has the list's.
     void open(int row = 1, const QString &definition = "d_test_edit_people")
     {
         list.retrieve();
@@ -42,7 +42,10 @@ protected:
         made->is_key_column = "person_bm";
         made->is_key_cnname = "person_mc";
         form = made->dw_browse;
-        form->setDefinition(definition);
+        if (definition.isEmpty())
+            form->setDefinition(list.definition());
+        else
+            form->setDefinition(definition);
         form->shareFrom(list);
         form->scrollToRow(row);
         window = widgets::open(std::move(made), Parcel::of<RowStore *>(&list));
@@ -273,6 +276,46 @@ TEST_F(EditWindow, AGridOffersItsLookupsInTheCurrentRowAndSavesEveryRow)
     EXPECT_TRUE(window->lookup->cb_cx->isVisible() && !window->lookup->cb_sel->isVisible());
     click("保存");
     EXPECT_EQ(stored(), "Q1张三,P2赵六,P3王五");
+}
+
+// Whatever the form's style, a click on the name of a code column shows the code in its place with the
+// cursor in it, and the name covers the code again once the cursor leaves the form.
+TEST_F(EditWindow, AClickedNameGivesWayToItsCodeInEveryStyle)
+{
+    run("insert into dept_tbl (dept_bm, dept_mc) values ('0', '销售部')");
+    run("update person_tbl set bz = '0'");
+    for (const QString style : {"grid", "tabular", "freeform"}) {
+        list.setDefinition(views::definition(QString(R"json({"style": "%1", "table": "person_tbl",
+            "select": ["select p.id, person_bm, p.bz, d.dept_mc as dept_bm_mc, person_mc, p.memory_code",
+                       "from person_tbl p left join dept_tbl d on d.dept_bm = p.bz order by person_bm"],
+            "columns": [
+                {"name": "id", "type": "long", "key": true, "identity": true},
+                {"name": "person_bm", "type": "char(30)", "title": "编码", "width": 500},
+                {"name": "dept_bm", "dbName": "bz", "type": "char(4)", "title": "部门", "width": 500, "tag": "5"},
+                {"name": "dept_bm_mc", "type": "char(60)", "updatable": false, "title": "部门", "width": 500,
+                 "visible": false, "tab": 0},
+                {"name": "person_mc", "type": "char(30)", "title": "姓名", "width": 500},
+                {"name": "memory_code", "type": "char(30)"}]})json")
+                                                 .arg(style)));
+        open(1, {});
+        window->lookup->add({"dept_bm", "dept_bm", "d_dept_list", "dept_mc", "dept_bm;dept_mc;memory_code"});
+        auto *other = units::make<LineEdit>({2700, 1700, 300, 90}, window.data());
+        other->show();
+        widgets::focus(other);
+        widgets::focus(form);
+        const auto showsName = [this] {
+            return form->object("dept_bm_mc")->visible && !form->object("dept_bm")->visible;
+        };
+        EXPECT_TRUE(showsName()) << qPrintable(style);
+        views::click(*form, 1, "dept_bm_mc");
+        EXPECT_FALSE(showsName()) << qPrintable(style);
+        EXPECT_EQ(form->currentColumn(), "dept_bm") << qPrintable(style);
+        EXPECT_TRUE(window->lookup->cb_cx->isVisible()) << qPrintable(style);
+        widgets::screenshot(window, "w_edit_base_code_shown_" + style);
+        widgets::focus(other);
+        EXPECT_TRUE(showsName()) << qPrintable(style);
+        window->close();
+    }
 }
 
 TEST_F(EditWindow, EachDropDownGetsTheValuesOfItsOwnList)
