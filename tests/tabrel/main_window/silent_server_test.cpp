@@ -289,6 +289,46 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
 }
 
+// The answer to a note's commit is lost, and then the server stops, or dies: the next step, which first
+// finds out, says so once within one limit and keeps the note on the screen; the step after the server is
+// back finds out, and the note is stored once.
+TEST_F(SilentServer, findingOutALostCommitFromAStoppedOrDeadServerSaysSoOnceAndKeepsTheNote)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
+    const auto save = [&] { toolbar::click(*note.dw_toolbar, "保存"); };
+    CommitCutter network(server.socketPath());
+    for (const bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead" : "stopped");
+        delivery_notes::fill(note, "张三商店", 2);
+        network.cutNextSave(CommitCutter::Lost::Answer);
+        save();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+        qint64 ms = 0;
+        if (dead) {
+            server.kill();
+            QElapsedTimer taken;
+            taken.start();
+            save();
+            ms = taken.elapsed();
+            server.start();
+        } else {
+            ms = whileSilent(save);
+        }
+        EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        const QStringList told = dialogs.takeTexts();
+        ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+        EXPECT_TRUE(told[0].contains(DbError::lostServerText)) << qPrintable(told[0]);
+        EXPECT_TRUE(told[0].endsWith("上次的保存是否已经完成还不知道，修改仍在屏幕上。"))
+            << qPrintable(told[0]);
+        EXPECT_TRUE(note.isOpen());
+        EXPECT_EQ(note.dw_detail->text(2, "cp_mc"), "产品2");
+        save();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
+    }
+    EXPECT_EQ(shop.value("select count(*) from vrn_main_tbl"), Value(2));
+}
+
 TEST_F(SilentServer, aClassicTreeThatCannotBeReadShowsTheDatabasesMessage)
 {
     auto *frame = widgets::open(std::make_unique<w_frame>());
