@@ -419,7 +419,8 @@ bool Transaction::commit()
         if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost) {
             const QString what = d->what.isEmpty() ? QString("保存") : d->what;
             if (!token) {
-                d->error.text = "提交时与数据库的连接中断，请核对数据是否已经" + what + "。";
+                d->error.text =
+                    "提交时与数据库的连接中断，请核对数据是否已经" + what + "。\n" + d->error.text;
                 d->error.unanswered = true;
             } else if (noteLostCommit(*token, what).told) {
                 d->error.text = DbError::unansweredText(what);

@@ -39,7 +39,9 @@ void n_treeview::ue_save()
         sqlca().rollback();
         if (written)
             dialogs::message("ERROR", sqlca().error().text);
-        dialogs::message("错误信息", "数据未能保存!", dialogs::Icon::Stop);
+        // A commit whose answer was lost may have stored it; the next step finds out.
+        if (!written || !sqlca().error().unanswered)
+            dialogs::message("错误信息", "数据未能保存!", dialogs::Icon::Stop);
         return;
     }
     ids_buffer.markSaved();

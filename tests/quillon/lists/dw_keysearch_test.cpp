@@ -1,3 +1,4 @@
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/list_fixture.h"
 #include "support/commit_cutter.h"
@@ -36,9 +37,10 @@ TEST_F(ListEditing, AFailedCommitKeepsTheChangesForTheNextSave)
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(list->ue_save(), 1);
-    EXPECT_EQ(dialogs.lastText(), "保存失败。修改仍在屏幕上，数据库恢复后可以再次保存。");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(storedIds(), "1,2,3");
     EXPECT_EQ(list->ue_save(), 0);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({unanswered_commit::settledText("保存", false), "保存成功!"}));
     EXPECT_EQ(storedIds(), "2,3,4");
 }
 

@@ -1,3 +1,4 @@
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/trees/n_treeview.h"
 #include "quillon/trees/ou_tvdw.h"
 #include "support/commit_cutter.h"
@@ -156,8 +157,10 @@ TEST_F(DataTrees, theEditableTreeRepeatsAFailedSave)
     network.cutNextSave(CommitCutter::Lost::Request);
     editable->ue_save();
     EXPECT_EQ(dialogs.messages.value(0).title, "ERROR");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     editable->ue_save();
-    EXPECT_EQ(dialogs.takeTexts().mid(1), (QStringList{"数据未能保存!", "数据保存成功!"}));
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{unanswered_commit::settledText("保存", false), "数据保存成功!"}));
     EXPECT_EQ(value("select name from node_tbl where code = 'M' and pid = '0'"), Value("丁"));
 }
 

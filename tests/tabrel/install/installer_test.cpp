@@ -56,11 +56,15 @@ TEST_F(InstallerTest, aNewAccountSetHasEveryTemplateAndEverySeedRow)
     made.sort();
     templates.sort();
     EXPECT_EQ(made, templates);
-    // Fails for a row that is seeded into a template whose rows are not copied.
-    for (const QString &table : set_templates::tables())
+    // Fails for a row that is seeded into a template whose rows are not copied. The tokens are the set's
+    // own, of its last commit.
+    for (const QString &table : set_templates::tables()) {
+        if (table == "commit_token")
+            continue;
         EXPECT_EQ(central.value("select count(*) from " + set + '.' + table),
                   central.value("select count(*) from " + table))
             << table.toStdString();
+    }
     EXPECT_TRUE(secrets::verifyPassword(
         "683",
         central.value("select pwd from " + set + ".bas_operators where code_operator = '9999'").toText()));

@@ -29,7 +29,9 @@ QStringList snapshot()
     for (const ValueList &name : names.value()) {
         const QString table = name[0].toText();
         QStringList rows{sqlca().selectRow("show create table " + table)[1].toText()};
-        const auto all = sqlca().selectAll("select * from " + table);
+        // The tokens of commits are the connection's own bookkeeping.
+        const auto all =
+            sqlca().selectAll("select * from " + table + (table == "commit_token" ? " limit 0" : ""));
         for (const ValueList &row : all.value()) {
             QStringList fields;
             for (const Value &value : row)
@@ -43,7 +45,7 @@ QStringList snapshot()
 }
 
 // The set as mariadb-dump writes it, less what two equal sets may differ in: the comments, which name the
-// server and the time, and the tables' next AUTO_INCREMENT values.
+// server and the time, the tables' next AUTO_INCREMENT values, and the tokens of the commits that made them.
 QStringList dump()
 {
     DatabaseBackup backup;
@@ -55,7 +57,11 @@ QStringList dump()
     QFile::remove(*file);
     text.remove(QRegularExpression(" AUTO_INCREMENT=\\d+"));
     QStringList lines = text.split('\n');
-    lines.removeIf([](const QString &line) { return line.startsWith("--"); });
+    static const QRegularExpression token("^\\('[0-9a-f]{32}','[-0-9: ]+'\\)[,;]$");
+    lines.removeIf([](const QString &line) {
+        return line.startsWith("--") || line.startsWith("INSERT INTO `commit_token`") ||
+               token.match(line).hasMatch();
+    });
     return lines;
 }
 
@@ -102,6 +108,18 @@ protected:
         return dump();
     }
 
+    // A connection to sqlca's set as the older release wrote it: without the tokens of commits, whose table
+    // such a set lacks.
+    Transaction &olderRelease()
+    {
+        if (!m_older.isConnected() || m_older.database() != sqlca().database()) {
+            ConnectOptions options = sqlca().connectOptions().value();
+            options.commitTokens = false;
+            EXPECT_TRUE(m_older.connect(options)) << m_older.error().text.toStdString();
+        }
+        return m_older;
+    }
+
     // A set of the older release, which sqlca is connected to.
     void openOldSet()
     {
@@ -111,9 +129,9 @@ protected:
         QFile fixture(":/fixtures/old_set.sql");
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
         for (const QString &statement : sql::statements(QString::fromUtf8(fixture.readAll())))
-            ASSERT_TRUE(sqlca().executeImmediate(statement))
-                << statement.toStdString() << sqlca().error().text.toStdString();
-        ASSERT_TRUE(sqlca().commit());
+            ASSERT_TRUE(olderRelease().executeImmediate(statement))
+                << statement.toStdString() << olderRelease().error().text.toStdString();
+        ASSERT_TRUE(olderRelease().commit());
     }
 
     // An old set in the account's list as 老账套, whose operators sign in with 683.
@@ -164,8 +182,9 @@ protected:
     {
         central.run("insert into user_database_tbl values (?, ?, '老账套', '')",
                     {CentralSchema::account, sqlca().database()});
-        ASSERT_TRUE(sqlca().execute("update bas_operators set pwd = ?", {secrets::hashPassword("683")}) &&
-                    sqlca().commit());
+        ASSERT_TRUE(
+            olderRelease().execute("update bas_operators set pwd = ?", {secrets::hashPassword("683")}) &&
+            olderRelease().commit());
         boot::write("aly_acc", CentralSchema::account);
         ini::write("reportphset.ini", "app_env", "tips", "0");
     }
@@ -188,6 +207,9 @@ protected:
         ASSERT_TRUE(upgrade.awaitLockWait(*holder));
         upgrade.kill();
     }
+
+private:
+    Transaction m_older;
 };
 
 TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
@@ -622,10 +644,11 @@ TEST_F(Upgrade, aSetOfTheOlderReleaseIsRefusedAtTheSignInUntilItIsUpgraded)
 TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
 {
     ASSERT_NO_FATAL_FAILURE(listOldSet());
-    ASSERT_TRUE(sqlca().execute("delete from pub_t_func where funcname = '账套控制'") &&
-                sqlca().execute(
-                    "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')") &&
-                sqlca().commit());
+    Transaction &older = olderRelease();
+    ASSERT_TRUE(
+        older.execute("delete from pub_t_func where funcname = '账套控制'") &&
+        older.execute("insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')") &&
+        older.commit());
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), true);
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), false);
@@ -757,7 +780,8 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
         }
         ASSERT_NO_FATAL_FAILURE(openOldSet());
         for (const QString &statement : each.prepare)
-            ASSERT_TRUE(sqlca().executeImmediate(statement) && sqlca().commit()) << statement.toStdString();
+            ASSERT_TRUE(olderRelease().executeImmediate(statement) && olderRelease().commit())
+                << statement.toStdString();
         const UpgradeResult result = f_autoupdate();
         EXPECT_EQ(result.outcome, each.outcome);
         EXPECT_THAT(result.reason.toStdString(), testing::StartsWith(each.reason.toStdString()));

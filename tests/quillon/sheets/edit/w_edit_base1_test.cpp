@@ -1,6 +1,7 @@
 #include "quillon/sheets/edit/w_edit_base1.h"
 
 #include "platform/ui/geometry.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/record/record.h"
@@ -213,9 +214,9 @@ TEST_F(LegacyEdit, ARefusedOrUncommittedSaveKeepsTheRecordForAnotherTry)
     network.cutNextSave(CommitCutter::Lost::Request);
     EXPECT_EQ(window->ue_save(), -1);
     EXPECT_EQ(form->rowState(3), RowState::NewChanged);
-    EXPECT_EQ(dialogs.lastText(), "保存失败。修改仍在屏幕上，数据库恢复后可以再次保存。");
-    dialogs.takeTexts();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(window->ue_save(), 1);
+    EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("保存", false));
     EXPECT_EQ(window->savedAs, QList<int>({-1, -1, 1}));
     EXPECT_EQ(stored(), "KH0001东方商行,KH0002西湖百货,KH0005南山");
     EXPECT_EQ(series(), 5);
