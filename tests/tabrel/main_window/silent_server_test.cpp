@@ -297,6 +297,8 @@ TEST_F(SilentServer, findingOutALostCommitFromAStoppedOrDeadServerSaysSoOnceAndK
     auto *frame = widgets::open(std::make_unique<w_main2>());
     auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
     const auto save = [&] { toolbar::click(*note.dw_toolbar, "保存"); };
+    // The set is the suite's, with what its other tests have stored.
+    const qint64 before = shop.value("select count(*) from vrn_main_tbl").toInteger();
     CommitCutter network(server.socketPath());
     for (const bool dead : {false, true}) {
         SCOPED_TRACE(dead ? "dead" : "stopped");
@@ -326,7 +328,7 @@ TEST_F(SilentServer, findingOutALostCommitFromAStoppedOrDeadServerSaysSoOnceAndK
         save();
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
     }
-    EXPECT_EQ(shop.value("select count(*) from vrn_main_tbl"), Value(2));
+    EXPECT_EQ(shop.value("select count(*) from vrn_main_tbl").toInteger(), before + 2);
 }
 
 TEST_F(SilentServer, aClassicTreeThatCannotBeReadShowsTheDatabasesMessage)
