@@ -440,6 +440,11 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
          "导入工具栏失败（找不到文件 pub_t_funcmeth.txt）",
          {"导入工具栏失败"},
          [&] { writeFiles(); }},
+        {"a template of the tables that the set lacks cannot be read",
+         [&] { central.run("rename table bill_info to bill_info_away"); },
+         "补建本版本的表和单据设置时出错",
+         {},
+         [&] { central.run("rename table bill_info_away to bill_info"); }},
     };
     for (const Cut &cut : cuts) {
         SCOPED_TRACE(cut.where);
