@@ -66,9 +66,10 @@ bool addColumns(Transaction &db, const QString &central, const QString &table, c
     if (!definition)
         return false;
     const QHash<QString, QString> columns = columnDefinitions(*definition);
+    // Another program may add the same meanwhile.
     QStringList added;
     for (const QString &name : names)
-        added << "add column " + columns.value(name.toLower());
+        added << "add column if not exists " + columns.value(name.toLower());
     return db.executeImmediate("alter table " + quoted(table) + ' ' + added.join(", "));
 }
 
