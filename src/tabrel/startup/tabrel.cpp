@@ -89,8 +89,7 @@ void refuse(SetState state)
 
 // The windows read and every save writes tables and columns that a set made, restored or upgraded before
 // they came may lack, and would fail on them; so they are made now, with the rights of the program's
-// database user. False, after saying why,
-// when they could not be.
+// database user. False, after saying why, when they could not be.
 bool completeSet()
 {
     QStringList lacking;
