@@ -4,8 +4,10 @@
 #include "business/list_support.h"
 #include "business/master_data/master_import.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/list/split_bar.h"
+#include "quillon/transfer/pub_w_process.h"
 
 REGISTER_WINDOW(w_cp);
 REGISTER_WINDOW(w_kh);
@@ -103,14 +105,29 @@ void MasterList::ue_restoreformat()
     retrieveCategory();
 }
 
+// The save of what was read goes on under the progress window of the reading, which goes only when the
+// outcome is told.
+void MasterList::ue_import()
+{
+    const pub_w_process::KeptOpen untilSaved;
+    w_lb_rela_base::ue_import();
+}
+
 void MasterList::ue_afterimport()
 {
-    dw_browse->of_delrows_allnew(); // the empty lines of the sheet
-    const int count = dw_browse->changedCount();
-    const std::optional<QString> problem = saveImportedRows(*dw_browse, m_kind);
-    // Without them the list is as it was; it needs no read, which a lost server would fail again.
-    if (problem)
-        dw_browse->revertChanges();
+    int count = 0;
+    std::optional<QString> problem;
+    {
+        const WaitPointer busy;
+        pub_w_process::begin("保存导入的数据");
+        dw_browse->of_delrows_allnew(); // the empty lines of the sheet
+        count = dw_browse->changedCount();
+        problem = saveImportedRows(*dw_browse, m_kind);
+        // Without them the list is as it was; it needs no read, which a lost server would fail again.
+        if (problem)
+            dw_browse->revertChanges();
+        pub_w_process::endNow();
+    }
     dialogs::message("提示",
                      problem ? "没有导入任何数据。\n" + *problem : QString("导入成功，共 %1 条").arg(count));
 }
