@@ -15,10 +15,11 @@ namespace {
 using Problem = std::optional<QString>;
 
 // Where each part of the save lies on the progress bar, in percent: the three passes over the rows, the
-// memory codes, and the writing, which takes by far the longest.
-constexpr int checkedAt = 30;
-constexpr int codedAt = 35;
-constexpr int writtenAt = 98;
+// memory codes, and the writing, which takes by far the longest, and then reads what was stored.
+constexpr int checkedAt = 15;
+constexpr int codedAt = 20;
+constexpr int sentAt = 85;
+constexpr int writtenAt = 99;
 
 // "检查 1200 / 200000" on the progress window, about a hundred times a part however many rows there are.
 void showStep(const QString &what, qsizetype done, qsizetype total, int fromPercent, int toPercent)
@@ -68,8 +69,11 @@ public:
         }
         pub_w_process::advance("生成助记码", Decimal::fromUnits(checkedAt, 2));
         business::fillMemoryCodes(m_list, m_kind.nameColumn);
-        const auto written = [](qsizetype sent, qsizetype total) {
-            showStep("保存", sent, total, codedAt, writtenAt);
+        const auto written = [](WriteStage stage, qsizetype done, qsizetype total) {
+            if (stage == WriteStage::Sending)
+                showStep("保存", done, total, codedAt, sentAt);
+            else
+                showStep("核对", done, total, sentAt, writtenAt);
         };
         if (!m_list.writeWithProgress(written))
             return m_list.lastError().text;

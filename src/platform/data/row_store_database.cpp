@@ -13,7 +13,7 @@ DbError noTransaction()
 }
 
 // The error, if the changes could not be sent.
-std::optional<DbError> sendChanges(StoreState &state, const RowWriter::Progress &progress = {})
+std::optional<DbError> sendChanges(StoreState &state, const WriteProgress &progress = {})
 {
     state.error = {};
     if (!state.store->hasChanges())
@@ -114,7 +114,7 @@ bool RowStore::write()
     return writeWithProgress({});
 }
 
-bool RowStore::writeWithProgress(const std::function<void(qsizetype sent, qsizetype total)> &progress)
+bool RowStore::writeWithProgress(const WriteProgress &progress)
 {
     const std::shared_ptr<StoreState> state = d;
     if (!state->acceptAllInput())

@@ -30,7 +30,7 @@ std::optional<QString> quotedPath(const QString &path)
 
 } // namespace
 
-RowWriter::RowWriter(Transaction &db, const Definition &definition, RowSet &rows, Progress progress)
+RowWriter::RowWriter(Transaction &db, const Definition &definition, RowSet &rows, WriteProgress progress)
     : m_db(db), m_definition(definition), m_rows(rows), m_progress(std::move(progress))
 {}
 
@@ -50,26 +50,28 @@ bool RowWriter::write()
     for (const Slot slot : deleted) {
         if (!remove(slot))
             return false;
-        tell(++sent, total);
+        tell(WriteStage::Sending, ++sent, total);
     }
     for (const Slot slot : changed) {
         if (!(isNew(m_rows.state(slot)) ? insert(slot) : update(slot)))
             return false;
-        tell(++sent, total);
+        tell(WriteStage::Sending, ++sent, total);
     }
     for (size_t done = 0; done < m_written.size(); done += rowsPerReadBack) {
-        if (!readBack({&m_written[done], std::min(rowsPerReadBack, m_written.size() - done)}))
+        const size_t rows = std::min(rowsPerReadBack, m_written.size() - done);
+        if (!readBack({&m_written[done], rows}))
             return false;
+        tell(WriteStage::ReadingBack, qsizetype(done + rows), qsizetype(m_written.size()));
     }
     for (const Written &row : m_written)
         takeOver(row);
     return true;
 }
 
-void RowWriter::tell(qsizetype sent, qsizetype total) const
+void RowWriter::tell(WriteStage stage, qsizetype done, qsizetype total) const
 {
     if (m_progress)
-        m_progress(sent, total);
+        m_progress(stage, done, total);
 }
 
 bool RowWriter::collectFields()

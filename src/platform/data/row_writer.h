@@ -4,7 +4,6 @@
 #include "platform/data/row_set.h"
 #include "platform/db/transaction.h"
 
-#include <functional>
 #include <span>
 
 // Sends the changes of a row set to the definition's update table.
@@ -16,10 +15,7 @@
 class RowWriter
 {
 public:
-    // Told after each row that has been sent: how many have been, of how many are to be.
-    using Progress = std::function<void(qsizetype sent, qsizetype total)>;
-
-    RowWriter(Transaction &db, const Definition &definition, RowSet &rows, Progress progress = {});
+    RowWriter(Transaction &db, const Definition &definition, RowSet &rows, WriteProgress progress = {});
 
     // Only a complete success leaves a trace in the rows: the identities, and what was stored.
     [[nodiscard]] bool write();
@@ -58,12 +54,12 @@ private:
     bool bind(const Field &field, const Value &value, ValueList &values);
     bool execute(const QString &sql, const ValueList &values);
     bool fail(DbError error);
-    void tell(qsizetype sent, qsizetype total) const;
+    void tell(WriteStage stage, qsizetype done, qsizetype total) const;
 
     Transaction &m_db;
     const Definition &m_definition;
     RowSet &m_rows;
-    const Progress m_progress;
+    const WriteProgress m_progress;
     QString m_table;
     std::vector<Field> m_fields; // the keys, the identity and the updatable columns
     QString m_fieldList;

@@ -328,6 +328,7 @@ TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBus
     EXPECT_GE(steps(saving, "检查"), 10) << qPrintable(whole);
     EXPECT_GE(steps(saving, "保存"), 10) << qPrintable(whole);
     EXPECT_TRUE(saving.contains(QString("正在处理:保存 %1 / %1").arg(count))) << qPrintable(whole);
+    EXPECT_GE(steps(saving, "核对"), 10) << qPrintable(whole);
 }
 
 TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)
