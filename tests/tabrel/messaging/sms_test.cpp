@@ -12,6 +12,7 @@
 #include "tabrel/messaging/w_kh_phone.h"
 #include "tabrel/messaging/w_post_phonemsg.h"
 
+#include <QApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -214,6 +215,8 @@ TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)
     EXPECT_EQ(counts, (QStringList{"正在处理:第 1 个号码，共 4 个", "正在处理:第 2 个号码，共 4 个"}));
     EXPECT_EQ(dialogs.lastText(), "共 4 个号码，以下 2 个没有发送（发送已取消）：\n137\n136");
     EXPECT_FALSE(windows::find("pub_w_process"));
+    // The keyboard, which the progress window took for its 取消, is back with the sending window.
+    EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
 TEST_F(Sms, NumbersAreSplitAtBothSemicolonsAndKeptAsTyped)
