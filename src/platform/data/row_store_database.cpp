@@ -13,14 +13,14 @@ DbError noTransaction()
 }
 
 // The error, if the changes could not be sent.
-std::optional<DbError> sendChanges(StoreState &state)
+std::optional<DbError> sendChanges(StoreState &state, const WriteProgress &progress = {})
 {
     state.error = {};
     if (!state.store->hasChanges())
         return std::nullopt;
     if (!state.db)
         return noTransaction();
-    RowWriter writer(*state.db, state.definition, state.rows());
+    RowWriter writer(*state.db, state.definition, state.rows(), progress);
     if (!writer.write())
         return writer.error();
     state.broadcast({StoreState::Change::Kind::State});
@@ -111,10 +111,15 @@ const ValueList &RowStore::lastArguments() const
 
 bool RowStore::write()
 {
+    return writeWithProgress({});
+}
+
+bool RowStore::writeWithProgress(const WriteProgress &progress)
+{
     const std::shared_ptr<StoreState> state = d;
     if (!state->acceptAllInput())
         return false;
-    const std::optional<DbError> failure = sendChanges(*state);
+    const std::optional<DbError> failure = sendChanges(*state, progress);
     if (!failure)
         return true;
     // Half a write is of no use, and must not stay locked while the error is on the screen.
