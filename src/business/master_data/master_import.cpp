@@ -4,6 +4,7 @@
 #include "context/context.h"
 #include "platform/data/row_store.h"
 #include "quillon/sheets/numbering/numbering.h"
+#include "quillon/transfer/pub_w_process.h"
 #include "quillon/util/string_functions.h"
 
 #include <QScopeGuard>
@@ -12,6 +13,24 @@
 namespace {
 
 using Problem = std::optional<QString>;
+
+// Where each part of the save lies on the progress bar, in percent: the three passes over the rows, the
+// memory codes, and the writing, which takes by far the longest, and then reads what was stored.
+constexpr int checkedAt = 15;
+constexpr int codedAt = 20;
+constexpr int sentAt = 85;
+constexpr int writtenAt = 99;
+
+// "检查 1200 / 200000" on the progress window, about a hundred times a part however many rows there are.
+void showStep(const QString &what, qsizetype done, qsizetype total, int fromPercent, int toPercent)
+{
+    const qsizetype every = std::max<qsizetype>(1, total / 100);
+    if (total < 1 || (done % every != 0 && done != total))
+        return;
+    const qint64 tenThousandths = fromPercent * 100 + (toPercent - fromPercent) * 100 * done / total;
+    pub_w_process::advance(QString("%1 %2 / %3").arg(what).arg(done).arg(total),
+                           Decimal::fromUnits(tenThousandths, 4));
+}
 
 class Import
 {
@@ -33,16 +52,34 @@ public:
         if (m_categories.retrieve() < 0 || !readStoredCodes())
             return sqlca().error().text;
         // Every given code is known before one is made.
-        for (const auto step : {&Import::checkValues, &Import::fileUnderCategory, &Import::giveCode}) {
-            qsizetype number = 0;
-            for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row), ++number) {
+        const int rows = m_list.changedCount();
+        const std::pair<Problem (Import::*)(int), const char *> passes[] = {
+            {&Import::checkValues, "检查"},
+            {&Import::fileUnderCategory, "归类"},
+            {&Import::giveCode, "编码"}};
+        for (int pass = 0; pass < int(std::size(passes)); ++pass) {
+            const auto [step, name] = passes[pass];
+            const int from = checkedAt * pass / int(std::size(passes));
+            const int to = checkedAt * (pass + 1) / int(std::size(passes));
+            int number = 0;
+            for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row)) {
+                ++number;
                 if (const Problem problem = (this->*step)(row))
-                    return QString("第 %1 行：%2").arg(m_sheetRows.value(number)).arg(*problem);
+                    return QString("第 %1 行：%2").arg(m_sheetRows.value(number - 1)).arg(*problem);
+                showStep(name, number, rows, from, to);
             }
         }
+        pub_w_process::advance("生成助记码", Decimal::fromUnits(checkedAt, 2));
         business::fillMemoryCodes(m_list, m_kind.nameColumn);
-        if (!m_list.write())
+        const auto written = [](WriteStage stage, qsizetype done, qsizetype total) {
+            if (stage == WriteStage::Sending)
+                showStep("保存", done, total, codedAt, sentAt);
+            else
+                showStep("核对", done, total, sentAt, writtenAt);
+        };
+        if (!m_list.writeWithProgress(written))
             return m_list.lastError().text;
+        pub_w_process::advance("提交", Decimal::fromUnits(writtenAt, 2));
         // A lost answer is found out by what only this commit wrote, at the next action.
         if (!work.commit())
             return sqlca().error().text;

@@ -5,8 +5,10 @@
 #include "business/master_data/master_import.h"
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/list/split_bar.h"
+#include "quillon/transfer/pub_w_process.h"
 
 REGISTER_WINDOW(w_cp);
 REGISTER_WINDOW(w_kh);
@@ -104,39 +106,57 @@ void MasterList::ue_restoreformat()
     retrieveCategory();
 }
 
+// The save of what was read goes on under the progress window of the reading, which goes only when the
+// outcome is told.
+void MasterList::ue_import()
+{
+    const pub_w_process::KeptOpen untilSaved;
+    w_lb_rela_base::ue_import();
+}
+
 // The import has given each row of the sheet after its titles a new row of the list, in order; the list
 // has no new rows of its own, as its records are edited in a form.
 void MasterList::ue_afterimport()
 {
-    QList<int> sheetRows;
-    int first = 0;
-    for (int row = 1; row <= dw_browse->rowCount(); ++row) {
-        const RowState state = dw_browse->rowState(row);
-        if (first == 0 && (state == RowState::New || state == RowState::NewChanged))
-            first = row;
-        if (state == RowState::NewChanged)
-            sheetRows << row - first + 2;
+    int count = 0;
+    std::optional<QString> problem;
+    bool unanswered = false;
+    {
+        const WaitPointer busy;
+        pub_w_process::begin("保存导入的数据");
+        QList<int> sheetRows;
+        int first = 0;
+        for (int row = 1; row <= dw_browse->rowCount(); ++row) {
+            const RowState state = dw_browse->rowState(row);
+            if (first == 0 && (state == RowState::New || state == RowState::NewChanged))
+                first = row;
+            if (state == RowState::NewChanged)
+                sheetRows << row - first + 2;
+        }
+        dw_browse->of_delrows_allnew(); // the empty lines of the sheet
+        count = dw_browse->changedCount();
+        // A lost answer leaves the rows on the screen until the next step has found out whether they are
+        // stored.
+        sqlca().takesPart(this, [list = QPointer(this)] {
+            return [=](bool stored) {
+                if (!stored && list)
+                    list->dw_browse->revertChanges();
+                return true;
+            };
+        });
+        sqlca().describeWrite("导入");
+        problem = saveImportedRows(*dw_browse, m_kind, sheetRows);
+        unanswered = problem && sqlca().error().unanswered;
+        // Without them the list is as it was; it needs no read, which a lost server would fail again.
+        if (problem && !unanswered) {
+            sqlca().rollback(); // of what this import has joined, should it have stopped before its work
+            dw_browse->revertChanges();
+        }
+        pub_w_process::endNow();
     }
-    dw_browse->of_delrows_allnew(); // the empty lines of the sheet
-    const int count = dw_browse->changedCount();
-    // A lost answer leaves the rows on the screen until the next step has found out whether they are stored.
-    sqlca().takesPart(this, [list = QPointer(this)] {
-        return [=](bool stored) {
-            if (!stored && list)
-                list->dw_browse->revertChanges();
-            return true;
-        };
-    });
-    sqlca().describeWrite("导入");
-    const std::optional<QString> problem = saveImportedRows(*dw_browse, m_kind, sheetRows);
-    if (problem && sqlca().error().unanswered) {
+    if (unanswered) {
         dialogs::message("提示", *problem);
         return;
-    }
-    // Without them the list is as it was; it needs no read, which a lost server would fail again.
-    if (problem) {
-        sqlca().rollback(); // of what this import has joined, should it have stopped before its work
-        dw_browse->revertChanges();
     }
     dialogs::message("提示",
                      problem ? "没有导入任何数据。\n" + *problem : QString("导入成功，共 %1 条").arg(count));

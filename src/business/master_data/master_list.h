@@ -15,6 +15,7 @@ public:
     void ue_initial_cx() override;
     void ue_refresh() override;
     void ue_restoreformat() override;
+    void ue_import() override;
     void ue_afterimport() override;
     void ue_preprint() override;
     void ue_printpreview() override;

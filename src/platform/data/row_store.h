@@ -73,6 +73,8 @@ public:
     // repeated; a failure rolls the transaction back before it is reported. An inserted row's identity can be
     // read at once.
     [[nodiscard]] bool write();
+    // As write(), telling `progress` how far it has come.
+    [[nodiscard]] bool writeWithProgress(const WriteProgress &progress);
     void markSaved(); // the written rows take what the database stored, such as its defaults
     // Back to the rows as they were read or saved: new rows go, changed and deleted ones come back.
     void revertChanges();

@@ -14,7 +14,7 @@ DbError noTransaction()
 }
 
 // The error, if the changes could not be sent.
-std::optional<DbError> sendChanges(StoreState &state)
+std::optional<DbError> sendChanges(StoreState &state, const WriteProgress &progress = {})
 {
     state.error = {};
     if (!state.store->hasChanges())
@@ -26,7 +26,7 @@ std::optional<DbError> sendChanges(StoreState &state)
         return state.db->error();
     if (!state.store || !state.store->hasChanges())
         return std::nullopt;
-    RowWriter writer(*state.db, state.definition, state.rows());
+    RowWriter writer(*state.db, state.definition, state.rows(), progress);
     if (!writer.write())
         return writer.error();
     unanswered_save::takesPartAsUsual(*state.store);
@@ -118,10 +118,15 @@ const ValueList &RowStore::lastArguments() const
 
 bool RowStore::write()
 {
+    return writeWithProgress({});
+}
+
+bool RowStore::writeWithProgress(const WriteProgress &progress)
+{
     const std::shared_ptr<StoreState> state = d;
     if (!state->acceptAllInput())
         return false;
-    const std::optional<DbError> failure = sendChanges(*state);
+    const std::optional<DbError> failure = sendChanges(*state, progress);
     if (!failure)
         return true;
     // Half a write is of no use, and must not stay locked while the error is on the screen.

@@ -30,8 +30,8 @@ std::optional<QString> quotedPath(const QString &path)
 
 } // namespace
 
-RowWriter::RowWriter(Transaction &db, const Definition &definition, RowSet &rows)
-    : m_db(db), m_definition(definition), m_rows(rows)
+RowWriter::RowWriter(Transaction &db, const Definition &definition, RowSet &rows, WriteProgress progress)
+    : m_db(db), m_definition(definition), m_rows(rows), m_progress(std::move(progress))
 {}
 
 bool RowWriter::write()
@@ -39,22 +39,39 @@ bool RowWriter::write()
     m_rows.forgetStored();
     if (!collectFields())
         return false;
-    for (const Slot slot : m_rows.buffer(Buffer::Deleted)) {
+    const SlotList &deleted = m_rows.buffer(Buffer::Deleted);
+    std::vector<Slot> changed;
+    for (const Slot slot : m_rows.live()) {
+        if (isChanged(m_rows.state(slot)))
+            changed.push_back(slot);
+    }
+    const qsizetype total = qsizetype(deleted.size() + changed.size());
+    qsizetype sent = 0;
+    for (const Slot slot : deleted) {
         if (!remove(slot))
             return false;
+        tell(WriteStage::Sending, ++sent, total);
     }
-    for (const Slot slot : m_rows.live()) {
-        const RowState state = m_rows.state(slot);
-        if (isChanged(state) && !(isNew(state) ? insert(slot) : update(slot)))
+    for (const Slot slot : changed) {
+        if (!(isNew(m_rows.state(slot)) ? insert(slot) : update(slot)))
             return false;
+        tell(WriteStage::Sending, ++sent, total);
     }
     for (size_t done = 0; done < m_written.size(); done += rowsPerReadBack) {
-        if (!readBack({&m_written[done], std::min(rowsPerReadBack, m_written.size() - done)}))
+        const size_t rows = std::min(rowsPerReadBack, m_written.size() - done);
+        if (!readBack({&m_written[done], rows}))
             return false;
+        tell(WriteStage::ReadingBack, qsizetype(done + rows), qsizetype(m_written.size()));
     }
     for (const Written &row : m_written)
         takeOver(row);
     return true;
+}
+
+void RowWriter::tell(WriteStage stage, qsizetype done, qsizetype total) const
+{
+    if (m_progress)
+        m_progress(stage, done, total);
 }
 
 bool RowWriter::collectFields()

@@ -15,7 +15,7 @@
 class RowWriter
 {
 public:
-    RowWriter(Transaction &db, const Definition &definition, RowSet &rows);
+    RowWriter(Transaction &db, const Definition &definition, RowSet &rows, WriteProgress progress = {});
 
     // Only a complete success leaves a trace in the rows: the identities, and what was stored.
     [[nodiscard]] bool write();
@@ -56,10 +56,12 @@ private:
     bool bind(const Field &field, const Value &value, ValueList &values);
     bool execute(const QString &sql, const ValueList &values);
     bool fail(DbError error);
+    void tell(WriteStage stage, qsizetype done, qsizetype total) const;
 
     Transaction &m_db;
     const Definition &m_definition;
     RowSet &m_rows;
+    const WriteProgress m_progress;
     QString m_table;
     std::vector<Field> m_fields; // the keys, the identity and the updatable columns
     QString m_fieldList;

@@ -8,7 +8,7 @@
 
 namespace http {
 
-Reply get(const QByteArray &url, std::chrono::milliseconds timeout)
+Reply get(const QByteArray &url, std::chrono::milliseconds timeout, Input input)
 {
     Reply result;
     const QUrl address = QUrl::fromEncoded(url, QUrl::StrictMode);
@@ -26,7 +26,7 @@ Reply get(const QByteArray &url, std::chrono::milliseconds timeout)
     // The transfer timeout counts silence; this one ends a server that trickles at the same limit.
     QTimer::singleShot(timeout, &wait, [reply] { reply->abort(); });
     if (!reply->isFinished())
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        wait.exec(input == Input::Held ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();

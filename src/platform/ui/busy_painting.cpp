@@ -72,3 +72,11 @@ void serveInputWhileBusy(QWidget *window)
     const InputBarrier barrier(window);
     serveDisplay();
 }
+
+void serveInputWhileWaiting(QWidget *window, const std::function<void()> &wait)
+{
+    const dispatch::HandlerScope running;
+    const dispatch::Hold postedEvents;
+    const InputBarrier barrier(window);
+    wait();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // Brings a window onto the screen as it now is, from within a handler that keeps the thread busy. What
@@ -11,3 +13,7 @@ void paintWhileBusy(QWidget *window, bool takesInput = false);
 // thread busy, so that the user can press its buttons. Input for every other window is dropped; posted
 // events and timers wait.
 void serveInputWhileBusy(QWidget *window);
+
+// Runs `wait`, which waits for something outside in an event loop of its own that takes the user's input,
+// and lets that input reach this window only, as serveInputWhileBusy() does; posted events wait.
+void serveInputWhileWaiting(QWidget *window, const std::function<void()> &wait);

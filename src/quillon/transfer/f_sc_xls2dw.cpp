@@ -135,7 +135,9 @@ int f_sc_xls2dw(DataView *pdw)
     if (!path || path->isEmpty())
         return -1;
     const auto complaint = importSheet(*pdw, *path);
-    if (complaint)
+    if (complaint) {
+        pub_w_process::endNow(); // also when a caller meant to go on under it
         dialogs::message("提示", *complaint);
+    }
     return complaint ? -1 : 1;
 }

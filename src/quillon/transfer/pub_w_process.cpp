@@ -14,6 +14,8 @@ namespace {
 constexpr int plainHeight = 320;
 constexpr int cancellableHeight = 440; // room for 取消 under the step line
 
+int keptOpen = 0;
+
 pub_w_process *openOne()
 {
     return qobject_cast<pub_w_process *>(windows::find("pub_w_process"));
@@ -43,20 +45,18 @@ pub_w_process::pub_w_process() : Window(Kind::Popup)
     st_percent->setAlignment(Qt::AlignHCenter);
     cb_cancel = units::make<Button>({1390, 316, 366, 100}, this, "取消");
     cb_cancel->hide();
-    cb_cancel->onClicked.replace([this] {
-        m_cancelRequested = true;
-        cb_cancel->setEnabled(false);
-    });
+    cb_cancel->onClicked.replace([this] { cancel(); });
+    setCancelButton(cb_cancel);
 }
 
 bool pub_w_process::begin(const QString &title)
 {
-    return open(title, false) != nullptr;
+    return open(title, std::nullopt) != nullptr;
 }
 
-bool pub_w_process::beginCancellable(const QString &title)
+bool pub_w_process::beginCancellable(const QString &title, const QString &stopping)
 {
-    return open(title, true) != nullptr;
+    return open(title, stopping) != nullptr;
 }
 
 bool pub_w_process::cancelRequested()
@@ -68,24 +68,40 @@ bool pub_w_process::cancelRequested()
     return window->m_cancelRequested;
 }
 
-pub_w_process *pub_w_process::open(const QString &title, bool cancellable)
+void pub_w_process::waitCancellable(const std::function<void()> &wait)
+{
+    if (pub_w_process *window = openOne())
+        serveInputWhileWaiting(window, wait);
+    else
+        wait();
+}
+
+pub_w_process *pub_w_process::open(const QString &title, std::optional<QString> stopping)
 {
     if (!openOne())
         windows::open("pub_w_process");
     pub_w_process *window = openOne();
     if (!window)
         return nullptr;
+    const bool cancellable = stopping.has_value();
     window->st_title->setText(title);
-    window->offerCancel(cancellable);
+    window->offerCancel(std::move(stopping));
     window->show();
     window->raise();
+    // Without 取消 there is nothing to type at, and the keyboard stays with the window beneath.
+    if (cancellable) {
+        window->activateWindow();
+        window->cb_cancel->setFocus();
+    }
     paintWhileBusy(window, cancellable);
     return window;
 }
 
-void pub_w_process::offerCancel(bool offered)
+void pub_w_process::offerCancel(std::optional<QString> stopping)
 {
+    const bool offered = stopping.has_value();
     m_cancelRequested = false;
+    m_stopping = std::move(stopping).value_or(QString());
     cb_cancel->setEnabled(true);
     cb_cancel->setVisible(offered);
     const int height = offered ? cancellableHeight : plainHeight;
@@ -106,13 +122,39 @@ void pub_w_process::advance(const QString &step, const Decimal &fraction)
 
 void pub_w_process::end()
 {
+    if (keptOpen == 0)
+        endNow();
+}
+
+void pub_w_process::endNow()
+{
     events::trigger(openOne(), "ue_close");
+}
+
+pub_w_process::KeptOpen::KeptOpen()
+{
+    ++keptOpen;
+}
+
+pub_w_process::KeptOpen::~KeptOpen()
+{
+    if (--keptOpen == 0)
+        endNow();
+}
+
+// The caller may be waiting for an answer from outside: the user sees at once that the click was taken.
+void pub_w_process::cancel()
+{
+    m_cancelRequested = true;
+    cb_cancel->setEnabled(false);
+    st_text->setText(m_stopping);
+    repaint();
 }
 
 void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
 {
     const int percent = int(std::clamp<qint64>((ad_pct * 100).rounded(0).toInteger(), 0, 100));
-    const QString step = "正在处理:" + as_text;
+    const QString step = m_cancelRequested ? m_stopping : "正在处理:" + as_text;
     // Callers report every row, and most of those reports change nothing.
     if (ad_pct > 1 || (percent == hpb_progress->value() && step == st_text->text()))
         return;

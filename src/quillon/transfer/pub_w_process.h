@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 class Button;
 class Label;
 class Panel;
@@ -20,14 +22,32 @@ public:
 
     // Opens the window, or shows it again, under this title. False when it cannot be opened.
     static bool begin(const QString &title);
-    // As begin(), with a 取消 button under the step line for a caller that can stop between its steps.
-    static bool beginCancellable(const QString &title);
-    // Whether the user has clicked 取消 since beginCancellable(). It takes the clicks that have waited
-    // while the caller was busy, so call it between steps.
+    // As begin(), with a 取消 button under the step line for a caller that can stop between its steps. The
+    // window takes the keyboard, so that Esc, or Enter or space on 取消, cancel as a click does. Once
+    // cancelled, the step line says `stopping`, such as what the caller still finishes, until the end.
+    static bool beginCancellable(const QString &title, const QString &stopping);
+    // Whether the user has cancelled since beginCancellable(). It takes the clicks and keys that have waited
+    // while the caller was busy, so call it between steps, and while waiting for something outside.
     static bool cancelRequested();
+    // Runs `wait`, which waits for something outside in an event loop of its own that takes input: the
+    // user can cancel meanwhile, and sees at once that it was taken; input for other windows is dropped.
+    static void waitCancellable(const std::function<void()> &wait);
     // Opens the window under the step's text when it is not open.
     static void advance(const QString &step, const Decimal &fraction);
+    // Closes the window, unless work that goes on under it keeps it open.
     static void end();
+    // Closes the window even so: before a message that the work has stopped.
+    static void endNow();
+
+    // While one lives, end() leaves the window open, for work that its caller's caller does under it after
+    // the last step, such as the save of what an import has read. The last one to go closes it.
+    class KeptOpen
+    {
+    public:
+        KeptOpen();
+        KeptOpen(const KeptOpen &) = delete;
+        ~KeptOpen();
+    };
 
     // The fraction runs from 0 to 1; a call with a greater one is ignored.
     void wf_progress(const Decimal &ad_pct, const QString &as_text);
@@ -40,10 +60,12 @@ public:
     Button *cb_cancel;
 
 private:
-    static pub_w_process *open(const QString &title, bool cancellable);
-    void offerCancel(bool offered);
+    static pub_w_process *open(const QString &title, std::optional<QString> stopping);
+    void offerCancel(std::optional<QString> stopping);
+    void cancel();
 
     Panel *m_frame;
     QElapsedTimer m_served;
     bool m_cancelRequested = false;
+    QString m_stopping;
 };

@@ -2,6 +2,9 @@
 
 #include "platform/db/sql_text.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 namespace set_templates {
 namespace {
 
@@ -11,9 +14,63 @@ QString quoted(const QString &name)
     return sql::quotedName(name).value_or(QString());
 }
 
-QString copyAll(const QString &central, const QString &table)
+// The select of the rows that a new set's table starts with; empty when it starts without rows.
+QString firstRows(const QString &central, const QString &table)
 {
-    return QString("insert into %2 select * from %1.%2").arg(quoted(central), quoted(table));
+    const QString all = QString("select * from %1.%2").arg(quoted(central), quoted(table));
+    if (categoryTables().contains(table))
+        return all + " where lb_bm = '000'";
+    return copiedTables().contains(table) ? all : QString();
+}
+
+// The template's CREATE TABLE statement, without its next AUTO_INCREMENT value.
+std::optional<QString> definitionOf(Transaction &db, const QString &central, const QString &table)
+{
+    const SingleRow shown =
+        db.selectRow(QString("show create table %1.%2").arg(quoted(central), quoted(table)));
+    if (!shown.ok())
+        return std::nullopt;
+    static const QRegularExpression nextValue(" AUTO_INCREMENT=\\d+");
+    return shown[1].toText().remove(nextValue);
+}
+
+// The definitions of the template's columns by their names in lower case, as its CREATE TABLE has them.
+QHash<QString, QString> columnDefinitions(const QString &definition)
+{
+    static const QRegularExpression column("^\\s+(`(?:[^`]|``)+`.*?),?$");
+    QHash<QString, QString> columns;
+    for (const QString &line : definition.split('\n')) {
+        if (const QRegularExpressionMatch match = column.match(line); match.hasMatch())
+            columns.insert(match.captured(1).section('`', 1, -2).toLower(), match.captured(1));
+    }
+    return columns;
+}
+
+// Made with its first rows in one statement, so that no cut can leave it made and empty.
+bool makeTable(Transaction &db, const QString &central, const QString &table)
+{
+    const QString rows = firstRows(central, table);
+    if (rows.isEmpty())
+        return db.executeImmediate(
+            QString("create table if not exists %2 like %1.%2").arg(quoted(central), quoted(table)));
+    const std::optional<QString> definition = definitionOf(db, central, table);
+    static const QRegularExpression create("^CREATE TABLE ");
+    return definition &&
+           db.executeImmediate(QString(*definition).replace(create, "CREATE TABLE IF NOT EXISTS ") + ' ' +
+                               rows);
+}
+
+bool addColumns(Transaction &db, const QString &central, const QString &table, const QStringList &names)
+{
+    const std::optional<QString> definition = definitionOf(db, central, table);
+    if (!definition)
+        return false;
+    const QHash<QString, QString> columns = columnDefinitions(*definition);
+    // Another program may add the same meanwhile.
+    QStringList added;
+    for (const QString &name : names)
+        added << "add column if not exists " + columns.value(name.toLower());
+    return db.executeImmediate("alter table " + quoted(table) + ' ' + added.join(", "));
 }
 
 } // namespace
@@ -122,12 +179,71 @@ bool addLaterTables(Transaction &db, const QString &central, const QString &set,
     });
 }
 
+bool addMissingTablesAndColumns(Transaction &db, const QString &central, QStringList *lacking)
+{
+    const QString marks = QStringList(tables().size(), "?").join(", ");
+    ValueList values{central};
+    for (const QString &table : tables())
+        values << table;
+    const QString lackingColumns =
+        "select lower(c.table_name), c.column_name, s.table_name is null from information_schema.columns c"
+        " left join information_schema.tables s"
+        "     on s.table_schema = database() and s.table_name = c.table_name"
+        " where c.table_schema = ? and c.table_name in (%1) and not exists (select 1"
+        "     from information_schema.columns own where own.table_schema = database()"
+        "     and own.table_name = c.table_name and own.column_name = c.column_name)"
+        " order by c.ordinal_position";
+    const auto missing = db.selectAll(lackingColumns.arg(marks), values);
+    if (!missing)
+        return false;
+    QSet<QString> wholeTables;
+    QHash<QString, QStringList> columns;
+    for (const ValueList &row : *missing) {
+        if (row[2].toInteger())
+            wholeTables.insert(row[0].toText());
+        else
+            columns[row[0].toText()] << row[1].toText();
+    }
+    if (lacking) {
+        lacking->clear();
+        for (const QString &table : tables()) {
+            if (wholeTables.contains(table))
+                *lacking << table;
+            for (const QString &column : columns.value(table))
+                *lacking << table + '.' + column;
+        }
+    }
+    return std::ranges::all_of(tables(), [&](const QString &table) {
+        if (wholeTables.contains(table))
+            return makeTable(db, central, table);
+        return !columns.contains(table) || addColumns(db, central, table, columns[table]);
+    });
+}
+
+bool addMissingDocumentKinds(Transaction &db, const QString &central)
+{
+    return std::ranges::all_of(QStringList{"columnset_tbl", "bill_info"}, [&](const QString &table) {
+        // By name, as a set's table may hold its columns in another order.
+        const auto names =
+            db.selectAll("select column_name from information_schema.columns"
+                         " where table_schema = ? and table_name = ? order by ordinal_position",
+                         {central, table});
+        if (!names)
+            return false;
+        QStringList columns;
+        for (const ValueList &name : *names)
+            columns << quoted(name[0].toText());
+        return db.execute(QString("insert into %2 (%3) select %3 from %1.%2 m where not exists"
+                                  " (select 1 from %2 own where own.bill_xh = m.bill_xh)")
+                              .arg(quoted(central), quoted(table), columns.join(", ")));
+    });
+}
+
 // Sent as text: a statement that is prepared once and run once costs two round trips.
 bool copyRows(Transaction &db, const QString &central, const QString &table)
 {
-    if (categoryTables().contains(table))
-        return db.executeImmediate(copyAll(central, table) + " where lb_bm = '000'");
-    return !copiedTables().contains(table) || db.executeImmediate(copyAll(central, table));
+    const QString rows = firstRows(central, table);
+    return rows.isEmpty() || db.executeImmediate("insert into " + quoted(table) + ' ' + rows);
 }
 
 bool copyNewPrintTemplates(Transaction &db, const QString &central)

@@ -34,6 +34,16 @@ inline constexpr const char *unfinishedMark = "tabrel: unfinished account set";
 // user who may not create tables can sign in to it.
 [[nodiscard]] bool addLaterTables(Transaction &db, const QString &central, const QString &set = {},
                                   QStringList *lacking = nullptr);
+// What the set lacks of this release's tables, each made like its template with the rows that a new set
+// starts with, and of their columns, each added as its template defines it (keys are not added). In the
+// current database; the missing tables and columns (as table.column) are named in `lacking`, when it is
+// given and the set could be read. Each table is made or widened by one statement, so a run that was
+// cut off leaves nothing half made and the next one goes on. A set that lacks nothing is not changed.
+[[nodiscard]] bool addMissingTablesAndColumns(Transaction &db, const QString &central,
+                                              QStringList *lacking = nullptr);
+// The layouts and paper settings of the document kinds that the set has none of, as a new set has them.
+// For a set made before this release's documents; a set's own kinds, and their settings, stay as they are.
+[[nodiscard]] bool addMissingDocumentKinds(Transaction &db, const QString &central);
 // The rows that the table starts with, if it has any.
 [[nodiscard]] bool copyRows(Transaction &db, const QString &central, const QString &table);
 // The master print templates above the set's max_id that it does not hold yet.

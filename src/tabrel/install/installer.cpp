@@ -6,6 +6,7 @@
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/upgrade/upgrade_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,9 +89,20 @@ void Installer::completeAccountSets()
                                      "`.user_database_tbl where database_name in"
                                      " (select schema_name from information_schema.schemata)");
     require(sets.has_value(), "list the account sets");
-    for (const ValueList &set : *sets)
-        require(set_templates::addLaterTables(m_db, m_central, set[0].toText()),
-                "complete the account set " + set[0].toText());
+    for (const ValueList &row : *sets) {
+        const QString set = row[0].toText();
+        const QString what = "complete the account set " + set;
+        require(m_db.executeImmediate("use " + sql::quotedName(set).value_or(QString())), what);
+        // What the sign-in completes in a set of this release, made here as the administrator, who may where
+        // the program's user may not. One that the upgrade has still to change gets only what every set gets.
+        const std::optional<bool> unfinished = UpgradeRun::unfinished(m_db);
+        const std::optional<bool> older = unfinished == false ? UpgradeRun::olderRelease(m_db) : false;
+        require(unfinished && older, what);
+        require(*unfinished || *older ? set_templates::addLaterTables(m_db, m_central, set)
+                                      : set_templates::addMissingTablesAndColumns(m_db, m_central),
+                what);
+    }
+    require(m_db.executeImmediate("use `" + m_central + "`"), "complete the account sets");
 }
 
 void Installer::writeUpgradeFiles(const QString &folder)

@@ -58,12 +58,14 @@ void sendEach(const QStringList &numbers, sms::Request request, n_ir_msgbox &rep
     const QString gateway = sms::gatewayAddress.value();
     const std::chrono::seconds patience(std::max(1, sms::replySeconds.value().toInt()));
     const auto closeProgress = qScopeGuard(&pub_w_process::end);
-    pub_w_process::beginCancellable("发送短信");
+    pub_w_process::beginCancellable("发送短信", "已取消，发完当前号码后停止发送");
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         pub_w_process::advance(QString("第 %1 个号码，共 %2 个").arg(i + 1).arg(numbers.size()),
                                Decimal::fromUnits(qRound64(10000.0 * double(i) / double(numbers.size())), 4));
         request.mobile = numbers[i];
-        const http::Reply reply = http::get(sms::requestUrl(gateway, request), patience);
+        http::Reply reply;
+        pub_w_process::waitCancellable(
+            [&] { reply = http::get(sms::requestUrl(gateway, request), patience, http::Input::Taken); });
         replies.internetdata(numbers[i], reply);
         const QStringList rest = numbers.mid(i + 1);
         if (rest.isEmpty())

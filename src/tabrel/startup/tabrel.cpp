@@ -87,16 +87,17 @@ void refuse(SetState state)
                      dialogs::Icon::Stop);
 }
 
-// Every save writes into tables that a set made or restored before they came may lack, and would fail on
-// them; so they are made now, with the rights of the program's database user. False, after saying why,
-// when they could not be.
+// The windows read and every save writes tables and columns that a set made, restored or upgraded before
+// they came may lack, and would fail on them; so they are made now, with the rights of the program's
+// database user. False, after saying why, when they could not be.
 bool completeSet()
 {
     QStringList lacking;
     bool made = false;
     {
         const server_action::Scope making;
-        made = set_templates::addLaterTables(sqlca(), installation::centralSchema.value(), {}, &lacking);
+        made =
+            set_templates::addMissingTablesAndColumns(sqlca(), installation::centralSchema.value(), &lacking);
     }
     if (!made && lacking.isEmpty()) {
         cannotTell();

@@ -86,13 +86,10 @@ UpgradeResult f_autoupdate()
     };
     if (start == UpgradeRun::Start::Failed)
         return ended(true);
-    // Made like their templates and only where missing, so that no step needs to record them.
-    const auto addLaterTables = [] {
-        std::ignore = set_templates::addLaterTables(sqlca(), installation::centralSchema.value());
-    };
+    const QString central = installation::centralSchema.value();
     if (start == UpgradeRun::Start::Current) {
         run.schema("alter table bas_roles add (pz_flag integer, ye_flag integer)");
-        addLaterTables();
+        std::ignore = set_templates::addMissingTablesAndColumns(sqlca(), central);
         run.endAsCurrent();
         return ended(false);
     }
@@ -111,7 +108,8 @@ UpgradeResult f_autoupdate()
         else if (!run.begin(*file))
             return ended(true);
     }
-    addLaterTables();
+    // Made like their templates and only where missing, so that no step needs to record them.
+    std::ignore = set_templates::addLaterTables(sqlca(), central);
 
     const auto parts = {upgrade_steps::reportsAndFlags, upgrade_steps::importTables, upgrade_steps::companies,
                         upgrade_steps::invoicesAndAccounts, upgrade_steps::settlementsAndCatalogue};
@@ -122,6 +120,9 @@ UpgradeResult f_autoupdate()
         if (!part(run) || run.stopped())
             break;
     }
+    // What the steps leave missing of this release: the older release's tables as its windows had them,
+    // and the tables of the steps that an exit guard passed over.
+    run.completeTables(central);
     run.finish();
     return ended(false);
 }

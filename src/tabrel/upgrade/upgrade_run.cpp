@@ -5,6 +5,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
 #include "tabrel/account_sets/catalogue_files.h"
+#include "tabrel/account_sets/set_templates.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -121,6 +122,15 @@ bool UpgradeRun::begin(const QString &backup)
     m_backup = backup;
     m_recording = true;
     return true;
+}
+
+void UpgradeRun::completeTables(const QString &central)
+{
+    if (m_outcome == Outcome::Failed || !flush())
+        return;
+    if (!set_templates::addMissingTablesAndColumns(m_db, central) ||
+        !set_templates::addMissingDocumentKinds(m_db, central) || !m_db.commit())
+        stop("补建本版本的表和单据设置时出错：" + m_db.error().text);
 }
 
 void UpgradeRun::finish()

@@ -59,6 +59,10 @@ public:
     [[nodiscard]] bool begin(const QString &backup);
     // The backup that the first try of the upgrade wrote; empty when the mark does not name it.
     QString backup() const { return m_backup; }
+    // After the last step, or an exit guard, unless a step has failed: the tables and columns of this
+    // release that the set still lacks are made like their templates, and the document kinds that it has
+    // no layout or paper of get those of a new set. When that fails, the upgrade has.
+    void completeTables(const QString &central);
     // After the last step, or an exit guard: the set counts as upgraded, unless a step has failed.
     void finish();
 

@@ -2,9 +2,11 @@
 
 #include "business/categories/category_windows.h"
 #include "business/master_data/master_form.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/events.h"
 #include "platform/ui/print_preview.h"
 #include "quillon/sheets/conditions/w_query_base.h"
+#include "quillon/transfer/pub_w_process.h"
 #include "support/commit_cutter.h"
 #include "support/main_window_test.h"
 #include "support/toolbar.h"
@@ -12,11 +14,38 @@
 #include "support/views.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
 
 using dialogs::Answer;
 using widgets::type;
 
 namespace {
+
+// What the progress window showed each time it painted its step line, with a note while the busy pointer was
+// not on, and "关闭" each time it went.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    QStringList seen;
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<pub_w_process *>(watched)) {
+            seen << "关闭";
+        } else if (const auto *window = qobject_cast<pub_w_process *>(watched->parent());
+                   window && watched == window->st_text && event->type() == QEvent::Paint) {
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            const bool busy = pointer && pointer->shape() == Qt::WaitCursor;
+            seen << window->st_text->text() + (busy ? "" : "（没有忙指针）");
+        }
+        return false;
+    }
+};
 
 class MasterLists : public MainWindowTest
 {
@@ -268,6 +297,44 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     EXPECT_EQ(value("select count(*) from cp_tbl where cp_mc = '好的'"), Value(1));
     EXPECT_EQ(codes(), "01010001 020001 020002 020003 A B C D E");
     EXPECT_FALSE(list->dw_browse->hasChanges());
+}
+
+// However many rows there are, the save shows its steps on the progress window of the reading, under the
+// busy pointer, and the window goes only when the outcome is told. A row refused at the end stores nothing.
+TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBusyPointer)
+{
+    stockProducts();
+    const int count = qEnvironmentVariableIsSet("TABREL_SOAK") ? 200000 : 3000;
+    QString lines = "货品编码,货品名称\n";
+    for (int row = 1; row <= count; ++row)
+        lines += QString("P%1,货品%1\n").arg(row);
+    const auto steps = [](const QStringList &seen, const QString &step) {
+        return seen.filter(QRegularExpression("^正在处理:" + step + " \\d+ / \\d+$")).size();
+    };
+
+    ProgressWatch refused;
+    EXPECT_EQ(import(lines + "P1,重复\n"),
+              QString("没有导入任何数据。\n第 %1 行：编码 P1 已经存在").arg(count + 2));
+    EXPECT_EQ(value("select count(*) from cp_tbl"), Value(5));
+    EXPECT_EQ(codes(), "A B C D E");
+    EXPECT_GE(steps(refused.seen, "检查"), 10) << qPrintable(refused.seen.join('|'));
+    EXPECT_EQ(refused.seen.filter("关闭"), QStringList{"关闭"});
+    EXPECT_EQ(refused.seen.last(), "关闭");
+
+    ProgressWatch saved;
+    EXPECT_EQ(import(lines), QString("导入成功，共 %1 条").arg(count));
+    EXPECT_EQ(value("select count(*) from cp_tbl"), Value(count + 5));
+    const QStringList seen = saved.seen;
+    const QString whole = seen.join('|');
+    const qsizetype read = seen.indexOf("正在处理:读取完成");
+    ASSERT_GE(read, 0) << qPrintable(whole);
+    EXPECT_EQ(seen.filter("没有忙指针"), QStringList()) << qPrintable(whole);
+    EXPECT_EQ(seen.indexOf("关闭"), seen.size() - 1) << qPrintable(whole);
+    const QStringList saving = seen.mid(read);
+    EXPECT_GE(steps(saving, "检查"), 10) << qPrintable(whole);
+    EXPECT_GE(steps(saving, "保存"), 10) << qPrintable(whole);
+    EXPECT_TRUE(saving.contains(QString("正在处理:保存 %1 / %1").arg(count))) << qPrintable(whole);
+    EXPECT_GE(steps(saving, "核对"), 10) << qPrintable(whole);
 }
 
 TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)

@@ -60,7 +60,7 @@ private:
     void work()
     {
         if (m_road.cancellable)
-            pub_w_process::beginCancellable("发送短信");
+            pub_w_process::beginCancellable("发送短信", "已取消");
         else
             WindowFunctions::pub_f_process_init("创建账套");
         WindowFunctions::pub_f_process("第 1 步", Decimal());
@@ -164,6 +164,18 @@ TEST(ProgressWindowOnX, comesUpAndStaysAboveTheWindowItServesUnderOpenbox)
             EXPECT_EQ(side.await("cancelled"), QStringList{"cancelled"});
         }
     }
+}
+
+// Where it offers 取消, the progress window has the keyboard from the start, and Esc cancels.
+TEST(ProgressWindowOnX, takesTheKeyboardWhereItOffersCancelAndEscCancels)
+{
+    const Road &road = roads[1];
+    ASSERT_TRUE(road.cancellable);
+    const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
+    SideProgram side(road.name, display);
+    ASSERT_EQ(side.await("progress").size(), 5) << "the other side ended";
+    display.press("Escape");
+    EXPECT_EQ(side.await("cancelled"), QStringList{"cancelled"});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "quillon/transfer/pub_w_process.h"
 
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/events.h"
@@ -40,6 +41,28 @@ TEST(ProgressWindow, followsItsCallerFromBeginToEnd)
     pub_w_process::end();
     pub_w_process::advance("导入EXCEL", Decimal::fromUnits(1, 1));
     EXPECT_EQ(shown(), "导入EXCEL|10|10%|正在处理:导入EXCEL");
+}
+
+// Where 取消 is offered, the progress window has the keyboard, and Esc, or Enter or space on 取消, cancel
+// as a click does: the step line says at once what the caller still finishes, and 取消 takes no more.
+TEST(ProgressWindow, escOrEnterOrSpaceOnCancelCancels)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        QLineEdit behind;
+        widgets::show(&behind);
+        ASSERT_TRUE(pub_w_process::beginCancellable("发送短信", "已取消，发完当前号码后停止发送"));
+        pub_w_process::advance("第 1 个号码，共 3 个", 0);
+        EXPECT_FALSE(pub_w_process::cancelRequested());
+        widgets::press(key);
+        EXPECT_TRUE(pub_w_process::cancelRequested());
+        EXPECT_FALSE(progress()->cb_cancel->isEnabled());
+        pub_w_process::advance("第 2 个号码，共 3 个", Decimal::fromUnits(5, 1));
+        EXPECT_EQ(shown(), "发送短信|50|50%|已取消，发完当前号码后停止发送");
+        EXPECT_EQ(behind.text(), "");
+        pub_w_process::end();
+        widgets::settle();
+    }
 }
 
 struct PaintCounter : QObject {

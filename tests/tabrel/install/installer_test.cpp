@@ -94,11 +94,16 @@ TEST_F(InstallerTest, theAccountSetsGetTheTablesAddedSinceTheyWereMade)
     const auto definition = [&] { return central.rows("show create table " + set + ".commit_token"); };
     const QList<ValueList> made = definition();
     central.run("drop table " + set + ".commit_token");
+    // Such as a set upgraded by an earlier build, which left a column out.
+    const auto columns = [&] { return central.rows("show columns from " + set + ".columnset_tbl"); };
+    const QList<ValueList> all = columns();
+    central.run("alter table " + set + ".columnset_tbl drop column db_col");
 
     Installer installer(testServerOptions());
     installer.installSchema();
     installer.completeAccountSets();
     EXPECT_EQ(definition(), made);
+    EXPECT_EQ(columns().size(), all.size());
     installer.completeAccountSets();
 }
 

@@ -12,6 +12,7 @@
 #include "tabrel/messaging/w_kh_phone.h"
 #include "tabrel/messaging/w_post_phonemsg.h"
 
+#include <QApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -23,7 +24,7 @@ using dialogs::Answer;
 namespace {
 
 // Answers every GET on loopback with 200, or with 500 for the numbers in `refused`, or never for those in
-// `silent`, and notes what was asked.
+// `silent`, or only at answerHeld() for those in `held`, and notes what was asked.
 class FakeGateway
 {
 public:
@@ -53,8 +54,17 @@ public:
     QList<QByteArray> targets; // "/webservice/sms.php?..." as sent
     QStringList refused;
     QStringList silent;
+    QStringList held;
     std::chrono::milliseconds pause{0}; // before each answer
     std::function<void(const QString &mobile)> onRequest;
+
+    void answerHeld()
+    {
+        for (const QPointer<QTcpSocket> &socket : std::exchange(m_held, {})) {
+            if (socket)
+                answer(*socket, false);
+        }
+    }
 
 private:
     void serve(QTcpSocket &socket)
@@ -71,19 +81,27 @@ private:
         m_pending.remove(&socket);
         if (silent.contains(mobile))
             return;
-        const auto answer = [socket = &socket, refuse = refused.contains(mobile)] {
-            socket->write(refuse ? "HTTP/1.1 500 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                                 : "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0");
-            socket->disconnectFromHost();
-        };
+        if (held.contains(mobile)) {
+            m_held << &socket;
+            return;
+        }
+        const bool refuse = refused.contains(mobile);
         if (pause.count() > 0)
-            QTimer::singleShot(pause, &socket, answer);
+            QTimer::singleShot(pause, &socket, [socket = &socket, refuse] { answer(*socket, refuse); });
         else
-            answer();
+            answer(socket, refuse);
+    }
+
+    static void answer(QTcpSocket &socket, bool refuse)
+    {
+        socket.write(refuse ? "HTTP/1.1 500 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                            : "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0");
+        socket.disconnectFromHost();
     }
 
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_pending;
+    QList<QPointer<QTcpSocket>> m_held;
 };
 
 class Sms : public ShopTest
@@ -188,6 +206,8 @@ TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)
         if (mobile == "139") {
             screenshot(progress, "sms_progress");
             click(progress->cb_cancel);
+            EXPECT_EQ(progress->st_text->text(), "已取消，发完当前号码后停止发送");
+            EXPECT_FALSE(progress->cb_cancel->isEnabled());
         }
     };
     send("138;139;137;136", "hello");
@@ -195,6 +215,8 @@ TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)
     EXPECT_EQ(counts, (QStringList{"正在处理:第 1 个号码，共 4 个", "正在处理:第 2 个号码，共 4 个"}));
     EXPECT_EQ(dialogs.lastText(), "共 4 个号码，以下 2 个没有发送（发送已取消）：\n137\n136");
     EXPECT_FALSE(windows::find("pub_w_process"));
+    // The keyboard, which the progress window took for its 取消, is back with the sending window.
+    EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
 TEST_F(Sms, NumbersAreSplitAtBothSemicolonsAndKeptAsTyped)
@@ -505,6 +527,66 @@ const SideProgram::Entry sendingOverTheMainWindow("sms sending over the main win
     windows::open("w_post_phonemsg", {}, frame);
     return EXIT_SUCCESS;
 });
+
+// 短信发送 to three numbers through a gateway that holds back its answer to the second. Once that number is
+// in hand it tells where the progress window and its 取消 lie. As soon as the window shows that 取消 was
+// taken, while the answer is still held back, it tells what the step line says and lets the gateway answer;
+// then it tells whether the sending ended cancelled.
+const SideProgram::Entry cancelWhileSilent("sms cancel while the gateway is silent", [] {
+    Shop shop;
+    ScriptedDialogs dialogs;
+    FakeGateway gateway;
+    gateway.held = {"13900000002"};
+    if (!sms::gatewayAddress.set(gateway.address()) || !sms::passwordKey.set("短信@密钥") ||
+        !sms::replySeconds.set("3"))
+        return EXIT_FAILURE;
+    shop.run("insert into msg_user_tbl (acc_name, pwd) values ('acc', 'pw')");
+    const auto progress = [] { return qobject_cast<pub_w_process *>(windows::find("pub_w_process")); };
+    gateway.onRequest = [&](const QString &mobile) {
+        if (const pub_w_process *window = progress(); window && gateway.held.contains(mobile))
+            std::cout << "progress " << window->winId() << ' ' << window->cb_cancel->geometry().center().x()
+                      << ' ' << window->cb_cancel->geometry().center().y() << std::endl;
+    };
+    // Looks at the window as the user does, while the sending waits for the answer.
+    QTimer look;
+    look.callOnTimeout([&] {
+        pub_w_process *window = progress();
+        if (!window || window->cb_cancel->isEnabled())
+            return;
+        look.stop();
+        if (const QString folder = qEnvironmentVariable("TABREL_SHOTS"); !folder.isEmpty())
+            window->grab().save(folder + "/sms_cancelled.png");
+        std::cout << "shown " << window->st_text->text().toStdString() << std::endl;
+        gateway.answerHeld();
+    });
+    look.start(20);
+    TestFrame *frame = TestFrame::open();
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<w_post_phonemsg *>(windows::find("w_post_phonemsg"));
+        window->mle_1->setText("13900000001;13900000002;13900000003");
+        window->mle_2->setText("hello");
+        dialogs.answer(Answer::Yes);
+        window->cb_6->click();
+        std::cout << "ended " << (dialogs.lastText().contains("发送已取消") ? "cancelled" : "whole")
+                  << std::endl;
+        window->close();
+    });
+    windows::open("w_post_phonemsg", {}, frame);
+    return EXIT_SUCCESS;
+});
+
+// The click reaches 取消 while the gateway keeps its answer, and is shown at once.
+TEST(SmsOnX, cancelWhileTheGatewayIsSilentShowsAtOnceThatTheSendingStopsAfterTheNumberInHand)
+{
+    const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
+    SideProgram side("sms cancel while the gateway is silent", display);
+    const QStringList told = side.await("progress");
+    ASSERT_EQ(told.size(), 4) << "the other side ended";
+    display.click(display.placeOf(told[1].toULongLong()).topLeft() +
+                  QPoint(told[2].toInt(), told[3].toInt()));
+    EXPECT_EQ(side.await("shown"), (QStringList{"shown", "已取消，发完当前号码后停止发送"}));
+    EXPECT_EQ(side.await("ended"), (QStringList{"ended", "cancelled"}));
+}
 
 TEST(SmsOnX, theProgressComesUpAboveTheSendingWindowUnderOpenboxAndItsCancelStopsTheSending)
 {

@@ -1,15 +1,21 @@
+#include "business/delivery_note/w_delivery_note.h"
+#include "business/master_data/master_list.h"
+#include "context/main_frame.h"
 #include "platform/core/encodings.h"
 #include "platform/core/ini.h"
 #include "platform/core/secrets.h"
 #include "platform/core/settings.h"
 #include "platform/db/sql_text.h"
 #include "quillon/frame/database_backup.h"
+#include "quillon/frame/u_cst_toolbarstrip.h"
+#include "support/delivery_notes.h"
 #include "support/login_test.h"
 #include "support/test_database.h"
 #include "support/upgrade_process.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
+#include "tabrel/main_window/w_main2.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/upgrade/f_autoupdate.h"
@@ -85,6 +91,20 @@ Value tableCount(const QString &table)
                              {table})[0];
 }
 
+// The columns that the database lacks of those that a set of this release has, as table.column.
+QStringList lackingOfANewSet(const QString &set, const QString &fresh)
+{
+    const auto lacking = sqlca().selectAll(
+        "select concat(table_name, '.', column_name) from information_schema.columns n where table_schema = ?"
+        " and not exists (select 1 from information_schema.columns o where o.table_schema = ?"
+        " and o.table_name = n.table_name and o.column_name = n.column_name) order by 1",
+        {fresh, set});
+    QStringList names;
+    for (const ValueList &column : lacking.value())
+        names << column[0].toText();
+    return names;
+}
+
 class Upgrade : public LoginTest
 {
 protected:
@@ -131,6 +151,18 @@ protected:
         for (const QString &statement : sql::statements(QString::fromUtf8(fixture.readAll())))
             ASSERT_TRUE(olderRelease().executeImmediate(statement))
                 << statement.toStdString() << olderRelease().error().text.toStdString();
+        // The tables that the older release's creation made beside those, as a new set has them.
+        const QStringList madeLater =
+            QStringList{"acc_ctrol", "import_column_tbl", "import_temp_tbl", "import_xh_column", "pageface",
+                        "pzh_tbl",   "wl_type_tbl",       "ysyf_hx",         "ysyk_fp"} +
+            set_templates::laterTables();
+        for (const QString &table : set_templates::tables()) {
+            if (!madeLater.contains(table) && tableCount(table) == Value(0)) {
+                ASSERT_TRUE(set_templates::createTable(olderRelease(), central.name(), table) &&
+                            set_templates::copyRows(olderRelease(), central.name(), table))
+                    << table.toStdString() << olderRelease().error().text.toStdString();
+            }
+        }
         ASSERT_TRUE(olderRelease().commit());
     }
 
@@ -430,6 +462,11 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
          "导入工具栏失败（找不到文件 pub_t_funcmeth.txt）",
          {"导入工具栏失败"},
          [&] { writeFiles(); }},
+        {"a template of the tables that the set lacks cannot be read",
+         [&] { central.run("rename table bill_info to bill_info_away"); },
+         "补建本版本的表和单据设置时出错",
+         {},
+         [&] { central.run("rename table bill_info_away to bill_info"); }},
     };
     for (const Cut &cut : cuts) {
         SCOPED_TRACE(cut.where);
@@ -688,7 +725,7 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
          UpgradeRun::Outcome::EndedEarly,
          "功能 203106（费用科目分布表）已有方法",
          {},
-         {{"select count(*) from pub_t_funcmeth where funcid = 203106", 1}, {"table pageface", 0}}},
+         {{"select count(*) from pub_t_funcmeth where funcid = 203106", 1}, {"table company_tbl", 0}}},
         // The guard in front of the page methods passes its block over and the run goes on.
         {"function 205010 has its next-page method",
          {"insert into pub_t_funcmeth (funcid, methid, methname) values (205010, 'U', '下页')"},
@@ -828,6 +865,110 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
     ASSERT_TRUE(sqlca().executeImmediate("drop table commit_token"));
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
     EXPECT_EQ(snapshot(), created);
+}
+
+// Upgraded, a set of the older release has every table and column of a new one, whether the steps ran to
+// their end or an exit guard passed the rest over; and so has one that an earlier build upgraded, once it
+// is signed into.
+TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
+{
+    const QString fresh = central.addAccountSet();
+    const std::pair<const char *, QString> ends[] = {
+        {"to the end", {}},
+        {"at an exit guard",
+         "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')"}};
+    for (const auto &[how, prepare] : ends) {
+        SCOPED_TRACE(how);
+        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        if (!prepare.isEmpty()) {
+            ASSERT_TRUE(olderRelease().execute(prepare) && olderRelease().commit());
+        }
+        // The receipts of this release are kept by customer and amount.
+        EXPECT_THAT(lackingOfANewSet(sqlca().database(), fresh).join(' ').toStdString(),
+                    testing::AllOf(testing::HasSubstr("bill_tbl.kh_mc"), testing::HasSubstr("ysyf_hx.id")));
+        EXPECT_NE(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
+        EXPECT_EQ(lackingOfANewSet(sqlca().database(), fresh), QStringList());
+        // The older release's rows stay as they were; a table that it lacked starts as in a new set.
+        EXPECT_EQ(value("select group_concat(kh_mc order by kh_bm) from contacts_tbl"),
+                  Value("乙供应商公司,甲客户商行"));
+        EXPECT_EQ(value("select group_concat(lb_bm) from kh_lb_tbl"), Value("000"));
+    }
+
+    // What the upgrade of an earlier build left out is made at the sign-in.
+    central.run("delete from user_database_tbl where database_name = ?", {fresh});
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    const QString set = sqlca().database();
+    ASSERT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Upgraded);
+    ASSERT_TRUE(sqlca().executeImmediate("drop table pub_userlast") &&
+                sqlca().executeImmediate("alter table columnset_tbl drop column db_col"));
+    boot::write("user", "0001");
+    EXPECT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(lackingOfANewSet(set, fresh), QStringList());
+}
+
+// A clerk's round in a set of the older release, once upgraded: the navigation page, the customers that
+// the older release stored, the products, the receipts, a delivery note saved, and the exit; then the
+// customers in the classic frame. Nothing on the way meets a table or a column that the set lacks.
+TEST_F(Upgrade, aClerkWorksInAnUpgradedSetWithoutADatabaseError)
+{
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    boot::write("user", "9999");
+    dialogs.answer(dialogs::Answer::Yes);
+    ASSERT_TRUE(start({signIn, goOn, signIn}, true));
+    ASSERT_THAT(dialogs.takeTexts().value(1).toStdString(), testing::StartsWith("账套升级完成"));
+    widgets::destroyWindows();
+
+    boot::write("user", "0001");
+    ASSERT_TRUE(start({signIn, goOn, signIn}));
+    auto *frame = dynamic_cast<w_main2 *>(windows::find("w_main2"));
+    ASSERT_TRUE(frame);
+    const auto open = [frame](const QString &button) {
+        widgets::click(frame->uo_1->button(button));
+        widgets::settle();
+        return frame->of_getactivewindow();
+    };
+    const auto names = [](const w_kh &customers) {
+        QStringList shown;
+        for (int row = 1; row <= customers.dw_browse->rowCount(); ++row)
+            shown << customers.dw_browse->text(row, "kh_mc");
+        return shown;
+    };
+    open("功能导航");
+    auto *customers = dynamic_cast<w_kh *>(open("客户资料"));
+    ASSERT_TRUE(customers);
+    EXPECT_EQ(names(*customers), (QStringList{"乙供应商公司", "甲客户商行"}));
+    widgets::screenshot(frame, "upgraded_set_customers");
+    open("货品资料");
+    open("收    款");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    auto *note = dynamic_cast<w_delivery_note *>(open("送  货  单"));
+    ASSERT_TRUE(note);
+    delivery_notes::fill(*note, "甲客户商行", 2);
+    widgets::press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select concat(kh_mc, count(*)) from vrn_main_tbl join sh_detail_tbl using (main_id)"),
+              Value("甲客户商行2"));
+    widgets::screenshot(frame, "upgraded_set_note");
+    dialogs.answer(dialogs::Answer::Yes);
+    widgets::click(frame->uo_1->button("退出系统"));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"您真的要退出系统吗？"});
+    EXPECT_TRUE(windows::all().isEmpty());
+
+    ASSERT_TRUE(start({signIn, goOn, signIn}, false, "w_frame"));
+    MainFrame *classic = context().mainFrame;
+    ASSERT_TRUE(classic);
+    classic->of_select_function(206002);
+    widgets::settle();
+    customers = nullptr;
+    for (Window *sheet : classic->documents())
+        customers = customers ? customers : dynamic_cast<w_kh *>(sheet);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    ASSERT_TRUE(customers);
+    EXPECT_EQ(names(*customers), (QStringList{"乙供应商公司", "甲客户商行"}));
+    dialogs.answer(dialogs::Answer::Yes);
+    classic->frameWindow()->close();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"您真的要退出系统吗？"});
 }
 
 } // namespace

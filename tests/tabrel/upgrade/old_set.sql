@@ -1,4 +1,6 @@
--- An account set of the older release, as far as the upgrade reads and changes it.
+-- An account set of the older release, as far as the upgrade reads and changes it. Its other tables are
+-- those of a new set, less the ones that the upgrade makes and those that came later; the test makes them
+-- like their templates.
 
 create table bas_roles (roleid varchar(10) primary key, rolename varchar(40));
 create table bas_operators (code_operator varchar(10) primary key, name_op varchar(30), pwd varchar(255),
@@ -18,11 +20,22 @@ create table yingsyingf_tbl (id int auto_increment primary key, summary varchar(
 create table cashlend_tbl (id int auto_increment primary key, je decimal(15, 2));
 create table bill_buy (id int auto_increment primary key, je decimal(15, 2));
 create table hk_tbl (id int auto_increment primary key, je decimal(15, 2));
-create table contacts_tbl (id int auto_increment primary key, short_name varchar(50), kh_type int);
+create table contacts_tbl (id int auto_increment primary key, kh_bm varchar(50) not null unique, kh_mc varchar(100),
+                           contact varchar(30), tel1 varchar(50), address varchar(200),
+                           lb_bm varchar(30) default '000', memory_code varchar(100), short_name varchar(50),
+                           kh_type int);
 create table column_info (col_en varchar(30), col_cn varchar(30), bill_xh int, show_order int, x_flag int,
                           y_flag int, size_flag int, x_group int, y_group int, size_group int,
                           primary key (bill_xh, col_en));
-create table columnset_tbl (bill_xh int, col_en varchar(64), print_flag int, primary key (bill_xh, col_en));
+create table columnset_tbl (bill_xh int, col_en varchar(64), col_x int, col_y int, col_x2 int, col_y2 int, col_w int,
+                            col_h int, col_align int, col_font varchar(64), col_fontheight int, col_bold int,
+                            col_ita int, print_flag int, col_cn varchar(100), col_org varchar(100),
+                            db_col varchar(130), data_type varchar(10), dddw_data varchar(10),
+                            dddw_disp varchar(1000), dddw_flag int, sys_flag int, database_flag int,
+                            default_value varchar(200), cx_flag int, value1 varchar(200), value2 varchar(200),
+                            pop_flag int, dddw_dataobj varchar(64), dddw_sour_col varchar(64),
+                            dddw_last_col varchar(64), pop_win varchar(40), pop_funcid varchar(20),
+                            cfilter varchar(200), tip_flag int, tbl_name varchar(64), primary key (bill_xh, col_en));
 create table bill_info (bill_xh int primary key, bill_dw varchar(30), page_size int, page_in int, page_left int,
                         page_up int, page_w int, page_h int);
 create table import_filter_column_main (id int auto_increment primary key, xh varchar(10), tbl_name varchar(30),
@@ -47,7 +60,8 @@ insert into bas_roles values ('0000', '系统管理员'), ('4', '操作员');
 insert into bas_operators values ('9999', '系统操作员', '', '0000'), ('0001', '开单员', '', '4');
 insert into account_tbl (acc_name, company) values ('现金', 'A'), ('银行', 'B'), ('备用金', 'A');
 insert into djlb_tbl (djlb_name) values ('销售单'), ('采购单'), ('其他');
-insert into contacts_tbl (short_name, kh_type) values ('甲客户', 1), ('乙供应商', 2);
+insert into contacts_tbl (kh_bm, kh_mc, memory_code, short_name, kh_type) values
+    ('K001', '甲客户商行', 'JKHSH', '甲客户', 1), ('G001', '乙供应商公司', 'YGYSGS', '乙供应商', 2);
 insert into dfkm_tbl (dfkm) values ('运费'), ('运费');
 -- Three documents with an account text that no account has, one with that of two accounts.
 insert into bill_tbl (bill_no, bill_date, contacts_name, dfkm, jf_je, df_je, yingsyingf_id) values
@@ -56,7 +70,7 @@ insert into bill_tbl (bill_no, bill_date, contacts_name, dfkm, jf_je, df_je, yin
     ('P1', '2020-03-03', '乙供应商', '餐费', 0, 60, 0),
     ('P2', '2020-03-04', '乙供应商', '运费', 25, 0, null);
 insert into cashlend_tbl (je) values (10);
-insert into columnset_tbl values (61, 'pass_flag', 0), (61, 'bill_no', 1);
+insert into columnset_tbl (bill_xh, col_en, print_flag) values (61, 'pass_flag', 0), (61, 'bill_no', 1);
 
 insert into pub_t_groupfunc values (202, '凭证', 0, 1, 2), (203, '账簿', 0, 1, 2), (205, '往来', 0, 1, 2),
     (206, '基础数据', 0, 1, 2), (207, '系统管理', 0, 1, 2);
