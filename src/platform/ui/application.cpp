@@ -147,7 +147,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (isUserInput(*event))
         outerAction.emplace();
     const server_action::Scope action;
-    if (startsInput(*event) && !server_action::origin())
+    // A button acts at the release.
+    if ((startsInput(*event) || event->type() == QEvent::MouseButtonRelease) && !server_action::origin())
         server_action::setOrigin(receiver);
     bool handled = true;
     runGuarded(

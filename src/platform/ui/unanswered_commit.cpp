@@ -98,7 +98,8 @@ bool mayDeliver(QObject *receiver, const QEvent &event)
 
 bool mayClose(const Window &window)
 {
-    return findingOut || settleFor(&window);
+    // A popup, such as the progress window, holds nothing that a commit could have stored.
+    return findingOut || window.kind() == Window::Kind::Popup || settleFor(&window);
 }
 
 } // namespace unanswered_commit
