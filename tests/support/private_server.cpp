@@ -8,10 +8,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRandomGenerator>
-#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
+#include <QThreadStorage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,13 +131,15 @@ private:
             }
             // A refusal ("Access denied", "Unknown database") is the server's own when root finds it there.
             // Ours let root in without a password.
-            static thread_local bool probing = false;
-            if (!opened && probing)
+            // Not thread_local: mold 1.10 can put a program's own TLS segment where it then fails to load.
+            static QThreadStorage<bool> probing;
+            if (!opened && probing.localData())
                 return QString("the server at %1 %2: it refuses root").arg(address, notOwn);
             if (!opened) {
-                const QScopedValueRollback guard(probing, true);
+                probing.setLocalData(true);
                 Connection root;
                 const bool own = root.open({.host = options.host, .port = options.port, .user = "root"});
+                probing.setLocalData(false);
                 return own || !root.error().text.contains(notOwn) ? QString() : root.error().text;
             }
             const QString found = dataFolderOf(*opened);
