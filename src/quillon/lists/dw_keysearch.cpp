@@ -100,8 +100,8 @@ void dw_keysearch::databaseError(const DbError &error)
         return;
     if (error.code == DbError::duplicateKey)
         dialogs::message("提示", "存在重复记录或编码，请检查");
-    else if (error.isLostServer())
-        dialogs::message("提示", error.text); // the number would tell the user nothing more
+    else if (error.isLostServer() || error.code < 0)
+        dialogs::message("提示", error.text); // the number, lost server's or our own, would tell nothing more
     else
         dialogs::message(tag + "数据库错误:", error.text + QString("[%1]").arg(error.code));
 }

@@ -762,7 +762,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "l.bz = '急用'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作[-3]", "保存失败"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
                          "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"update vrn_main_tbl set bz = '下午送'",
                          true,
