@@ -138,8 +138,10 @@ QStringList SharedShopTest::notes(int count)
     return orders;
 }
 
-// A server killed again soon after it started has been seen to leave a secondary index with an entry too
-// many, while every row was stored right; then the rows above may be read wrong.
+// A server killed again soon after it started has been seen to damage its own tables in the recovery at the
+// next start, with the test's settings and with the program's alike: a secondary index with an entry too
+// many while every row was stored right, or a table whose primary index it calls corrupted. Then the rows
+// above may be read wrong.
 QString SharedShopTest::tablesCheck()
 {
     // One at a time: a table that the server finds damaged at its start may fail the whole statement.
