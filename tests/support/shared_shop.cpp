@@ -145,21 +145,21 @@ QStringList SharedShopTest::notes(int count)
 QString SharedShopTest::tablesCheck()
 {
     // One at a time: a table that the server finds damaged at its start may fail the whole statement.
-    QStringList damage;
+    QStringList damage, unchecked;
     for (const QString table : {"vrn_main_tbl", "sh_detail_tbl", "contacts_tbl", "cp_tbl", "max_tbl"}) {
         const auto checked = root.db().selectAll("check table " + table + " extended");
         if (!checked)
-            damage << table + ": " + root.db().error().text;
+            unchecked << table + ": " + root.db().error().text;
         for (const ValueList &row : checked.value_or(QList<ValueList>())) {
             if (row.value(3).toText() != "OK")
                 damage << row.value(0).toText() + ": " + row.value(3).toText();
         }
     }
-    return damage.isEmpty()
-               ? "The server finds its tables sound, so the rows above are as the program wrote them."
-               : "The server's tables are damaged, so the rows above may not be what the program "
-                 "wrote:\n  " +
-                     damage.join("\n  ");
+    if (damage.isEmpty() && unchecked.isEmpty())
+        return "The server finds its tables sound, so the rows above are as the program wrote them.";
+    return QString("The server's tables are %1, so the rows above may not be what the program wrote:\n  ")
+               .arg(damage.isEmpty() ? "not all checked" : "damaged") +
+           (damage + unchecked).join("\n  ");
 }
 
 QSet<QString> SharedShopTest::expectWholeNotes()
