@@ -86,7 +86,7 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     }
     QStringList confirmed, messages;
     for (const auto &clerk : clerks) {
-        ASSERT_TRUE(clerk->finish());
+        ASSERT_TRUE(clerk->finish()) << qPrintable(tablesCheck()); // a damaged table refuses every save
         confirmed << clerk->confirmed;
         messages << clerk->messages;
     }

@@ -162,10 +162,12 @@ PrivateServer::PrivateServer(Network network)
         reservePort();
     QProcess installer;
     installer.setProcessChannelMode(QProcess::MergedChannels);
-    installer.start("mariadb-install-db", commonArguments() << "--auth-root-authentication-method=normal"
-                                                            << "--skip-test-db"
-                                                            << "--skip-name-resolve"
-                                                            << "--innodb-flush-log-at-trx-commit=0");
+    QStringList installing = commonArguments() << "--auth-root-authentication-method=normal"
+                                               << "--skip-test-db"
+                                               << "--skip-name-resolve";
+    if (!likeTheProgram())
+        installing << "--innodb-flush-log-at-trx-commit=0";
+    installer.start("mariadb-install-db", installing);
     if (!installer.waitForFinished(patienceMs) || installer.exitCode() != 0)
         throw std::runtime_error("mariadb-install-db failed: " + installer.readAll().toStdString());
 
@@ -222,6 +224,9 @@ void PrivateServer::resume()
 void PrivateServer::start()
 {
     QStringList arguments = commonArguments() << "--socket=" + socketPath() << "--skip-name-resolve";
+    if (likeTheProgram())
+        arguments << "--innodb-flush-log-at-trx-commit=1"
+                  << "--innodb-doublewrite=1";
     if (m_port > 0)
         arguments << "--bind-address=127.0.0.1"
                   << "--port=" + QString::number(m_port);
@@ -272,12 +277,19 @@ ConnectOptions PrivateServer::options() const
     return {.host = m_port > 0 ? "127.0.0.1" : socketPath(), .port = m_port, .user = "root"};
 }
 
+bool PrivateServer::likeTheProgram()
+{
+    return qEnvironmentVariableIsSet("TABREL_TEST_SERVER_AS_PROGRAM");
+}
+
 QStringList PrivateServer::commonArguments() const
 {
     // A server deletes the temporary tables that it finds at start, so it gets a folder of its own.
     QStringList arguments{"--no-defaults", "--datadir=" + m_folder.filePath("data"),
-                          "--tmpdir=" + m_folder.path(), "--innodb-log-file-size=8M",
-                          "--innodb-buffer-pool-size=32M"};
+                          "--tmpdir=" + m_folder.path()};
+    if (!likeTheProgram())
+        arguments << "--innodb-log-file-size=8M"
+                  << "--innodb-buffer-pool-size=32M";
     if (geteuid() == 0)
         arguments << "--user=root";
     return arguments;

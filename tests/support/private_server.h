@@ -28,6 +28,12 @@ public:
     QString socketPath() const { return m_folder.filePath("socket"); }
     int port() const { return m_port; } // 0 without a network
 
+    // With TABREL_TEST_SERVER_AS_PROGRAM set, the server is made and run as the program makes and runs its
+    // own private server (install/private_server.cpp, scripts/private_server.sh), with none of the smaller,
+    // quicker settings of the tests; it still listens where the test wants it. For telling whether what a
+    // test meets after a crash also comes to a user's server.
+    static bool likeTheProgram();
+
 private:
     QStringList commonArguments() const;
     void reservePort();

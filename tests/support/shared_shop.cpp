@@ -23,7 +23,8 @@ struct Installation {
     Installation()
     {
         TestConnection root(server.options());
-        root.run("set global innodb_file_per_table = 0, global sync_frm = 0"); // tables are made sooner
+        if (!PrivateServer::likeTheProgram())
+            root.run("set global innodb_file_per_table = 0, global sync_frm = 0"); // tables are made sooner
         root.run(QString("create user %1@'%' identified by '%2'").arg(administrator, administratorPassword));
         root.run(QString("grant all privileges on *.* to %1@'%' with grant option").arg(administrator));
         install();
@@ -137,21 +138,28 @@ QStringList SharedShopTest::notes(int count)
     return orders;
 }
 
-// A server killed again soon after it started has been seen to leave a secondary index with an entry too
-// many, while every row was stored right; then the rows above may be read wrong.
+// A server killed again soon after it started has been seen to damage its own tables in the recovery at the
+// next start, with the test's settings and with the program's alike: a secondary index with an entry too
+// many while every row was stored right, or a table whose primary index it calls corrupted. Then the rows
+// above may be read wrong.
 QString SharedShopTest::tablesCheck()
 {
-    QStringList damage;
-    for (const ValueList &row : root.rows("check table vrn_main_tbl, sh_detail_tbl, contacts_tbl, cp_tbl, "
-                                          "max_tbl extended")) {
-        if (row.value(3).toText() != "OK")
-            damage << row.value(0).toText() + ": " + row.value(3).toText();
+    // One at a time: a table that the server finds damaged at its start may fail the whole statement.
+    QStringList damage, unchecked;
+    for (const QString table : {"vrn_main_tbl", "sh_detail_tbl", "contacts_tbl", "cp_tbl", "max_tbl"}) {
+        const auto checked = root.db().selectAll("check table " + table + " extended");
+        if (!checked)
+            unchecked << table + ": " + root.db().error().text;
+        for (const ValueList &row : checked.value_or(QList<ValueList>())) {
+            if (row.value(3).toText() != "OK")
+                damage << row.value(0).toText() + ": " + row.value(3).toText();
+        }
     }
-    return damage.isEmpty()
-               ? "The server finds its tables sound, so the rows above are as the program wrote them."
-               : "The server's tables are damaged, so the rows above may not be what the program "
-                 "wrote:\n  " +
-                     damage.join("\n  ");
+    if (damage.isEmpty() && unchecked.isEmpty())
+        return "The server finds its tables sound, so the rows above are as the program wrote them.";
+    return QString("The server's tables are %1, so the rows above may not be what the program wrote:\n  ")
+               .arg(damage.isEmpty() ? "not all checked" : "damaged") +
+           (damage + unchecked).join("\n  ");
 }
 
 QSet<QString> SharedShopTest::expectWholeNotes()
