@@ -91,13 +91,16 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
         messages << clerk->messages;
     }
 
-    EXPECT_EQ(expectWholeNotes(), QSet<QString>(confirmed.begin(), confirmed.end()));
+    const QSet<QString> stored = expectWholeNotes();
+    const QSet<QString> told(confirmed.begin(), confirmed.end());
+    EXPECT_EQ(QSet<QString>(stored).subtract(told), QSet<QString>()) << "stored, never confirmed";
+    EXPECT_EQ(QSet<QString>(told).subtract(stored), QSet<QString>()) << "confirmed, not stored";
     EXPECT_FALSE(messages.filter("保存失败").isEmpty());
     report(QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits")
                .arg(kills)
                .arg(confirmed.size())
                .arg(messages.filter("保存失败").size())
-               .arg(messages.count(DbError::unansweredText())));
+               .arg(messages.count(DbError::unansweredText().replace('\n', ' '))));
 }
 
 // Killed, or stopped so that it answers nothing until the time limit.

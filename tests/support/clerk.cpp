@@ -1,6 +1,7 @@
 #include "support/clerk.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "support/delivery_notes.h"
 #include "support/test_frame.h"
 #include "support/widgets.h"
@@ -90,7 +91,8 @@ private:
     {
         if (sqlca().hasPendingWrites())
             qFatal("database locks are held during: %s", qPrintable(message.text));
-        if (message.text == "保存成功")
+        // A save whose answer was lost and that the next one found to have gone through is as good as told.
+        if (message.text == "保存成功" || message.text == unanswered_commit::settledText("保存", true))
             tell("confirmed", head("kh_mc"));
         tell("message", message.text);
         return dialogs::Answer::Ok;
