@@ -1,9 +1,11 @@
 #include "platform/ui/busy_painting.h"
 
 #include "platform/ui/dispatch.h"
+#include "platform/ui/window_manager.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -55,6 +57,10 @@ void paintWhileBusy(QWidget *window, bool takesInput)
     const dispatch::Hold postedEvents;
     const InputBarrier barrier(takesInput ? window : nullptr);
 
+    // What was asked of the display before, such as taking a closed message box off the screen, is done
+    // first, so that the window is painted over all that it laid bare. Painted before the display has
+    // done it, the box's picture would stay where the busy window cannot paint again.
+    window_manager::awaitDisplay();
     // A new window takes paint only once the display has mapped it.
     const QDeadlineTimer patience(200);
     serveDisplay();
@@ -63,6 +69,8 @@ void paintWhileBusy(QWidget *window, bool takesInput)
         serveDisplay();
     }
     window->repaint();
+    // Sent and drawn before the thread goes on to wait, as nothing would send it meanwhile.
+    window_manager::awaitDisplay();
 }
 
 void serveInputWhileBusy(QWidget *window)

@@ -49,3 +49,13 @@ void window_manager::keepAboveParent(QWindow &window)
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, states, XCB_ATOM_ATOM, 32, 1, &modal);
     xcb_flush(connection);
 }
+
+void window_manager::awaitDisplay()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    // A request with an answer is answered only once those before it have been carried out.
+    xcb_connection_t *connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
