@@ -546,10 +546,11 @@ bool Transaction::hasPendingWrites() const
 
 bool Transaction::execute(const QString &sql, const ValueList &values)
 {
-    if (!d->pending && sql::effectOf(sql) == Effect::Write && !findOutLostCommit())
+    const Effect effect = sql::effectOf(sql);
+    if (!d->pending && effect == Effect::Write && !findOutLostCommit())
         return false;
     // A definition without values is sent as it is: preparing it first would cost a second round trip.
-    if (values.isEmpty() && sql::effectOf(sql) == Effect::Definition)
+    if (values.isEmpty() && effect == Effect::Definition)
         return executeImmediate(sql);
     return d->runForCounts(sql, [&] {
         Statement *statement = d->execute(sql, values);

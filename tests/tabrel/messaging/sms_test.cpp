@@ -495,6 +495,25 @@ TEST_F(Sms, ThePhoneSelectionFiltersByCodeNameNumberOrInitials)
 // 短信发送 as a clerk opens it, modal over the main window, sending to a thousand numbers through a gateway
 // that takes a moment over each. It tells which window the progress window is and where its 取消 lies, and
 // then whether the sending ended cancelled.
+// In a side program: opens 短信发送 over the frame, sends "hello" to the numbers with the user's consent,
+// tells whether the sending ended cancelled or whole, and closes it.
+int sendFromItsWindow(const QStringList &numbers, ScriptedDialogs &dialogs)
+{
+    TestFrame *frame = TestFrame::open();
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<w_post_phonemsg *>(windows::find("w_post_phonemsg"));
+        window->mle_1->setText(numbers.join(';'));
+        window->mle_2->setText("hello");
+        dialogs.answer(Answer::Yes);
+        window->cb_6->click();
+        std::cout << "ended " << (dialogs.lastText().contains("发送已取消") ? "cancelled" : "whole")
+                  << std::endl;
+        window->close();
+    });
+    windows::open("w_post_phonemsg", {}, frame);
+    return EXIT_SUCCESS;
+}
+
 const SideProgram::Entry sendingOverTheMainWindow("sms sending over the main window", [] {
     Shop shop;
     ScriptedDialogs dialogs;
@@ -510,22 +529,10 @@ const SideProgram::Entry sendingOverTheMainWindow("sms sending over the main win
                       << progress->cb_cancel->geometry().center().x() << ' '
                       << progress->cb_cancel->geometry().center().y() << std::endl;
     };
-    TestFrame *frame = TestFrame::open();
-    QTimer::singleShot(0, [&] {
-        auto *window = qobject_cast<w_post_phonemsg *>(windows::find("w_post_phonemsg"));
-        QStringList numbers;
-        for (qint64 number = 13900000000; numbers.size() < 1000; ++number)
-            numbers << QString::number(number);
-        window->mle_1->setText(numbers.join(';'));
-        window->mle_2->setText("hello");
-        dialogs.answer(Answer::Yes);
-        window->cb_6->click();
-        std::cout << "ended " << (dialogs.lastText().contains("发送已取消") ? "cancelled" : "whole")
-                  << std::endl;
-        window->close();
-    });
-    windows::open("w_post_phonemsg", {}, frame);
-    return EXIT_SUCCESS;
+    QStringList numbers;
+    for (qint64 number = 13900000000; numbers.size() < 1000; ++number)
+        numbers << QString::number(number);
+    return sendFromItsWindow(numbers, dialogs);
 });
 
 // 短信发送 to three numbers through a gateway that holds back its answer to the second. Once that number is
@@ -560,19 +567,7 @@ const SideProgram::Entry cancelWhileSilent("sms cancel while the gateway is sile
         gateway.answerHeld();
     });
     look.start(20);
-    TestFrame *frame = TestFrame::open();
-    QTimer::singleShot(0, [&] {
-        auto *window = qobject_cast<w_post_phonemsg *>(windows::find("w_post_phonemsg"));
-        window->mle_1->setText("13900000001;13900000002;13900000003");
-        window->mle_2->setText("hello");
-        dialogs.answer(Answer::Yes);
-        window->cb_6->click();
-        std::cout << "ended " << (dialogs.lastText().contains("发送已取消") ? "cancelled" : "whole")
-                  << std::endl;
-        window->close();
-    });
-    windows::open("w_post_phonemsg", {}, frame);
-    return EXIT_SUCCESS;
+    return sendFromItsWindow({"13900000001", "13900000002", "13900000003"}, dialogs);
 });
 
 // The click reaches 取消 while the gateway keeps its answer, and is shown at once.
