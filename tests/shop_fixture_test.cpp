@@ -1,4 +1,5 @@
 #include "support/commit_cutter.h"
+#include "support/outcomes.h"
 #include "support/printers.h"
 #include "support/private_server.h"
 #include "support/shared_shop.h"
@@ -81,7 +82,7 @@ TEST_F(SignedInShop, seesOnlyWhatTheProgramHasCommitted)
         sqlca().execute("update bas_operators set name_op = '甲' where code_operator = ? and roleid = ?",
                         {context().gs_userid, context().gs_roleid}));
     EXPECT_EQ(value("select name_op from bas_operators"), context().gs_username);
-    ASSERT_TRUE(sqlca().commit());
+    ASSERT_TRUE(isStored(sqlca().commit()));
     EXPECT_EQ(value("select name_op from bas_operators"), "甲");
 }
 

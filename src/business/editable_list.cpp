@@ -3,6 +3,7 @@
 #include "business/list_support.h"
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 
 #include <algorithm>
 
@@ -121,12 +122,9 @@ void EditableList::deleteHighlightedRows()
         };
     });
     sqlca().describeWrite("删除");
-    if (!copy.save()) {
-        const DbError &error = copy.lastError();
-        dialogs::message("提示", error.unanswered ? error.text : "删除失败\n" + error.text);
-        return;
-    }
-    dropDeletedRows(ids);
+    copy.save().match([&] { dropDeletedRows(ids); },
+                      [&] { dialogs::message("提示", "删除失败\n" + copy.lastError().text); },
+                      [] { unanswered_commit::tellNotKnown(sqlca()); });
 }
 
 void EditableList::dropDeletedRows(const QList<quint64> &ids)

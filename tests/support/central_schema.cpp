@@ -1,4 +1,5 @@
 #include "support/central_schema.h"
+#include "support/outcomes.h"
 
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
@@ -51,5 +52,5 @@ void fillAccountSet(Transaction &db, const QString &central, const QStringList &
         requireSuccess(db, db.executeImmediate(statement));
     for (const QString &table : tables)
         requireSuccess(db, set_templates::copyRows(db, central, table));
-    requireSuccess(db, db.commit());
+    requireSuccess(db, isStored(db.commit()));
 }

@@ -34,9 +34,10 @@ CommitCutter::~CommitCutter()
     m_thread->wait();
 }
 
-void CommitCutter::cutNextSave(Lost what)
+void CommitCutter::cutNextSave(Lost what, Then then)
 {
     m_next = what;
+    m_then = then;
     ConnectOptions options = installation::connectOptions(sqlca().database());
     options.host = "127.0.0.1";
     options.port = m_port;
@@ -51,7 +52,7 @@ void CommitCutter::atNextSave(std::function<void()> step)
 
 void CommitCutter::relay(QTcpSocket *program)
 {
-    if (m_gone) {
+    if (m_gone || m_refused.fetch_sub(1) > 0) {
         program->abort();
         return;
     }
@@ -59,6 +60,7 @@ void CommitCutter::relay(QTcpSocket *program)
         return; // the connection stays open, and the greeting never comes
     const auto committing = std::make_shared<bool>(false);
     const Lost lost = m_next.exchange(Lost::Nothing);
+    const bool away = m_then.exchange(Then::ServerAnswers) == Then::ServerAway;
     const auto atCommit = std::make_shared<std::function<void()>>(std::exchange(m_atCommit, {}));
 
     auto *server = new QLocalSocket(program);
@@ -75,15 +77,17 @@ void CommitCutter::relay(QTcpSocket *program)
         *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
         if (*committing && *atCommit)
             std::exchange(*atCommit, {})();
-        if (*committing && lost == Lost::Request)
+        if (*committing && lost == Lost::Request) {
+            m_refused = away ? 1 : 0;
             program->abort();
-        else
+        } else
             server->write(request);
     });
-    QObject::connect(server, &QLocalSocket::readyRead, program, [=] {
-        if (*committing && lost == Lost::Answer)
+    QObject::connect(server, &QLocalSocket::readyRead, program, [=, this] {
+        if (*committing && lost == Lost::Answer) {
+            m_refused = away ? 1 : 0;
             program->abort();
-        else
+        } else
             program->write(server->readAll());
     });
     server->connectToServer(m_serverSocket);

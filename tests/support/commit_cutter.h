@@ -13,6 +13,9 @@ class CommitCutter
 {
 public:
     enum class Lost { Nothing, Request, Answer };
+    // After the cut, the server answers a new connection, or refuses the one that the program opens next, so
+    // that the commit cannot find out at once and leaves it to the next action.
+    enum class Then { ServerAnswers, ServerAway };
 
     // To the server that the tests share, or to the one at that socket; at a port of the system's choice,
     // or at that one.
@@ -21,7 +24,7 @@ public:
 
     // The connection ends at the commit that follows the next write: before the server has it, or before
     // the program has the answer. Later connections are left alone.
-    void cutNextSave(Lost what);
+    void cutNextSave(Lost what, Then then = Then::ServerAnswers);
     // Runs the step, on a thread of its own, at the commit that follows the next write, just before the
     // commit goes on to the server; such as stopping the server.
     void atNextSave(std::function<void()> step);
@@ -36,8 +39,10 @@ private:
 
     QString m_serverSocket;
     std::atomic<Lost> m_next = Lost::Nothing;
+    std::atomic<Then> m_then = Then::ServerAnswers;
     std::function<void()> m_atCommit; // for the connection that cutNextSave() or atNextSave() opened
     std::atomic<bool> m_gone = false;
+    std::atomic<int> m_refused = 0; // connections still to refuse
     std::atomic<bool> m_hung = false;
     std::unique_ptr<QThread> m_thread; // the program's own waits for the database
     int m_port = 0;

@@ -1,4 +1,5 @@
 #include "support/test_database.h"
+#include "support/outcomes.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -28,7 +29,8 @@ TestConnection::TestConnection(const ConnectOptions &options) : m_options(option
 
 void TestConnection::run(const QString &sql, const ValueList &values)
 {
-    if (!(values.isEmpty() ? m_db.executeImmediate(sql) : m_db.execute(sql, values)) || !m_db.commit())
+    if (!(values.isEmpty() ? m_db.executeImmediate(sql) : m_db.execute(sql, values)) ||
+        !isStored(m_db.commit()))
         ADD_FAILURE() << sql.toStdString() << "\n" << m_db.error().text.toStdString();
 }
 

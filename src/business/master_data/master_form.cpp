@@ -162,8 +162,11 @@ void MasterForm::ue_aftersave()
     w_edit_base::ue_aftersave();
     const int row = dw_browse->currentRow();
     const QString prefix = f_get_bm_firstchar(is_p_tbl, is_max_tbl, dw_browse->text(row, "lb_bm"));
-    if (!wf_aftersave(is_max_tbl, prefix, dw_browse->text(row, is_key_column)) || !sqlca().commit())
+    sqlca().describeBookkeeping();
+    if (!wf_aftersave(is_max_tbl, prefix, dw_browse->text(row, is_key_column)))
         sqlca().rollback();
+    else
+        sqlca().commit().match([] {}, [] { sqlca().rollback(); }, [] {});
     wf_autoadd(*dw_browse, row, auxiliaryColumns(), auxiliaryColumns());
 }
 

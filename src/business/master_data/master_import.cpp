@@ -41,14 +41,30 @@ public:
     {}
 
     // The problem is told once, by the import's own message, and not by the list as well.
-    Problem save()
+    CommitOutcome save(QString &problem)
+    {
+        Transaction::Scope work(sqlca());
+        const Problem found = write();
+        if (found) {
+            problem = *found;
+            return CommitOutcome(CommitOutcome::Kind::NotStored);
+        }
+        // A lost answer is found out by what only this commit wrote, at once or at the next action.
+        const CommitOutcome outcome = work.commit();
+        outcome.match([&] { m_list.markSaved(); }, [&] { problem = sqlca().error().text; },
+                      [&] { problem = sqlca().error().text; });
+        return outcome;
+    }
+
+private:
+    // Everything but the commit.
+    Problem write()
     {
         const auto listsOwn = m_list.onDatabaseError.handler();
         m_list.onDatabaseError.replace([](const DbError &) {});
         const auto restore = qScopeGuard([&] { m_list.onDatabaseError.replace(listsOwn); });
         if (!sqlca().findOutLostCommit())
             return sqlca().error().text;
-        Transaction::Scope work(sqlca());
         if (m_categories.retrieve() < 0 || !readStoredCodes())
             return sqlca().error().text;
         // Every given code is known before one is made.
@@ -80,14 +96,9 @@ public:
         if (!m_list.writeWithProgress(written))
             return m_list.lastError().text;
         pub_w_process::advance("提交", Decimal::fromUnits(writtenAt, 2));
-        // A lost answer is found out by what only this commit wrote, at the next action.
-        if (!work.commit())
-            return sqlca().error().text;
-        m_list.markSaved();
         return std::nullopt;
     }
 
-private:
     bool readStoredCodes()
     {
         const auto rows = sqlca().selectAll(QString("select %1 from %2").arg(m_kind.codeColumn, m_table));
@@ -154,7 +165,8 @@ private:
 
 } // namespace
 
-std::optional<QString> saveImportedRows(RowStore &list, const MasterKind &kind, const QList<int> &sheetRows)
+CommitOutcome saveImportedRows(RowStore &list, const MasterKind &kind, const QList<int> &sheetRows,
+                               QString &problem)
 {
-    return Import(list, kind, sheetRows).save();
+    return Import(list, kind, sheetRows).save(problem);
 }

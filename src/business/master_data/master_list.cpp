@@ -6,6 +6,7 @@
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/input.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/list/split_bar.h"
 #include "quillon/transfer/pub_w_process.h"
@@ -119,8 +120,8 @@ void MasterList::ue_import()
 void MasterList::ue_afterimport()
 {
     int count = 0;
-    std::optional<QString> problem;
-    bool unanswered = false;
+    QString problem;
+    std::optional<CommitOutcome> outcome;
     {
         const WaitPointer busy;
         pub_w_process::begin("保存导入的数据");
@@ -145,21 +146,20 @@ void MasterList::ue_afterimport()
             };
         });
         sqlca().describeWrite("导入");
-        problem = saveImportedRows(*dw_browse, m_kind, sheetRows);
-        unanswered = problem && sqlca().error().unanswered;
-        // Without them the list is as it was; it needs no read, which a lost server would fail again.
-        if (problem && !unanswered) {
-            sqlca().rollback(); // of what this import has joined, should it have stopped before its work
-            dw_browse->revertChanges();
-        }
+        outcome = saveImportedRows(*dw_browse, m_kind, sheetRows, problem);
+        outcome->match([] {},
+                       [&] {
+                           // Without them the list is as it was; it needs no read, which a lost server
+                           // would fail again.
+                           sqlca().rollback(); // of what this import has joined, should it have stopped early
+                           dw_browse->revertChanges();
+                       },
+                       [] {});
         pub_w_process::endNow();
     }
-    if (unanswered) {
-        dialogs::message("提示", *problem);
-        return;
-    }
-    dialogs::message("提示",
-                     problem ? "没有导入任何数据。\n" + *problem : QString("导入成功，共 %1 条").arg(count));
+    outcome->match([&] { dialogs::message("提示", QString("导入成功，共 %1 条").arg(count)); },
+                   [&] { dialogs::message("提示", "没有导入任何数据。\n" + problem); },
+                   [] { unanswered_commit::tellNotKnown(sqlca()); });
 }
 
 void MasterList::ue_preprint()

@@ -79,7 +79,8 @@ public:
     // Back to the rows as they were read or saved: new rows go, changed and deleted ones come back.
     void revertChanges();
     // write(), commit and markSaved(); rolls back on failure.
-    [[nodiscard]] bool save();
+    // The caller tells of an outcome that is not known.
+    CommitOutcome save();
     const DbError &lastError() const;
 
     // --- Rows

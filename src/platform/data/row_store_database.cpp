@@ -34,16 +34,23 @@ std::optional<DbError> sendChanges(StoreState &state, const WriteProgress &progr
     return std::nullopt;
 }
 
-std::optional<DbError> sendAndCommit(StoreState &state)
+// NotStored comes with the error.
+CommitOutcome sendAndCommit(StoreState &state, DbError &failure)
 {
+    using Kind = CommitOutcome::Kind;
+    const auto notStored = [&](std::optional<DbError> error) {
+        failure = error.value_or(DbError{});
+        return CommitOutcome(error ? Kind::NotStored : Kind::Stored);
+    };
     if (!state.db)
-        return sendChanges(state);
+        return notStored(sendChanges(state));
     Transaction &db = *state.db;
     Transaction::Scope work(db);
-    std::optional<DbError> failure = sendChanges(state);
-    if (!failure && !work.commit())
-        failure = db.error();
-    return failure;
+    if (std::optional<DbError> unsent = sendChanges(state))
+        return notStored(unsent);
+    const CommitOutcome outcome = work.commit();
+    failure = db.error();
+    return outcome;
 }
 
 } // namespace
@@ -142,18 +149,22 @@ void RowStore::markSaved()
     d->broadcast({Change::Kind::State});
 }
 
-bool RowStore::save()
+CommitOutcome RowStore::save()
 {
     const std::shared_ptr<StoreState> state = d;
     if (!state->acceptAllInput())
-        return false;
+        return CommitOutcome(CommitOutcome::Kind::NotStored);
     // The error is shown after the rollback, so that no lock is held while a message waits.
-    const std::optional<DbError> failure = sendAndCommit(*state);
-    if (failure)
-        state->reportError(*failure);
-    else if (state->store)
-        markSaved();
-    return !failure;
+    DbError failure;
+    const CommitOutcome outcome = sendAndCommit(*state, failure);
+    // The caller tells of a commit that is not known.
+    outcome.match(
+        [&] {
+            if (state->store)
+                markSaved();
+        },
+        [&] { state->reportError(failure); }, [&] { state->error = failure; });
+    return outcome;
 }
 
 const DbError &RowStore::lastError() const

@@ -135,6 +135,7 @@ struct Transaction::Private {
     // Of the open transaction.
     QList<std::pair<const void *, std::function<Settler()>>> parts;
     QString what;
+    bool bookkeeping = false;
     std::optional<LostCommit> lost;
     std::vector<Settler> lostParts;
     bool findingOut = false;
@@ -143,6 +144,7 @@ struct Transaction::Private {
     {
         parts.clear();
         what.clear();
+        bookkeeping = false;
     }
     bool fail(DbError failure)
     {
@@ -396,45 +398,66 @@ std::optional<ConnectOptions> Transaction::connectOptions() const
     return d->options;
 }
 
-bool Transaction::commit()
+CommitOutcome Transaction::commit()
 {
+    using Kind = CommitOutcome::Kind;
     const server_action::Scope action;
     const server_wait::Scope waiting;
     if (!d->begin())
-        return false;
+        return CommitOutcome(Kind::NotStored);
     std::optional<QString> token;
     if (d->pending && d->options->commitTokens) {
         token = commit_token::write(*this);
         if (!token) {
             if (d->error.code == ER_NO_SUCH_TABLE)
                 d->error.text = "数据库 " + database() + " 缺少表 commit_token，不能保存，请先升级账套。";
-            return false;
+            return CommitOutcome(Kind::NotStored);
         }
     }
     const auto started = std::chrono::steady_clock::now();
-    if (d->pending && !d->connection->send("commit")) {
-        d->error = d->connection->error();
-        d->keptWaiting(started);
-        // The connection may have broken after the server had the commit.
-        if (d->error.isLostServer() || d->connection->probe() == Connection::State::Lost) {
-            const QString what = d->what.isEmpty() ? QString("保存") : d->what;
-            if (!token) {
-                d->error.text =
-                    "提交时与数据库的连接中断，请核对数据是否已经" + what + "。\n" + d->error.text;
-                d->error.unanswered = true;
-            } else if (noteLostCommit(*token, what).told) {
-                d->error.text = DbError::unansweredText(what);
-                d->error.unanswered = true;
-            }
-        }
-        d->undone = d->error;
-        return false;
+    if (!d->pending || d->connection->send("commit")) {
+        d->pending = false;
+        d->endParts();
+        if (token)
+            commit_token::settled(*this, *token);
+        return CommitOutcome(Kind::Stored);
     }
+    d->error = d->connection->error();
+    d->keptWaiting(started);
+    d->undone = d->error;
+    // The connection may have broken after the server had the commit.
+    if (!d->error.isLostServer() && d->connection->probe() != Connection::State::Lost)
+        return CommitOutcome(Kind::NotStored);
+    d->connection.reset();
+    const QString what = d->what.isEmpty() ? QString("保存") : d->what;
+    if (!token) {
+        d->error.text = "提交时与数据库的连接中断，请核对数据是否已经" + what + "。\n" + d->error.text;
+        d->error.unanswered = true;
+        return CommitOutcome(Kind::NotKnown);
+    }
+    const DbError lostAnswer = d->error;
+    noteLostCommit(*token, what);
+    // Asked at once, on a new connection, where the action's time allows; then what took part in the
+    // transaction goes on as after an answered commit.
     d->pending = false;
-    d->endParts();
-    if (token)
-        commit_token::settled(*this, *token);
-    return true;
+    d->undone.reset();
+    const std::optional<bool> stored = askLostCommit();
+    if (stored) {
+        d->lostParts.clear();
+        d->lost.reset();
+        connectionsWithLostCommit().removeAll(this);
+        if (*stored) {
+            commit_token::settled(*this, *token);
+            d->error = {};
+            return CommitOutcome(Kind::Stored);
+        }
+        d->error = {DbError::general, "提交时与数据库的连接中断，没有" + what + "，可以再次" + what + "。"};
+        return CommitOutcome(Kind::NotStored);
+    }
+    d->error = lostAnswer;
+    d->error.text = DbError::unansweredText(what);
+    d->error.unanswered = true;
+    return CommitOutcome(Kind::NotKnown);
 }
 
 const LostCommit &Transaction::noteLostCommit(const QString &token, const QString &what)
@@ -444,7 +467,7 @@ const LostCommit &Transaction::noteLostCommit(const QString &token, const QStrin
         if (Settler settle = part.second())
             d->lostParts.push_back(std::move(settle));
     }
-    d->lost = LostCommit{token, what, server_action::origin(), !d->lostParts.empty() || !d->what.isEmpty()};
+    d->lost = LostCommit{token, what, server_action::origin(), !d->bookkeeping};
     d->endParts();
     if (!connectionsWithLostCommit().contains(this))
         connectionsWithLostCommit() << this;
@@ -467,6 +490,11 @@ void Transaction::describeWrite(const QString &what)
     d->what = what;
 }
 
+void Transaction::describeBookkeeping()
+{
+    d->bookkeeping = true;
+}
+
 const std::optional<LostCommit> &Transaction::lostCommit() const
 {
     return d->lost;
@@ -476,19 +504,7 @@ std::optional<Transaction::Settled> Transaction::settleLostCommit()
 {
     if (!d->lost)
         return std::nullopt;
-    const QScopedValueRollback findingOut(d->findingOut, true);
-    std::optional<bool> stored;
-    {
-        // What has joined the transaction that is about to begin stays.
-        const auto parts = d->parts;
-        const QString what = d->what;
-        {
-            const Scope unlock(*this);
-            stored = commit_token::wasCommitted(*this, d->lost->token);
-        }
-        d->parts = parts;
-        d->what = what;
-    }
+    const std::optional<bool> stored = askLostCommit();
     if (!stored)
         return std::nullopt;
     const LostCommit lost = *std::exchange(d->lost, std::nullopt);
@@ -502,6 +518,24 @@ std::optional<Transaction::Settled> Transaction::settleLostCommit()
     if (!*stored)
         return Settled::NotStored;
     return stillThere ? Settled::Stored : Settled::StoredButDeletedSince;
+}
+
+std::optional<bool> Transaction::askLostCommit()
+{
+    const QScopedValueRollback findingOut(d->findingOut, true);
+    // What has joined the transaction that is about to begin stays.
+    const auto parts = d->parts;
+    const QString what = d->what;
+    const bool bookkeeping = d->bookkeeping;
+    std::optional<bool> stored;
+    {
+        const Scope unlock(*this);
+        stored = commit_token::wasCommitted(*this, d->lost->token);
+    }
+    d->parts = parts;
+    d->what = what;
+    d->bookkeeping = bookkeeping;
+    return stored;
 }
 
 bool Transaction::findOutLostCommit()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/value.h"
+#include "platform/db/commit_outcome.h"
 
 #include <QPointer>
 
@@ -98,9 +99,8 @@ struct LostCommit {
     QString token;
     QString what;            // what the commit was to do: "保存" or "删除"
     QPointer<QObject> where; // what the user acted on in the action that committed; null when unknown
-    // Something on the screen depends on it, a row store that wrote or a described write, so the user is
-    // told at the lost answer and again once it is found out. Without, it is found out quietly before the
-    // connection's next write: no edits wait on it.
+    // The user is told at the lost answer and again once it is found out; a commit of bookkeeping that
+    // nothing on the screen waits on is found out quietly before the connection's next write.
     bool told = true;
 };
 
@@ -122,7 +122,12 @@ public:
             if (!m_committed)
                 m_db.rollback();
         }
-        [[nodiscard]] bool commit() { return m_committed = m_db.commit(); }
+        CommitOutcome commit()
+        {
+            const CommitOutcome outcome = m_db.commit();
+            m_committed = outcome.match([] { return true; }, [] { return false; }, [] { return false; });
+            return outcome;
+        }
 
     private:
         Transaction &m_db;
@@ -144,7 +149,8 @@ public:
     // What it connected with, password included, for a tool that has to reach the same database.
     std::optional<ConnectOptions> connectOptions() const;
 
-    [[nodiscard]] bool commit();
+    // A commit whose answer is lost is found out at once where the server answers again within the action.
+    CommitOutcome commit();
     bool rollback(); // leaves error() as it was, so that a failure can still be shown
     bool hasPendingWrites() const;
 
@@ -157,6 +163,8 @@ public:
     void takesPart(const void *part, std::function<Settler()> atLostAnswer, bool replace = true);
     // "删除" for a transaction that deletes; it is "保存" otherwise.
     void describeWrite(const QString &what);
+    // Nothing on the screen waits on what the open transaction writes, such as a stamp of the last use.
+    void describeBookkeeping();
     const std::optional<LostCommit> &lostCommit() const;
     // Finds out whether the lost commit went through, and settles what took part in it. Null when nothing
     // is lost, or when the server could not be asked: then error() says why, and the commit stays lost.
@@ -188,6 +196,8 @@ public:
 
 private:
     const LostCommit &noteLostCommit(const QString &token, const QString &what);
+    // Whether the lost commit went through; null when the server cannot be asked.
+    std::optional<bool> askLostCommit();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -83,6 +83,35 @@ QString settledText(const QString &what, bool stored)
                   : "上次的" + what + "没有完成，修改仍在屏幕上，可以再次" + what + "。";
 }
 
+void tellNotKnown(const Transaction &db)
+{
+    // The lost server is told with it, and not again in the same action.
+    std::ignore = server_action::toBeTold(db.error());
+    dialogs::message("提示", db.error().text);
+}
+
+bool tell(const CommitOutcome &outcome, const Transaction &db, const QString &stored,
+          const QString &notStored)
+{
+    const auto say = [](const QString &text) {
+        if (!text.isEmpty())
+            dialogs::message("提示", text);
+    };
+    return outcome.match(
+        [&] {
+            say(stored);
+            return true;
+        },
+        [&] {
+            say(notStored);
+            return false;
+        },
+        [&] {
+            tellNotKnown(db);
+            return false;
+        });
+}
+
 void install()
 {
     Transaction::setLostCommitCheck(findOut);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/db/commit_outcome.h"
+
 #include <QObject>
 
 class QEvent;
+class Transaction;
 class Window;
 
 // A commit whose answer was lost is found out before anything else happens in the window whose action made
@@ -13,6 +16,13 @@ namespace unanswered_commit {
 
 // The texts of that box.
 QString settledText(const QString &what, bool stored);
+
+// What a window says where its own commit's outcome is not known; what is on the screen stays as it is.
+void tellNotKnown(const Transaction &db);
+// Says `stored` or `notStored` (nothing for an empty text) as the outcome has it, or tellNotKnown(), and
+// gives whether it was stored.
+bool tell(const CommitOutcome &outcome, const Transaction &db, const QString &stored,
+          const QString &notStored);
 
 // For every connection.
 void install();

@@ -51,18 +51,24 @@ void CatalogueWindow::link(DataView &master, const QString &key, DataView &detai
     });
 }
 
-bool CatalogueWindow::saveTogether(std::initializer_list<DataView *> lists,
-                                   const std::function<bool()> &further)
+CommitOutcome CatalogueWindow::saveTogether(std::initializer_list<DataView *> lists,
+                                            const std::function<bool()> &further)
 {
+    const CommitOutcome refused(CommitOutcome::Kind::NotStored);
     // Checked first, since a refused text shows a message, and nothing may be locked by then.
     if (!std::ranges::all_of(lists, &DataView::acceptText))
-        return false;
+        return refused;
     Transaction::Scope work(sqlca());
-    if (!std::ranges::all_of(lists, &DataView::write) || (further && !further()) || !work.commit())
-        return false;
-    for (DataView *list : lists)
-        list->markSaved();
-    return true;
+    if (!std::ranges::all_of(lists, &DataView::write) || (further && !further()))
+        return refused;
+    const CommitOutcome outcome = work.commit();
+    outcome.match(
+        [&] {
+            for (DataView *list : lists)
+                list->markSaved();
+        },
+        [] {}, [] {});
+    return outcome;
 }
 
 #include "moc_catalogue_window.cpp"

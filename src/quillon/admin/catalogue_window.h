@@ -25,6 +25,6 @@ protected:
 
     // Writes the lists in order, then does `further`, and commits. Only then are their rows marked as
     // saved; on any failure everything is rolled back and the edits stay.
-    [[nodiscard]] static bool saveTogether(std::initializer_list<DataView *> lists,
-                                           const std::function<bool()> &further = {});
+    static CommitOutcome saveTogether(std::initializer_list<DataView *> lists,
+                                      const std::function<bool()> &further = {});
 };

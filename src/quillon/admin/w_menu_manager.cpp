@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/catalogue_tables.h"
 
 REGISTER_WINDOW(w_menu_manager);
@@ -14,11 +15,18 @@ namespace {
 constexpr int margin = 18;
 constexpr int methodsTop = 1544;
 
-bool reportingFailure(bool saved)
+// Whether it was stored; a commit that is not known yet is told as such, and the next step finds out.
+bool reportingFailure(const CommitOutcome &outcome)
 {
-    if (!saved)
-        dialogs::message("提示", "保存失败");
-    return saved;
+    return outcome.match([] { return true; },
+                         [] {
+                             dialogs::message("提示", "保存失败");
+                             return false;
+                         },
+                         [] {
+                             unanswered_commit::tellNotKnown(sqlca());
+                             return false;
+                         });
 }
 
 } // namespace

@@ -27,12 +27,17 @@ std::optional<bool> isGranted(qint64 funcid)
 void stampLastUse(qint64 funcid)
 {
     const QDateTime now = wallclock::now();
+    sqlca().describeBookkeeping();
     const bool written =
         sqlca().execute("insert into pub_userlast (userid, funcid, operdate, opertime) values (?, ?, ?, ?) "
                         "on duplicate key update operdate = values(operdate), opertime = values(opertime)",
                         {context().gs_roleid, funcid, now.date(), now.time()});
-    if (!written || !sqlca().commit())
+    if (!written) {
         sqlca().rollback();
+        return;
+    }
+    // One that is not known is found out quietly before the next write.
+    sqlca().commit().match([] {}, [] { sqlca().rollback(); }, [] {});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/server_action.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/unanswered_commit.h"
 #include "platform/ui/window.h"
 #include "quillon/lists/list_export.h"
 #include "quillon/lists/plain_look.h"
@@ -74,8 +75,9 @@ void dw_keysearch::deleteHighlightedRows()
         for (const int row : rows)
             deleteRow(row);
     }
-    if (!commitChanges())
-        dialogs::message("提示", "删除失败");
+    sqlca().describeWrite("删除");
+    // The list has told what the database said.
+    unanswered_commit::tell(commitChanges(), sqlca(), {}, "删除失败");
 }
 
 int dw_keysearch::of_checknullvalue(int ai_row, const QString &as_colname)

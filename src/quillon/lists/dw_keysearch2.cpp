@@ -4,6 +4,7 @@
 #include "platform/db/server_action.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/unanswered_commit.h"
 #include "platform/ui/window.h"
 #include "quillon/lists/list_export.h"
 #include "quillon/lists/plain_look.h"
@@ -117,8 +118,11 @@ void dw_keysearch2::deleteFirstHighlightedRow()
     if (!dialogs::confirm("提示", QString("确定要删除选中的第%1行吗?").arg(row)) || !ue_beforedelete())
         return;
     deleteRow(row);
-    if (ue_afterdelete())
-        commitChanges();
+    if (ue_afterdelete()) {
+        sqlca().describeWrite("删除");
+        // The list tells what the database said.
+        unanswered_commit::tell(commitChanges(), sqlca(), {}, {});
+    }
 }
 
 void dw_keysearch2::databaseError(const DbError &error)

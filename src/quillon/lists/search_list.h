@@ -121,7 +121,7 @@ protected:
     void publish(const char *name, std::function<void()> raise);
 
     bool hasRowsToShow() const { return !of_isquerymode() && rowCount() > 0; }
-    bool commitChanges(); // rolls back on failure
+    CommitOutcome commitChanges(); // rolls back on failure
     void unlockColumns(const std::optional<QString> &sparedTag);
     QString caption(const QString &column) const; // its heading's text
     virtual const RowStore &printedStore() const { return *this; }

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/files/store_import.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/search_list.h"
 #include "quillon/util/database_functions.h"
 
@@ -45,27 +46,34 @@ SaveCode SearchList::saveChanges()
         return done;
     if (!ue_save_pre() || !ue_setpk())
         return notDone;
-    if (!commitChanges()) {
-        onSaveFailed();
-        return notDone;
-    }
-    dialogs::message("提示", "保存成功!");
-    return done;
+    return commitChanges().match(
+        [] {
+            dialogs::message("提示", "保存成功!");
+            return SaveCode(done);
+        },
+        [this] {
+            onSaveFailed();
+            return SaveCode(notDone);
+        },
+        // The next step finds out.
+        [] {
+            unanswered_commit::tellNotKnown(sqlca());
+            return SaveCode(notDone);
+        });
 }
 
 void SearchList::reportFailedSave()
 {
-    if (!lastError().unanswered)
-        dialogs::message("提示", failedSaveText("保存失败!请记录并报告现象,以便修正错误,谢谢!", "修改"),
-                         dialogs::Icon::Stop);
+    dialogs::message("提示", failedSaveText("保存失败!请记录并报告现象,以便修正错误,谢谢!", "修改"),
+                     dialogs::Icon::Stop);
 }
 
-bool SearchList::commitChanges()
+CommitOutcome SearchList::commitChanges()
 {
-    if (save())
-        return true;
-    sqlca().rollback(); // what the window's hooks have written
-    return false;
+    const CommitOutcome outcome = save();
+    // What the window's hooks have written.
+    outcome.match([] {}, [] { sqlca().rollback(); }, [] { sqlca().rollback(); });
+    return outcome;
 }
 
 SaveCode SearchList::offerToSave()

@@ -1,6 +1,8 @@
 #include "quillon/lists/stored_layout.h"
 
+#include "context/context.h"
 #include "platform/ui/data_view.h"
+#include "platform/ui/unanswered_commit.h"
 
 #include <algorithm>
 #include <limits>
@@ -114,7 +116,7 @@ bool StoredLayout::capture(qint64 kind)
         is_visibleobject << element.name;
         complete = appendRow(*ids_column, kind, element) && complete;
     }
-    const bool saved = complete && ids_column->save();
+    const bool saved = complete && unanswered_commit::tell(ids_column->save(), sqlca(), {}, {});
     ids_column->setSort("col_y asc, col_x asc");
     return saved;
 }

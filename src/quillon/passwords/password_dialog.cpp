@@ -5,7 +5,10 @@
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/util/string_functions.h"
+
+#include <QTimer>
 
 PasswordDialog::PasswordDialog(const QString &form, const QString &user) : Window(Kind::Modal)
 {
@@ -49,13 +52,30 @@ void PasswordDialog::ue_ok()
     if (const std::optional<QString> text = objection()) {
         dialogs::message("提示:", *text);
         dw_pwdmodify->setFocus();
-    } else if (writePassword(dw_pwdmodify->text(1, "pwd_new")) && sqlca().commit()) {
-        dialogs::message("提示:", "口令修改成功，请牢记新口令!");
-        close();
+    } else if (!writePassword(dw_pwdmodify->text(1, "pwd_new"))) {
+        failed();
     } else {
-        sqlca().rollback();
-        dialogs::message("提示:", "口令修改失败!", dialogs::Icon::Stop);
+        // Found out later, a stored password ends the dialog as a confirmed one does.
+        sqlca().takesPart(this, [dialog = QPointer(this)] {
+            return [dialog](bool stored) {
+                if (stored && dialog)
+                    QTimer::singleShot(0, dialog, &Window::close);
+                return true;
+            };
+        });
+        sqlca().commit().match(
+            [this] {
+                dialogs::message("提示:", "口令修改成功，请牢记新口令!");
+                close();
+            },
+            [this] { failed(); }, [] { unanswered_commit::tellNotKnown(sqlca()); });
     }
+}
+
+void PasswordDialog::failed()
+{
+    sqlca().rollback();
+    dialogs::message("提示:", "口令修改失败!", dialogs::Icon::Stop);
 }
 
 #include "moc_password_dialog.cpp"

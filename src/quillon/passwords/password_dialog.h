@@ -25,4 +25,5 @@ protected:
 
 private:
     std::optional<QString> objection() const;
+    void failed();
 };

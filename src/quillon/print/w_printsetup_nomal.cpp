@@ -9,6 +9,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/print_preview.h"
 #include "platform/ui/printing.h"
+#include "platform/ui/unanswered_commit.h"
 
 REGISTER_WINDOW(w_printsetup_nomal);
 
@@ -163,10 +164,7 @@ int w_printsetup_nomal::wf_save()
     };
     for (const auto &[field, value] : fields)
         dw_bill_info.setItem(il_row, field, value);
-    if (dw_bill_info.save())
-        return 1;
-    dialogs::message("提示", "保存失败");
-    return -1;
+    return unanswered_commit::tell(dw_bill_info.save(), sqlca(), {}, "保存失败") ? 1 : -1;
 }
 
 int w_printsetup_nomal::paperSize() const
@@ -221,3 +219,4 @@ void w_printsetup_nomal::print()
 }
 
 #include "moc_w_printsetup_nomal.cpp"
+#include "platform/ui/unanswered_commit.h"

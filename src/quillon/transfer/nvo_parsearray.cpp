@@ -3,6 +3,7 @@
 #include "platform/data/row_store.h"
 #include "platform/files/store_import.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/util/string_functions.h"
 
 void nvo_parsearray::of_replaceonerow(QString &as_row)
@@ -36,10 +37,17 @@ bool nvo_parsearray::of_parse(QStringList &aa_data, RowStore &ads_arg, const QSt
 {
     if (!of_parse(aa_data, ads_arg, as_tblname, false))
         return false;
-    if (aa_data.isEmpty() || ads_arg.save())
+    if (aa_data.isEmpty())
         return true;
-    dialogs::message("出错", as_tblname + "保存失败!", dialogs::Icon::Stop);
-    return false;
+    return ads_arg.save().match([] { return true; },
+                                [&] {
+                                    dialogs::message("出错", as_tblname + "保存失败!", dialogs::Icon::Stop);
+                                    return false;
+                                },
+                                [&] {
+                                    unanswered_commit::tellNotKnown(*ads_arg.transaction());
+                                    return false;
+                                });
 }
 
 bool nvo_parsearray::of_parse(QStringList &aa_data, RowStore &ads_arg, const QString &as_tblname,

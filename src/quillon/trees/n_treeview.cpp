@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "platform/ui/window.h"
 
 n_treeview::n_treeview(QWidget *parent)
@@ -34,19 +35,25 @@ void n_treeview::ue_save()
 {
     if (!ids_buffer.hasDefinition())
         return;
-    const bool written = ids_buffer.write();
-    if (!written || !sqlca().commit()) {
+    const auto notSaved = [] { dialogs::message("错误信息", "数据未能保存!", dialogs::Icon::Stop); };
+    if (!ids_buffer.write()) {
         sqlca().rollback();
-        if (written)
-            dialogs::message("ERROR", sqlca().error().text);
-        // A commit whose answer was lost may have stored it; the next step finds out.
-        if (!written || !sqlca().error().unanswered)
-            dialogs::message("错误信息", "数据未能保存!", dialogs::Icon::Stop);
+        notSaved();
         return;
     }
-    ids_buffer.markSaved();
-    dialogs::message("提示信息", "数据保存成功!");
-    retrieveAgain();
+    sqlca().commit().match(
+        [this] {
+            ids_buffer.markSaved();
+            dialogs::message("提示信息", "数据保存成功!");
+            retrieveAgain();
+        },
+        [&] {
+            sqlca().rollback();
+            dialogs::message("ERROR", sqlca().error().text);
+            notSaved();
+        },
+        // The next step finds out.
+        [] { unanswered_commit::tellNotKnown(sqlca()); });
 }
 
 #include "moc_n_treeview.cpp"

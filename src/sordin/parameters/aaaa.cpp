@@ -5,6 +5,7 @@
 #include "platform/report/fonts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 
 REGISTER_WINDOW(aaaa);
 
@@ -114,7 +115,8 @@ void aaaa::opened()
             ->setChecked(ini::read(config, "boot", option.key, option.fallback) == option.ticked);
 }
 
-// The table first: when it refuses, nothing is changed and the window stays for another try.
+// The table first: when it refuses, nothing is changed and the window stays for another try. The files
+// follow the table, also where its commit is found out later, so that both always say the same.
 void aaaa::save()
 {
     int scheme = 0;
@@ -122,30 +124,49 @@ void aaaa::save()
         if (schemes()[code]->isChecked())
             scheme = code;
     }
-    if (!storeScheme(scheme)) {
+    Chosen chosen{scheme, 1, cbx_1->isChecked(), {}};
+    for (int order = 1; order <= 3; ++order) {
+        if (orders()[order - 1]->isChecked())
+            chosen.order = order;
+    }
+    for (const BootOption &option : bootOptions)
+        chosen.options << (this->*option.box)->isChecked();
+
+    Transaction::Scope work(sqlca());
+    if (!sqlca().execute("delete from pzh_tbl") ||
+        !sqlca().execute("insert into pzh_tbl (bh_order) values (?)", {scheme})) {
+        sqlca().rollback();
         dialogs::message("提示", "保存失败：" + sqlca().error().text, dialogs::Icon::Stop);
         return;
     }
-    context().gl_pzh = scheme;
-
-    for (int order = 1; order <= 3; ++order) {
-        if (orders()[order - 1]->isChecked()) {
-            ini::write(config, "boot", "pzpx", QString::number(order));
-            context().gs_pzpx = QString::number(order);
-        }
-    }
-    ini::write(reportSettings, "app_env", "allow_qxsh", cbx_1->isChecked() ? "1" : "0");
-    for (const BootOption &option : bootOptions)
-        ini::write(config, "boot", option.key,
-                   (this->*option.box)->isChecked() ? option.ticked : option.clear);
-    close();
+    sqlca().takesPart(this, [chosen] {
+        return [chosen](bool stored) {
+            if (stored)
+                keep(chosen);
+            return true;
+        };
+    });
+    work.commit().match(
+        [&] {
+            keep(chosen);
+            close();
+        },
+        [&] {
+            sqlca().rollback();
+            dialogs::message("提示", "保存失败：" + sqlca().error().text, dialogs::Icon::Stop);
+        },
+        [&] { unanswered_commit::tellNotKnown(sqlca()); });
 }
 
-bool aaaa::storeScheme(int scheme)
+void aaaa::keep(const Chosen &chosen)
 {
-    Transaction::Scope work(sqlca());
-    return sqlca().execute("delete from pzh_tbl") &&
-           sqlca().execute("insert into pzh_tbl (bh_order) values (?)", {scheme}) && work.commit();
+    context().gl_pzh = chosen.scheme;
+    ini::write(config, "boot", "pzpx", QString::number(chosen.order));
+    context().gs_pzpx = QString::number(chosen.order);
+    ini::write(reportSettings, "app_env", "allow_qxsh", chosen.allowCancelAudit ? "1" : "0");
+    for (int i = 0; i < std::ssize(bootOptions); ++i)
+        ini::write(config, "boot", bootOptions[i].key,
+                   chosen.options.value(i) ? bootOptions[i].ticked : bootOptions[i].clear);
 }
 
 #include "moc_aaaa.cpp"

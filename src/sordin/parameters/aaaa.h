@@ -40,5 +40,12 @@ private:
     void makeControls();
     QList<RadioButton *> orders() const { return {rb_1, rb_2, rb_3}; }
     QList<RadioButton *> schemes() const { return {rb_pzh1, rb_pzh2, rb_pzh3, rb_pzh4}; }
-    bool storeScheme(int scheme);
+    // What the user has chosen, for the files.
+    struct Chosen {
+        int scheme;
+        int order;
+        bool allowCancelAudit;
+        QList<bool> options; // as bootOptions lists them
+    };
+    static void keep(const Chosen &chosen);
 };

@@ -26,12 +26,33 @@ qint64 share(int percent, qsizetype index, const QStringList &items)
     return qRound64(double(percent * (index + 1)) / double(items.size()));
 }
 
+// A step of making the database, which is not listed yet: one whose commit is not known is not whole.
 bool committed(bool stepSucceeded)
 {
-    if (stepSucceeded && sqlca().commit())
+    if (stepSucceeded &&
+        sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }))
         return true;
     sqlca().rollback();
     return false;
+}
+
+// The set's registration.
+SetCreation::Outcome registered(bool written)
+{
+    const SetCreation::Failure failed{"创建用户数据库表失败", "提示"};
+    if (!written) {
+        sqlca().rollback();
+        return failed;
+    }
+    return sqlca().commit().match(
+        [] { return SetCreation::Outcome(); },
+        [&] {
+            sqlca().rollback();
+            return SetCreation::Outcome(failed);
+        },
+        [] {
+            return SetCreation::Outcome(SetCreation::Failure{sqlca().error().text, "提示", true});
+        });
 }
 
 // Whether the select finds a row; nothing when it fails.
@@ -82,6 +103,8 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
     if (!failure)
         failure = registerSet(name, remark);
     if (failure) {
+        if (failure->registrationNotKnown)
+            return failure;
         failure = withServerCause(*failure);
         undo();
         return failure;
@@ -109,6 +132,8 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
     if (!failure)
         failure = registerAccount(*stored);
     if (failure) {
+        if (failure->registrationNotKnown)
+            return failure;
         failure = withServerCause(*failure);
         undo();
         return failure;
@@ -193,10 +218,8 @@ SetCreation::Outcome SetCreation::chooseDatabase(bool newAccount)
 
 SetCreation::Outcome SetCreation::registerSet(const Value &name, const Value &remark)
 {
-    if (!committed(sqlca().execute("insert into " + central("user_database_tbl") + " values (?, ?, ?, ?)",
-                                   {context().gs_account, m_database, name, remark})))
-        return Failure{"创建用户数据库表失败", "提示"};
-    return std::nullopt;
+    return registered(sqlca().execute("insert into " + central("user_database_tbl") + " values (?, ?, ?, ?)",
+                                      {context().gs_account, m_database, name, remark}));
 }
 
 // Both rows in one transaction.
@@ -207,11 +230,9 @@ SetCreation::Outcome SetCreation::registerAccount(const QString &storedPassword)
         sqlca().rollback();
         return Failure{"创建用户表失败", "提示"};
     }
-    if (!committed(sqlca().execute("insert into " + central("user_database_tbl") +
-                                       " (user_no, database_name) values (?, ?)",
-                                   {m_account, m_database})))
-        return Failure{"创建用户数据库表失败", "提示"};
-    return std::nullopt;
+    return registered(sqlca().execute("insert into " + central("user_database_tbl") +
+                                          " (user_no, database_name) values (?, ?)",
+                                      {m_account, m_database}));
 }
 
 // The table of the central schema, or with an empty name the schema itself.
@@ -276,7 +297,7 @@ SetCreation::Outcome SetCreation::copyRows()
         return Failure{"import cp_lb_tbl fail"};
     if (!copy("kh_lb_tbl"))
         return Failure{"import KH_lb_tbl fail"};
-    if (!sqlca().commit())
+    if (!committed(true))
         return Failure{"import fail"};
     return std::nullopt;
 }

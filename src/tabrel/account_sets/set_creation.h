@@ -16,6 +16,9 @@ public:
     struct Failure {
         QString text;
         QString title;
+        // Whether the set was registered is not known yet: the database stays, for the next action to find
+        // out. Not registered, it is dropped with the sets that a run was cut off from.
+        bool registrationNotKnown = false;
     };
     using Outcome = std::optional<Failure>;
 

@@ -6,6 +6,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/trees/ou_tvdw.h"
 #include "tabrel/account_sets/catalogue_files.h"
 
@@ -98,13 +99,15 @@ void w_bill_export::resetLayout()
     if (dialogs::message("提示", "该票据原先设置好的格式将被删除，是否继续？", dialogs::Icon::Question,
                          dialogs::Buttons::YesNo) != dialogs::Answer::Yes)
         return;
-    if (sqlca().execute("delete from columnset_tbl where bill_xh = ?", {bill_xh.toInteger()}) &&
-        sqlca().commit()) {
-        dialogs::message("提示", "该票据原先的格式已被删除！");
+    sqlca().describeWrite("删除");
+    if (!sqlca().execute("delete from columnset_tbl where bill_xh = ?", {bill_xh.toInteger()})) {
+        sqlca().rollback();
+        dialogs::message("提示", "该票据原先的格式删除失败！");
         return;
     }
-    sqlca().rollback();
-    dialogs::message("提示", "该票据原先的格式删除失败！");
+    if (!unanswered_commit::tell(sqlca().commit(), sqlca(), "该票据原先的格式已被删除！",
+                                 "该票据原先的格式删除失败！"))
+        sqlca().rollback();
 }
 
 #include "moc_w_bill_export.cpp"

@@ -5,6 +5,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_creation.h"
 #include "tabrel/account_sets/set_templates.h"
@@ -97,11 +98,11 @@ void w_create_database::copyTables()
     const QString central = installation::centralSchema.value();
     for (int row = 1; row <= dw_tbl->rowCount(); ++row) {
         const bool created = set_templates::createTable(sqlca(), central, dw_tbl->text(row, "tbl_name"));
-        if (created && sqlca().commit()) {
-            dialogs::message({}, "sucess");
-        } else {
+        if (!created || !unanswered_commit::tell(sqlca().commit(), sqlca(), {}, {})) {
             sqlca().rollback();
             dialogs::message({}, "fail");
+        } else {
+            dialogs::message({}, "sucess");
         }
     }
 }
@@ -110,7 +111,8 @@ void w_create_database::createTriggers()
 {
     bool allRan = true;
     for (int row = 1; row <= dw_1->rowCount(); ++row) {
-        if (sqlca().executeImmediate(dw_1->text(row, "syn")) && sqlca().commit())
+        if (sqlca().executeImmediate(dw_1->text(row, "syn")) &&
+            sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }))
             continue;
         sqlca().rollback();
         allRan = false;

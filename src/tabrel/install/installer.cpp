@@ -79,8 +79,8 @@ void Installer::installFile(const QString &path)
     Transaction::Scope work(m_db);
     for (const QString &statement : sql::statements(QString::fromUtf8(file.readAll())))
         require(m_db.executeImmediate(statement), "install " + name);
-    require(m_db.execute("insert into installed_file_tbl values (?)", {name}) && work.commit(),
-            "install " + name);
+    require(m_db.execute("insert into installed_file_tbl values (?)", {name}), "install " + name);
+    requireStored(work.commit(), "install " + name);
 }
 
 void Installer::completeAccountSets()
@@ -151,7 +151,8 @@ bool Installer::addAccount(const QString &account, const QString &password)
                                     {account, *stored});
     if (m_db.error().code == DbError::duplicateKey)
         return false;
-    require(added && work.commit(), "add the account " + account);
+    require(added, "add the account " + account);
+    requireStored(work.commit(), "add the account " + account);
     return true;
 }
 
@@ -159,4 +160,13 @@ void Installer::require(bool succeeded, const QString &action) const
 {
     if (!succeeded)
         throw InstallError("cannot " + action + ": " + m_db.error().text);
+}
+
+void Installer::requireStored(const CommitOutcome &outcome, const QString &action) const
+{
+    outcome.match([] {}, [&] { require(false, action); },
+                  [&] {
+                      throw InstallError("cannot tell whether the server has stored what it took to " +
+                                         action + ", as the connection broke; run the installation again");
+                  });
 }

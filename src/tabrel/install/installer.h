@@ -30,6 +30,8 @@ public:
 private:
     void installFile(const QString &path);
     void require(bool succeeded, const QString &action) const;
+    // Repeating the installation goes on from a commit that is not known.
+    void requireStored(const CommitOutcome &outcome, const QString &action) const;
 
     Transaction m_db;
     QString m_central;

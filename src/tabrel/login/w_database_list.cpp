@@ -5,6 +5,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/login_look.h"
@@ -19,11 +20,15 @@ void addPrintTemplatesIfAsked()
 {
     if (boot::read("addreport", "0") != "1")
         return;
-    if (set_templates::copyNewPrintTemplates(sqlca(), installation::centralSchema.value()) &&
-        sqlca().commit())
-        return boot::write("addreport", "0");
-    sqlca().rollback();
-    dialogs::message("", "insert report error");
+    const auto failed = [] {
+        sqlca().rollback();
+        dialogs::message("", "insert report error");
+    };
+    if (!set_templates::copyNewPrintTemplates(sqlca(), installation::centralSchema.value()))
+        return failed();
+    // Copied again, the templates are not copied twice, so a commit not known waits for the next start.
+    sqlca().commit().match([] { boot::write("addreport", "0"); }, failed,
+                           [] { unanswered_commit::tellNotKnown(sqlca()); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "tabrel/messaging/sms_gateway.h"
 
@@ -62,11 +63,19 @@ void SmsEditor::save()
         return;
     if (!idw_parm->write())
         return;
-    if (!sqlca().commit()) {
-        sqlca().rollback();
-        dialogs::message("提示", "保存失败：" + sqlca().error().text, dialogs::Icon::Stop);
+    const bool stored = sqlca().commit().match(
+        [] { return true; },
+        [] {
+            sqlca().rollback();
+            dialogs::message("提示", "保存失败：" + sqlca().error().text, dialogs::Icon::Stop);
+            return false;
+        },
+        [] {
+            unanswered_commit::tellNotKnown(sqlca());
+            return false;
+        });
+    if (!stored)
         return;
-    }
     dialogs::message("提示", "保存成功");
     dw_browse->markSaved();
     if (m_staysOnNewRow && state == RowState::NewChanged) {

@@ -39,12 +39,20 @@ void tabrel::of_auto_sj()
 {
     Transaction &db = sqlca();
     // A change fails when an earlier run has made it, or when the set has no such table.
-    for (const char *change : tableChanges)
-        std::ignore = db.executeImmediate(change) && db.commit();
+    // Each is made again at every start until it has been: one not known is found out before the next write.
+    for (const char *change : tableChanges) {
+        db.describeBookkeeping();
+        if (db.executeImmediate(change))
+            db.commit().match([] {}, [&db] { db.rollback(); }, [] {});
+        else
+            db.rollback();
+    }
 
     if (db.selectRow("select count(*) from pub_t_func where funcid = 206011")[0].toInteger() > 0)
         return;
     Transaction::Scope work(db);
+    // Not stored, it is made again at the next start; one not known is found out before the next write.
+    db.describeBookkeeping();
     if (std::ranges::all_of(functionEntry, [&db](const char *insert) { return db.execute(insert); }))
-        std::ignore = work.commit();
+        work.commit().match([] {}, [] {}, [] {});
 }

@@ -129,8 +129,10 @@ void UpgradeRun::completeTables(const QString &central)
     if (m_outcome == Outcome::Failed || !flush())
         return;
     if (!set_templates::addMissingTablesAndColumns(m_db, central) ||
-        !set_templates::addMissingDocumentKinds(m_db, central) || !m_db.commit())
+        !set_templates::addMissingDocumentKinds(m_db, central))
         stop("补建本版本的表和单据设置时出错：" + m_db.error().text);
+    else
+        stopUnlessStored(m_db.commit(), "补建本版本的表和单据设置时出错：");
 }
 
 void UpgradeRun::finish()
@@ -198,12 +200,25 @@ bool UpgradeRun::flush()
         }
         ++m_written;
     }
-    if (!m_db.commit()) {
-        stop(m_db.error().text);
+    if (!stopUnlessStored(m_db.commit(), {}))
         return false;
-    }
     m_unwritten.clear();
     return true;
+}
+
+// The journal is written in the same transaction, so a run that goes on later knows where it stands.
+bool UpgradeRun::stopUnlessStored(const CommitOutcome &outcome, const QString &during)
+{
+    return outcome.match([] { return true; },
+                         [&] {
+                             stop(during + m_db.error().text);
+                             return false;
+                         },
+                         [&] {
+                             stop("提交时与数据库的连接中断，不知道这一步是否已经完成。再次升级时会查明，"
+                                  "并从中断处继续。");
+                             return false;
+                         });
 }
 
 bool UpgradeRun::serverFine()

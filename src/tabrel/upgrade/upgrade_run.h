@@ -89,6 +89,7 @@ public:
     [[nodiscard]] bool commitOrStop(const QString &sql, const ValueList &values, const QString &title,
                                     const QString &text);
     void commit();
+    bool stopUnlessStored(const CommitOutcome &outcome, const QString &during);
     void rollback();
 
     // Inserts the rows of a file of the program folder, without a commit. A missing file gives no rows.

@@ -122,7 +122,7 @@ TEST_F(AuxiliaryValueList, aCommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndSto
             dialogs.answer(dialogs::Answer::No); // to saving what another user's change has stopped
         command("刷新");
         dialogs.takeTexts();
-        network.cutNextSave(CommitCutter::Lost::Answer);
+        network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
         if (test.next == "删除") {
             views::click(*list, 2, "fz_value");
             dialogs.answer(dialogs::Answer::Yes);

@@ -11,6 +11,7 @@
 #include "quillon/sheets/lookup/w_fz_lb.h"
 #include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
+#include "support/outcomes.h"
 #include "support/pdf.h"
 #include "support/printers.h"
 #include "support/scripted_printer.h"
@@ -89,7 +90,7 @@ protected:
 
     void saveLosing(CommitCutter &network, CommitCutter::Lost what)
     {
-        network.cutNextSave(what);
+        network.cutNextSave(what, CommitCutter::Then::ServerAway);
         click("保存");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     }
@@ -717,7 +718,7 @@ TEST_F(DeliveryNoteLostCommit, TheTokensOfASaveUnderWayElsewhereHoldNoOtherSaveU
     requireSuccess(other, other.execute("delete from commit_token where token = 'old'"));
     requireSuccess(other, other.execute("insert into commit_token values ('theirs', now())"));
     saveNote("甲", 1);
-    requireSuccess(other, other.commit());
+    requireSuccess(other, isStored(other.commit()));
     EXPECT_EQ(value("select count(*) from commit_token"), Value(2)); // theirs and ours
 }
 
@@ -812,7 +813,7 @@ TEST_F(DeliveryNoteLostCommit, ADeletionWhoseAnswerIsLostIsToldAsDoneAtTheNextSt
         {"0002", [this] { views::click(*note->dw_main, note->dw_main->currentRow(), "bz"); }}};
     for (const auto &[serial, next] : nextSteps) {
         CommitCutter network;
-        network.cutNextSave(CommitCutter::Lost::Answer);
+        network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
         dialogs.answer(Answer::Yes);
         click("删除");
         EXPECT_EQ(dialogs.takeTexts(),

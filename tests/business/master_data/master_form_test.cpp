@@ -99,7 +99,7 @@ TEST_F(MasterForms, ACommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce
         CommitCutter network;
         add(test.form, test.form == "cp" ? "0101" : "000", [&] {
             form().setItem(form().currentRow(), name, "华东五金");
-            network.cutNextSave(CommitCutter::Lost::Answer);
+            network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
             click("保存");
             const QStringList lost = dialogs.takeTexts();
             EXPECT_EQ(lost, QStringList{DbError::unansweredText()});

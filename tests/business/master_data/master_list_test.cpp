@@ -281,7 +281,7 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
         EXPECT_EQ(import(titles + ",好的,\n,,\n" + line), "没有导入任何数据。\n第 4 行：" + problem);
     // The commit is cut before the server has it: the next step says so first, and the rows leave the list.
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(import(titles + ",好的,"), DbError::unansweredText("导入"));
     EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"),
               "上次的导入没有完成，没有导入任何数据，可以再次导入。|导入成功，共 3 条");
@@ -290,7 +290,7 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     EXPECT_EQ(codes(), "C 020002 020001 01010001");
 
     // The server has it, though the program never heard so: the next step says so, and the row is there once.
-    network.cutNextSave(CommitCutter::Lost::Answer);
+    network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
     EXPECT_EQ(import(titles + ",好的,"), DbError::unansweredText("导入"));
     click("刷新");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的导入已经完成。"});

@@ -84,7 +84,7 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
     for (const auto lost : {CommitCutter::Lost::Request, CommitCutter::Lost::Answer}) {
         command("新增");
         widgets::type("\nhdwj\n1");
-        network.cutNextSave(lost);
+        network.cutNextSave(lost, CommitCutter::Then::ServerAway);
         EXPECT_EQ(save(), DbError::unansweredText());
         EXPECT_EQ(save(), lost == CommitCutter::Lost::Answer
                               ? "上次的保存已经完成。"
@@ -95,7 +95,7 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
     // Another user's change of the stored receipt does not make it look unsaved.
     command("新增");
     widgets::type("\nhddq\n2");
-    network.cutNextSave(CommitCutter::Lost::Answer);
+    network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
     EXPECT_EQ(save(), DbError::unansweredText());
     run("update bill_tbl set bz = '转账' where je = 2");
     EXPECT_EQ(save(), "上次的保存已经完成。");
@@ -111,7 +111,7 @@ TEST_F(Receipts, thatAnotherUserDeletesAfterALostAnswerAreToldAsDeletedAndLeaveT
     CommitCutter network;
     command("新增");
     widgets::type("\nhdwj\n77");
-    network.cutNextSave(CommitCutter::Lost::Answer);
+    network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
     EXPECT_EQ(save(), DbError::unansweredText());
     run("delete from bill_tbl");
     EXPECT_EQ(save(), "上次的保存已经完成，但数据随后已被其他用户删除。");

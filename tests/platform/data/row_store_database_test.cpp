@@ -1,4 +1,5 @@
 #include "platform/data/store_helpers.h"
+#include "support/outcomes.h"
 #include "support/printers.h"
 #include "support/test_database.h"
 
@@ -124,14 +125,14 @@ TEST_F(RowStoreDatabase, SavesDeletesFirstAndSkipsWhatIsUntouched)
     store.deleteRow(2);
     store.setItem(1, "name", "茶'\\");
     store.setFilter("isnull(name)");
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(isStored(store.save()));
     EXPECT_EQ(stored("concat(id, code, ifnull(name, ''), ifnull(price, ''))"), "1a茶'\\1.235,3b");
     EXPECT_EQ(store.integer(1, "id"), 3);
     EXPECT_EQ(store.rowState(2), RowState::New);
     EXPECT_FALSE(store.hasChanges());
 
     store.setRowState(1, RowState::Changed);
-    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(isStored(store.save()));
 }
 
 TEST_F(RowStoreDatabase, WhatTheDatabaseMadeOfAValueIsNoConflict)
@@ -141,13 +142,13 @@ TEST_F(RowStoreDatabase, WhatTheDatabaseMadeOfAValueIsNoConflict)
     const int row = store.rowCount();
     store.setItem(row, "weight", 1.0 / 3);
     store.setItem(row, "made", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123)));
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(isStored(store.save()));
     EXPECT_EQ(store.item(row, "stock"), 7);
 
     store.setItem(row, "stock", 2.4);
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(isStored(store.save()));
     store.deleteRow(row);
-    EXPECT_TRUE(store.save());
+    EXPECT_TRUE(isStored(store.save()));
 }
 
 TEST_F(RowStoreDatabase, AnotherUsersChangeIsReportedAndKept)
@@ -159,14 +160,14 @@ TEST_F(RowStoreDatabase, AnotherUsersChangeIsReportedAndKept)
           "update goods set weight = null", "delete from goods where id = 1"}) {
         SCOPED_TRACE(change);
         store.retrieve();
-        ASSERT_TRUE(other.execute(change) && other.commit());
+        ASSERT_TRUE(other.execute(change) && isStored(other.commit()));
         const Value before = stored("stock");
 
         store.setItem(1, "stock", 50);
-        EXPECT_FALSE(store.save());
+        EXPECT_FALSE(isStored(store.save()));
         EXPECT_EQ(store.item(1, "stock"), 50);
         store.deleteRow(1);
-        EXPECT_FALSE(store.save());
+        EXPECT_FALSE(isStored(store.save()));
         EXPECT_EQ(stored("stock"), before);
         EXPECT_THAT(std::exchange(errors, {}), ElementsAre(DbError::rowChanged, DbError::rowChanged));
     }
@@ -178,7 +179,7 @@ TEST_F(RowStoreDatabase, AFailedWriteChangesNothingAndCanBeRepeated)
     store.setItem(1, "name", "changed");
     append("c");
     const int duplicate = append("a");
-    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(isStored(store.save()));
     EXPECT_THAT(errors, ElementsAre(DbError::duplicateKey));
     EXPECT_EQ(stored("code"), "a,b");
     EXPECT_EQ(columnText(store, "id"), "1  ");
@@ -189,7 +190,7 @@ TEST_F(RowStoreDatabase, AFailedWriteChangesNothingAndCanBeRepeated)
     ASSERT_TRUE(store.write());
     const qint64 undone = store.integer(2, "id");
     database.db().rollback();
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(isStored(store.save()));
     EXPECT_GT(store.integer(2, "id"), undone);
     EXPECT_EQ(stored("id"), columnText(store, "id").replace(' ', ','));
     EXPECT_EQ(stored("code"), "a,c,d");
@@ -202,7 +203,7 @@ TEST_F(RowStoreDatabase, RowsWithTheSameKeyAreToldApart)
     std::swap(columns.front().key, columns.back().key);
     store.retrieve();
     store.setItem(2, "name", "second");
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(isStored(store.save()));
     EXPECT_EQ(stored("name"), "Tea,second");
 }
 
@@ -216,7 +217,7 @@ TEST_F(RowStoreDatabase, ACodecWorksAtTheBoundary)
     store.retrieve();
     EXPECT_EQ(store.item(1, "name"), "ea");
     store.setItem(1, "name", "in");
-    ASSERT_TRUE(store.save());
+    ASSERT_TRUE(isStored(store.save()));
     EXPECT_EQ(stored("name"), "Tin");
 
     database.run("update goods set name = 'damaged'");
@@ -258,7 +259,7 @@ TEST_F(RowStoreDatabase, AnErrorHandlerMayDestroyTheStore)
     open(*doomed);
     doomed->onDatabaseError.replace([&](const DbError &) { doomed.reset(); });
     doomed->setItem(2, "code", "a");
-    EXPECT_FALSE(doomed->save());
+    EXPECT_FALSE(isStored(doomed->save()));
     EXPECT_FALSE(doomed);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/server_action.h"
+#include "support/outcomes.h"
 #include "support/printers.h"
 #include "support/private_server.h"
 #include "support/test_database.h"
@@ -44,8 +45,8 @@ protected:
         EXPECT_FALSE(add(db, 50));
         EXPECT_TRUE(db.selectRow("select 1").failed());
         EXPECT_FALSE(db.executeImmediate("commit"));
-        EXPECT_FALSE(db.commit());
-        EXPECT_FALSE(db.commit());
+        EXPECT_FALSE(isStored(db.commit()));
+        EXPECT_FALSE(isStored(db.commit()));
         EXPECT_NE(db.error().code, 0);
         EXPECT_TRUE(db.rollback());
         EXPECT_EQ(db.selectRow("select 1")[0], 1);
@@ -64,11 +65,11 @@ TEST_F(DbRecovery, WithNothingPendingEveryKindOfStatementGoesOn)
 
     const std::function<bool()> uses[] = {
         [&] { return db.selectRow(settings).values == before; },
-        [&] { return add(db, 1) && db.commit(); },
+        [&] { return add(db, 1) && isStored(db.commit()); },
         [&] { return add(db, 2) && db.rollback(); },
         [&] { return db.executeImmediate("create table other (id int)"); },
         [&] { return db.describe("select * from item").has_value(); },
-        [&] { return db.commit(); },
+        [&] { return isStored(db.commit()); },
     };
     for (const auto &use : uses) {
         cutConnection();
@@ -90,7 +91,7 @@ TEST_F(DbRecovery, HalfATransactionNeverCommits)
         [&] { return add(db, 3); },
         [&] { return db.selectRow("select 1").ok(); },
         [&] { return db.executeImmediate("create table other (id int)"); },
-        [&] { return db.commit(); },
+        [&] { return isStored(db.commit()); },
     };
     for (const auto &start : starts) {
         for (const auto &sequel : sequels) {
@@ -129,7 +130,7 @@ TEST_F(DbRecovery, ALockTimeOutFailsOnlyItsStatement)
     ASSERT_TRUE(add(shop.db(), 1) && add(db, 2));
     EXPECT_FALSE(add(db, 1));
     EXPECT_EQ(db.error().code, 1205);
-    EXPECT_TRUE(db.commit());
+    EXPECT_TRUE(isStored(db.commit()));
     EXPECT_EQ(committed(), "1,2");
 }
 
@@ -155,7 +156,7 @@ TEST(DbServerRestart, TheNextStatementTriesAgainUntilTheServerIsBack)
     ASSERT_TRUE(add(db, 3));
     server.kill();
     server.start();
-    EXPECT_FALSE(add(db, 4) || db.commit());
+    EXPECT_FALSE(add(db, 4) || isStored(db.commit()));
     db.rollback();
     EXPECT_EQ(shop.value("select group_concat(id) from item"), "1");
 }
@@ -207,16 +208,16 @@ TEST(DbServerHang, AStatementFailsAfterTheTimeLimitAndNothingOfItsTransactionIsK
         ASSERT_TRUE(answered) << "the statement waited for the stopped server";
         EXPECT_FALSE(outcome.get());
         EXPECT_EQ(db.error().text.section('\n', -1), DbError::lostServerText);
-        EXPECT_FALSE(db.commit());
+        EXPECT_FALSE(isStored(db.commit()));
         db.rollback();
     };
     whileHung(10, [&] { return add(db, 11); });
     whileHung(20, [&] { return db.selectRow("select count(*) from item").ok(); });
     // The server may or may not carry out a commit that it got before it stopped.
-    whileHung(30, [&] { return db.commit(); });
+    whileHung(30, [&] { return isStored(db.commit()); });
 
     EXPECT_EQ(db.selectRow("select count(*) from item where id <> 30")[0], 0);
-    EXPECT_TRUE(add(db, 40) && db.commit());
+    EXPECT_TRUE(add(db, 40) && isStored(db.commit()));
 }
 
 // One action waits for a silent server once: what follows in it fails at once, and the next action tries
@@ -250,7 +251,7 @@ TEST(DbServerHang, AfterOneSilenceTheRestOfTheActionFailsAtOnce)
         outcome.texts << db.error().text;
         outcome.anySucceeded |= db.selectRow("select 1").ok();
         outcome.texts << db.error().text;
-        outcome.anySucceeded |= db.commit();
+        outcome.anySucceeded |= isStored(db.commit());
         db.rollback();
         outcome.afterFirstMs = rest.elapsed();
         return outcome;
@@ -263,7 +264,7 @@ TEST(DbServerHang, AfterOneSilenceTheRestOfTheActionFailsAtOnce)
     EXPECT_LT(outcome.afterFirstMs, 1500) << "the action waited for the server more than once";
     EXPECT_EQ(outcome.texts, QStringList(3, DbError::lostServerText));
 
-    EXPECT_TRUE(add(db, 2) && db.commit());
+    EXPECT_TRUE(add(db, 2) && isStored(db.commit()));
     EXPECT_EQ(db.selectRow("select group_concat(id) from item")[0], "2");
 }
 

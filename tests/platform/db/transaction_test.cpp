@@ -1,4 +1,5 @@
 #include "platform/core/data_sources.h"
+#include "support/outcomes.h"
 #include "support/printers.h"
 #include "support/program_folder.h"
 #include "support/test_database.h"
@@ -79,7 +80,7 @@ TEST_F(DbStatements, ASingleRowSelectTellsNoRowFromErrors)
         EXPECT_TRUE(db.selectRow(sql).failed()) << sql;
         EXPECT_NE(db.error().code, 0) << sql;
     }
-    EXPECT_TRUE(db.commit());
+    EXPECT_TRUE(isStored(db.commit()));
     EXPECT_EQ(committedRows(), 2);
 }
 
@@ -110,12 +111,12 @@ TEST_F(DbStatements, OnlyCommittedWorkIsSeenAndThenAtOnce)
     ASSERT_TRUE(add("b"));
     EXPECT_EQ(db.selectRow("select count(*) from item")[0], 1);
     EXPECT_EQ(committedRows(), 1);
-    ASSERT_TRUE(work.commit());
+    ASSERT_TRUE(isStored(work.commit()));
     EXPECT_EQ(committedRows(), 2);
 
     ASSERT_TRUE(add("c"));
     EXPECT_TRUE(db.disconnect() && db.disconnect());
-    EXPECT_FALSE(add("d") || db.commit());
+    EXPECT_FALSE(add("d") || isStored(db.commit()));
     EXPECT_EQ(committedRows(), 2);
 }
 
@@ -160,7 +161,7 @@ TEST_F(DbStatements, TriggersAndProceduresGoAsOneText)
     EXPECT_TRUE(db.execute("call two(?)", {"b"}));
     EXPECT_TRUE(db.executeImmediate("call two('c')"));
     EXPECT_EQ(committedRows(), 0);
-    ASSERT_TRUE(db.commit());
+    ASSERT_TRUE(isStored(db.commit()));
     EXPECT_EQ(committedRows(), 3);
 
     ASSERT_TRUE(add("d"));
@@ -171,7 +172,7 @@ TEST_F(DbStatements, TriggersAndProceduresGoAsOneText)
 
 TEST_F(DbStatements, CachedStatementsFollowChangedTablesAndDatabases)
 {
-    ASSERT_TRUE(add("a") && db.commit());
+    ASSERT_TRUE(add("a") && isStored(db.commit()));
     EXPECT_EQ(db.selectRow("select * from item").values, (ValueList{1, "a"}));
     shop.run("alter table item modify id decimal(5,1), add extra int default 7");
     EXPECT_EQ(db.selectRow("select * from item").values, (ValueList{1, "a", 7}));

@@ -35,7 +35,7 @@ TEST_F(ListEditing, AFailedCommitKeepsTheChangesForTheNextSave)
     list->setItem(list->insertRow(), "id", 4);
     list->deleteRow(1);
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(list->ue_save(), 1);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(storedIds(), "1,2,3");

@@ -154,9 +154,8 @@ TEST_F(DataTrees, theEditableTreeRepeatsAFailedSave)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据未能保存!"});
 
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     editable->ue_save();
-    EXPECT_EQ(dialogs.messages.value(0).title, "ERROR");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     editable->ue_save();
     EXPECT_EQ(dialogs.takeTexts(),

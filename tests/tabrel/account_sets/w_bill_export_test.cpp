@@ -3,6 +3,7 @@
 #include "platform/ui/data_view.h"
 #include "quillon/trees/ou_tvdw.h"
 #include "support/login_test.h"
+#include "support/outcomes.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/w_bill_export.h"
 #include "tabrel/startup/f_regedit_odbc.h"
@@ -25,7 +26,7 @@ protected:
 
     static void run(const QString &sql)
     {
-        ASSERT_TRUE(sqlca().execute(sql) && sqlca().commit()) << sqlca().error().text.toStdString();
+        ASSERT_TRUE(sqlca().execute(sql) && isStored(sqlca().commit())) << sqlca().error().text.toStdString();
     }
 
     static void inWindow(std::function<void(w_bill_export &)> action)

@@ -303,7 +303,7 @@ TEST_F(SilentServer, findingOutALostCommitFromAStoppedOrDeadServerSaysSoOnceAndK
     for (const bool dead : {false, true}) {
         SCOPED_TRACE(dead ? "dead" : "stopped");
         delivery_notes::fill(note, "张三商店", 2);
-        network.cutNextSave(CommitCutter::Lost::Answer);
+        network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
         save();
         EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
         qint64 ms = 0;

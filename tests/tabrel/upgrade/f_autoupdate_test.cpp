@@ -10,6 +10,7 @@
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "support/delivery_notes.h"
 #include "support/login_test.h"
+#include "support/outcomes.h"
 #include "support/test_database.h"
 #include "support/upgrade_process.h"
 #include "tabrel/account_sets/catalogue_files.h"
@@ -163,7 +164,7 @@ protected:
                     << table.toStdString() << olderRelease().error().text.toStdString();
             }
         }
-        ASSERT_TRUE(olderRelease().commit());
+        ASSERT_TRUE(isStored(olderRelease().commit()));
     }
 
     // An old set in the account's list as 老账套, whose operators sign in with 683.
@@ -216,7 +217,7 @@ protected:
                     {CentralSchema::account, sqlca().database()});
         ASSERT_TRUE(
             olderRelease().execute("update bas_operators set pwd = ?", {secrets::hashPassword("683")}) &&
-            olderRelease().commit());
+            isStored(olderRelease().commit()));
         boot::write("aly_acc", CentralSchema::account);
         ini::write("reportphset.ini", "app_env", "tips", "0");
     }
@@ -502,7 +503,8 @@ TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
     ASSERT_NO_FATAL_FAILURE(killTheUpgradePartWay());
     EXPECT_EQ(value("select count(*) from upgrade_journal where kind = 'K'").toInteger() > 0, true);
     // As a release that did not keep the backup's name would have left it: the message says where to look.
-    ASSERT_TRUE(sqlca().execute("delete from upgrade_journal where kind = 'B'") && sqlca().commit());
+    ASSERT_TRUE(sqlca().execute("delete from upgrade_journal where kind = 'B'") &&
+                isStored(sqlca().commit()));
     const UpgradeResult resumed = f_autoupdate();
     EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
     EXPECT_EQ(upgradeMessage(resumed), "账套升级完成\n升级前的账套备份是第一次升级时写下的，在 " +
@@ -685,7 +687,7 @@ TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
     ASSERT_TRUE(
         older.execute("delete from pub_t_func where funcname = '账套控制'") &&
         older.execute("insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')") &&
-        older.commit());
+        isStored(older.commit()));
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), true);
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), false);
@@ -817,7 +819,7 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
         }
         ASSERT_NO_FATAL_FAILURE(openOldSet());
         for (const QString &statement : each.prepare)
-            ASSERT_TRUE(olderRelease().executeImmediate(statement) && olderRelease().commit())
+            ASSERT_TRUE(olderRelease().executeImmediate(statement) && isStored(olderRelease().commit()))
                 << statement.toStdString();
         const UpgradeResult result = f_autoupdate();
         EXPECT_EQ(result.outcome, each.outcome);
@@ -881,7 +883,7 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         SCOPED_TRACE(how);
         ASSERT_NO_FATAL_FAILURE(openOldSet());
         if (!prepare.isEmpty()) {
-            ASSERT_TRUE(olderRelease().execute(prepare) && olderRelease().commit());
+            ASSERT_TRUE(olderRelease().execute(prepare) && isStored(olderRelease().commit()));
         }
         // The receipts of this release are kept by customer and amount.
         EXPECT_THAT(lackingOfANewSet(sqlca().database(), fresh).join(' ').toStdString(),

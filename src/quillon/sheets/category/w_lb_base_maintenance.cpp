@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/query/where_clause.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/category/w_lb_base.h"
@@ -135,12 +136,21 @@ bool w_lb_base::commitOnCategory(const QString &statement, const QString &code, 
     const std::optional<QString> table = sql::quotedName(is_lb_max_tbl);
     if (statement.startsWith("delete"))
         sqlca().describeWrite("删除");
-    if (table && sqlca().execute(statement.arg(*table) + " where lb_bm = ?", {code}) && sqlca().commit())
-        return true;
-    sqlca().rollback();
-    // A lost answer is no failure yet.
-    tell(sqlca().error().unanswered ? sqlca().error().text : failure);
-    return false;
+    if (!table || !sqlca().execute(statement.arg(*table) + " where lb_bm = ?", {code})) {
+        sqlca().rollback();
+        tell(failure);
+        return false;
+    }
+    return sqlca().commit().match([] { return true; },
+                                  [&] {
+                                      sqlca().rollback();
+                                      tell(failure);
+                                      return false;
+                                  },
+                                  [] {
+                                      unanswered_commit::tellNotKnown(sqlca());
+                                      return false;
+                                  });
 }
 
 std::optional<bool> w_lb_base::wf_isuse(const QString &as_lb)

@@ -5,6 +5,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/events.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/query/where_clause.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/numbering/numbering.h"
@@ -189,12 +190,19 @@ bool w_lb_edit_base::commitCategory(bool isNew)
     const QString parentCode = field("p_bm");
     const QString markParent = QString("update %1 set endflag = 'N' where lb_bm = ? and endflag = 'Y'")
                                    .arg(sql::quotedName(is_max_tbl).value_or(QString()));
-    if ((!hasNewCode() || numbering::noteUsed(is_max_tbl, parentCode, field("lb_bm"))) &&
-        (!isNew || sqlca().execute(markParent, {parentCode})) && work.commit())
-        return true;
-    sqlca().rollback(); // before a message can wait
-    idw_parm->onDatabaseError(DbError(sqlca().error()));
-    return false;
+    const auto failed = [this] {
+        sqlca().rollback(); // before a message can wait
+        idw_parm->onDatabaseError(DbError(sqlca().error()));
+        return false;
+    };
+    if ((hasNewCode() && !numbering::noteUsed(is_max_tbl, parentCode, field("lb_bm"))) ||
+        (isNew && !sqlca().execute(markParent, {parentCode})))
+        return failed();
+    return work.commit().match([] { return true; }, failed,
+                               [] {
+                                   unanswered_commit::tellNotKnown(sqlca());
+                                   return false;
+                               });
 }
 
 bool w_lb_edit_base::hasNewCode() const

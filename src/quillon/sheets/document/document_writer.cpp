@@ -1,6 +1,7 @@
 #include "quillon/sheets/document/document_writer.h"
 
 #include "platform/db/sql_text.h"
+#include "platform/ui/unanswered_commit.h"
 
 namespace {
 
@@ -30,11 +31,25 @@ bool DocumentWriter::save()
         filled << column.name;
     unanswered_save::takesPart(m_head, filled);
     unanswered_save::takesPart(m_lines, {}, unanswered_save::Dropped::IsDeleted);
-    if (!work.commit())
-        return fail(m_db.error());
-    m_head.markSaved();
-    m_lines.markSaved();
-    return true;
+    return settle(work.commit(), [this] {
+        m_head.markSaved();
+        m_lines.markSaved();
+    });
+}
+
+bool DocumentWriter::settle(const CommitOutcome &outcome, const std::function<void()> &stored)
+{
+    return outcome.match(
+        [&] {
+            stored();
+            return true;
+        },
+        [this] { return fail(m_db.error()); },
+        [this] {
+            m_error = m_db.error();
+            unanswered_commit::tellNotKnown(m_db);
+            return false;
+        });
 }
 
 // A head without changes is not written, so nothing else would notice that another user has deleted it.
@@ -73,10 +88,8 @@ bool DocumentWriter::remove()
     m_head.deleteRow(row);
     Transaction::Scope work(m_db);
     m_db.describeWrite("删除");
-    if (m_head.write() && deleteLines(key) && (work.commit() || fail(m_db.error()))) {
-        m_head.markSaved();
+    if (m_head.write() && deleteLines(key) && settle(work.commit(), [this] { m_head.markSaved(); }))
         return true;
-    }
     m_head.setCurrentRow(m_head.undeleteRow(m_head.rowCount(Buffer::Deleted), row));
     return false;
 }

@@ -16,8 +16,8 @@ public:
 
     DocumentWriter(RowStore &head, RowStore &lines, Relation relation);
 
-    // Also commits what is already pending, such as a number drawn for the document. A commit whose answer
-    // was lost is found out by the connection's next action.
+    // Also commits what is already pending, such as a number drawn for the document. False also where the
+    // commit is not known, which is told at once, and found out by the next action.
     [[nodiscard]] bool save();
     [[nodiscard]] bool remove();
     // Of the last failure, as it was before the screen was read again.
@@ -28,6 +28,7 @@ private:
     bool stampChangedLines();
     bool deleteLines(const Value &key);
     bool fail(DbError error);
+    bool settle(const CommitOutcome &outcome, const std::function<void()> &stored);
 
     RowStore &m_head;
     RowStore &m_lines;

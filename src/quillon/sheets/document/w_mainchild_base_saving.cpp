@@ -115,7 +115,10 @@ void w_mainchild_base::wf_aftersave(const QString &as_tbl, const QString &as_fir
     if (!ib_updatemaxvalue)
         return;
     Transaction::Scope work(sqlca());
-    if (!numbering::noteUsed(as_tbl, as_first_char, as_bm) || !work.commit())
+    sqlca().describeBookkeeping();
+    // One not known is found out quietly before the next write.
+    if (!numbering::noteUsed(as_tbl, as_first_char, as_bm) ||
+        !work.commit().match([] { return true; }, [] { return false; }, [] { return true; }))
         dw_main->onDatabaseError(DbError(sqlca().error()));
 }
 

@@ -164,7 +164,10 @@ bool w_edit_base1::wf_aftersave(RowState adis_item, const QString &as_tbl, const
     if (adis_item != RowState::NewChanged && !recoded)
         return true;
     Transaction::Scope work(sqlca());
-    return numbering::noteUsed(as_tbl, as_p_bm, as_bm) && work.commit();
+    sqlca().describeBookkeeping();
+    // One not known is found out quietly before the next write.
+    return numbering::noteUsed(as_tbl, as_p_bm, as_bm) &&
+           work.commit().match([] { return true; }, [] { return false; }, [] { return true; });
 }
 
 // --- Layouts

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/util/database_functions.h"
 
 ColumnSet::ColumnSet() : RowStore("d_column_set", &sqlca()) {}
@@ -42,7 +43,10 @@ int ColumnSet::describe(const RowStore &grid, const Element &column, MissingCapt
 
 bool ColumnSet::store()
 {
-    const bool stored = m_read && save();
-    dialogs::message("提示", stored ? "成功" : failedSaveText("失败", "布局", lastError()));
-    return stored;
+    if (!m_read) {
+        dialogs::message("提示", "失败");
+        return false;
+    }
+    const CommitOutcome outcome = save();
+    return unanswered_commit::tell(outcome, sqlca(), "成功", failedSaveText("失败", "布局", lastError()));
 }

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/input.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/util/string_functions.h"
 
 #include <algorithm>
@@ -169,13 +170,11 @@ bool ListLayout::capture(int kind)
         const auto captured = [&](const Element &element) {
             return captureColumn(rows, kind, m_list, element);
         };
-        return rows.retrieve({kind}) >= 0 && std::ranges::all_of(m_list.definition().elements, captured) &&
-               rows.save();
+        if (rows.retrieve({kind}) < 0 || !std::ranges::all_of(m_list.definition().elements, captured))
+            return CommitOutcome(CommitOutcome::Kind::NotStored);
+        return rows.save();
     };
-    if (store())
-        return true;
-    dialogs::message("提示", "保存列失败");
-    return false;
+    return unanswered_commit::tell(store(), sqlca(), {}, "保存列失败");
 }
 
 bool ListLayout::wasRearranged() const
@@ -193,7 +192,10 @@ bool ListLayout::remove(int kind)
     const int count = rows.retrieve({kind});
     for (int row = count; row > 0; --row)
         rows.deleteRow(row);
-    const bool removed = count >= 0 && rows.save();
-    dialogs::message("提示", removed ? "恢复默认格式成功，重新打开窗口生效！" : "恢复默认格式失败");
-    return removed;
+    if (count < 0) {
+        dialogs::message("提示", "恢复默认格式失败");
+        return false;
+    }
+    return unanswered_commit::tell(rows.save(), sqlca(), "恢复默认格式成功，重新打开窗口生效！",
+                                   "恢复默认格式失败");
 }

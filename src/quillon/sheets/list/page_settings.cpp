@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/data/row_store.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 
 namespace page_settings {
 namespace {
@@ -15,18 +16,19 @@ const std::pair<const char *, int PrintSettings::*> margins[] = {
     {"page_up", &PrintSettings::marginTop},
     {"page_bottom", &PrintSettings::marginBottom}};
 
-bool store(const RowStore &list)
+CommitOutcome store(const RowStore &list)
 {
+    const CommitOutcome refused(CommitOutcome::Kind::NotStored);
     RowStore rows("d_bill_info", &sqlca());
     if (rows.retrieve() < 0)
-        return false;
+        return refused;
     int row = rows.findValue("bill_dw", list.definitionName());
     if (row < 1) {
         const qint64 greatest = std::max<qint64>(rows.evaluate("max(bill_xh for all)").toInteger(), 0);
         row = rows.insertRow();
         if (!rows.setItem(row, "bill_xh", greatest + 1) ||
             !rows.setItem(row, "bill_dw", list.definitionName()))
-            return false;
+            return refused;
     }
     const PrintSettings &print = list.definition().print;
     rows.setItem(row, "page_in", int(print.orientation));
@@ -58,10 +60,7 @@ void load(RowStore &list)
 
 bool save(const RowStore &list)
 {
-    if (store(list))
-        return true;
-    dialogs::message("提示", "保存失败！");
-    return false;
+    return unanswered_commit::tell(store(list), sqlca(), {}, "保存失败！");
 }
 
 } // namespace page_settings

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/data_view.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/complain.h"
 #include "quillon/sheets/list/list_layout.h"
 #include "quillon/util/string_functions.h"
@@ -157,7 +158,7 @@ void w_column_set::accept()
         return;
     }
     arrange();
-    if (dw_1->save())
+    if (unanswered_commit::tell(dw_1->save(), sqlca(), {}, {}))
         closeWith(1);
 }
 

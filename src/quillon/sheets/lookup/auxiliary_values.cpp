@@ -8,30 +8,52 @@
 
 namespace auxiliary_values {
 
-bool add(const QString &key, const QString &value)
+namespace {
+
+CommitOutcome commitAfter(bool written)
 {
-    if (f_str_isnull(value))
-        return true;
-    Transaction::Scope work(sqlca());
-    // Not "insert ignore", which would also cut a long value short.
-    return sqlca().execute("insert into fz_tbl (fz_column, fz_value, memory_code) values (?, ?, ?) "
-                           "on duplicate key update fz_value = fz_value",
-                           {key, value, memory_code::of(value, longest)}) &&
-           work.commit();
+    if (!written)
+        return CommitOutcome(CommitOutcome::Kind::NotStored);
+    return sqlca().commit();
 }
 
-bool remove(const QString &key, const QString &value)
+CommitOutcome store(const QString &key, const QString &value, bool bookkeeping)
+{
+    if (f_str_isnull(value))
+        return CommitOutcome(CommitOutcome::Kind::Stored);
+    Transaction::Scope work(sqlca());
+    if (bookkeeping)
+        sqlca().describeBookkeeping();
+    // Not "insert ignore", which would also cut a long value short.
+    return commitAfter(
+        sqlca().execute("insert into fz_tbl (fz_column, fz_value, memory_code) values (?, ?, ?) "
+                        "on duplicate key update fz_value = fz_value",
+                        {key, value, memory_code::of(value, longest)}));
+}
+
+} // namespace
+
+CommitOutcome add(const QString &key, const QString &value)
+{
+    return store(key, value, false);
+}
+
+CommitOutcome remove(const QString &key, const QString &value)
 {
     Transaction::Scope work(sqlca());
-    return sqlca().execute("delete from fz_tbl where fz_column = ? and fz_value = ?", {key, value}) &&
-           work.commit();
+    sqlca().describeWrite("删除");
+    return commitAfter(
+        sqlca().execute("delete from fz_tbl where fz_column = ? and fz_value = ?", {key, value}));
 }
 
 int addRow(const RowStore &grid, int row, const QStringList &columns, const QStringList &keys)
 {
     int result = 1;
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (i >= keys.size() || !add(keys[i], grid.text(row, columns[i])))
+        const bool added =
+            i < keys.size() && store(keys[i], grid.text(row, columns[i]), true)
+                                   .match([] { return true; }, [] { return false; }, [] { return true; });
+        if (!added)
             result = -1;
     }
     return result;

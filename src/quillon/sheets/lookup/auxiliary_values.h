@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/commit_outcome.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -18,9 +20,10 @@ namespace auxiliary_values {
 constexpr int longest = 200; // characters of a value or its memory code
 
 // Stores a value with its memory code, unless the list holds it or it is blank, and commits.
-[[nodiscard]] bool add(const QString &key, const QString &value);
-[[nodiscard]] bool remove(const QString &key, const QString &value);
-// Adds the values of a row's columns: 1, or -1 when one failed, which does not stop the others.
+CommitOutcome add(const QString &key, const QString &value);
+CommitOutcome remove(const QString &key, const QString &value);
+// Adds the values of a row's columns: 1, or -1 when one failed, which does not stop the others. They
+// are bookkeeping: one whose commit is not known yet is found out quietly.
 int addRow(const RowStore &grid, int row, const QStringList &columns, const QStringList &keys);
 // Retrieves the columns' drop-down lists, each with its key. Always 1.
 int fillDropDowns(RowStore &grid, const QStringList &columns, const QStringList &keys);

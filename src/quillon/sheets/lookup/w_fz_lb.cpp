@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/record/record.h"
 
@@ -82,12 +83,13 @@ void w_fz_lb::addValue()
         dialogs::message("提示", "请先输入要增加的内容");
     } else if (value.toUcs4().size() > auxiliary_values::longest) {
         dialogs::message("提示", QString("最多只能输入 %1 个字符。").arg(auxiliary_values::longest));
-    } else if (auxiliary_values::add(m_list.col_en, value)) {
-        sle_1->clear();
-        reload();
-        dw_1->scrollToRow(dw_1->findValue("fz_value", value));
     } else {
-        dialogs::message("提示", "保存失败");
+        rereadOnceFoundOut();
+        if (unanswered_commit::tell(auxiliary_values::add(m_list.col_en, value), sqlca(), {}, "保存失败")) {
+            sle_1->clear();
+            reload();
+            dw_1->scrollToRow(dw_1->findValue("fz_value", value));
+        }
     }
 }
 
@@ -96,9 +98,21 @@ void w_fz_lb::deleteValue()
     const QString value = dw_1->text(dw_1->currentRow(), "fz_value");
     if (dw_1->currentRow() < 1 || !dialogs::confirm("提示", QString("确定要删除【%1】吗?").arg(value)))
         return;
-    if (!auxiliary_values::remove(m_list.col_en, value))
-        dialogs::message("提示", "删除失败");
+    rereadOnceFoundOut();
+    unanswered_commit::tell(auxiliary_values::remove(m_list.col_en, value), sqlca(), {}, "删除失败");
     reload();
+}
+
+// A commit that is not known yet changes the list once it is found out.
+void w_fz_lb::rereadOnceFoundOut()
+{
+    sqlca().takesPart(this, [list = QPointer(this)] {
+        return [list](bool) {
+            if (list)
+                list->reload();
+            return true;
+        };
+    });
 }
 
 #include "moc_w_fz_lb.cpp"

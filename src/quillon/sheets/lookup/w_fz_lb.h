@@ -24,6 +24,7 @@ private:
     bool stepThroughList(const KeyPress &press);
     void narrow();
     void reload();
+    void rereadOnceFoundOut();
     void choose();
     void addValue();
     void deleteValue();

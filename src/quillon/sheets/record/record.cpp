@@ -2,6 +2,7 @@
 
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 
 namespace record {
 namespace {
@@ -50,9 +51,11 @@ int appendCopy(RowStore &rows)
 int save(RowStore &rows)
 {
     const bool wasNew = rows.rowState(rows.currentRow()) == RowState::NewChanged;
-    if (!rows.save())
-        return notSaved;
-    return wasNew ? savedNew : savedStored;
+    return rows.save().match([&] { return wasNew ? savedNew : savedStored; }, [] { return notSaved; },
+                             [&] {
+                                 unanswered_commit::tellNotKnown(*rows.transaction());
+                                 return notKnown;
+                             });
 }
 
 int askToSave(DataView &form, const std::function<bool()> &save, bool &dropping)

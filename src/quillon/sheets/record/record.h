@@ -22,6 +22,7 @@ int appendCopy(RowStore &rows);
 constexpr int savedNew = 1;
 constexpr int savedStored = 2;
 constexpr int notSaved = -1;
+constexpr int notKnown = -2; // told already; the next step finds out
 
 // Writes and commits every change of the rows; on failure it rolls back and they keep their changes. The
 // result tells whether the current row was new and edited.

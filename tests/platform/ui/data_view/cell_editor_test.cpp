@@ -1,5 +1,6 @@
 #include "platform/core/units.h"
 #include "platform/ui/data_view/view_fixture.h"
+#include "support/outcomes.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -362,7 +363,7 @@ TEST_F(DataViewSaving, aGridAndAFormThatShareRowsAreTypedIntoAndSaved)
     type("2024.4.1");
     screenshot(&host, "data_view");
 
-    ASSERT_TRUE(grid->save());
+    ASSERT_TRUE(isStored(grid->save()));
     EXPECT_EQ(shop.value("select group_concat(concat_ws('|', name, unit, qty, due, gift, kind) order by id)"
                          " from line"),
               "六角螺丝|02|12.50|2024-03-05|2,平垫片|1200.00|2024-04-01|Y");
@@ -372,10 +373,11 @@ TEST_F(DataViewSaving, anotherUsersChangeIsReportedAndNothingIsOverwritten)
 {
     Transaction colleague;
     ASSERT_TRUE(colleague.connect(shop.options()));
-    ASSERT_TRUE(colleague.execute("update line set name = '螺母' where id = 1") && colleague.commit());
+    ASSERT_TRUE(colleague.execute("update line set name = '螺母' where id = 1") &&
+                isStored(colleague.commit()));
 
     type("螺栓");
-    EXPECT_FALSE(grid->save());
+    EXPECT_FALSE(isStored(grid->save()));
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(shop.value("select name from line where id = 1"), "螺母");
     EXPECT_EQ(grid->text(1, "name"), "螺栓");

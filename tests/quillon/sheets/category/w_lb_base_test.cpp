@@ -159,7 +159,7 @@ TEST_F(CategoryWindow, aFailedCommitLeavesTheTreeAndCanBeRepeated)
 {
     open();
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     edit("01 五金", "下级", [this](dw_keysearch &) {
         widgets::type("螺母\n");
         EXPECT_EQ(dialogs.messages.size(), 1);
@@ -179,7 +179,7 @@ TEST_F(CategoryWindow, aCommitWhoseAnswerIsLostIsToldAtTheNextStepAndTheTreeFoll
 {
     open();
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Answer);
+    network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
     edit("01 五金", "下级", [this](dw_keysearch &) {
         widgets::type("螺母\n");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
@@ -189,7 +189,7 @@ TEST_F(CategoryWindow, aCommitWhoseAnswerIsLostIsToldAtTheNextStepAndTheTreeFoll
     EXPECT_EQ(value("select count(*) from cp_lb_tbl where lb_mc = '螺母'"), Value(1));
     EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝,01001 螺母],02 电料");
 
-    network.cutNextSave(CommitCutter::Lost::Answer);
+    network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
     dialogs.answer(Answer::Yes);
     command("01001 螺母", "删除");
     EXPECT_EQ(dialogs.takeTexts().last(), DbError::unansweredText("删除"));

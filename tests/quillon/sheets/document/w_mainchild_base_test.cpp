@@ -188,7 +188,7 @@ TEST_F(DocumentWindow, AFailedCommitIsAFailedSave)
     open();
     startOrder();
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(order->ue_save(), -1);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(order->ue_save(), 1);

@@ -211,13 +211,13 @@ TEST_F(LegacyEdit, ARefusedOrUncommittedSaveKeepsTheRecordForAnotherTry)
 
     form->setItem(3, "kh_bm", "KH0005");
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(window->ue_save(), -1);
     EXPECT_EQ(form->rowState(3), RowState::NewChanged);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(window->ue_save(), 1);
     EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("保存", false));
-    EXPECT_EQ(window->savedAs, QList<int>({-1, -1, 1}));
+    EXPECT_EQ(window->savedAs, QList<int>({record::notSaved, record::notKnown, record::savedNew}));
     EXPECT_EQ(stored(), "KH0001东方商行,KH0002西湖百货,KH0005南山");
     EXPECT_EQ(series(), 5);
 }
@@ -345,9 +345,9 @@ TEST_F(LegacyLayout, RecordingReplacesTheKindsRowsByTheFormsColumns)
     EXPECT_EQ(recorded(), before);
 
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(window->wf_getvisibleobj_main(designed, 41), -1);
-    EXPECT_EQ(dialogs.lastText(), "保存失败。布局仍在屏幕上，数据库恢复后可以再次保存。");
+    EXPECT_EQ(dialogs.lastText(), DbError::unansweredText());
 }
 
 TEST_F(LegacyEdit, StoringAValueCommitsWhatWasPendingAndAFailureUndoesItAlone)

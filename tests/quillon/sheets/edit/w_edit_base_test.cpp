@@ -181,7 +181,7 @@ TEST_F(EditWindow, AFailedCommitIsAFailedSave)
     open();
     type("P9");
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request);
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(window->ue_save(), -1);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
     EXPECT_EQ(list.rowState(1), RowState::Changed);

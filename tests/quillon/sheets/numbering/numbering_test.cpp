@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "quillon/sheets/numbering/numbering_rule.h"
+#include "support/outcomes.h"
 #include "support/shop_test.h"
 
 #include <QScopeGuard>
@@ -28,7 +29,7 @@ TEST_F(Numbering, DrawsEachSeriesOnItsOwnAndLeavesNoGapAfterARollback)
     EXPECT_EQ(numbering::drawCode("bill_tbl", "SK", 4), "SK0002");
     EXPECT_EQ(f_draw_no("bill_tbl", "O'B"), 1);
     EXPECT_EQ(f_draw_no("cp_tbl", "SK"), 1);
-    ASSERT_TRUE(sqlca().commit());
+    ASSERT_TRUE(isStored(sqlca().commit()));
     EXPECT_EQ(f_draw_no("bill_tbl", "SK"), 3);
     sqlca().rollback();
     EXPECT_EQ(f_get_max_no_new("bill_tbl", "SK", 4), "0003");
@@ -43,7 +44,7 @@ TEST_F(Numbering, ASecondUserWaitsForTheFirstAndGetsTheNextSerial)
         return db().selectRow("select count(*) from information_schema.processlist where db = database() and "
                               "info like 'insert into max_tbl%'")[0] == Value(1);
     }));
-    ASSERT_TRUE(db().commit());
+    ASSERT_TRUE(isStored(db().commit()));
     EXPECT_EQ(second.get(), 2);
 }
 
