@@ -50,12 +50,17 @@ join_server() {
     flock --unlock 4
 }
 
-# The last one to leave stops the server, and waits until it has ended.
+# The last one to leave stops the server, and waits until it has ended. An id of 0 or less would signal a
+# whole group of processes, or all of them: a server.pid that names no single process is not used.
 leave_server() {
+    local server
     flock 4
     flock --unlock 5
     if flock --nonblock 5 && server_is_running; then
-        kill -TERM "$(<database/server.pid)"
+        server=$(<database/server.pid)
+        [[ $server =~ ^[1-9][0-9]*$ ]] ||
+            die "$PWD/database/server.pid names no process (\"$server\"); the database server is left running"
+        kill -TERM "$server"
         flock database/server.lock true
     fi
 }

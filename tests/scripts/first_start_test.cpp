@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "support/child_process.h"
 #include "support/delivery_notes.h"
 #include "support/test_database.h"
 #include "support/virtual_display.h"
@@ -25,6 +26,7 @@ protected:
         environment.insert("TABREL_HOME", home.path());
         script.setProcessEnvironment(environment);
         script.setProcessChannelMode(QProcess::MergedChannels);
+        child_process::keepApart(script);
         script.start(TABREL_SOURCE_DIR "/scripts/run", QStringList());
     }
 

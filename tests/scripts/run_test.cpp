@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "support/child_process.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,7 @@ public:
         environment.insert("TABREL_HOME", home);
         m_script.setProcessEnvironment(environment);
         m_script.setProcessChannelMode(QProcess::MergedChannels);
+        child_process::keepApart(m_script);
         m_script.start(TABREL_SOURCE_DIR "/scripts/run", {"an argument"});
     }
     ~Start() { finish(); }
@@ -63,7 +65,11 @@ public:
         m_script.waitForFinished(patience);
         return m_script.exitCode();
     }
-    void signal(int number) { kill(m_script.processId(), number); }
+    void signal(int number)
+    {
+        if (const QString refused = child_process::signal(m_script.processId(), number); !refused.isEmpty())
+            ADD_FAILURE() << "scripts/run: " << refused.toStdString();
+    }
 
 private:
     QProcess m_script;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
+#include "support/child_process.h"
 #include "support/delivery_notes.h"
 #include "support/test_frame.h"
 #include "support/widgets.h"
@@ -14,7 +15,6 @@
 
 #include <csignal>
 #include <iostream>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -107,7 +107,7 @@ private:
 Clerk::Clerk(const QString &programFolder, const QString &accountSet)
 {
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
-    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    child_process::keepApart(m_process);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setWorkingDirectory(programFolder);
     m_process.start(QCoreApplication::applicationFilePath(), {option, accountSet});

@@ -1,5 +1,7 @@
 #include "support/ftp_server.h"
 
+#include "support/child_process.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,7 @@ server.serve_forever()
 
 FtpServer::FtpServer()
 {
+    child_process::keepApart(m_process);
     m_process.start("/usr/bin/python3", {"-c", script, m_folder.path(), user, password});
     if (!m_process.waitForStarted() || !m_process.waitForReadyRead(10000))
         throw std::runtime_error("the FTP server did not start: " +

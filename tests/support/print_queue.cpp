@@ -1,6 +1,7 @@
 #include "support/print_queue.h"
 
 #include "platform/core/paths.h"
+#include "support/child_process.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <grp.h>
 #include <stdexcept>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -110,7 +110,7 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
     if (!written)
         throw std::runtime_error("cannot write the print server's settings");
 
-    m_server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    child_process::keepApart(m_server);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.setStandardOutputFile(folder.filePath("log/server_output"));
     const QStringList server{"-f", "-c", folder.filePath("cupsd.conf"), "-s",

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/statement_cursor.h"
+#include "support/child_process.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,7 +23,6 @@
 
 #include <csignal>
 #include <stdexcept>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -171,8 +171,7 @@ PrivateServer::PrivateServer(Network network)
     if (!installer.waitForFinished(patienceMs) || installer.exitCode() != 0)
         throw std::runtime_error("mariadb-install-db failed: " + installer.readAll().toStdString());
 
-    // The server must not outlive a test that crashes.
-    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    child_process::keepApart(m_process);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder.filePath("log"));
     OwnServers::all().add(addressOf(options()), QDir(m_folder.filePath("data")).canonicalPath());
@@ -207,7 +206,8 @@ void PrivateServer::kill()
 void PrivateServer::pause()
 {
     const pid_t pid = pid_t(m_process.processId());
-    ::kill(pid, SIGSTOP);
+    if (const QString refused = child_process::signal(pid, SIGSTOP); !refused.isEmpty())
+        throw std::runtime_error("mariadbd cannot be stopped: " + refused.toStdString());
     const QDeadlineTimer deadline(patienceMs);
     while (!allThreadsStopped(pid)) {
         if (deadline.hasExpired())
@@ -216,9 +216,17 @@ void PrivateServer::pause()
     }
 }
 
+// Called from the tests' destructors too, so it does not throw.
 void PrivateServer::resume()
 {
-    ::kill(pid_t(m_process.processId()), SIGCONT);
+    if (const QString refused = child_process::signal(m_process.processId(), SIGCONT); !refused.isEmpty())
+        ADD_FAILURE() << "mariadbd cannot go on: " << refused.toStdString();
+}
+
+bool PrivateServer::isPaused() const
+{
+    const pid_t pid = pid_t(m_process.processId());
+    return pid > 0 && allThreadsStopped(pid);
 }
 
 void PrivateServer::start()

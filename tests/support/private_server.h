@@ -19,9 +19,11 @@ public:
 
     void kill();  // at once, as a power cut would
     void start(); // again, with the same data and address; returns when it answers
-    // Stops it and lets it go on, as a server that hangs without dying.
+    // Stops it and lets it go on, as a server that hangs without dying. Either fails the test when the server
+    // is not running; pause() throws.
     void pause();
     void resume();
+    bool isPaused() const; // every thread of it is stopped
 
     // For root, who has no password; over TCP if the server listens there.
     ConnectOptions options() const;

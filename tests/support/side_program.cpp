@@ -1,12 +1,13 @@
 #include "support/side_program.h"
 
+#include "support/child_process.h"
+
 #include <QCoreApplication>
 
 #include <csignal>
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -30,7 +31,7 @@ SideProgram::SideProgram(const QString &part, const VirtualDisplay &display, con
     m_process.setWorkingDirectory(folder);
     m_process.setProcessEnvironment(display.environment());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    child_process::keepApart(m_process);
     m_process.start(QCoreApplication::applicationFilePath(), {option, part});
 }
 

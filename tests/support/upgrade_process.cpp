@@ -1,6 +1,7 @@
 #include "support/upgrade_process.h"
 
 #include "context/context.h"
+#include "support/child_process.h"
 #include "support/scripted.h"
 #include "support/test_database.h"
 #include "tabrel/install/installation.h"
@@ -12,7 +13,6 @@
 
 #include <csignal>
 #include <iostream>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int patience = 60'000;
 
 UpgradeProcess::UpgradeProcess(const QString &programFolder, const QString &accountSet)
 {
-    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    child_process::keepApart(m_process);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.setWorkingDirectory(programFolder);
     m_process.start(QCoreApplication::applicationFilePath(), {option, accountSet});

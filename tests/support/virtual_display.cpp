@@ -1,5 +1,7 @@
 #include "support/virtual_display.h"
 
+#include "support/child_process.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QThread>
@@ -21,6 +23,7 @@ VirtualDisplay::VirtualDisplay(Desktop desktop)
 {
     // The server picks a free display itself, and prints its number when it is ready.
     const QString mode = QString("%1x%2x24").arg(screenSize.width()).arg(screenSize.height());
+    child_process::keepApart(m_server);
     m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", mode, "-dpi", "96", "-fbdir", m_folder.path(),
                             "-nolisten", "tcp", "-noreset", "-nocursor"});
     while (!m_server.canReadLine())
@@ -60,6 +63,7 @@ void VirtualDisplay::startOpenbox()
     for (const char *kind : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         environment.insert(kind, m_folder.path());
     m_windowManager.setProcessEnvironment(environment);
+    child_process::keepApart(m_windowManager);
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.start("openbox", {"--sm-disable", "--startup", "touch " + started});
     require(m_windowManager.waitForStarted(patience), "openbox did not start");

@@ -2,6 +2,7 @@
 
 #include "platform/core/paths.h"
 #include "support/central_schema.h"
+#include "support/child_process.h"
 #include "support/clerk.h"
 #include "support/printers.h"
 #include "tabrel/account_sets/set_templates.h"
@@ -56,12 +57,13 @@ protected:
         ASSERT_TRUE(users.open(QIODevice::WriteOnly) && flock(users.handle(), LOCK_SH) == 0);
     }
 
-    // Runs that in the program folder with the functions of scripts/run.
+    // Runs that in the program folder with the functions of scripts/run, in a process group of its own.
     static int script(const QString &commands)
     {
         QProcess bash;
         bash.setWorkingDirectory(TABREL_SOURCE_DIR);
         bash.setProcessChannelMode(QProcess::ForwardedChannels);
+        child_process::keepApart(bash);
         const QString prelude =
             "source scripts/lib.sh; source scripts/private_server.sh; program=$1; cd \"$2\"; ";
         bash.start("bash", {"-c", prelude + commands, "script",
@@ -271,6 +273,20 @@ TEST_F(PrivateServerRestart, WithoutAScriptInTheFolderTheServerIsNotStartedAgain
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told[0].section('\n', -1), DbError::lostServerText);
     EXPECT_FALSE(serverIsRunning());
+}
+
+// The last script to leave stops the server by the id in server.pid. An id of 0 there would signal the
+// script's whole process group; it is refused, and the server is left running.
+TEST_F(PrivateServerRestart, AServerPidThatNamesNoProcessIsNotSignalled)
+{
+    const QString processFile = folder->filePath("database/server.pid");
+    const QByteArray kept = paths::readFile(processFile).value_or("");
+    users.close();
+    ASSERT_TRUE(paths::writeFile(processFile, "0\n"));
+    const int status = script("join_server true; leave_server");
+    ASSERT_TRUE(paths::writeFile(processFile, kept));
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(serverIsRunning());
 }
 
 } // namespace
