@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include <cmath>
+
 namespace files {
 namespace {
 
@@ -195,7 +197,12 @@ private:
             return QDateTime::fromString(text, Qt::ISODate);
         if (type == "str" || type == "inlineStr")
             return text;
-        return fromCellNumber(text.toDouble(), format, m_from1904);
+        // A program may write "NaN" or "INF" where a number belongs; a column refuses it as that text.
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(number))
+            return text;
+        return fromCellNumber(number, format, m_from1904);
     }
 
     QString sharedString(qint64 index) const
