@@ -41,7 +41,8 @@ public:
             if (count < 0)
                 throw FileError::damaged();
             if (content.size() + count > RowCollector::maxBytes)
-                throw FileError::tooLarge();
+                throw FileError::workbookTooLarge(
+                    QString("工作表解压后超过 %1 MB").arg(RowCollector::maxBytes >> 20));
             content.append(buffer, count);
         }
         return content;
