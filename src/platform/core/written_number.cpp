@@ -4,7 +4,17 @@
 
 QString written::halfWidth(const QString &text)
 {
-    return text.normalized(QString::NormalizationForm_KC).replace(u'。', u'.');
+    constexpr char16_t firstFullWidth = u'！', lastFullWidth = u'～', widthOffset = u'！' - u'!';
+    QString plain = text;
+    for (QChar &character : plain) {
+        if (character >= firstFullWidth && character <= lastFullWidth)
+            character = QChar(character.unicode() - widthOffset);
+        else if (character == u'\u3000')
+            character = u' ';
+        else if (character == u'。')
+            character = u'.';
+    }
+    return plain;
 }
 
 std::optional<Decimal> written::number(const QString &text)

@@ -91,7 +91,7 @@ bool fits(const Column &column, const Value &value)
     }
     bool isNumber = value.type() == Value::Type::Double;
     const double real = isNumber ? value.toDouble() : value.toText().trimmed().toDouble(&isNumber);
-    if (!isNumber || std::isnan(real))
+    if (!isNumber || !std::isfinite(real)) // "NaN" and "inf" are no numbers, whatever a parser makes of them
         return true;
     if (digits < 0)
         return real >= Int::min() && real < double(Int::max()) + 1;

@@ -11,7 +11,7 @@ namespace column_values {
 std::optional<Value> accepted(const Column &column, const Value &value);
 // Whether the table can hold the number that the value is, or that a text reads as: a decimal(15,4) has
 // 11 digits before its point, and a long that is written to a table is the 32 bits of an int. Anything
-// that is no number fits here.
+// that is no number, "NaN" and "inf" among them, fits here.
 bool fits(const Column &column, const Value &value);
 // The limit that fits() applies, in the user's words; empty for a column without one.
 QString range(const Column &column);

@@ -71,7 +71,8 @@ Rows receive(QDataStream &in)
     } catch (const FileError &failure) {
         out << failure.text;
     } catch (const std::bad_alloc &) {
-        out << FileError::tooLarge().text;
+        out << FileError::workbookTooLarge(QString("读取所需的内存超过 %1 MB").arg(memoryAllowance >> 20))
+                   .text;
     }
     channel.flush();
     // Nothing of the parent's, such as its database connection, may be closed down from here.
@@ -96,8 +97,11 @@ Rows readIsolated(const std::function<Rows()> &reader)
         throw noResources;
 
     const QByteArray answer = channel.readAll();
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (answer.isEmpty() && WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        throw FileError::workbookTooLarge(QString("读取超过 %1 秒").arg(secondsAllowed));
     QDataStream in(answer);
     return receive(in);
 }

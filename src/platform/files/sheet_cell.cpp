@@ -14,7 +14,8 @@ using Kind = SheetCell::Kind;
 constexpr int secondsPerDay = 86400;
 constexpr qint64 sixteenDigits = 1'000'000'000'000'000;
 // Spreadsheets count a 29 February 1900, so the days before it start one later.
-constexpr int afterFalseLeapDay = 61;
+constexpr int falseLeapDay = 60;
+constexpr int afterFalseLeapDay = falseLeapDay + 1;
 const QDate dayZero(1899, 12, 30);
 
 SheetCell textCell(const Value &value)
@@ -97,7 +98,7 @@ double columnWidth(const Table &table, int column)
 Value fromSheetNumber(double number)
 {
     if (!std::isfinite(number))
-        return {};
+        return Value(number).toText();
     if (std::abs(number) < sixteenDigits && number == std::trunc(number))
         return qint64(number);
     const auto decimal = Decimal::parse(QString::number(number, 'g', 15));
@@ -114,6 +115,8 @@ Value fromDayNumber(double days)
     const QTime time = QTime(0, 0).addSecs(int(seconds % secondsPerDay));
     if (whole == 0)
         return time;
+    if (whole == falseLeapDay)
+        return time == QTime(0, 0) ? QString("1900-02-29") : "1900-02-29 " + time.toString("hh:mm:ss");
     const QDate date = dayZero.addDays(whole < afterFalseLeapDay ? whole + 1 : whole);
     return time == QTime(0, 0) ? Value(date) : Value(QDateTime(date, time));
 }

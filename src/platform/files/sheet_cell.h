@@ -23,9 +23,13 @@ QString numberFormat(const Field &field, SheetCell::Kind kind);
 // The field's own width, or one in which its heading and its first values can be read.
 double columnWidth(const Table &table, int column);
 
-// A whole number as an integer, any other as a decimal of the 15 digits that a spreadsheet shows.
+// A whole number as an integer, any other as a decimal of the 15 digits that a spreadsheet shows. A NaN
+// or an infinity, which a program can write into a sheet, is the text that names it ("nan", "inf"), and
+// no column takes it for a number.
 Value fromSheetNumber(double number);
 // A date, a time or both, as the number has a whole part or a fraction; null when it is out of range.
+// Day 60 is the 29 February 1900 that spreadsheets count and no calendar has: the text that they show
+// for it, which is no date.
 Value fromDayNumber(double days);
 
 // What a number format shows of a number: no day, a time of day, a date, or a span of time counted in

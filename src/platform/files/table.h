@@ -27,7 +27,10 @@ struct FileError {
     QString text;
 
     static FileError damaged() { return {"文件已损坏或不完整"}; }
-    static FileError tooLarge() { return {"文件的内容过大"}; }
+    // Beyond a limit of reading, which `beyond` names ("文件超过 128 MB"), with what the user can do.
+    static FileError tooLarge(const QString &beyond);
+    // The same where a workbook is the cause, which takes more to read than its rows do in csv.
+    static FileError workbookTooLarge(const QString &beyond);
 };
 
 // Gathers what a reader finds, and refuses to grow beyond what a list can sensibly hold.

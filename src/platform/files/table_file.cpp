@@ -54,7 +54,7 @@ bool write(const QString &path, const std::function<QByteArray()> &makeContent, 
 QByteArray bytesOf(const QFileInfo &file)
 {
     if (file.size() > RowCollector::maxBytes)
-        throw FileError::tooLarge();
+        throw FileError::tooLarge(QString("文件超过 %1 MB").arg(RowCollector::maxBytes >> 20));
     const auto bytes = file.isFile() ? paths::readFile(file.filePath()) : std::nullopt;
     if (!bytes)
         throw FileError{"无法打开文件"};

@@ -12,6 +12,7 @@
 #include <freexl.h>
 
 #include <cstring>
+#include <new>
 
 // Workbooks of Excel 97 and later are read from their records here; FreeXL reads the older ones.
 namespace files {
@@ -294,10 +295,13 @@ Value valueOf(const FreeXL_CellValue &cell)
     }
 }
 
+// The reading is isolated, which tells a lack of memory in the limit that it sets.
 void check(int result)
 {
+    if (result == FREEXL_INSUFFICIENT_MEMORY)
+        throw std::bad_alloc();
     if (result != FREEXL_OK)
-        throw result == FREEXL_INSUFFICIENT_MEMORY ? FileError::tooLarge() : FileError::damaged();
+        throw FileError::damaged();
 }
 
 // Workbooks before Excel 97: the first sheet.

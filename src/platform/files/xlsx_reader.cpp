@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include <cmath>
+
 namespace files {
 namespace {
 
@@ -39,7 +41,8 @@ public:
             if (count < 0)
                 throw FileError::damaged();
             if (content.size() + count > RowCollector::maxBytes)
-                throw FileError::tooLarge();
+                throw FileError::workbookTooLarge(
+                    QString("工作表解压后超过 %1 MB").arg(RowCollector::maxBytes >> 20));
             content.append(buffer, count);
         }
         return content;
@@ -195,7 +198,12 @@ private:
             return QDateTime::fromString(text, Qt::ISODate);
         if (type == "str" || type == "inlineStr")
             return text;
-        return fromCellNumber(text.toDouble(), format, m_from1904);
+        // A program may write "NaN" or "INF" where a number belongs; a column refuses it as that text.
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(number))
+            return text;
+        return fromCellNumber(number, format, m_from1904);
     }
 
     QString sharedString(qint64 index) const

@@ -7,7 +7,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/input.h"
 #include "quillon/transfer/pub_w_process.h"
-#include "quillon/util/string_functions.h"
 
 #include <QScopeGuard>
 
@@ -28,11 +27,23 @@ Decimal share(int from, int span, qint64 done, qint64 total)
     return percent(from) + *percent(span).dividedBy(total) * done;
 }
 
+// A cell as a clerk sees it: without the blanks at its ends, plain or the ideographic one that a Chinese
+// input method types. A tab or a line break stays.
+QString withoutBlanks(QStringView text)
+{
+    const auto isBlank = [](QChar character) { return character == u' ' || character == u'\u3000'; };
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text.toString();
+}
+
 QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
 {
     QStringList titles;
     for (const Value &cell : titleRow)
-        titles << trimSpaces(cell.toText());
+        titles << withoutBlanks(cell.toText());
 
     QList<Match> matches;
     for (int column = 1; column <= list.columnCount(); ++column) {
@@ -41,7 +52,7 @@ QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
         const Element *heading = list.object(name + "_t");
         if (!heading || (element && !element->visible.value && element->visible.expression.isEmpty()))
             continue;
-        const QString title = trimSpaces(heading->text);
+        const QString title = withoutBlanks(heading->text);
         if (title.isEmpty() || !titles.contains(title))
             continue;
         matches << Match{column, titles.indexOf(title)};
@@ -68,10 +79,10 @@ std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const Q
     for (const Match &match : matches) {
         const Value cell = cells.value(match.sheetColumn);
         const Column &column = *list.column(match.column);
-        const Value given = cell.isText() ? Value(trimSpaces(cell.toText())) : cell;
+        const Value given = cell.isText() ? Value(withoutBlanks(cell.toText())) : cell;
         const auto value = files::cellAs(given, column);
         const Element *heading = list.object(column.name + "_t");
-        const QString title = "“" + trimSpaces(heading ? heading->text : column.name) + "”";
+        const QString title = "“" + withoutBlanks(heading ? heading->text : column.name) + "”";
         if (!column_values::fits(column, value.value_or(given)))
             return QString("%1超出范围（%2）").arg(title, column_values::range(column));
         if (!value)

@@ -464,6 +464,23 @@ TEST_F(DeliveryNoteSaving, FiguresThatTheTableCannotHoldAreRefusedInPlainWords)
     EXPECT_EQ(value("select je from sh_detail_tbl"), Value(Decimal::fromUnits(99999999999000, 2)));
 }
 
+// Full-width digits are plain ones as an input method gives them; a superscript, a circled digit or an
+// infinity is no number, and a figure is never made of it.
+TEST_F(DeliveryNoteSaving, AQuantityThatIsNoNumberIsRefusedAsItIsTyped)
+{
+    delivery_notes::fill(*note, "甲", 1);
+    for (const QString typed : {"10²", "①", "inf", "-inf", "NaN"}) {
+        typeInto(1, "quantity", typed + "\n");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"“" + typed + "”不是有效的数字。"});
+    }
+    control(Qt::Key_A);
+    widgets::type("１０\n");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(value("select quantity from sh_detail_tbl"), Value(Decimal(10)));
+}
+
 TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)
 {
     run("alter table sh_detail_tbl add check (quantity < 100)");

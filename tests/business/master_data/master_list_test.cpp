@@ -349,17 +349,22 @@ TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)
               Value(*Decimal::parse(u"-99999999999.9999")));
 }
 
-// As a clerk would type them: the price in full-width digits, and the name's initials in plain letters.
+// As a clerk would type them: the price in full-width digits, the name without the blanks at its ends,
+// and its initials in plain letters. A superscript or a circled digit is no digit.
 TEST_F(MasterLists, anImportedProductHasItsPriceAndItsInitialsAsTypingHasThem)
 {
     stockProducts();
-    EXPECT_EQ(import("货品编码,货品名称,单价\nP1,好的,1\nP2,钉,abc"),
-              "第 3 行“单价”的“abc”不是有效的数字，没有导入任何数据");
+    for (const QString price : {"abc", "10²", "①"}) {
+        EXPECT_EQ(import("货品编码,货品名称,单价\nP1,好的,1\nP2,钉," + price),
+                  QString("第 3 行“单价”的“%1”不是有效的数字，没有导入任何数据").arg(price));
+    }
     EXPECT_EQ(codes(), "A B C D E");
-    EXPECT_EQ(import("货品编码,货品名称,单价\nP1,Ｔ恤衫,１２３\nP2,鲁花\u3000花生油,８．５"),
+    EXPECT_EQ(import("货品编码,货品名称,单价\nP1,\u3000Ｔ恤衫 \u3000,１２３\nP2,鲁花\u3000花生油,８．５"),
               "导入成功，共 2 条");
-    EXPECT_EQ(rows("select cp_bm, price, memory_code from cp_tbl where cp_bm like 'P%' order by cp_bm"),
-              QList<ValueList>({{"P1", Decimal(123), "TXS"}, {"P2", *Decimal::parse(u"8.5"), "LHHSY"}}));
+    EXPECT_EQ(
+        rows("select cp_bm, cp_mc, price, memory_code from cp_tbl where cp_bm like 'P%' order by cp_bm"),
+        QList<ValueList>({{"P1", "Ｔ恤衫", Decimal(123), "TXS"},
+                          {"P2", "鲁花\u3000花生油", *Decimal::parse(u"8.5"), "LHHSY"}}));
 }
 
 TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)

@@ -27,6 +27,8 @@ TEST(ColumnValues, ARefusalNamesTheLimitThatTheValueGoesBeyond)
         {amount, "123456789012", "超出范围，整数部分最多 11 位"},
         {amount, 1e20, "超出范围，整数部分最多 11 位"},
         {amount, "abc", "不是有效的数字"},
+        {amount, "inf", "不是有效的数字"},
+        {amount, "-inf", "不是有效的数字"},
         {count, qint64(1) << 31, "超出范围，须在 -2147483648 与 2147483647 之间"},
         {count, Value(), std::nullopt},
     };

@@ -394,7 +394,6 @@ TEST_F(TableFile, readsInlineAndRichStrings)
 TEST_F(TableFile, badFilesGiveAClearText)
 {
     const QString damaged = files::FileError::damaged().text;
-    const QString tooLarge = files::FileError::tooLarge().text;
     const auto half = [&](Format format) {
         const QByteArray whole = *paths::readFile(written(goods(), format));
         return whole.left(whole.size() * 3 / 4);
@@ -417,9 +416,21 @@ TEST_F(TableFile, badFilesGiveAClearText)
         EXPECT_THAT(read(fileWith(content)), ElementsAre(error)) << content.left(20).toHex().data();
     EXPECT_THAT(read(folder.path("missing.xls")), ElementsAre("无法打开文件"));
 
-    for (const QString sheet : {"b' ' * (129 << 20)", "'<w><row r=\"2000000000\"><c><v>1</v></c></row></w>'",
-                                "'<w>' + '<row><c r=\"XFD1\"><v>1</v></c></row>' * 300 + '</w>'"})
-        EXPECT_THAT(read(madeBy(xlsxWithSheet(sheet))), ElementsAre(tooLarge)) << qPrintable(sheet);
+    // Each limit is named with what the user can do: fewer rows in a file, or a workbook saved as csv,
+    // which takes less to read.
+    const QString tooLarge = "文件的内容过大（%1），无法读取。请把数据分成几个行数较少的文件，再分别导入";
+    const QString workbookTooLarge =
+        "文件的内容过大（%1），无法读取。请把数据分成几个行数较少的文件，或把它另存为 csv 文件，再导入";
+    const std::pair<QString, QString> sheets[] = {
+        {"b' ' * (129 << 20)", workbookTooLarge.arg("工作表解压后超过 128 MB")},
+        {"'<w><row r=\"2000000000\"><c><v>1</v></c></row></w>'", tooLarge.arg("超过 1048576 行或 16384 列")},
+        {"'<w>' + '<row><c r=\"XFD1\"><v>1</v></c></row>' * 300 + '</w>'",
+         tooLarge.arg("超过 400 万个单元格")},
+    };
+    for (const auto &[sheet, error] : sheets)
+        EXPECT_THAT(read(madeBy(xlsxWithSheet(sheet))), ElementsAre(error)) << qPrintable(sheet);
+    EXPECT_THAT(read(fileWith(QByteArray((128 << 20) + 1, ','))),
+                ElementsAre(tooLarge.arg("文件超过 128 MB")));
     const QString entities = "'<!DOCTYPE w [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                              "<w><row><c t=\"inlineStr\"><is><t>&b;</t></is></c></row></w>'";
     EXPECT_THAT(read(madeBy(xlsxWithSheet(entities))), ElementsAre("不能读取带有文档类型声明的 XML"));

@@ -131,7 +131,9 @@ TEST_F(ExcelImport, aNumberIsReadAsTypingReadsIt)
         {"6e-05", "0.0001"},
         {"'NaN'", refused.arg("的“NaN”不是有效的数字")},
         {"'abc'", refused.arg("的“abc”不是有效的数字")},
-        {"'inf'", refused.arg("超出范围（整数部分最多 11 位）")},
+        {"'inf'", refused.arg("的“inf”不是有效的数字")},
+        {"'10²'", refused.arg("的“10²”不是有效的数字")},
+        {"'①'", refused.arg("的“①”不是有效的数字")},
         {"'1,5'", refused.arg("的“1,5”不是有效的数字")},
         {"'1e-20'", refused.arg("的“1e-20”太小（小数最多 4 位）")},
         {"'0.00004'", refused.arg("的“0.00004”太小（小数最多 4 位）")},
@@ -165,6 +167,79 @@ TEST_F(ExcelImport, aNumberIsReadAsTypingReadsIt)
     spreadsheets::python("rows = [['编号', '数量'], [1, '1.5']]\n" + writers[2], path);
     EXPECT_EQ(import(), -1);
     EXPECT_THAT(dialogs.takeTexts(), ElementsAre("第 2 行“数量”的“1.5”不是有效的整数，没有导入任何数据"));
+}
+
+// A program can write a NaN or an infinity into a number cell, and a date cell can hold day 60, the
+// 29 February 1900 that spreadsheets count and no calendar has. Such a cell stops the import as its text
+// would.
+TEST_F(ExcelImport, aCellOfNoNumberOrOfNoDayImportsNothing)
+{
+    useColumns(R"json(
+        {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
+        {"name": "price", "type": "decimal(15,4)", "title": "单价", "width": 300},
+        {"name": "day", "type": "date", "title": "日期", "width": 300})json");
+    const QString refused = "第 3 行“%1”的“%2”不是有效的%3，没有导入任何数据";
+    const struct {
+        QString price, day, refusal;
+    } cases[] = {
+        {"float('nan')", "61", refused.arg("单价", "nan", "数字")},
+        {"float('inf')", "61", refused.arg("单价", "inf", "数字")},
+        {"float('-inf')", "61", refused.arg("单价", "-inf", "数字")},
+        {"3", "60", refused.arg("日期", "1900-02-29", "日期或时间")},
+        {"3", "60.75", refused.arg("日期", "1900-02-29 18:00:00", "日期或时间")},
+        {"3", "61", ""},
+    };
+    // openpyxl writes no value for a NaN, so the xlsx gets it in place of a stand-in, as the text that
+    // other programs write.
+    const QString writers[] = {
+        "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\nday = "
+        "xlwt.easyxf(num_format_str='yyyy-mm-dd')\n"
+        "for r, row in enumerate(rows):\n"
+        "    for c, value in enumerate(row): sheet.write(r, c, value, day if r and c == 2 else "
+        "xlwt.Style.default_style)\n"
+        "book.save(path)",
+        "import math\nbook = openpyxl.Workbook()\n"
+        "odd = lambda v: isinstance(v, float) and not math.isfinite(v)\n"
+        "for row in rows: book.active.append([7777.5 if odd(v) else v for v in row])\n"
+        "for cell in book.active['C'][1:]: cell.number_format = 'yyyy-mm-dd'\n"
+        "book.save(path)\n"
+        "with zipfile.ZipFile(path) as plain: parts = {n: plain.read(n) for n in plain.namelist()}\n"
+        "stand_in = ''.join('<v>%r</v>' % v for v in rows[2] if odd(v)).encode()\n"
+        "with zipfile.ZipFile(path, 'w') as out:\n"
+        "    for n, data in parts.items(): out.writestr(n, data.replace(b'<v>7777.5</v>', stand_in))",
+    };
+    for (const QString &writer : writers) {
+        SCOPED_TRACE(qPrintable(writer));
+        for (const auto &[price, day, refusal] : cases) {
+            SCOPED_TRACE(qPrintable(price + ' ' + day));
+            spreadsheets::python("rows = [['编号', '单价', '日期'], [1, 2.5, 59], [2, " + price + ", " + day +
+                                     "]]\n" + writer,
+                                 path);
+            EXPECT_EQ(import(), refusal.isEmpty() ? 1 : -1);
+            EXPECT_EQ(dialogs.takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(list.rowCount(), 0);
+                continue;
+            }
+            ASSERT_EQ(list.rowCount(), 2);
+            EXPECT_EQ(storedRow(list, 1), "1|2.5000|1900-02-28");
+            EXPECT_EQ(storedRow(list, 2), "2|3.0000|1900-03-01");
+            list.clear();
+        }
+    }
+}
+
+// Plain and ideographic blanks around a text are no part of it; a blank within it is.
+TEST_F(ExcelImport, aTextLosesTheBlanksAtItsEnds)
+{
+    useColumns(R"json(
+        {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
+        {"name": "name", "type": "char(20)", "title": "名称", "width": 300})json");
+    spreadsheets::python("book = openpyxl.Workbook()\nfor row in [['\u3000编号 ', '名称'], [' 1\u3000', "
+                         "'\u3000全角　空格客户 \u3000']]: book.active.append(row)\nbook.save(path)",
+                         path);
+    ASSERT_EQ(import(), 1);
+    EXPECT_EQ(storedRow(list, 1), "1|全角　空格客户");
 }
 
 TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)

@@ -20,6 +20,7 @@ TEST(MemoryCode, IsHalfWidthWithoutBlanks)
         {"鲁花\u3000花生油", "LHHSY"},
         {"ＡＢ\u00a0１２号", "AB12H"},
         {"\t螺丝 m4\n", "LSM4"},
+        {"钢板m²", "GBM2"},
     };
     for (const auto &[name, code] : cases)
         EXPECT_EQ(memory_code::of(name, 0), code) << qPrintable(name);

@@ -36,6 +36,9 @@ TEST(EditMasks, readLooselyTypedValuesAndRefuseWhatIsNone)
         {"", Type::Decimal, "１２。５", "12.5"},
         {"", Type::Decimal, "1,5", "refused"},
         {"", Type::Decimal, "0,500", "refused"},
+        {"", Type::Decimal, "10²", "refused"},
+        {"", Type::Decimal, "①", "refused"},
+        {"", Type::Decimal, "１\u3000", "1"},
         {"#,##0.00", Type::Decimal, "1.005", "1.01"},
         {"###", Type::Integer, "1.5", "refused"},
         {"!!-###", Type::Text, "ab123", "AB-123"},
@@ -56,6 +59,7 @@ TEST(EditMasks, supplySeparatorsAndDropForeignCharacters)
         {"yyyy-mm-dd hh:mm", Type::DateTime, "2024030508309", "2024-03-05 08:30"},
         {"yyyymmdd", Type::Text, "20240305", "20240305"},
         {"#,##0.00", Type::Decimal, "-1a2-。5", "-12.5"},
+        {"#,##0.00", Type::Decimal, "1²①２", "12"},
         {"###-####", Type::Text, "12a3-45678", "123-4567"},
     };
     for (const Case &c : cases) {
