@@ -10,6 +10,7 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/document/w_column_set_default.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/string_functions.h"
 
 REGISTER_WINDOW(w_delivery_note);
@@ -164,7 +165,7 @@ void w_delivery_note::ue_aftercopy()
 void w_delivery_note::startNewNote()
 {
     const int row = dw_main->currentRow();
-    dw_main->setItem(row, is_rel_no, wf_getno_forbmgz());
+    dw_main->offerItem(row, is_rel_no, wf_getno_forbmgz());
     dw_main->setItem(row, "bill_date", wallclock::today());
     dw_main->setItem(row, "maker", context().gs_username);
     dw_main->setItem(row, "op_create", context().gs_userid);
@@ -286,7 +287,8 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         if (product == StoredRecord::Failed)
             return failed();
         if (product == StoredRecord::Missing) {
-            dw_detail->setItem(row, products.codeColumn, *code);
+            if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, *code))
+                return false;
             m_newProductLines << dw_detail->rowId(row);
             if (!storeRecord(*dw_detail, row, products, *m_products))
                 return failed();

@@ -102,12 +102,14 @@ bool w_receipt::drawNumber(int row)
     const NumberingRule rule =
         NumberingRule::read("bill_tbl").value_or(NumberingRule{.xh_len = NumberingRule::usualLength});
     const std::optional<QString> number = numbering::drawCode("bill_tbl", rule.datedPrefix(), rule.xh_len);
-    if (number && dw_browse->setItem(row, "bill_no", *number)) {
-        dw_browse->setItem(row, "maker", context().gs_username);
-        return true;
+    if (!number) {
+        sqlca().rollback();
+        return complain(*dw_browse, "生成单号失败\n" + sqlca().error().text, row, "je");
     }
-    sqlca().rollback();
-    return complain(*dw_browse, "生成单号失败\n" + sqlca().error().text, row, "je");
+    if (!numbering::placeDrawn(*dw_browse, row, "bill_no", *number))
+        return false;
+    dw_browse->setItem(row, "maker", context().gs_username);
+    return true;
 }
 
 // The rollback has given these numbers back to the series.

@@ -23,11 +23,12 @@ QString firstRows(const QString &central, const QString &table)
     return copiedTables().contains(table) ? all : QString();
 }
 
-// The template's CREATE TABLE statement, without its next AUTO_INCREMENT value.
+// The CREATE TABLE statement of the template, or of the set's own table, without its next AUTO_INCREMENT
+// value.
 std::optional<QString> definitionOf(Transaction &db, const QString &central, const QString &table)
 {
-    const SingleRow shown =
-        db.selectRow(QString("show create table %1.%2").arg(quoted(central), quoted(table)));
+    const QString schema = central.isEmpty() ? QString() : quoted(central) + '.';
+    const SingleRow shown = db.selectRow("show create table " + schema + quoted(table));
     if (!shown.ok())
         return std::nullopt;
     static const QRegularExpression nextValue(" AUTO_INCREMENT=\\d+");
@@ -60,17 +61,47 @@ bool makeTable(Transaction &db, const QString &central, const QString &table)
                                rows);
 }
 
-bool addColumns(Transaction &db, const QString &central, const QString &table, const QStringList &names)
+// A column that this release made wider: the set's own type, and the template's.
+struct Widening {
+    QString column, own, wider;
+};
+
+// The set's own definition of each column with the template's type in place of its own, so that what
+// else it says (its character set, whether it takes null, its default) stays as the set has it. A column
+// that another program has changed meanwhile is left as it is now.
+std::optional<QStringList> widened(Transaction &db, const QString &table, const QList<Widening> &columns)
+{
+    if (columns.isEmpty())
+        return QStringList();
+    const std::optional<QString> definition = definitionOf(db, {}, table);
+    if (!definition)
+        return std::nullopt;
+    const QHash<QString, QString> own = columnDefinitions(*definition);
+    QStringList modified;
+    for (const Widening &column : columns) {
+        const QString type = quoted(column.column) + ' ' + column.own;
+        if (QString line = own.value(column.column.toLower()); line.startsWith(type + ' ') || line == type)
+            modified << "modify column " +
+                            line.replace(type.size() - column.own.size(), column.own.size(), column.wider);
+    }
+    return modified;
+}
+
+bool addColumns(Transaction &db, const QString &central, const QString &table, const QStringList &names,
+                const QList<Widening> &widenings)
 {
     const std::optional<QString> definition = definitionOf(db, central, table);
-    if (!definition)
+    const std::optional<QStringList> modified = widened(db, table, widenings);
+    if (!definition || !modified)
         return false;
     const QHash<QString, QString> columns = columnDefinitions(*definition);
     // Another program may add the same meanwhile.
-    QStringList added;
+    QStringList changes;
     for (const QString &name : names)
-        added << "add column if not exists " + columns.value(name.toLower());
-    return db.executeImmediate("alter table " + quoted(table) + ' ' + added.join(", "));
+        changes << "add column if not exists " + columns.value(name.toLower());
+    changes << *modified;
+    return changes.isEmpty() ||
+           db.executeImmediate("alter table " + quoted(table) + ' ' + changes.join(", "));
 }
 
 } // namespace
@@ -185,24 +216,36 @@ bool addMissingTablesAndColumns(Transaction &db, const QString &central, QString
     ValueList values{central};
     for (const QString &table : tables())
         values << table;
+    // A column is widened only within its type, and only where the template's holds every value that the
+    // set's holds: a decimal needs as many places and as many digits before its point. One that the
+    // release's steps made otherwise (a double, a decimal with more digits before its point) stays so.
     const QString lackingColumns =
-        "select lower(c.table_name), c.column_name, s.table_name is null from information_schema.columns c"
+        "select lower(c.table_name), c.column_name, s.table_name is null, own.column_type, c.column_type"
+        " from information_schema.columns c"
         " left join information_schema.tables s"
         "     on s.table_schema = database() and s.table_name = c.table_name"
-        " where c.table_schema = ? and c.table_name in (%1) and not exists (select 1"
-        "     from information_schema.columns own where own.table_schema = database()"
-        "     and own.table_name = c.table_name and own.column_name = c.column_name)"
+        " left join information_schema.columns own on own.table_schema = database()"
+        "     and own.table_name = c.table_name and own.column_name = c.column_name"
+        " where c.table_schema = ? and c.table_name in (%1) and (own.column_name is null"
+        "     or own.data_type = c.data_type and own.data_type in ('char', 'varchar', 'decimal')"
+        "     and (own.column_type like '%unsigned%') = (c.column_type like '%unsigned%')"
+        "     and (own.character_maximum_length < c.character_maximum_length"
+        "         or own.numeric_precision < c.numeric_precision and own.numeric_scale <= c.numeric_scale"
+        "         and own.numeric_precision - own.numeric_scale <= c.numeric_precision - c.numeric_scale))"
         " order by c.ordinal_position";
     const auto missing = db.selectAll(lackingColumns.arg(marks), values);
     if (!missing)
         return false;
     QSet<QString> wholeTables;
     QHash<QString, QStringList> columns;
+    QHash<QString, QList<Widening>> widenings;
     for (const ValueList &row : *missing) {
         if (row[2].toInteger())
             wholeTables.insert(row[0].toText());
-        else
+        else if (row[3].isNull())
             columns[row[0].toText()] << row[1].toText();
+        else
+            widenings[row[0].toText()] << Widening{row[1].toText(), row[3].toText(), row[4].toText()};
     }
     if (lacking) {
         lacking->clear();
@@ -211,12 +254,15 @@ bool addMissingTablesAndColumns(Transaction &db, const QString &central, QString
                 *lacking << table;
             for (const QString &column : columns.value(table))
                 *lacking << table + '.' + column;
+            for (const Widening &column : widenings.value(table))
+                *lacking << table + '.' + column.column + ' ' + column.wider;
         }
     }
     return std::ranges::all_of(tables(), [&](const QString &table) {
         if (wholeTables.contains(table))
             return makeTable(db, central, table);
-        return !columns.contains(table) || addColumns(db, central, table, columns[table]);
+        return (!columns.contains(table) && !widenings.contains(table)) ||
+               addColumns(db, central, table, columns.value(table), widenings.value(table));
     });
 }
 

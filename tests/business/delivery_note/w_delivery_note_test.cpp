@@ -424,6 +424,76 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "王五五金店KH0003");
 }
 
+// Notes whether another clerk could draw from the series while a message is read, and acknowledges it.
+class SeriesAtMessages : public dialogs::Service
+{
+public:
+    SeriesAtMessages(dialogs::Service &outer, Transaction &otherClerk)
+        : m_outer(outer), m_otherClerk(otherClerk)
+    {
+        dialogs::setService(this);
+    }
+    ~SeriesAtMessages() override { dialogs::setService(&m_outer); }
+
+    QStringList seen;
+
+private:
+    dialogs::Answer message(const dialogs::Message &message) override
+    {
+        const bool free = m_otherClerk.selectAll("select * from max_tbl for update nowait").has_value();
+        m_otherClerk.rollback();
+        seen << message.text + (free ? "" : " (series held)");
+        return dialogs::Answer::Ok;
+    }
+    std::optional<QString> chooseFile(FileMode, const dialogs::FileRequest &) override { return {}; }
+
+    dialogs::Service &m_outer;
+    Transaction &m_otherClerk;
+};
+
+// A rule whose codes are longer than their column is named with the column and its limit, as the record
+// windows name it, once the series are free again; the note stays as typed and nothing of it is stored.
+TEST_F(DeliveryNoteSaving, ACodeTooLongForItsColumnIsNamedAndNothingStored)
+{
+    const QString prefix = "HUADONG-WUJIN-KEHU-A"; // as long as a rule's prefix may be
+    const struct {
+        const char *rule;
+        int length;
+        QStringList proposed;
+        QString told;
+    } cases[] = {
+        {"contacts_tbl", 31, {}, "“客户编码”的内容太长，最多 50 个字符"},
+        {"cp_tbl", 31, {}, "“货品编码”的内容太长，最多 50 个字符"},
+        {"vrn_main_tbl", 23, {"“单号”的内容太长，最多 50 个字符"}, "“单号”的内容太长，最多 50 个字符"},
+    };
+    const QString everything =
+        "select (select group_concat(concat_ws(':', tbl_name, prefix, max_no)) from max_tbl),"
+        " (select count(*) from contacts_tbl), (select count(*) from cp_tbl),"
+        " (select count(*) from vrn_main_tbl) + (select count(*) from sh_detail_tbl)";
+    const QList<ValueList> before = rows(everything);
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.rule);
+        run("update bmgz_tbl set qzui = ?, xh_len = ? where pj_lb = ?", {prefix, test.length, test.rule});
+        reopen();
+        control(Qt::Key_N);
+        EXPECT_EQ(dialogs.takeTexts(), test.proposed);
+        widgets::type("王五五金店\n\n\n砂纸\n80目\n张\n3\n1.5");
+        {
+            SeriesAtMessages series(dialogs, db());
+            control(Qt::Key_S);
+            EXPECT_EQ(series.seen, QStringList{test.told});
+        }
+        EXPECT_TRUE(note->isEditing());
+        EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "王五五金店");
+        EXPECT_EQ(note->dw_detail->text(1, "cp_mc") + note->dw_detail->text(1, "cp_bm") +
+                      note->dw_detail->text(1, "je"),
+                  "砂纸4.50");
+        EXPECT_EQ(rows(everything), before);
+        widgets::screenshot(note->window(), QString("note_code_too_long_") + test.rule);
+        run("update bmgz_tbl set qzui = 'X', xh_len = 4 where pj_lb = ?", {test.rule});
+    }
+}
+
 TEST_F(DeliveryNoteSaving, IncompleteNotesAreRefused)
 {
     control(Qt::Key_N);

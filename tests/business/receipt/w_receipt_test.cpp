@@ -78,6 +78,21 @@ TEST_F(Receipts, aFailedSaveStoresNothingKeepsTheRowsAndLeavesNoGap)
     EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 2.00");
 }
 
+// The series is given back before the clerk reads why, and keeps no number that was not stored.
+TEST_F(Receipts, aNumberTooLongForItsColumnIsNamedWithTheLimit)
+{
+    run("update bmgz_tbl set qzui = 'HUADONG-WUJIN-SHOUKU', xh_len = 23 where pj_lb = 'bill_tbl'");
+    command("新增");
+    widgets::type("\nhdwj\n1");
+    EXPECT_EQ(save(), "“单号”的内容太长，最多 50 个字符");
+    EXPECT_EQ(value("select count(*) from max_tbl"), Value(0));
+    EXPECT_EQ(list->text(1, "bill_no") + list->text(1, "kh_mc"), "华东五金");
+
+    run("update bmgz_tbl set xh_len = 4 where pj_lb = 'bill_tbl'");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(receipts(), "HUADONG-WUJIN-SHOUKU202403050001 2024-03-05 KH1 华东五金 1.00");
+}
+
 TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
 {
     CommitCutter network;

@@ -105,10 +105,27 @@ TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
     EXPECT_FALSE(windows::find("w_main2"));
     EXPECT_FALSE(hasTheTable());
 
+    // Columns that this release widened are widened with what they hold, and none is narrowed or retyped.
+    shop.run(
+        "insert into bill_tbl (bill_no, bill_date, kh_mc, je, bz) values ('SK1', '2026-03-05', '张三商店', "
+        "12.5, '转账')");
+    shop.run("alter table bill_tbl modify bill_no varchar(20) not null, modify je decimal(12, 1) not null, "
+             "modify bz text, modify kh_mc varchar(120) not null");
+    shop.run("alter table cp_tbl modify price decimal(16, 2)");
+    const QString types =
+        "select group_concat(concat(table_name, '.', column_name, ' ', column_type, ' ',"
+        " is_nullable) order by table_name, column_name) from information_schema.columns"
+        " where table_schema = database() and concat(table_name, '.', column_name) in"
+        " ('bill_tbl.bill_no', 'bill_tbl.je', 'bill_tbl.bz', 'bill_tbl.kh_mc', 'cp_tbl.price')";
     createRight("grant");
     ASSERT_TRUE(start({signIn, goOn, signIn}));
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
     EXPECT_TRUE(hasTheTable());
+    EXPECT_EQ(shop.value(types),
+              "bill_tbl.bill_no varchar(50) NO,bill_tbl.bz text YES,bill_tbl.je decimal(15,2) NO,"
+              "bill_tbl.kh_mc varchar(120) NO,cp_tbl.price decimal(16,2) YES");
+    EXPECT_EQ(shop.value("select concat_ws(' ', bill_no, kh_mc, je, bz) from bill_tbl"),
+              "SK1 张三商店 12.50 转账");
     auto &main = dynamic_cast<w_main2 &>(*windows::find("w_main2"));
     click(main.uo_1->button("送货单"));
     auto *note = dynamic_cast<w_delivery_note *>(main.of_getactivewindow());

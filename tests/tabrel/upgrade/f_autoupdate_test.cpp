@@ -92,14 +92,21 @@ Value tableCount(const QString &table)
                              {table})[0];
 }
 
-// The columns that the database lacks of those that a set of this release has, as table.column.
+// The columns that the database lacks of those that a set of this release has, as table.column, and those
+// that it has narrower, as table.column with its own type: a text of fewer characters, or a decimal that
+// the new set's holds with room to spare. Where each has more digits on one side of the point, neither is
+// the narrower.
 QStringList lackingOfANewSet(const QString &set, const QString &fresh)
 {
     const auto lacking = sqlca().selectAll(
-        "select concat(table_name, '.', column_name) from information_schema.columns n where table_schema = ?"
-        " and not exists (select 1 from information_schema.columns o where o.table_schema = ?"
-        " and o.table_name = n.table_name and o.column_name = n.column_name) order by 1",
-        {fresh, set});
+        "select concat(n.table_name, '.', n.column_name, coalesce(concat(' ', o.column_type), ''))"
+        " from information_schema.columns n left join information_schema.columns o on o.table_schema = ?"
+        " and o.table_name = n.table_name and o.column_name = n.column_name where n.table_schema = ?"
+        " and (o.column_name is null or o.data_type = n.data_type"
+        " and (o.character_maximum_length < n.character_maximum_length"
+        " or o.numeric_precision < n.numeric_precision and o.numeric_scale <= n.numeric_scale"
+        " and o.numeric_precision - o.numeric_scale <= n.numeric_precision - n.numeric_scale)) order by 1",
+        {set, fresh});
     QStringList names;
     for (const ValueList &column : lacking.value())
         names << column[0].toText();
@@ -885,11 +892,21 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         if (!prepare.isEmpty()) {
             ASSERT_TRUE(olderRelease().execute(prepare) && isStored(olderRelease().commit()));
         }
-        // The receipts of this release are kept by customer and amount.
+        // The receipts of this release are kept by customer and amount, under longer numbers.
         EXPECT_THAT(lackingOfANewSet(sqlca().database(), fresh).join(' ').toStdString(),
-                    testing::AllOf(testing::HasSubstr("bill_tbl.kh_mc"), testing::HasSubstr("ysyf_hx.id")));
+                    testing::AllOf(testing::HasSubstr("bill_tbl.kh_mc"), testing::HasSubstr("ysyf_hx.id"),
+                                   testing::HasSubstr("bill_tbl.bill_no varchar(20)")));
         EXPECT_NE(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
         EXPECT_EQ(lackingOfANewSet(sqlca().database(), fresh), QStringList());
+        // What the steps make of a column stays where the new set's would not hold all that it holds.
+        if (prepare.isEmpty()) {
+            EXPECT_EQ(
+                value("select group_concat(concat(table_name, '.', column_name, ' ', column_type) order by 1)"
+                      " from information_schema.columns where table_schema = database()"
+                      " and concat(table_name, '.', column_name) in ('ysyf_hx.je', 'ysyk_fp.quantity')"),
+                Value("ysyf_hx.je double,ysyk_fp.quantity decimal(15,2)"));
+        }
+        EXPECT_EQ(value("select group_concat(bill_no order by id) from bill_tbl"), Value("S1,S2,P1,P2"));
         // The older release's rows stay as they were; a table that it lacked starts as in a new set.
         EXPECT_EQ(value("select group_concat(kh_mc order by kh_bm) from contacts_tbl"),
                   Value("乙供应商公司,甲客户商行"));

@@ -1,7 +1,7 @@
 #include "quillon/sheets/document/document_numbering.h"
 
 #include "context/context.h"
-#include "platform/data/row_store.h"
+#include "platform/ui/data_view.h"
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/string_functions.h"
 
@@ -58,20 +58,24 @@ std::optional<QString> DocumentNumbering::drawNumber() const
     return numbering::drawCode(is_max_tbl, is_qzui, m_rule.xh_len);
 }
 
-bool DocumentNumbering::complete(RowStore &head, const QString &numberColumn) const
+DocumentNumbering::Completion DocumentNumbering::complete(DataView &head, const QString &numberColumn) const
 {
     const int row = head.currentRow();
     const bool isNewDocument = head.rowState(row) == RowState::NewChanged;
     const auto fill = [&](const QString &column, const std::optional<QString> &drawn) {
-        return drawn && head.setItem(row, column, *drawn);
+        if (!drawn)
+            return Completion::Failed;
+        return numbering::placeDrawn(head, row, column, *drawn) ? Completion::Done : Completion::Refused;
     };
     for (const Codes *party : {&customers, &vendors}) {
         const bool lacksCode =
             row > 0 && !f_str_isnull(party->is_col) && f_str_isnull(head.item(row, party->is_col));
-        if (lacksCode && !fill(party->is_col, party->drawUnused()))
-            return false;
+        if (!lacksCode)
+            continue;
+        if (const Completion filled = fill(party->is_col, party->drawUnused()); filled != Completion::Done)
+            return filled;
     }
-    return !isNewDocument || fill(numberColumn, drawNumber());
+    return isNewDocument ? fill(numberColumn, drawNumber()) : Completion::Done;
 }
 
 QString DocumentNumbering::productCode(const QString &name, const QString &size, const QString &unit,

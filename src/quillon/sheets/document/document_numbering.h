@@ -2,7 +2,7 @@
 
 #include "quillon/sheets/numbering/numbering_rule.h"
 
-class RowStore;
+class DataView;
 
 // The numbers of one kind of document, and the codes of the customers, vendors and products that it brings
 // in. Whatever is drawn stays reserved until the open transaction ends, and a rollback gives it back.
@@ -33,8 +33,11 @@ public:
     QString propose();
     // The same for a code that begins with its category's. Later numbers keep that beginning.
     QString proposeCode(const QString &category, int firstLevelLength);
-    // Gives the current head the codes that it lacks and, when it is new, its final number.
-    [[nodiscard]] bool complete(RowStore &head, const QString &numberColumn) const;
+    // Gives the current head the codes that it lacks and, when it is new, its final number. Refused: one is
+    // longer than its column; the transaction has been rolled back and the user told the column's limit.
+    // Failed: sqlca().error() says why.
+    enum class Completion { Done, Refused, Failed };
+    [[nodiscard]] Completion complete(DataView &head, const QString &numberColumn) const;
 
     // The code of the product in cp_tbl, else a new one if wanted, else empty. "重复" when the new one is in
     // use.

@@ -78,8 +78,14 @@ void w_mainchild_base::countLinesAsEntry()
 
 bool w_mainchild_base::completeHead()
 {
-    if (numbering.complete(*dw_main, is_rel_no))
+    switch (numbering.complete(*dw_main, is_rel_no)) {
+    case DocumentNumbering::Completion::Done:
         return true;
+    case DocumentNumbering::Completion::Refused:
+        return false;
+    case DocumentNumbering::Completion::Failed:
+        break;
+    }
     const DbError error = sqlca().error();
     reportFailedSave(error.code != 0 ? error : DbError{DbError::general, "单据编号规则异常"});
     return false;

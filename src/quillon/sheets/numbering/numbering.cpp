@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/db/sql_text.h"
+#include "platform/ui/data_view.h"
 #include "quillon/sheets/numbering/numbering_rule.h"
 
 #include <QRegularExpression>
@@ -119,6 +120,15 @@ std::optional<QString> drawTimestamp(const QString &table, const QString &prefix
                          {table, prefix + shape, second, second}))
         return std::nullopt;
     return prefix + QDateTime::fromSecsSinceEpoch(sqlca().lastInsertId(), Qt::UTC).toString(shape);
+}
+
+bool placeDrawn(DataView &grid, int row, const QString &column, const QString &code)
+{
+    if (grid.setItem(row, column, code))
+        return true;
+    sqlca().rollback();
+    grid.offerItem(row, column, code);
+    return false;
 }
 
 bool noteUsed(const QString &table, const QString &prefix, const QString &code)

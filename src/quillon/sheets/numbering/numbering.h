@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class DataView;
+
 // The series of codes and document numbers: one in max_tbl for each table and prefix. All of these work
 // inside the open transaction of sqlca and never commit; sqlca().error() tells why one failed.
 
@@ -34,6 +36,10 @@ QString padded(qint64 serial, int length);
 // last one that this table and prefix have drawn, so that two saves in one second never share a number.
 // Like a serial, the second stays reserved until the transaction ends.
 [[nodiscard]] std::optional<QString> drawTimestamp(const QString &table, const QString &prefix);
+// Writes a drawn code or number into the grid. One that is too long for its column gives back what the open
+// transaction holds, so that no series waits on the user, and is then named to the user with the column's
+// limit; the cell keeps what it held.
+[[nodiscard]] bool placeDrawn(DataView &grid, int row, const QString &column, const QString &code);
 // Raises the series to a stored code's serial. A code that is not the prefix and digits belongs to no series.
 [[nodiscard]] bool noteUsed(const QString &table, const QString &prefix, const QString &code);
 
