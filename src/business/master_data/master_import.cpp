@@ -2,6 +2,7 @@
 
 #include "business/list_support.h"
 #include "context/context.h"
+#include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/transfer/pub_w_process.h"
@@ -150,7 +151,13 @@ private:
         do {
             code = numbering::drawCode(m_table, prefix, length);
         } while (code && !claim(*code));
-        if (!code || !m_list.setItem(row, m_kind.codeColumn, *code))
+        if (!code)
+            return "无法生成编码 " + sqlca().error().text;
+        // The rule's prefix and length may make more than the column holds.
+        const Column *column = m_list.column(m_kind.codeColumn);
+        if (const auto refused = column ? column_values::refusal(*column, *code) : std::nullopt)
+            return "生成的编码“" + *code + "”" + *refused;
+        if (!m_list.setItem(row, m_kind.codeColumn, *code))
             return "无法生成编码 " + sqlca().error().text;
         return std::nullopt;
     }
