@@ -34,10 +34,11 @@ CommitCutter::~CommitCutter()
     m_thread->wait();
 }
 
-void CommitCutter::cutNextSave(Lost what, Then then)
+void CommitCutter::cutNextSave(Lost what, Then then, const QString &touching)
 {
     m_next = what;
     m_then = then;
+    m_touching = touching.toUtf8();
     ConnectOptions options = installation::connectOptions(sqlca().database());
     options.host = "127.0.0.1";
     options.port = m_port;
@@ -62,6 +63,10 @@ void CommitCutter::relay(QTcpSocket *program)
     const Lost lost = m_next.exchange(Lost::Nothing);
     const bool away = m_then.exchange(Then::ServerAnswers) == Then::ServerAway;
     const auto atCommit = std::make_shared<std::function<void()>>(std::exchange(m_atCommit, {}));
+    // A new connection prepares each statement afresh, and so sends its text once in each transaction that
+    // is the first to use it.
+    const QByteArray touching = std::exchange(m_touching, {});
+    const auto touched = std::make_shared<bool>(false);
 
     auto *server = new QLocalSocket(program);
     QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort);
@@ -75,6 +80,14 @@ void CommitCutter::relay(QTcpSocket *program)
             return;
         // A plain read ends in a commit too. sqlca() is waiting for the answer, and so can be asked.
         *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
+        if (!touching.isEmpty()) {
+            // What a transaction that ends without its writes committed sent does not count.
+            if (request.contains(touching))
+                *touched = true;
+            else if (request.endsWith("rollback") || (request.endsWith("commit") && !*committing))
+                *touched = false;
+            *committing = *committing && *touched;
+        }
         if (*committing && *atCommit)
             std::exchange(*atCommit, {})();
         if (*committing && lost == Lost::Request) {
