@@ -63,7 +63,7 @@ class CommitSites;
 
 // A note that keeps its series as a descendant may, after a save.
 struct NoteWithSeries : w_delivery_note {
-    void noteSeries() { wf_aftersave("vrn_main_tbl", "XS", "XS202603050001"); }
+    void noteSeries() { wf_aftersave("vrn_main_tbl", "XS", "XS0012"); }
 };
 
 struct Site {
@@ -91,6 +91,17 @@ protected:
     }
 
     const Site &site() const { return sites()[size_t(std::get<0>(GetParam()))]; }
+    // The next connection to another database, as at the choice of an account set, goes through the cutter.
+    void cutNextConnection()
+    {
+        const QString server = installation::server.value(), port = installation::port.value();
+        m_undo.push_back([server, port] {
+            std::ignore = installation::server.set(server) && installation::port.set(port);
+        });
+        ASSERT_TRUE(installation::server.set("127.0.0.1") &&
+                    installation::port.set(QString::number(network.port())));
+        network.cutNextConnection(std::get<1>(GetParam()), site().touching);
+    }
     void cut()
     {
         network.cutNextSave(std::get<1>(GetParam()), CommitCutter::Then::ServerAnswers, site().touching);
@@ -120,9 +131,11 @@ protected:
         widgets::inNextModal<MasterForm>([&](MasterForm &form) {
             widgets::type("六角螺栓");
             work(form);
+            told = dialogs.takeTexts(); // not the question whether to save at closing
             if (form.dw_browse->hasChanges())
                 dialogs.answer(Answer::No);
             command(form, "关闭");
+            dialogs.takeTexts();
         });
         windows::open("w_cp_edit", Parcel::of<RowStore *>(&products));
     }
@@ -202,6 +215,7 @@ protected:
     }
 
     CommitCutter network;
+    std::optional<QStringList> told; // what the action told, where more was said afterwards
     RowStore products{QString(), &sqlca()};
     RowStore layouts{"d_column_set", &sqlca()};
     const QString set = sqlca().database();
@@ -210,7 +224,11 @@ protected:
 
 const std::vector<Site> &CommitSites::sites()
 {
-    const QString failedSave = "提交时与数据库的连接中断，没有保存，可以再次保存。";
+    // What the store says where the commit did not reach the server.
+    const auto notDone = [](const QString &what) {
+        return QString("提交时与数据库的连接中断，没有%1，可以再次%1。").arg(what);
+    };
+    const QString failedSave = notDone("保存");
     static const std::vector<Site> all = {
         // --- Record forms
         {"ProductFormSave",
@@ -222,7 +240,7 @@ const std::vector<Site> &CommitSites::sites()
              });
          },
          "保存成功",
-         "保存失败",
+         failedSave + "|保存失败",
          "select count(*) from cp_tbl where cp_mc = '六角螺栓'"},
         {"ProductFormCodeSeries",
          {"business/master_data/master_form.cpp:MasterForm::ue_aftersave"},
@@ -287,7 +305,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(note, "保存");
          },
          "保存成功",
-         "保存失败",
+         failedSave + "|保存失败",
          "select count(*) from vrn_main_tbl"},
         {"DeliveryNoteNewUnit",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
@@ -314,7 +332,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(note, "删除");
          },
          "确定要删除XS202603050001吗？",
-         "确定要删除XS202603050001吗？|删除失败",
+         "确定要删除XS202603050001吗？|" + notDone("删除") + "|删除失败",
          "select count(*) = 0 from vrn_main_tbl"},
 
         // --- Lists
@@ -328,7 +346,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(list, "保存");
          },
          "保存成功!",
-         "保存失败!请记录并报告现象,以便修正错误,谢谢!",
+         failedSave + "|保存失败!请记录并报告现象,以便修正错误,谢谢!",
          "select count(*) from fz_tbl where fz_value = '包'"},
         {"AuxiliaryListDelete",
          {"business/editable_list.cpp:EditableList::deleteHighlightedRows"},
@@ -340,7 +358,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(list, "删除");
          },
          "确定要删除选中的行吗?",
-         "确定要删除选中的行吗?|删除失败\n" + failedSave,
+         "确定要删除选中的行吗?|删除失败\n" + notDone("删除"),
          "select count(*) = 0 from fz_tbl where fz_value = '个'"},
         {"ColumnSetup",
          {"quillon/sheets/list/w_column_set.cpp:w_column_set::accept"},
@@ -357,7 +375,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(list, "列设置");
          },
          "",
-         "",
+         failedSave,
          "select count(*) from columnset_tbl where bill_xh = 206005 and col_cn = '种类'"},
         {"ListLayoutRestore",
          {"quillon/sheets/list/list_layout.cpp:ListLayout::capture"},
@@ -410,7 +428,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(list, "导入");
          },
          "导入成功，共 1 条",
-         "没有导入任何数据。",
+         "没有导入任何数据。\n" + notDone("导入"),
          "select count(*) from cp_tbl where cp_mc = '好的'"},
 
         // --- Categories
@@ -422,15 +440,13 @@ const std::vector<Site> &CommitSites::sites()
                      widgets::type("五金");
                      t.cut();
                      widgets::type("\n");
-                     if (dialog.dw_browse->hasChanges())
-                         t.dialogs.answer(Answer::No);
                      widgets::clickButton(&dialog, "取消");
                  });
                  t.command(window, "新增同级");
              });
          },
          "保存成功",
-         "保存失败",
+         failedSave,
          "select count(*) from cp_lb_tbl where lb_mc = '五金'"},
         {"CategoryDelete",
          {"quillon/sheets/category/w_lb_base_maintenance.cpp:w_lb_base::commitOnCategory"},
@@ -445,8 +461,8 @@ const std::vector<Site> &CommitSites::sites()
                  t.command(window, "删除");
              });
          },
-         "确定要删除吗?",
-         "确定要删除吗?|删除失败",
+         "确定要删除01 五金吗",
+         "确定要删除01 五金吗|删除失败",
          "select count(*) = 0 from cp_lb_tbl where lb_bm = '01'",
          "delete"},
 
@@ -647,13 +663,12 @@ const std::vector<Site> &CommitSites::sites()
                  TestFrame::open()->dockAs(delivery_notes::function, std::make_unique<NoteWithSeries>());
              delivery_notes::fill(*note, "张三商店", 1);
              t.command(*note, "保存");
-             t.run("delete from max_tbl");
              t.cut();
              note->noteSeries();
          },
          "保存成功",
          "保存成功",
-         "select count(*) from max_tbl"},
+         "select count(*) from max_tbl where tbl_name = 'vrn_main_tbl' and prefix = 'XS' and max_no = 12"},
         {"RecordSeries",
          {"quillon/sheets/edit/w_edit_base1.cpp:w_edit_base1::wf_aftersave"},
          [](CommitSites &t) {
@@ -675,7 +690,7 @@ const std::vector<Site> &CommitSites::sites()
              boot::write("addreport", "1");
              t.inCentralSchema([&] {
                  widgets::inNextModal<w_database_list>([&](w_database_list &window) {
-                     t.cut();
+                     t.cutNextConnection();
                      views::doubleClick(*window.dw_db, window.dw_db->findValue("database_name", t.set),
                                         "zt_mc");
                  });
@@ -720,7 +735,8 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "",
-         "select count(*) from pub_t_func where funcid = 206011"},
+         "select count(*) from pub_t_func where funcid = 206011",
+         "206011"},
         {"PasswordHashedAtSignIn",
          {"tabrel/login/w_logon.cpp:w_logon::hashClearPassword"},
          [](CommitSites &t) {
@@ -745,14 +761,12 @@ TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
 {
     const Site &tried = site();
     if (std::string(tried.name) == "AccountPassword" &&
-        value("select count(*) from information_schema.tables where table_schema = ? and table_name = "
-              "'commit_token'",
-              {installation::centralSchema.value()}) == Value(0))
+        !installation::connectOptions(installation::centralSchema.value()).commitTokens)
         GTEST_SKIP() << "the central schema keeps no tokens of its commits yet";
     const bool stored = std::get<1>(GetParam()) == Lost::Answer;
     tried.act(*this);
     widgets::settle();
-    EXPECT_EQ(dialogs.takeTexts().join('|'), stored ? tried.stored : tried.notStored);
+    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), stored ? tried.stored : tried.notStored);
     EXPECT_EQ(value(inSchemas(tried.count)), Value(stored ? 1 : 0));
     EXPECT_FALSE(sqlca().lostCommit()) << "the server answered again, and could have been asked";
 }

@@ -45,6 +45,12 @@ void CommitCutter::cutNextSave(Lost what, Then then, const QString &touching)
     requireSuccess(sqlca(), sqlca().connect(options));
 }
 
+void CommitCutter::cutNextConnection(Lost what, const QString &touching)
+{
+    m_next = what;
+    m_touching = touching.toUtf8();
+}
+
 void CommitCutter::atNextSave(std::function<void()> step)
 {
     m_atCommit = std::move(step);

@@ -27,6 +27,10 @@ public:
     // the program has the answer. Later connections are left alone. Given a text, such as a table's name,
     // the commits of transactions that sent no statement with it go through first.
     void cutNextSave(Lost what, Then then = Then::ServerAnswers, const QString &touching = {});
+    // The same for the next connection that the program opens of its own, as to another database, where
+    // the settings name the cutter: 127.0.0.1 at port().
+    void cutNextConnection(Lost what, const QString &touching = {});
+    int port() const { return m_port; }
     // Runs the step, on a thread of its own, at the commit that follows the next write, just before the
     // commit goes on to the server; such as stopping the server.
     void atNextSave(std::function<void()> step);
