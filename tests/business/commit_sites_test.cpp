@@ -40,6 +40,7 @@
 #include "support/trees.h"
 #include "support/views.h"
 #include "tabrel/account_sets/w_bill_export.h"
+#include "tabrel/account_sets/w_zt_edit.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/w_database_list.h"
 #include "tabrel/login/w_logon.h"
@@ -702,6 +703,46 @@ const std::vector<Site> &CommitSites::sites()
          "select count(*) from dwsyntax where reportdw = 'new'",
          "dwsyntax"},
 
+        {"AccountSetCreation",
+         {"tabrel/account_sets/set_creation.cpp:registered",
+          "tabrel/account_sets/set_creation.cpp:committed"},
+         [](CommitSites &t) {
+             t.m_undo.push_back([&t] {
+                 const QString central = installation::centralSchema.value();
+                 const auto made =
+                     t.rows("select schema_name from information_schema.schemata where schema_name "
+                            "like ? and schema_name <> ?",
+                            {"xn" + central + "%", t.set});
+                 for (const ValueList &database : made)
+                     t.run("drop database " + database[0].toText());
+                 t.run("delete from " + central + ".user_database_tbl where database_name <> ?", {t.set});
+             });
+             t.inCentralSchema([&] {
+                 widgets::inNextModal<w_database_list>([&](w_database_list &window) {
+                     widgets::inNextModal<w_zt_edit>([&](w_zt_edit &form) {
+                         widgets::type("新店\n新的");
+                         t.cutNextConnection();
+                         widgets::clickButton(&form, "确定");
+                         if (form.isOpen())
+                             widgets::clickButton(&form, "取消");
+                     });
+                     widgets::clickButton(&window, "创建账套");
+                     window.close();
+                 });
+                 windows::open("w_database_list");
+             });
+         },
+         "创建完成",
+         "创建用户数据库表失败",
+         // 1 for a set that is listed and has its database, 0 for none, less for a part of one
+         "select (select count(*) from {central}.user_database_tbl where zt_mc = '新店' and database_name in "
+         "(select schema_name from information_schema.schemata)) - (select count(*) from "
+         "information_schema.schemata where schema_name like 'xn{central}%' and schema_name not in (select "
+         "database_name from {central}.user_database_tbl)) - (select count(*) from "
+         "{central}.user_database_tbl "
+         "where database_name not in (select schema_name from information_schema.schemata))",
+         "user_database_tbl values"},
+
         // --- Bookkeeping: stamps, series and values offered again
         {"LauncherStamp",
          {"quillon/frame/function_launcher.cpp:stampLastUse"},
@@ -818,8 +859,6 @@ const std::map<QString, QString> &untriedHere()
          "the installation's own connection, before any window; an interrupted one is repeated"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::completeTables", "the upgrade's journal: its own tests"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::flush", "the upgrade's journal: its own tests"},
-        {"tabrel/account_sets/set_creation.cpp:committed", "the creation of a set: its own tests"},
-        {"tabrel/account_sets/set_creation.cpp:registered", "the creation of a set: its own tests"},
     };
     return calls;
 }

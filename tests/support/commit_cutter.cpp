@@ -66,12 +66,13 @@ void CommitCutter::relay(QTcpSocket *program)
     if (m_hung)
         return; // the connection stays open, and the greeting never comes
     const auto committing = std::make_shared<bool>(false);
-    const Lost lost = m_next.exchange(Lost::Nothing);
+    // Given a text, every connection waits for a commit that follows it, until one of them is cut.
+    const QByteArray touching = m_touching;
+    const Lost lost = touching.isEmpty() ? m_next.exchange(Lost::Nothing) : m_next.load();
     const bool away = m_then.exchange(Then::ServerAnswers) == Then::ServerAway;
     const auto atCommit = std::make_shared<std::function<void()>>(std::exchange(m_atCommit, {}));
     // A new connection prepares each statement afresh, and so sends its text once in each transaction that
     // is the first to use it.
-    const QByteArray touching = std::exchange(m_touching, {});
     const auto touched = std::make_shared<bool>(false);
 
     auto *server = new QLocalSocket(program);
@@ -92,7 +93,10 @@ void CommitCutter::relay(QTcpSocket *program)
                 *touched = true;
             else if (request.endsWith("rollback") || (request.endsWith("commit") && !*committing))
                 *touched = false;
-            *committing = *committing && *touched;
+            *committing = *committing && *touched && lost != Lost::Nothing &&
+                          m_next.exchange(Lost::Nothing) != Lost::Nothing;
+            if (*committing)
+                m_touching.clear();
         }
         if (*committing && *atCommit)
             std::exchange(*atCommit, {})();

@@ -25,7 +25,8 @@ public:
 
     // The connection ends at the commit that follows the next write: before the server has it, or before
     // the program has the answer. Later connections are left alone. Given a text, such as a table's name,
-    // the commits of transactions that sent no statement with it go through first.
+    // the commits of transactions that sent no statement with it go through first, on this connection and
+    // on those opened later, until one is cut.
     void cutNextSave(Lost what, Then then = Then::ServerAnswers, const QString &touching = {});
     // The same for the next connection that the program opens of its own, as to another database, where
     // the settings name the cutter: 127.0.0.1 at port().
