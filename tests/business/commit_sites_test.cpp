@@ -75,6 +75,8 @@ struct Site {
     QString notStored;                      // the same as `stored` for a commit that keeps books
     QString count;                          // a select that gives 1 where it is stored, 0 where not
     QString touching = {};                  // the commit cut is the first of a statement with this text
+    // Whether what the site keeps outside the database says the same, where it keeps anything there.
+    std::function<bool(bool stored)> agrees = {};
 };
 
 class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Lost>>
@@ -517,7 +519,9 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败：" + failedSave,
-         "select count(*) from pzh_tbl where bh_order = 2"},
+         "select count(*) from pzh_tbl where bh_order = 2",
+         {},
+         [](bool stored) { return (ini::read("config.ini", "boot", "pzpx", "none") != "none") == stored; }},
         {"MenuManagerSave",
          {"quillon/admin/catalogue_window.cpp:CatalogueWindow::saveTogether"},
          [](CommitSites &t) {
@@ -810,6 +814,9 @@ TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
     EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), stored ? tried.stored : tried.notStored);
     EXPECT_EQ(value(inSchemas(tried.count)), Value(stored ? 1 : 0));
     EXPECT_FALSE(sqlca().lostCommit()) << "the server answered again, and could have been asked";
+    if (tried.agrees) {
+        EXPECT_TRUE(tried.agrees(stored)) << "the settings say otherwise";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommitSites,
