@@ -6,8 +6,10 @@
 // To add a commit site, add a row to CommitSites::sites() that names it in `reaches` as "path:function"
 // (the path below src/, the function as the line that opens its definition names it), opens the window as
 // its user does and acts, calling cut() just before the step that commits, and says what the user is told
-// and how to count what is stored. The guard at the end fails for a commit in src that no row reaches, and
-// for a row that names a site that is gone.
+// and how to count what is stored; a commit reached on a connection that the action opens itself takes
+// cutNextConnection() instead. The guard at the end fails for a commit in src that no row reaches and that
+// neither of its two short lists (calls that commit nothing of their own, commits tried elsewhere) names,
+// and for a name that is gone from the sources.
 
 #include "business/categories/category_windows.h"
 #include "business/editable_list.h"
@@ -845,6 +847,10 @@ const std::map<QString, QString> &noCommitOfTheirOwn()
         {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::connectForm", "the window's own save()"},
         {"sordin/parameters/aaaa.cpp:aaaa::aaaa", "the window's own save()"},
         {"tabrel/messaging/sms_editor.cpp:SmsEditor::SmsEditor", "the window's own save()"},
+        {"tabrel/account_sets/w_create_database.cpp:w_create_database::copyTables",
+         "a definition commits itself, and the commit after it sends nothing"},
+        {"tabrel/account_sets/w_create_database.cpp:w_create_database::createTriggers",
+         "a definition commits itself, and the commit after it sends nothing"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::thenCommit", "a step of the upgrade's journal"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::commitOrRollback", "a step of the upgrade's journal"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::commitOrStop", "a step of the upgrade's journal"},
@@ -852,20 +858,19 @@ const std::map<QString, QString> &noCommitOfTheirOwn()
     return calls;
 }
 
-// Commits that this table does not try, each with the reason.
+// Commits that this table does not try, each with the reason and where they are tried.
 const std::map<QString, QString> &untriedHere()
 {
     static const std::map<QString, QString> calls = {
-        {"tabrel/account_sets/w_create_database.cpp:w_create_database::copyTables",
-         "a definition commits itself, and the commit after it carries nothing"},
-        {"tabrel/account_sets/w_create_database.cpp:w_create_database::createTriggers",
-         "a definition commits itself, and the commit after it carries nothing"},
         {"tabrel/install/installer.cpp:Installer::installFile",
-         "the installation's own connection, before any window; an interrupted one is repeated"},
+         "the installation's own connection, without tokens, before any window; an interrupted one is "
+         "repeated (tabrel/install)"},
         {"tabrel/install/installer.cpp:Installer::addAccount",
-         "the installation's own connection, before any window; an interrupted one is repeated"},
-        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::completeTables", "the upgrade's journal: its own tests"},
-        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::flush", "the upgrade's journal: its own tests"},
+         "the installation's own connection, without tokens, before any window (tabrel/install)"},
+        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::completeTables",
+         "the upgrade's journal, which a run cut off goes on from (tabrel/upgrade)"},
+        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::flush",
+         "the upgrade's journal, which a run cut off goes on from (tabrel/upgrade)"},
     };
     return calls;
 }
@@ -936,8 +941,10 @@ TEST(CommitSiteTable, reachesEveryCommitInTheSources)
     }
     for (const QString &site : tried)
         EXPECT_TRUE(calls.contains(site)) << site.toStdString() << " is no longer in the sources";
-    for (const auto &[site, why] : noCommitOfTheirOwn())
-        EXPECT_TRUE(calls.contains(site)) << site.toStdString() << " is no longer in the sources";
+    for (const auto *named : {&noCommitOfTheirOwn(), &untriedHere()}) {
+        for (const auto &[site, why] : *named)
+            EXPECT_TRUE(calls.contains(site)) << site.toStdString() << " is no longer in the sources";
+    }
 }
 
 } // namespace
