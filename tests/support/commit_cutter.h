@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QThread>
 
 #include <atomic>
@@ -23,8 +24,14 @@ public:
     ~CommitCutter();
 
     // The connection ends at the commit that follows the next write: before the server has it, or before
-    // the program has the answer. Later connections are left alone.
-    void cutNextSave(Lost what, Then then = Then::ServerAnswers);
+    // the program has the answer. Later connections are left alone. Given a text, such as a table's name,
+    // the commits of transactions that sent no statement with it go through first, on this connection and
+    // on those opened later, until one is cut.
+    void cutNextSave(Lost what, Then then = Then::ServerAnswers, const QString &touching = {});
+    // The same for the next connection that the program opens of its own, as to another database, where
+    // the settings name the cutter: 127.0.0.1 at port().
+    void cutNextConnection(Lost what, const QString &touching = {});
+    int port() const { return m_port; }
     // Runs the step, on a thread of its own, at the commit that follows the next write, just before the
     // commit goes on to the server; such as stopping the server.
     void atNextSave(std::function<void()> step);
@@ -40,6 +47,7 @@ private:
     QString m_serverSocket;
     std::atomic<Lost> m_next = Lost::Nothing;
     std::atomic<Then> m_then = Then::ServerAnswers;
+    QByteArray m_touching;            // for the connection that cutNextSave() opened
     std::function<void()> m_atCommit; // for the connection that cutNextSave() or atNextSave() opened
     std::atomic<bool> m_gone = false;
     std::atomic<int> m_refused = 0; // connections still to refuse

@@ -1,0 +1,950 @@
+// Every commit in src, tried as its user reaches it, with the network cut at that commit: once with the
+// answer lost after the server had the commit, once with the commit lost on its way. Either way the server
+// answers again at once, so the window finds out there and then and says what happened, and what it writes
+// is stored once or not at all. A commit that only keeps books says nothing of its own either way.
+//
+// To add a commit site, add a row to CommitSites::sites() that names it in `reaches` as "path:function"
+// (the path below src/, the function as the line that opens its definition names it), opens the window as
+// its user does and acts, calling cut() just before the step that commits, and says what the user is told
+// and how to count what is stored; a commit reached on a connection that the action opens itself takes
+// cutNextConnection() instead. The guard at the end fails for a commit in src that no row reaches and that
+// neither of its two short lists (calls that commit nothing of their own, commits tried elsewhere) names,
+// and for a name that is gone from the sources.
+
+#include "business/categories/category_windows.h"
+#include "business/editable_list.h"
+#include "business/master_data/master_form.h"
+#include "business/master_data/master_list.h"
+#include "platform/core/clock.h"
+#include "platform/core/ini.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/controls/picture.h"
+#include "quillon/admin/w_menu_manager.h"
+#include "quillon/frame/favourites.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/passwords/w_pwdmodify.h"
+#include "quillon/print/w_printsetup_nomal.h"
+#include "quillon/sheets/category/w_lb_edit_base.h"
+#include "quillon/sheets/edit/w_edit_base1.h"
+#include "quillon/sheets/list/w_column_set.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/sheets/lookup/w_fz_lb.h"
+#include "quillon/transfer/nvo_parsearray.h"
+#include "quillon/trees/n_treeview.h"
+#include "sordin/parameters/aaaa.h"
+#include "support/central_schema.h"
+#include "support/commit_cutter.h"
+#include "support/delivery_notes.h"
+#include "support/main_window_test.h"
+#include "support/numbered_list.h"
+#include "support/test_frame.h"
+#include "support/toolbar.h"
+#include "support/trees.h"
+#include "support/views.h"
+#include "tabrel/account_sets/w_bill_export.h"
+#include "tabrel/account_sets/w_zt_edit.h"
+#include "tabrel/install/installation.h"
+#include "tabrel/login/w_database_list.h"
+#include "tabrel/login/w_logon.h"
+#include "tabrel/login/w_pwdmodify_acc.h"
+#include "tabrel/messaging/sms_editor.h"
+#include "tabrel/messaging/w_post_phonemsg.h"
+#include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/f_regedit_odbc.h"
+#include "tabrel/startup/tabrel.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using Lost = CommitCutter::Lost;
+using dialogs::Answer;
+
+class CommitSites;
+
+// A note that keeps its series as a descendant may, after a save.
+struct NoteWithSeries : w_delivery_note {
+    void noteSeries() { wf_aftersave("vrn_main_tbl", "XS", "XS0012"); }
+};
+
+struct Site {
+    const char *name; // of the test: letters and digits
+    QStringList reaches;
+    std::function<void(CommitSites &)> act; // calls cut() just before the step that commits
+    QString stored;                         // what the user is told, boxes apart by "|"
+    QString notStored;                      // the same as `stored` for a commit that keeps books
+    QString count;                          // a select that gives 1 where it is stored, 0 where not
+    QString touching = {};                  // the commit cut is the first of a statement with this text
+    // Whether what the site keeps outside the database says the same, where it keeps anything there.
+    std::function<bool(bool stored)> agrees = {};
+};
+
+class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Lost>>
+{
+public:
+    static const std::vector<Site> &sites();
+
+protected:
+    ~CommitSites() override
+    {
+        widgets::destroyWindows();
+        for (const auto &undo : m_undo)
+            undo();
+        wallclock::freeze(std::nullopt);
+    }
+
+    const Site &site() const { return sites()[size_t(std::get<0>(GetParam()))]; }
+    // The next connection to another database, as at the choice of an account set, goes through the cutter.
+    void cutNextConnection()
+    {
+        const QString server = installation::server.value(), port = installation::port.value();
+        m_undo.push_back([server, port] {
+            std::ignore = installation::server.set(server) && installation::port.set(port);
+        });
+        ASSERT_TRUE(installation::server.set("127.0.0.1") &&
+                    installation::port.set(QString::number(network.port())));
+        network.cutNextConnection(std::get<1>(GetParam()), site().touching);
+    }
+    void cut()
+    {
+        network.cutNextSave(std::get<1>(GetParam()), CommitCutter::Then::ServerAnswers, site().touching);
+    }
+
+    void command(Window &window, const QString &caption)
+    {
+        auto *bar = window.findChild<qvx_vo_toolbar *>();
+        ASSERT_TRUE(bar);
+        toolbar::click(*bar, caption);
+    }
+    static void retype(const QString &text)
+    {
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        widgets::type(text);
+    }
+
+    // 货品编辑 on a new product of 螺丝, as the product list's 新增 opens it; closed after the work.
+    void inProductForm(const std::function<void(MasterForm &)> &work)
+    {
+        run("insert into cp_lb_tbl (lb_bm, lb_mc, memory_code) values ('01', '五金', 'WJ'), ('0101', '螺丝', "
+            "'LS')");
+        products.setDefinition("d_cp_list");
+        products.retrieve();
+        products.setCurrentRow(products.insertRow());
+        products.setItem(products.currentRow(), "lb_bm", "0101");
+        widgets::inNextModal<MasterForm>([&](MasterForm &form) {
+            widgets::type("六角螺栓");
+            work(form);
+            told = dialogs.takeTexts(); // not the question whether to save at closing
+            if (form.dw_browse->hasChanges())
+                dialogs.answer(Answer::No);
+            command(form, "关闭");
+            dialogs.takeTexts();
+        });
+        windows::open("w_cp_edit", Parcel::of<RowStore *>(&products));
+    }
+
+    // The picker of 辅助资料 beside 单位 in 货品编辑.
+    void inUnitPicker(const std::function<void(w_fz_lb &)> &work)
+    {
+        inProductForm([&](MasterForm &form) {
+            widgets::inNextModal<w_fz_lb>([&](w_fz_lb &picker) {
+                work(picker);
+                widgets::clickButton(&picker, "取消");
+            });
+            form.lookup->goTo("cp_unit");
+            widgets::click(form.lookup->cb_sel);
+        });
+    }
+
+    EditableList &auxiliaryValues()
+    {
+        run("delete from fz_tbl");
+        run("insert into fz_tbl values ('cp_unit', '个', 'G'), ('cp_unit', '箱', 'X')");
+        return launch<EditableList>(206005);
+    }
+
+    w_delivery_note &deliveryNote()
+    {
+        wallclock::freeze(QDateTime({2026, 3, 5}, {14, 3, 9}));
+        delivery_notes::addMasterData(*this);
+        return *delivery_notes::open(*this);
+    }
+
+    // 货品类别, in which the work is done before it is closed.
+    void inCategories(const std::function<void(w_cp_lb &)> &work)
+    {
+        widgets::inNextModal<w_cp_lb>([&](w_cp_lb &window) {
+            work(window);
+            command(window, "关闭");
+        });
+        mainWindow().of_select_function(206009);
+    }
+
+    void inMenuManager(const std::function<void(w_menu_manager &)> &work)
+    {
+        run("insert into pub_t_groupfunc (moduleid, modulename, isvisible) values (900, '试验', 1)");
+        addFunction({.id = 901, .name = "功能", .window = "w_sheet", .methods = {}, .module = 900});
+        w_menu_manager *manager = widgets::open(std::make_unique<w_menu_manager>());
+        ASSERT_TRUE(manager);
+        const int module = manager->dw_1->findValue("moduleid", 900);
+        manager->dw_1->scrollToRow(module);
+        views::click(*manager->dw_1, module, "modulename");
+        work(*manager);
+    }
+
+    // The central schema's connection, on which the sign-in and the list of account sets work. What the
+    // work changes there is put back.
+    void inCentralSchema(const std::function<void()> &work)
+    {
+        const QString central = installation::centralSchema.value();
+        run("create table kept_password as select pwd from " + central + ".user_tbl where user_no = 'admin'");
+        m_undo.push_back([this, central] {
+            run("update " + central +
+                ".user_tbl, kept_password set user_tbl.pwd = kept_password.pwd"
+                " where user_no = 'admin'");
+        });
+        const QString set = sqlca().database();
+        ASSERT_TRUE(connectToDatabase(central));
+        work();
+        if (sqlca().database() != set) {
+            EXPECT_TRUE(connectToDatabase(set));
+        }
+    }
+
+    // The texts of a site, with {central} for the name of the central schema.
+    static QString inSchemas(QString text)
+    {
+        return text.replace("{central}", installation::centralSchema.value());
+    }
+
+    CommitCutter network;
+    std::optional<QStringList> told; // what the action told, where more was said afterwards
+    RowStore products{QString(), &sqlca()};
+    RowStore layouts{"d_column_set", &sqlca()};
+    const QString set = sqlca().database();
+    std::vector<std::function<void()>> m_undo;
+};
+
+const std::vector<Site> &CommitSites::sites()
+{
+    // What the store says where the commit did not reach the server.
+    const auto notDone = [](const QString &what) {
+        return QString("提交时与数据库的连接中断，没有%1，可以再次%1。").arg(what);
+    };
+    const QString failedSave = notDone("保存");
+    static const std::vector<Site> all = {
+        // --- Record forms
+        {"ProductFormSave",
+         {"quillon/sheets/record/record.cpp:save"},
+         [](CommitSites &t) {
+             t.inProductForm([&](MasterForm &form) {
+                 t.cut();
+                 t.command(form, "保存");
+             });
+         },
+         "保存成功",
+         failedSave + "|保存失败",
+         "select count(*) from cp_tbl where cp_mc = '六角螺栓'"},
+        {"ProductFormCodeSeries",
+         {"business/master_data/master_form.cpp:MasterForm::ue_aftersave"},
+         [](CommitSites &t) {
+             t.inProductForm([&](MasterForm &form) {
+                 t.cut();
+                 t.command(form, "保存");
+             });
+         },
+         "保存成功",
+         "保存成功",
+         "select count(*) from max_tbl",
+         "max_tbl"},
+        {"ProductFormNewUnit",
+         {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
+         [](CommitSites &t) {
+             t.inProductForm([&](MasterForm &form) {
+                 form.dw_browse->setItem(form.dw_browse->currentRow(), "cp_unit", "桶");
+                 t.cut();
+                 t.command(form, "保存");
+             });
+         },
+         "保存成功",
+         "保存成功",
+         "select count(*) from fz_tbl where fz_value = '桶'",
+         "into fz_tbl"},
+        {"UnitPickerAdd",
+         {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
+         [](CommitSites &t) {
+             t.inUnitPicker([&](w_fz_lb &picker) {
+                 widgets::focus(picker.sle_1);
+                 widgets::type("桶");
+                 t.cut();
+                 widgets::clickButton(&picker, "增加(A)");
+             });
+         },
+         "",
+         "保存失败",
+         "select count(*) from fz_tbl where fz_column = 'cp_unit' and fz_value = '桶'"},
+        {"UnitPickerDelete",
+         {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
+         [](CommitSites &t) {
+             t.run("insert into fz_tbl values ('cp_unit', '桶', 'T')");
+             t.inUnitPicker([&](w_fz_lb &picker) {
+                 views::click(*picker.dw_1, picker.dw_1->findValue("fz_value", "桶"), "fz_value");
+                 t.dialogs.answer(Answer::Yes);
+                 t.cut();
+                 widgets::clickButton(&picker, "删除(D)");
+             });
+         },
+         "确定要删除【桶】吗?",
+         "确定要删除【桶】吗?|删除失败",
+         "select count(*) = 0 from fz_tbl where fz_value = '桶'"},
+
+        // --- Notes
+        {"DeliveryNoteSave",
+         {"quillon/sheets/document/document_writer.cpp:DocumentWriter::save"},
+         [](CommitSites &t) {
+             w_delivery_note &note = t.deliveryNote();
+             delivery_notes::fill(note, "张三商店", 2);
+             t.cut();
+             t.command(note, "保存");
+         },
+         "保存成功",
+         failedSave + "|保存失败",
+         "select count(*) from vrn_main_tbl"},
+        {"DeliveryNoteNewUnit",
+         {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
+         [](CommitSites &t) {
+             w_delivery_note &note = t.deliveryNote();
+             delivery_notes::fill(note, "张三商店", 1);
+             note.dw_detail->setItem(1, "cp_unit", "桶");
+             t.cut();
+             t.command(note, "保存");
+         },
+         "保存成功",
+         "保存成功",
+         "select count(*) from fz_tbl where fz_value = '桶'",
+         "into fz_tbl"},
+        {"DeliveryNoteDelete",
+         {"quillon/sheets/document/document_writer.cpp:DocumentWriter::remove"},
+         [](CommitSites &t) {
+             w_delivery_note &note = t.deliveryNote();
+             delivery_notes::fill(note, "张三商店", 1);
+             t.command(note, "保存");
+             t.dialogs.takeTexts();
+             t.dialogs.answer(Answer::Yes);
+             t.cut();
+             t.command(note, "删除");
+         },
+         "确定要删除XS202603050001吗？",
+         "确定要删除XS202603050001吗？|" + notDone("删除") + "|删除失败",
+         "select count(*) = 0 from vrn_main_tbl"},
+
+        // --- Lists
+        {"AuxiliaryListSave",
+         {"quillon/lists/search_list_editing.cpp:SearchList::commitChanges"},
+         [](CommitSites &t) {
+             EditableList &list = t.auxiliaryValues();
+             t.command(list, "新增");
+             widgets::type("包");
+             t.cut();
+             t.command(list, "保存");
+         },
+         "保存成功!",
+         failedSave + "|保存失败!请记录并报告现象,以便修正错误,谢谢!",
+         "select count(*) from fz_tbl where fz_value = '包'"},
+        {"AuxiliaryListDelete",
+         {"business/editable_list.cpp:EditableList::deleteHighlightedRows"},
+         [](CommitSites &t) {
+             EditableList &list = t.auxiliaryValues();
+             views::click(*list.dw_browse, 1, "fz_value");
+             t.dialogs.answer(Answer::Yes);
+             t.cut();
+             t.command(list, "删除");
+         },
+         "确定要删除选中的行吗?",
+         "确定要删除选中的行吗?|删除失败\n" + notDone("删除"),
+         "select count(*) = 0 from fz_tbl where fz_value = '个'"},
+        {"ColumnSetup",
+         {"quillon/sheets/list/w_column_set.cpp:w_column_set::accept"},
+         [](CommitSites &t) {
+             EditableList &list = t.auxiliaryValues();
+             widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
+                 views::click(*dialog.dw_1, 1, "col_cn");
+                 retype("种类");
+                 t.cut();
+                 widgets::clickButton(&dialog, "确定(O)");
+                 if (dialog.isOpen())
+                     widgets::clickButton(&dialog, "取消(C)");
+             });
+             t.command(list, "列设置");
+         },
+         "",
+         failedSave,
+         "select count(*) from columnset_tbl where bill_xh = 206005 and col_cn = '种类'"},
+        {"ListLayoutRestore",
+         {"quillon/sheets/list/list_layout.cpp:ListLayout::capture"},
+         [](CommitSites &t) {
+             t.run("update columnset_tbl set col_w = 999 where bill_xh = 206005 and col_en = 'fz_value'");
+             EditableList &list = t.auxiliaryValues();
+             widgets::focus(list.dw_browse);
+             t.cut();
+             widgets::press(Qt::Key_F12);
+         },
+         "",
+         "保存列失败",
+         "select count(*) from columnset_tbl where bill_xh = 206005 and col_en = 'fz_value' and col_w <> "
+         "999"},
+        {"ListLayoutRemove",
+         {"quillon/sheets/list/list_layout.cpp:ListLayout::remove"},
+         [](CommitSites &t) {
+             EditableList &list = t.auxiliaryValues();
+             t.cut();
+             list.wf_del_format(206005);
+         },
+         "恢复默认格式成功，重新打开窗口生效！",
+         "恢复默认格式失败",
+         "select count(*) = 0 from columnset_tbl where bill_xh = 206005"},
+        {"ListPageSettings",
+         {"quillon/sheets/list/page_settings.cpp:store"},
+         [](CommitSites &t) {
+             t.run("delete from bill_info where bill_dw = 'd_fz_list'");
+             EditableList &list = t.auxiliaryValues();
+             list.dw_browse->modifyDefinition().print.orientation = PrintSettings::Orientation::Landscape;
+             t.cut();
+             list.wf_saveprinter();
+         },
+         "",
+         "保存失败！",
+         "select count(*) from bill_info where bill_dw = 'd_fz_list'"},
+        {"ProductImport",
+         {"business/master_data/master_import.cpp:save"},
+         [](CommitSites &t) {
+             t.run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('02', '电料', '', "
+                   "'Y', 1)");
+             auto &list = t.launch<w_cp>(206003);
+             trees::click(list.tv_browse, "02 电料");
+             QFile file(t.folder.path("rows.csv"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QString("货品编码,货品名称,类别\n,好的,\n").toUtf8());
+             file.close();
+             t.dialogs.pickFile(file.fileName());
+             t.cut();
+             t.command(list, "导入");
+         },
+         "导入成功，共 1 条",
+         "没有导入任何数据。\n" + notDone("导入"),
+         "select count(*) from cp_tbl where cp_mc = '好的'"},
+
+        // --- Categories
+        {"CategorySave",
+         {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::commitCategory"},
+         [](CommitSites &t) {
+             t.inCategories([&](w_cp_lb &window) {
+                 widgets::inNextModal<w_lb_edit_base>([&](w_lb_edit_base &dialog) {
+                     widgets::type("五金");
+                     t.cut();
+                     widgets::type("\n");
+                     widgets::clickButton(&dialog, "取消");
+                 });
+                 t.command(window, "新增同级");
+             });
+         },
+         "保存成功",
+         failedSave,
+         "select count(*) from cp_lb_tbl where lb_mc = '五金'"},
+        {"CategoryDelete",
+         {"quillon/sheets/category/w_lb_base_maintenance.cpp:w_lb_base::commitOnCategory"},
+         [](CommitSites &t) {
+             t.run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('01', '五金', '', "
+                   "'Y', 1)");
+             t.inCategories([&](w_cp_lb &window) {
+                 window.tv_browse->ue_expandall();
+                 trees::click(window.tv_browse, "01 五金");
+                 t.dialogs.answer(Answer::Yes);
+                 t.cut();
+                 t.command(window, "删除");
+             });
+         },
+         "确定要删除01 五金吗",
+         "确定要删除01 五金吗|删除失败",
+         "select count(*) = 0 from cp_lb_tbl where lb_bm = '01'",
+         "delete"},
+
+        // --- Settings and passwords
+        {"OperatorPassword",
+         {"quillon/passwords/password_dialog.cpp:PasswordDialog::ue_ok"},
+         [](CommitSites &t) {
+             t.run("update bas_operators set pwd = 'Old' where code_operator = '9999'");
+             widgets::inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
+                 widgets::type("Old\nnew\nnew");
+                 t.cut();
+                 widgets::clickButton(&window, "确定");
+                 if (window.isOpen())
+                     widgets::clickButton(&window, "取消");
+             });
+             windows::open("w_pwdmodify");
+         },
+         "口令修改成功，请牢记新口令!",
+         "口令修改失败!",
+         "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'"},
+        {"AccountPassword",
+         {"quillon/passwords/password_dialog.cpp:PasswordDialog::ue_ok"},
+         [](CommitSites &t) {
+             t.inCentralSchema([&] {
+                 widgets::inNextModal<w_pwdmodify_acc>([&](w_pwdmodify_acc &window) {
+                     widgets::type(QString(CentralSchema::password) + "\nnew\nnew");
+                     t.cut();
+                     widgets::clickButton(&window, "确定");
+                     if (window.isOpen())
+                         widgets::clickButton(&window, "取消");
+                 });
+                 windows::open("w_pwdmodify_acc");
+             });
+         },
+         "口令修改成功，请牢记新口令!",
+         "口令修改失败!",
+         "select count(*) from {central}.user_tbl a, kept_password k where a.user_no = 'admin' and a.pwd <> "
+         "k.pwd"},
+        {"SystemParameters",
+         {"sordin/parameters/aaaa.cpp:aaaa::save"},
+         [](CommitSites &t) {
+             t.run("delete from pzh_tbl");
+             widgets::inNextModal<aaaa>([&](aaaa &window) {
+                 widgets::click(window.rb_pzh3);
+                 t.cut();
+                 widgets::clickButton(&window, "保存S");
+                 if (window.isOpen())
+                     widgets::clickButton(&window, "取消(C)");
+             });
+             windows::open("aaaa");
+         },
+         "",
+         "保存失败：" + failedSave,
+         "select count(*) from pzh_tbl where bh_order = 2",
+         {},
+         [](bool stored) { return (ini::read("config.ini", "boot", "pzpx", "none") != "none") == stored; }},
+        {"MenuManagerSave",
+         {"quillon/admin/catalogue_window.cpp:CatalogueWindow::saveTogether"},
+         [](CommitSites &t) {
+             t.inMenuManager([&](w_menu_manager &manager) {
+                 views::click(*manager.dw_2, 1, "funcname");
+                 retype("改名");
+                 t.cut();
+                 widgets::clickButton(&manager, "保存");
+             });
+         },
+         "",
+         "保存失败",
+         "select count(*) from pub_t_func where funcid = 901 and funcname = '改名'"},
+        {"PrintSetup",
+         {"quillon/print/w_printsetup_nomal.cpp:w_printsetup_nomal::wf_save"},
+         [](CommitSites &t) {
+             t.run("insert into bill_info (bill_xh, page_size, page_in, page_left, page_w, page_h) "
+                   "values (7, 256, 2, -15, 241, 140)");
+             Window *host = widgets::open(std::make_unique<Window>());
+             auto *list = new dw_keysearch(host);
+             fillNumberedList(*list, 3);
+             auto window = std::make_unique<w_printsetup_nomal>();
+             window->il_bill_xh = 7;
+             widgets::inNextModal<w_printsetup_nomal>([&](w_printsetup_nomal &setup) {
+                 widgets::focus(setup.em_height);
+                 retype("\b93");
+                 t.cut();
+                 setup.wf_save();
+                 widgets::click(setup.cb_4);
+             });
+             windows::open(std::move(window), Parcel::of<DataView *>(list));
+         },
+         "",
+         "保存失败",
+         "select count(*) from bill_info where bill_xh = 7 and page_h = 93"},
+        {"BillLayoutReset",
+         {"tabrel/account_sets/w_bill_export.cpp:w_bill_export::resetLayout"},
+         [](CommitSites &t) {
+             widgets::inNextModal<w_bill_export>([&](w_bill_export &window) {
+                 if (window.dw_dele->rowCount() == 0)
+                     window.dw_dele->insertRow();
+                 window.dw_dele->setItem(1, "bill_xh", 206005);
+                 t.dialogs.answer(Answer::Yes);
+                 t.cut();
+                 window.cb_2->onClicked();
+                 window.close();
+             });
+             windows::open("w_bill_export");
+         },
+         "该票据原先设置好的格式将被删除，是否继续？|该票据原先的格式已被删除！",
+         "该票据原先设置好的格式将被删除，是否继续？|该票据原先的格式删除失败！",
+         "select count(*) = 0 from columnset_tbl where bill_xh = 206005"},
+        {"SmsTemplate",
+         {"tabrel/messaging/sms_editor.cpp:SmsEditor::save"},
+         [](CommitSites &t) {
+             t.run("delete from msg_tbl");
+             auto made = std::make_unique<w_post_phonemsg>();
+             made->setKind(Window::Kind::Main);
+             w_post_phonemsg *window = widgets::open(std::move(made));
+             widgets::inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+                 widgets::type("您的货已发出");
+                 t.cut();
+                 widgets::clickButton(&editor, "保存(S)");
+                 editor.close();
+                 widgets::settle();
+             });
+             widgets::click(window->cb_8);
+         },
+         "保存成功",
+         "保存失败：" + failedSave,
+         "select count(*) from msg_tbl where mem = '您的货已发出'"},
+
+        // --- Library windows that a function builds on
+        {"EditableTree",
+         {"quillon/trees/n_treeview.cpp:n_treeview::ue_save"},
+         [](CommitSites &t) {
+             t.run("create table node_tbl (code varchar(10) primary key, name varchar(20), pid varchar(10),"
+                   " leaf char(1), pic int)");
+             t.run("insert into node_tbl values ('N', '甲', '0', 'N', 3)");
+             Window *host = widgets::open(std::make_unique<Window>());
+             host->setWindowTitle("客户资料");
+             auto *tree = new n_treeview(host);
+             tree->show();
+             ASSERT_EQ(
+                 tree->of_setdatasource("d_test_tree", "code", "name", "pid", "leaf", "pic", "open_pic", {}),
+                 1);
+             tree->of_insertitem(1, "M", "丁", "Y", 3, 3);
+             t.dialogs.takeTexts();
+             t.cut();
+             tree->ue_save();
+         },
+         "数据保存成功!",
+         failedSave + "|数据未能保存!",
+         "select count(*) from node_tbl where code = 'M'"},
+        {"OnlineRows",
+         {"quillon/transfer/nvo_parsearray.cpp:nvo_parsearray::of_parse"},
+         [](CommitSites &t) {
+             t.run("create table part (code varchar(4) primary key, name varchar(20), stock int)");
+             RowStore store;
+             store.setDefinition(*Definition::fromJson(
+                 R"({"select": "select code, name, stock from part", "table": "part",
+                 "columns": [{"name": "code", "key": true}, {"name": "name"}, {"name": "stock", "type": "long"}]})",
+                 "parts", nullptr));
+             store.setTransaction(&sqlca());
+             QStringList records{"01ˇ螺丝ˇ100"};
+             t.cut();
+             nvo_parsearray::of_parse(records, store, "零件");
+         },
+         "",
+         "零件保存失败!",
+         "select count(*) from part"},
+
+        {"SearchListLayout",
+         {"quillon/lists/stored_layout.cpp:StoredLayout::capture"},
+         [](CommitSites &t) {
+             Window *host = widgets::open(std::make_unique<Window>());
+             auto *list = new dw_keysearch(host);
+             list->setDefinition(views::definition(R"({"style": "freeform", "objects": [
+                 {"name": "a", "text": "甲", "x": 170, "y": 171, "width": 17, "border": "box"}]})"));
+             list->of_setdatastore(&t.layouts, nullptr);
+             t.cut();
+             list->ue_loadsetting(7);
+         },
+         "",
+         "",
+         "select count(*) > 0 from columnset_tbl where bill_xh = 7"},
+        {"ProductFormLayout",
+         {"quillon/sheets/layout/column_set.cpp:ColumnSet::store"},
+         [](CommitSites &t) {
+             t.inProductForm([&](MasterForm &form) {
+                 t.cut();
+                 form.wf_getvisibleobj_main(*form.dw_browse, 999);
+             });
+         },
+         "成功",
+         "失败",
+         "select count(*) > 0 from columnset_tbl where bill_xh = 999"},
+        {"DocumentSeries",
+         {"quillon/sheets/document/w_mainchild_base_saving.cpp:w_mainchild_base::wf_aftersave"},
+         [](CommitSites &t) {
+             t.deliveryNote();
+             widgets::destroyWindows();
+             auto *note =
+                 TestFrame::open()->dockAs(delivery_notes::function, std::make_unique<NoteWithSeries>());
+             delivery_notes::fill(*note, "张三商店", 1);
+             t.command(*note, "保存");
+             t.cut();
+             note->noteSeries();
+         },
+         "保存成功",
+         "保存成功",
+         "select count(*) from max_tbl where tbl_name = 'vrn_main_tbl' and prefix = 'XS' and max_no = 12"},
+        {"RecordSeries",
+         {"quillon/sheets/edit/w_edit_base1.cpp:w_edit_base1::wf_aftersave"},
+         [](CommitSites &t) {
+             t.cut();
+             std::ignore =
+                 w_edit_base1::wf_aftersave(RowState::NewChanged, "contacts_tbl", "KH0001", "", "KH");
+         },
+         "",
+         "",
+         "select count(*) from max_tbl where tbl_name = 'contacts_tbl'"},
+        {"PrintTemplatesAtSetChoice",
+         {"tabrel/login/w_database_list.cpp:addPrintTemplatesIfAsked"},
+         [](CommitSites &t) {
+             const QString central = installation::centralSchema.value();
+             t.run("update max_report_tbl set max_id = '800'");
+             t.run("insert into " + central + ".dwsyntax (reportdw, inter_id) values ('new', '801')");
+             t.m_undo.push_back(
+                 [&t, central] { t.run("delete from " + central + ".dwsyntax where reportdw = 'new'"); });
+             boot::write("addreport", "1");
+             t.inCentralSchema([&] {
+                 widgets::inNextModal<w_database_list>([&](w_database_list &window) {
+                     t.cutNextConnection();
+                     views::doubleClick(*window.dw_db, window.dw_db->findValue("database_name", t.set),
+                                        "zt_mc");
+                 });
+                 windows::open("w_database_list");
+             });
+         },
+         "",
+         "insert report error",
+         "select count(*) from dwsyntax where reportdw = 'new'",
+         "dwsyntax"},
+
+        {"AccountSetCreation",
+         {"tabrel/account_sets/set_creation.cpp:registered",
+          "tabrel/account_sets/set_creation.cpp:committed"},
+         [](CommitSites &t) {
+             t.m_undo.push_back([&t] {
+                 const QString central = installation::centralSchema.value();
+                 const auto made =
+                     t.rows("select schema_name from information_schema.schemata where schema_name "
+                            "like ? and schema_name <> ?",
+                            {"xn" + central + "%", t.set});
+                 for (const ValueList &database : made)
+                     t.run("drop database " + database[0].toText());
+                 t.run("delete from " + central + ".user_database_tbl where database_name <> ?", {t.set});
+             });
+             t.inCentralSchema([&] {
+                 widgets::inNextModal<w_database_list>([&](w_database_list &window) {
+                     widgets::inNextModal<w_zt_edit>([&](w_zt_edit &form) {
+                         widgets::type("新店\n新的");
+                         t.cutNextConnection();
+                         widgets::clickButton(&form, "确定");
+                         if (form.isOpen())
+                             widgets::clickButton(&form, "取消");
+                     });
+                     widgets::clickButton(&window, "创建账套");
+                     window.close();
+                 });
+                 windows::open("w_database_list");
+             });
+         },
+         "创建完成",
+         "创建用户数据库表失败",
+         // 1 for a set that is listed and has its database, 0 for none, less for a part of one
+         "select (select count(*) from {central}.user_database_tbl where zt_mc = '新店' and database_name in "
+         "(select schema_name from information_schema.schemata)) - (select count(*) from "
+         "information_schema.schemata where schema_name like 'xn{central}%' and schema_name not in (select "
+         "database_name from {central}.user_database_tbl)) - (select count(*) from "
+         "{central}.user_database_tbl "
+         "where database_name not in (select schema_name from information_schema.schemata))",
+         "user_database_tbl values"},
+
+        // --- Bookkeeping: stamps, series and values offered again
+        {"LauncherStamp",
+         {"quillon/frame/function_launcher.cpp:stampLastUse"},
+         [](CommitSites &t) {
+             t.mainWindow();
+             t.run("delete from pub_userlast");
+             t.cut();
+             t.launch<EditableList>(206005);
+         },
+         "",
+         "",
+         "select count(*) from pub_userlast where funcid = 206005 and operdate is not null"},
+        {"Favourite",
+         {"quillon/frame/favourites.cpp:favourites::wf_cygn"},
+         [](CommitSites &t) {
+             t.run("delete from pub_userlast");
+             t.cut();
+             favourites::wf_cygn(206005, "add");
+         },
+         "",
+         "",
+         "select count(*) from pub_userlast where funcid = 206005 and comflag = 1"},
+        {"FunctionAddedAtStart",
+         {"tabrel/startup/schema_upgrade.cpp:tabrel::of_auto_sj"},
+         [](CommitSites &t) {
+             t.run("delete from pub_t_userfuncmeth where funcid = 206011");
+             t.run("delete from pub_t_funcmeth where funcid = 206011");
+             t.run("delete from pub_t_func where funcid = 206011");
+             t.cut();
+             tabrel::of_auto_sj();
+         },
+         "",
+         "",
+         "select count(*) from pub_t_func where funcid = 206011",
+         "206011"},
+        {"PasswordHashedAtSignIn",
+         {"tabrel/login/w_logon.cpp:w_logon::hashClearPassword"},
+         [](CommitSites &t) {
+             t.run("insert into bas_operators values ('01', '张三', 'Plain', '4')");
+             context().gs_userid.clear();
+             widgets::inNextModal<w_logon>([&](w_logon &window) {
+                 views::click(*window.dw_logon, 1, "userid");
+                 retype("01\t");
+                 t.cut();
+                 retype("Plain\n");
+             });
+             windows::open(std::make_unique<w_logon>());
+         },
+         "",
+         "",
+         "select count(*) from bas_operators where code_operator = '01' and pwd <> 'Plain'"},
+    };
+    return all;
+}
+
+TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
+{
+    const Site &tried = site();
+    if (std::string(tried.name) == "AccountPassword" &&
+        !installation::connectOptions(installation::centralSchema.value()).commitTokens)
+        GTEST_SKIP() << "the central schema keeps no tokens of its commits yet";
+    const bool stored = std::get<1>(GetParam()) == Lost::Answer;
+    tried.act(*this);
+    widgets::settle();
+    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), stored ? tried.stored : tried.notStored);
+    EXPECT_EQ(value(inSchemas(tried.count)), Value(stored ? 1 : 0));
+    EXPECT_FALSE(sqlca().lostCommit()) << "the server answered again, and could have been asked";
+    if (tried.agrees) {
+        EXPECT_TRUE(tried.agrees(stored)) << "the settings say otherwise";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CommitSites,
+                         testing::Combine(testing::Range(0, int(CommitSites::sites().size())),
+                                          testing::Values(Lost::Answer, Lost::Request)),
+                         [](const testing::TestParamInfo<CommitSites::ParamType> &info) {
+                             return std::string(CommitSites::sites()[size_t(std::get<0>(info.param))].name) +
+                                    (std::get<1>(info.param) == Lost::Answer ? "_AnswerLost" : "_CommitLost");
+                         });
+
+// --- The guard
+
+// Calls of commit() and save() that commit nothing of their own, each with the reason.
+const std::map<QString, QString> &noCommitOfTheirOwn()
+{
+    static const std::map<QString, QString> calls = {
+        {"platform/db/transaction.h:commit", "the layer that commits"},
+        {"platform/data/row_store_database.cpp:sendAndCommit", "the layer that commits"},
+        {"quillon/sheets/document/w_mainchild_base_saving.cpp:w_mainchild_base::wf_save",
+         "DocumentWriter::save"},
+        {"quillon/sheets/record/record.cpp:askToSave", "the save that the window passes"},
+        {"business/receipt/w_receipt.cpp:w_receipt::w_receipt", "the list's own save"},
+        {"quillon/admin/w_menu_setvis.cpp:w_menu_setvis::w_menu_setvis", "the window's own save()"},
+        {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::w_lb_edit_base",
+         "the window's own save()"},
+        {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::connectForm", "the window's own save()"},
+        {"sordin/parameters/aaaa.cpp:aaaa::aaaa", "the window's own save()"},
+        {"tabrel/messaging/sms_editor.cpp:SmsEditor::SmsEditor", "the window's own save()"},
+        {"tabrel/account_sets/w_create_database.cpp:w_create_database::copyTables",
+         "a definition commits itself, and the commit after it sends nothing"},
+        {"tabrel/account_sets/w_create_database.cpp:w_create_database::createTriggers",
+         "a definition commits itself, and the commit after it sends nothing"},
+        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::thenCommit", "a step of the upgrade's journal"},
+        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::commitOrRollback", "a step of the upgrade's journal"},
+        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::commitOrStop", "a step of the upgrade's journal"},
+    };
+    return calls;
+}
+
+// Commits that this table does not try, each with the reason and where they are tried.
+const std::map<QString, QString> &untriedHere()
+{
+    static const std::map<QString, QString> calls = {
+        {"tabrel/install/installer.cpp:Installer::installFile",
+         "the installation's own connection, without tokens, before any window; an interrupted one is "
+         "repeated (tabrel/install)"},
+        {"tabrel/install/installer.cpp:Installer::addAccount",
+         "the installation's own connection, without tokens, before any window (tabrel/install)"},
+        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::completeTables",
+         "the upgrade's journal, which a run cut off goes on from (tabrel/upgrade)"},
+        {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::flush",
+         "the upgrade's journal, which a run cut off goes on from (tabrel/upgrade)"},
+    };
+    return calls;
+}
+
+// "path:function" for each call of commit() or save() in the sources, less those of a painter's state, an
+// input method's text, a saved file and a step of the upgrade's journal, which UpgradeRun::flush commits. The
+// function is named as the line that opens its definition has it.
+std::map<QString, int> commitCalls(const QString &sources)
+{
+    static const QRegularExpression call(R"((\.|->)?\b(commit|save)\(\))");
+    static const QRegularExpression otherThings(
+        R"(\b(m_)?(painter|hdc)(\.|->)save\(\)|inputMethod\(\)->commit\(\)|\bfile\.commit\(\)|\brun\.commit\(\))");
+    static const QRegularExpression name(R"(([~\w:]+)\()");
+    static const QRegularExpression type(R"(^(class|struct)\s+(\w+))");
+    std::map<QString, int> found;
+    QDirIterator files(sources, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+        for (qsizetype at = 0; at < lines.size(); ++at) {
+            const QString code = lines[at].section("//", 0, 0);
+            if (code.trimmed().startsWith('#') || otherThings.match(code).hasMatch())
+                continue;
+            for (auto match = call.globalMatch(code); match.hasNext();) {
+                const auto each = match.next();
+                const QString before = code.left(each.capturedStart()).trimmed();
+                // A declaration or definition has a type or a class before the name.
+                if (each.captured(1).isEmpty() &&
+                    (before.endsWith("::") ||
+                     (!before.isEmpty() && (before.back().isLetterOrNumber() || before.back() == '_') &&
+                      !before.endsWith("return"))))
+                    continue;
+                // The definition opens with a brace of its own, indented less than the call.
+                const qsizetype indent = lines[at].size() - QString(lines[at]).trimmed().size();
+                qsizetype brace = at;
+                while (brace > 0 && (lines[brace].trimmed() != "{" || lines[brace].indexOf('{') >= indent))
+                    --brace;
+                const qsizetype braceIndent = lines[brace].indexOf('{');
+                qsizetype opening = brace - 1;
+                while (opening > 0 && lines[opening].size() - lines[opening].trimmed().size() > braceIndent)
+                    --opening;
+                const QString signature = lines.value(opening).trimmed();
+                const auto named = name.match(signature);
+                const auto typed = type.match(signature);
+                const QString function = named.hasMatch()   ? named.captured(1)
+                                         : typed.hasMatch() ? typed.captured(2)
+                                                            : signature;
+                ++found[QDir(sources).relativeFilePath(path) + ':' + function];
+            }
+        }
+    }
+    return found;
+}
+
+TEST(CommitSiteTable, reachesEveryCommitInTheSources)
+{
+    const std::map<QString, int> calls = commitCalls(QString(TABREL_SOURCE_DIR) + "/src");
+    ASSERT_GT(calls.size(), 20u) << "the sources were not found";
+    std::set<QString> tried;
+    for (const Site &site : CommitSites::sites())
+        tried.insert(site.reaches.begin(), site.reaches.end());
+    for (const auto &[site, count] : calls) {
+        EXPECT_TRUE(tried.contains(site) || noCommitOfTheirOwn().contains(site) ||
+                    untriedHere().contains(site))
+            << site.toStdString() << " commits, and no row of CommitSites::sites() reaches it";
+    }
+    for (const QString &site : tried)
+        EXPECT_TRUE(calls.contains(site)) << site.toStdString() << " is no longer in the sources";
+    for (const auto *named : {&noCommitOfTheirOwn(), &untriedHere()}) {
+        for (const auto &[site, why] : *named)
+            EXPECT_TRUE(calls.contains(site)) << site.toStdString() << " is no longer in the sources";
+    }
+}
+
+} // namespace
