@@ -122,10 +122,13 @@ void w_mainchild_base::wf_aftersave(const QString &as_tbl, const QString &as_fir
         return;
     Transaction::Scope work(sqlca());
     sqlca().describeBookkeeping();
-    // One not known is found out quietly before the next write.
-    if (!numbering::noteUsed(as_tbl, as_first_char, as_bm) ||
-        !work.commit().match([] { return true; }, [] { return false; }, [] { return true; }))
+    if (!numbering::noteUsed(as_tbl, as_first_char, as_bm)) {
         dw_main->onDatabaseError(DbError(sqlca().error()));
+        return;
+    }
+    // The document is stored: a series that stays behind does no harm, as proposals pass over taken codes,
+    // and one whose commit is not known is found out quietly before the next write.
+    work.commit().match([] {}, [] {}, [] {});
 }
 
 QString w_mainchild_base::wf_get_cpno(const QString &as_cp_mc, const QString &as_cp_gg,
