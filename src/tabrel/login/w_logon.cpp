@@ -120,9 +120,11 @@ void w_logon::hashClearPassword(const QString &code, const QString &stored)
     if (secrets::isPasswordHash(stored))
         return;
     Transaction::Scope work(sqlca());
+    sqlca().describeBookkeeping();
+    // The password is the same either way; one whose commit is not known is found out before the next write.
     if (sqlca().execute("update bas_operators set pwd = ? where code_operator = ? and pwd = ?",
                         {secrets::hashPassword(stored), code, stored}))
-        static_cast<void>(work.commit());
+        work.commit().match([] {}, [] {}, [] {});
 }
 
 void w_logon::admit(int row)
