@@ -50,6 +50,20 @@ void CommitCutter::atNextSave(std::function<void()> step)
     cutNextSave(Lost::Nothing);
 }
 
+void CommitCutter::routeProgram() const
+{
+    if (!installation::server.set("127.0.0.1") || !installation::port.set(QString::number(m_port)))
+        throw std::runtime_error("cannot write the settings");
+}
+
+void CommitCutter::cutSaveOf(const QByteArray &text, Lost what, Then then)
+{
+    const QMutexLocker marking(&m_marking);
+    m_mark = text;
+    m_markedLost = what;
+    m_markedThen = then;
+}
+
 void CommitCutter::relay(QTcpSocket *program)
 {
     if (m_gone || m_refused.fetch_sub(1) > 0) {
@@ -59,8 +73,9 @@ void CommitCutter::relay(QTcpSocket *program)
     if (m_hung)
         return; // the connection stays open, and the greeting never comes
     const auto committing = std::make_shared<bool>(false);
-    const Lost lost = m_next.exchange(Lost::Nothing);
-    const bool away = m_then.exchange(Then::ServerAnswers) == Then::ServerAway;
+    const auto lost = std::make_shared<Lost>(m_next.exchange(Lost::Nothing));
+    const auto away = std::make_shared<bool>(m_then.exchange(Then::ServerAnswers) == Then::ServerAway);
+    const auto marked = std::make_shared<bool>(false);
     const auto atCommit = std::make_shared<std::function<void()>>(std::exchange(m_atCommit, {}));
 
     auto *server = new QLocalSocket(program);
@@ -75,20 +90,34 @@ void CommitCutter::relay(QTcpSocket *program)
             return;
         // A plain read ends in a commit too. sqlca() is waiting for the answer, and so can be asked.
         *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
+        takeMark(request, *committing, *marked, *lost, *away);
         if (*committing && *atCommit)
             std::exchange(*atCommit, {})();
-        if (*committing && lost == Lost::Request) {
-            m_refused = away ? 1 : 0;
+        if (*committing && *lost == Lost::Request) {
+            m_refused = *away ? 1 : 0;
             program->abort();
         } else
             server->write(request);
     });
     QObject::connect(server, &QLocalSocket::readyRead, program, [=, this] {
-        if (*committing && lost == Lost::Answer) {
-            m_refused = away ? 1 : 0;
+        if (*committing && *lost == Lost::Answer) {
+            m_refused = *away ? 1 : 0;
             program->abort();
         } else
             program->write(server->readAll());
     });
     server->connectToServer(m_serverSocket);
+}
+
+void CommitCutter::takeMark(const QByteArray &request, bool committing, bool &marked, Lost &lost, bool &away)
+{
+    const QMutexLocker marking(&m_marking);
+    if (m_mark.isEmpty())
+        return;
+    marked = (marked && !request.endsWith("rollback")) || request.contains(m_mark);
+    if (!committing || !marked)
+        return;
+    lost = std::exchange(m_markedLost, Lost::Nothing);
+    away = std::exchange(m_markedThen, Then::ServerAnswers) == Then::ServerAway;
+    m_mark.clear();
 }
