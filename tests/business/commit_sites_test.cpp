@@ -206,7 +206,8 @@ protected:
                 " where user_no = 'admin'");
         });
         const QString set = sqlca().database();
-        ASSERT_TRUE(connectToDatabase(central));
+        // As the sign-in connects, which finds out whether the schema keeps commit tokens.
+        ASSERT_TRUE(connectToCentralSchema());
         work();
         if (sqlca().database() != set) {
             EXPECT_TRUE(connectToDatabase(set));
@@ -710,7 +711,7 @@ const std::vector<Site> &CommitSites::sites()
          "dwsyntax"},
 
         {"AccountSetCreation",
-         {"tabrel/account_sets/set_creation.cpp:registered",
+         {"tabrel/account_sets/set_creation.cpp:SetCreation::registered",
           "tabrel/account_sets/set_creation.cpp:committed"},
          [](CommitSites &t) {
              t.m_undo.push_back([&t] {
@@ -807,9 +808,6 @@ const std::vector<Site> &CommitSites::sites()
 TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
 {
     const Site &tried = site();
-    if (std::string(tried.name) == "AccountPassword" &&
-        !installation::connectOptions(installation::centralSchema.value()).commitTokens)
-        GTEST_SKIP() << "the central schema keeps no tokens of its commits yet";
     const bool stored = std::get<1>(GetParam()) == Lost::Answer;
     tried.act(*this);
     widgets::settle();

@@ -36,9 +36,12 @@ CommitCutter::~CommitCutter()
 
 void CommitCutter::cutNextSave(Lost what, Then then, const QString &touching)
 {
-    m_next = what;
-    m_then = then;
-    m_touching = touching.toUtf8();
+    if (touching.isEmpty()) {
+        m_next = what;
+        m_then = then;
+    } else {
+        cutSaveOf(touching.toUtf8(), what, then);
+    }
     ConnectOptions options = installation::connectOptions(sqlca().database());
     options.host = "127.0.0.1";
     options.port = m_port;
@@ -47,14 +50,30 @@ void CommitCutter::cutNextSave(Lost what, Then then, const QString &touching)
 
 void CommitCutter::cutNextConnection(Lost what, const QString &touching)
 {
-    m_next = what;
-    m_touching = touching.toUtf8();
+    if (touching.isEmpty())
+        m_next = what;
+    else
+        cutSaveOf(touching.toUtf8(), what, Then::ServerAnswers);
 }
 
 void CommitCutter::atNextSave(std::function<void()> step)
 {
     m_atCommit = std::move(step);
     cutNextSave(Lost::Nothing);
+}
+
+void CommitCutter::routeProgram() const
+{
+    if (!installation::server.set("127.0.0.1") || !installation::port.set(QString::number(m_port)))
+        throw std::runtime_error("cannot write the settings");
+}
+
+void CommitCutter::cutSaveOf(const QByteArray &text, Lost what, Then then)
+{
+    const QMutexLocker marking(&m_marking);
+    m_mark = text;
+    m_markedLost = what;
+    m_markedThen = then;
 }
 
 void CommitCutter::relay(QTcpSocket *program)
@@ -66,14 +85,10 @@ void CommitCutter::relay(QTcpSocket *program)
     if (m_hung)
         return; // the connection stays open, and the greeting never comes
     const auto committing = std::make_shared<bool>(false);
-    // Given a text, every connection waits for a commit that follows it, until one of them is cut.
-    const QByteArray touching = m_touching;
-    const Lost lost = touching.isEmpty() ? m_next.exchange(Lost::Nothing) : m_next.load();
-    const bool away = m_then.exchange(Then::ServerAnswers) == Then::ServerAway;
+    const auto lost = std::make_shared<Lost>(m_next.exchange(Lost::Nothing));
+    const auto away = std::make_shared<bool>(m_then.exchange(Then::ServerAnswers) == Then::ServerAway);
+    const auto marked = std::make_shared<bool>(false);
     const auto atCommit = std::make_shared<std::function<void()>>(std::exchange(m_atCommit, {}));
-    // A new connection prepares each statement afresh, and so sends its text once in each transaction that
-    // is the first to use it.
-    const auto touched = std::make_shared<bool>(false);
 
     auto *server = new QLocalSocket(program);
     QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort);
@@ -87,31 +102,36 @@ void CommitCutter::relay(QTcpSocket *program)
             return;
         // A plain read ends in a commit too. sqlca() is waiting for the answer, and so can be asked.
         *committing = request.endsWith("commit") && sqlca().hasPendingWrites();
-        if (!touching.isEmpty()) {
-            // What a transaction that ends without its writes committed sent does not count.
-            if (request.contains(touching))
-                *touched = true;
-            else if (request.endsWith("rollback") || (request.endsWith("commit") && !*committing))
-                *touched = false;
-            *committing = *committing && *touched && lost != Lost::Nothing &&
-                          m_next.exchange(Lost::Nothing) != Lost::Nothing;
-            if (*committing)
-                m_touching.clear();
-        }
+        takeMark(request, *committing, *marked, *lost, *away);
         if (*committing && *atCommit)
             std::exchange(*atCommit, {})();
-        if (*committing && lost == Lost::Request) {
-            m_refused = away ? 1 : 0;
+        if (*committing && *lost == Lost::Request) {
+            m_refused = *away ? 1 : 0;
             program->abort();
         } else
             server->write(request);
     });
     QObject::connect(server, &QLocalSocket::readyRead, program, [=, this] {
-        if (*committing && lost == Lost::Answer) {
-            m_refused = away ? 1 : 0;
+        if (*committing && *lost == Lost::Answer) {
+            m_refused = *away ? 1 : 0;
             program->abort();
         } else
             program->write(server->readAll());
     });
     server->connectToServer(m_serverSocket);
+}
+
+void CommitCutter::takeMark(const QByteArray &request, bool committing, bool &marked, Lost &lost, bool &away)
+{
+    const QMutexLocker marking(&m_marking);
+    if (m_mark.isEmpty())
+        return;
+    // What a transaction that ends without its writes committed sent does not count.
+    const bool ended = request.endsWith("rollback") || (request.endsWith("commit") && !committing);
+    marked = (marked && !ended) || request.contains(m_mark);
+    if (!committing || !marked)
+        return;
+    lost = std::exchange(m_markedLost, Lost::Nothing);
+    away = std::exchange(m_markedThen, Then::ServerAnswers) == Then::ServerAway;
+    m_mark.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QMutex>
 #include <QThread>
 
 #include <atomic>
@@ -24,14 +24,19 @@ public:
     ~CommitCutter();
 
     // The connection ends at the commit that follows the next write: before the server has it, or before
-    // the program has the answer. Later connections are left alone. Given a text, such as a table's name,
-    // the commits of transactions that sent no statement with it go through first, on this connection and
-    // on those opened later, until one is cut.
+    // the program has the answer. Later connections are left alone. Given a text, such as a table's name, it
+    // is the commit of the first transaction that sent a statement with it, on this connection or on those
+    // opened later (cutSaveOf()).
     void cutNextSave(Lost what, Then then = Then::ServerAnswers, const QString &touching = {});
     // The same for the next connection that the program opens of its own, as to another database, where
-    // the settings name the cutter: 127.0.0.1 at port().
+    // the settings name the cutter (routeProgram()).
     void cutNextConnection(Lost what, const QString &touching = {});
     int port() const { return m_port; }
+    // Points the program's settings at this network, so that every connection that it opens goes through it.
+    void routeProgram() const;
+    // As cutNextSave(), but for the commit of the next transaction that sends a statement holding `text`, on
+    // any connection.
+    void cutSaveOf(const QByteArray &text, Lost what, Then then = Then::ServerAnswers);
     // Runs the step, on a thread of its own, at the commit that follows the next write, just before the
     // commit goes on to the server; such as stopping the server.
     void atNextSave(std::function<void()> step);
@@ -43,12 +48,17 @@ public:
 
 private:
     void relay(QTcpSocket *program);
+    // The cut of cutSaveOf() for the connection's commit of a transaction that sent its text.
+    void takeMark(const QByteArray &request, bool committing, bool &marked, Lost &lost, bool &away);
 
     QString m_serverSocket;
     std::atomic<Lost> m_next = Lost::Nothing;
     std::atomic<Then> m_then = Then::ServerAnswers;
-    QByteArray m_touching;            // for the connection that cutNextSave() opened
     std::function<void()> m_atCommit; // for the connection that cutNextSave() or atNextSave() opened
+    QMutex m_marking;                 // for the three below
+    QByteArray m_mark;                // of cutSaveOf(), until it has cut
+    Lost m_markedLost = Lost::Nothing;
+    Then m_markedThen = Then::ServerAnswers;
     std::atomic<bool> m_gone = false;
     std::atomic<int> m_refused = 0; // connections still to refuse
     std::atomic<bool> m_hung = false;

@@ -28,6 +28,7 @@ struct ConnectOptions {
 
 struct DbError {
     static constexpr int duplicateKey = 1062;
+    static constexpr int unknownDatabase = 1049; // to connect to
     // Our own number for a row that someone else changed or deleted since it was read.
     static constexpr int rowChanged = -3;
     // Our own number for every other failure that the server had no part in.

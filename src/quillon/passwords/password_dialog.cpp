@@ -46,8 +46,10 @@ std::optional<QString> PasswordDialog::objection() const
 
 void PasswordDialog::ue_ok()
 {
-    // Going on after a refused entry would store a password other than the one on the screen.
-    if (!dw_pwdmodify->acceptText())
+    // A lost answer found out to have stored the password closes the dialog, and the click that found it out
+    // goes no further. Going on after a refused entry would store a password other than the one on the
+    // screen.
+    if (m_foundStored || !dw_pwdmodify->acceptText())
         return;
     if (const std::optional<QString> text = objection()) {
         dialogs::message("提示:", *text);
@@ -58,8 +60,10 @@ void PasswordDialog::ue_ok()
         // Found out later, a stored password ends the dialog as a confirmed one does.
         sqlca().takesPart(this, [dialog = QPointer(this)] {
             return [dialog](bool stored) {
-                if (stored && dialog)
+                if (stored && dialog) {
+                    dialog->m_foundStored = true;
                     QTimer::singleShot(0, dialog, &Window::close);
+                }
                 return true;
             };
         });
@@ -68,7 +72,13 @@ void PasswordDialog::ue_ok()
                 dialogs::message("提示:", "口令修改成功，请牢记新口令!");
                 close();
             },
-            [this] { failed(); }, [] { unanswered_commit::tellNotKnown(sqlca()); });
+            [this] { failed(); },
+            [] {
+                // Without a token the connection refuses everything until the rollback, and the change
+                // could not be tried again.
+                sqlca().rollback();
+                unanswered_commit::tellNotKnown(sqlca());
+            });
     }
 }
 

@@ -26,4 +26,6 @@ protected:
 private:
     std::optional<QString> objection() const;
     void failed();
+
+    bool m_foundStored = false; // after a lost answer
 };

@@ -36,25 +36,6 @@ bool committed(bool stepSucceeded)
     return false;
 }
 
-// The set's registration.
-SetCreation::Outcome registered(bool written)
-{
-    const SetCreation::Failure failed{"创建用户数据库表失败", "提示"};
-    if (!written) {
-        sqlca().rollback();
-        return failed;
-    }
-    return sqlca().commit().match(
-        [] { return SetCreation::Outcome(); },
-        [&] {
-            sqlca().rollback();
-            return SetCreation::Outcome(failed);
-        },
-        [] {
-            return SetCreation::Outcome(SetCreation::Failure{sqlca().error().text, "提示", true});
-        });
-}
-
 // Whether the select finds a row; nothing when it fails.
 std::optional<bool> found(Transaction &db, const QString &sql, const ValueList &values)
 {
@@ -89,8 +70,10 @@ std::optional<bool> claimed(Transaction &db, const QString &database)
 
 } // namespace
 
-SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark)
+SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark,
+                                      std::function<void(bool stored)> foundOut)
 {
+    m_foundOut = std::move(foundOut);
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
@@ -233,6 +216,34 @@ SetCreation::Outcome SetCreation::registerAccount(const QString &storedPassword)
     return registered(sqlca().execute("insert into " + central("user_database_tbl") +
                                           " (user_no, database_name) values (?, ?)",
                                       {m_account, m_database}));
+}
+
+// The set's registration, whose token is in the new set. One whose commit is not known is found out by the
+// next action in the window, which is told then.
+SetCreation::Outcome SetCreation::registered(bool written)
+{
+    const Failure failed{"创建用户数据库表失败", "提示"};
+    if (!written) {
+        sqlca().rollback();
+        return failed;
+    }
+    sqlca().describeWrite("创建");
+    if (m_foundOut) {
+        sqlca().takesPart(this, [foundOut = m_foundOut] {
+            return [foundOut](bool stored) {
+                foundOut(stored);
+                return true;
+            };
+        });
+    }
+    return sqlca().commit().match([] { return Outcome(); },
+                                  [&] {
+                                      sqlca().rollback();
+                                      return Outcome(failed);
+                                  },
+                                  [] {
+                                      return Outcome(Failure{sqlca().error().text, "提示", true});
+                                  });
 }
 
 // The table of the central schema, or with an empty name the schema itself.

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One run that makes an account set, showing its progress. The set is listed only once it is whole: a
@@ -22,8 +23,10 @@ public:
     };
     using Outcome = std::optional<Failure>;
 
-    // A set of the signed-in online account. sqlca starts on the central schema and ends on the new set.
-    [[nodiscard]] Outcome run(const Value &name, const Value &remark);
+    // A set of the signed-in online account. sqlca starts on the central schema and ends on the new set. A
+    // registration that is not known is found out later, and then `foundOut` says whether it was stored.
+    [[nodiscard]] Outcome run(const Value &name, const Value &remark,
+                              std::function<void(bool stored)> foundOut = {});
     // A new online account with this password, and its first set. sqlca stays where it is.
     [[nodiscard]] Outcome runForNewAccount(const QString &password);
     // Drops this installation's set databases that a run was cut off from: marked as unfinished, named by
@@ -44,6 +47,7 @@ private:
     Outcome copyRows();
     Outcome registerSet(const Value &name, const Value &remark);
     Outcome registerAccount(const QString &storedPassword);
+    Outcome registered(bool written);
     QString central(const QString &table) const;
     void undo();
 
@@ -53,6 +57,7 @@ private:
     QString m_database;
     QString m_routineFailure = "创建存诸过程fail%1行";
     bool m_databaseCreated = false;
+    std::function<void(bool stored)> m_foundOut;
     // Holds a lock named as the database while the run makes it: a connection of its own, as sqlca moves.
     Transaction m_claim;
     QStringList m_removed;

@@ -6,6 +6,8 @@
 #include "platform/ui/dialogs.h"
 #include "tabrel/account_sets/set_creation.h"
 
+#include <QTimer>
+
 REGISTER_WINDOW(w_zt_edit);
 
 w_zt_edit::w_zt_edit() : Window(Kind::Modal)
@@ -35,9 +37,18 @@ void w_zt_edit::opened()
 
 void w_zt_edit::createSet()
 {
-    if (!dw_zt->acceptText())
+    // Once a registration whose answer was lost is found out to be stored, the set is made and the window
+    // closes; the click that found it out makes no second one.
+    if (m_madeAfterLostAnswer || !dw_zt->acceptText())
         return;
-    if (const auto failure = SetCreation().run(dw_zt->item(1, "zt_mc"), dw_zt->item(1, "bz"))) {
+    const auto foundOut = [window = QPointer(this)](bool stored) {
+        if (!stored || !window)
+            return;
+        window->m_madeAfterLostAnswer = true;
+        window->setDefaultResult(1);
+        QTimer::singleShot(0, window, &Window::close);
+    };
+    if (const auto failure = SetCreation().run(dw_zt->item(1, "zt_mc"), dw_zt->item(1, "bz"), foundOut)) {
         dialogs::message(failure->title, failure->text);
         return;
     }

@@ -19,8 +19,17 @@ inline constexpr Setting rememberedPasswordKey{"login", "remembered_password_key
 inline constexpr Setting initialOperatorPassword{"login", "initial_operator_password", "683"};
 
 // To that database as the database user: on the configured server, or else on the private one that
-// scripts/run keeps in the program folder.
+// scripts/run keeps in the program folder. Commits carry tokens in an account set, and in the central schema
+// once it is known to have its table commit_token.
 ConnectOptions connectOptions(const QString &database);
+
+// The central schema of that name has its table commit_token, as the sign-in has found.
+void noteCentralTokens(const QString &central);
+
+// The tables of the central schema that installations made before them lack, made where they are missing,
+// in the current database, by the statements of their files in db/. A schema that has them all is not
+// changed, so that a user who may not create tables there goes on.
+[[nodiscard]] bool addLaterCentralTables(Transaction &db);
 
 // What user_tbl.pwd holds for a typed password. Blanks around the password do not count.
 std::optional<QString> storedAccountPassword(const QString &typed);

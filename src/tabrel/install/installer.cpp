@@ -58,13 +58,14 @@ void Installer::installSchema(const QString &folder)
     require(installed.has_value(), "list the installed files");
     QFileInfoList files = QDir(folder).entryInfoList({"*.sql"}, QDir::Files, QDir::Name);
     files.removeIf([&](const QFileInfo &file) { return installed->contains(ValueList{file.fileName()}); });
-    if (files.isEmpty())
-        return;
-
-    const QString hash = secrets::hashPassword(installation::initialOperatorPassword.value());
-    require(m_db.execute("set @initial_password_hash = ?", {hash}), "prepare the first operator");
-    for (const QFileInfo &file : files)
-        installFile(file.filePath());
+    if (!files.isEmpty()) {
+        const QString hash = secrets::hashPassword(installation::initialOperatorPassword.value());
+        require(m_db.execute("set @initial_password_hash = ?", {hash}), "prepare the first operator");
+        for (const QFileInfo &file : files)
+            installFile(file.filePath());
+    }
+    // Also where a file that made one has been installed before, and the table has gone since.
+    require(installation::addLaterCentralTables(m_db), "complete the central schema");
 }
 
 // A file's rows and the note that it is installed are committed together, so that an interrupted

@@ -16,7 +16,8 @@ class Installer
 public:
     explicit Installer(const ConnectOptions &administrator);
 
-    // Creates the central schema and runs, in name order, the .sql files that it has not seen yet.
+    // Creates the central schema and runs, in name order, the .sql files that it has not seen yet; then makes
+    // the tables that later releases added to it where they are missing.
     void installSchema(const QString &folder = ":/db");
     // The tables that this release has added since the listed account sets were made.
     void completeAccountSets();

@@ -31,6 +31,13 @@ void addPrintTemplatesIfAsked()
                            [] { unanswered_commit::tellNotKnown(sqlca()); });
 }
 
+// A set whose database has gone, as by a restore that left it out, can be had back only by the administrator.
+QString missingDatabaseText(const QString &title, const QString &database)
+{
+    return "账套“" + title + "”的数据库 " + database + " 不存在，无法进入。\n" +
+           "请系统管理员从备份恢复这个数据库；如果不再使用这个账套，请系统管理员把它从账套列表中删除。";
+}
+
 } // namespace
 
 w_database_list::w_database_list() : Window(Kind::Modal)
@@ -130,9 +137,12 @@ void w_database_list::enterChosenSet()
         dialogs::message("提示", "请选择一个账套");
         return;
     }
-    if (!connectToDatabase(dw_db->text(row, "database_name"))) {
+    const QString database = dw_db->text(row, "database_name");
+    if (!connectToDatabase(database)) {
+        const bool missing = sqlca().error().code == DbError::unknownDatabase;
         connectToCentralSchema();
-        dialogs::message("提示", "连接数据库失败");
+        dialogs::message("提示", missing ? missingDatabaseText(dw_db->text(row, "zt_mc"), database)
+                                         : QString("连接数据库失败"));
         return;
     }
     context().gs_zt_mc = dw_db->text(row, "zt_mc");

@@ -25,7 +25,17 @@ bool connectToDatabase(const QString &database)
                                           : sqlca().connect(options);
 }
 
+// The first connection of a run finds out whether the schema keeps commit tokens, and makes their table where
+// the database user may: an installation made before them lacks it until its next install. Without it the
+// commits there carry none, and a lost answer stays not known.
 bool connectToCentralSchema()
 {
-    return connectToDatabase(installation::centralSchema.value());
+    const QString central = installation::centralSchema.value();
+    const bool withTokens = installation::connectOptions(central).commitTokens;
+    if (!connectToDatabase(central))
+        return false;
+    if (withTokens || !installation::addLaterCentralTables(sqlca()))
+        return true;
+    installation::noteCentralTokens(central);
+    return connectToDatabase(central);
 }

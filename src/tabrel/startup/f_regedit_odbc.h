@@ -11,6 +11,7 @@ SourceValues mysqlSourceValues(const QString &database);
 void f_regedit_odbc(const QString &as_db_name);
 
 // Both register the source and move sqlca to it. After a failure sqlca is not connected, unless the server
-// was lost or silent: then it is on that database, and its next statement connects.
+// was lost or silent: then it is on that database, and its next statement connects. The central schema's
+// commits carry tokens once it is known to have their table.
 bool connectToDatabase(const QString &database);
 bool connectToCentralSchema();

@@ -88,12 +88,17 @@ TEST_F(InstallerTest, aSecondRunKeepsWhatTheAdministratorChanged)
     EXPECT_EQ(central.value("select pwd from user_tbl"), secrets::encipher("683", "韩青岚@江陵@6158"));
 }
 
-TEST_F(InstallerTest, theAccountSetsGetTheTablesAddedSinceTheyWereMade)
+TEST_F(InstallerTest, theCentralSchemaAndTheAccountSetsGetTheTablesAddedSinceTheyWereMade)
 {
     const QString set = central.addAccountSet();
     const auto definition = [&] { return central.rows("show create table " + set + ".commit_token"); };
     const QList<ValueList> made = definition();
     central.run("drop table " + set + ".commit_token");
+    // The central schema's own tokens are in the template, which an installation may lack though it has run
+    // the file that makes it.
+    const auto centralDefinition = [&] { return central.rows("show create table commit_token"); };
+    const QList<ValueList> templateMade = centralDefinition();
+    central.run("drop table commit_token");
     // Such as a set upgraded by an earlier build, which left a column out.
     const auto columns = [&] { return central.rows("show columns from " + set + ".columnset_tbl"); };
     const QList<ValueList> all = columns();
@@ -102,6 +107,7 @@ TEST_F(InstallerTest, theAccountSetsGetTheTablesAddedSinceTheyWereMade)
     Installer installer(testServerOptions());
     installer.installSchema();
     installer.completeAccountSets();
+    EXPECT_EQ(centralDefinition(), templateMade);
     EXPECT_EQ(definition(), made);
     EXPECT_EQ(columns().size(), all.size());
     installer.completeAccountSets();

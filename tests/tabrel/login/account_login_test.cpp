@@ -1,6 +1,7 @@
 #include "platform/ui/controls/label.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "support/login_test.h"
+#include "support/lost_password_change.h"
 #include "support/views.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/w_pwdmodify_acc.h"
@@ -120,6 +121,49 @@ TEST_F(AccountLogin, aChangedPasswordIsTheOnlyOneThatWorks)
               }),
               "admin");
     EXPECT_EQ(dialogs.texts(), QStringList(2, "账号或密码错误!"));
+}
+
+TEST_F(AccountLogin, aChangeWhoseAnswerIsLostTellsThePasswordThatSignsIn)
+{
+    CommitCutter network;
+    for (const LostPasswordChange &change : lostPasswordChanges()) {
+        SCOPED_TRACE(change.told.join('|').toStdString());
+        central.run("update user_tbl set pwd = ?", {installation::storedAccountPassword("683")});
+        login([](auto &window) { enter(window, "admin", "683"); });
+        changeLosingTheAnswer<w_pwdmodify_acc>(network, change, "683\nnew\nnew");
+        EXPECT_EQ(dialogs.takeTexts(), change.told);
+        EXPECT_EQ(login([&](auto &window) {
+                      enter(window, "admin", change.stored ? "683" : "new");
+                      enter(window, "admin", change.stored ? "new" : "683");
+                  }),
+                  "admin");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"账号或密码错误!"});
+    }
+}
+
+// An installation made before the central schema kept tokens gets their table at the sign-in, where the
+// database user may create it; where it may not, the sign-in goes on, and a lost answer stays not known.
+TEST_F(AccountLogin, theSignInMakesTheCentralTableOfTokensWhereItMay)
+{
+    central.run("drop table commit_token");
+    CommitCutter network;
+    const LostPasswordChange answerLost = lostPasswordChanges().first();
+    login([](auto &window) { enter(window, "admin", "683"); });
+    resultAfter<w_pwdmodify_acc>([&](auto &window) {
+        type("683\nnew\nnew");
+        network.cutNextSave(answerLost.lost);
+        clickButton(&window, "确定");
+        clickButton(&window, "取消");
+    });
+    const QStringList notKnown = dialogs.takeTexts();
+    ASSERT_EQ(notKnown.size(), 1);
+    EXPECT_TRUE(notKnown[0].startsWith("提交时与数据库的连接中断，请核对数据是否已经保存。"))
+        << notKnown[0].toStdString();
+
+    central.run("grant create on " + central.name() + ".* to " + central.name() + "@localhost");
+    login([](auto &window) { enter(window, "admin", "new"); });
+    changeLosingTheAnswer<w_pwdmodify_acc>(network, answerLost, "new\nlater\nlater");
+    EXPECT_EQ(dialogs.takeTexts(), answerLost.told);
 }
 
 TEST_F(AccountLogin, aPasswordThatCannotBeEncipheredIsNotStored)

@@ -1,6 +1,9 @@
 #include "platform/ui/data_view.h"
+#include "support/commit_cutter.h"
 #include "support/login_test.h"
 #include "support/views.h"
+#include "tabrel/account_sets/set_creation.h"
+#include "tabrel/account_sets/set_templates.h"
 #include "tabrel/account_sets/w_zt_edit.h"
 #include "tabrel/login/w_database_list.h"
 #include "tabrel/startup/boot_settings.h"
@@ -27,20 +30,28 @@ protected:
 TEST_F(AccountSetChoice, staysOpenUntilASetOfTheAccountIsConnected)
 {
     const QString set = central.addAccountSet("总店");
-    central.run("insert into user_database_tbl values ('admin', 'xn_missing', '分店', '已停用'),"
-                " ('other', 'xn_other', '别人的', '')");
+    const QString dropped = "xn" + central.name() + "_00000001";
+    central.run("insert into user_database_tbl values ('admin', 'xn_elsewhere', '分店', '已停用'),"
+                " ('admin', ?, '旧店', ''), ('other', 'xn_other', '别人的', '')",
+                {dropped});
     EXPECT_EQ(choose([&](auto &window) {
                   DataView &list = *window.dw_db;
-                  EXPECT_EQ(list.rowCount(), 2);
+                  EXPECT_EQ(list.rowCount(), 3);
                   goOn(window);
                   views::click(list, list.findValue("zt_mc", "分店"), "zt_mc");
                   screenshot(&window, "account_sets");
+                  goOn(window);
+                  views::click(list, list.findValue("zt_mc", "旧店"), "zt_mc");
                   goOn(window);
                   EXPECT_EQ(sqlca().database(), central.name());
                   views::doubleClick(list, list.findValue("zt_mc", "总店"), "bz");
               }),
               "Y");
-    EXPECT_EQ(dialogs.texts(), (QStringList{"请选择一个账套", "连接数据库失败"}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"请选择一个账套", "连接数据库失败",
+                           "账套“旧店”的数据库 " + dropped +
+                               " 不存在，无法进入。\n请系统管理员从备份恢复这个数据库；如果不再使用这个账套，"
+                               "请系统管理员把它从账套列表中删除。"}));
     EXPECT_EQ(sqlca().database(), set);
     EXPECT_EQ(context().gs_zt_mc, "总店");
 }
@@ -104,6 +115,75 @@ TEST_F(AccountSetChoice, aFailedCreationLeavesNothingBehindAndCanBeRepeated)
     EXPECT_EQ(dialogs.texts(), QStringList{"创建完成"});
     EXPECT_EQ(context().gs_zt_mc, "新店");
     EXPECT_EQ(sqlca().selectRow("select lb_bm from kh_lb_tbl")[0], Value("000"));
+}
+
+// The answer to the commit that lists a new set is lost. Whether it went through is found out before anything
+// is dropped; a listed set has its database, and one that is not listed is dropped by the next cleaning.
+TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
+{
+    using Lost = CommitCutter::Lost;
+    using Then = CommitCutter::Then;
+    const QString lostAnswer = DbError::unansweredText("创建");
+    const struct {
+        Lost lost;
+        Then then;
+        QStringList told;
+        bool listed;
+        int abandoned;
+    } cases[] = {
+        {Lost::Answer, Then::ServerAnswers, {"创建完成"}, true, 0},
+        {Lost::Request, Then::ServerAnswers, {"创建用户数据库表失败"}, false, 0},
+        {Lost::Answer, Then::ServerAway, {lostAnswer, "上次的创建已经完成。"}, true, 0},
+        // The second 确定 goes on, and makes another set.
+        {Lost::Request,
+         Then::ServerAway,
+         {lostAnswer, "上次的创建没有完成，修改仍在屏幕上，可以再次创建。", "创建完成"},
+         true,
+         1},
+    };
+    CommitCutter network;
+    network.routeProgram();
+    const auto setDatabases = [&] {
+        QStringList names;
+        for (const ValueList &row : central.rows("show databases like 'xn" + central.name() + "\\_%'"))
+            names << row[0].toText();
+        return names;
+    };
+    for (const auto &[lost, then, told, listed, abandoned] : cases) {
+        SCOPED_TRACE(told.join('|').toStdString());
+        choose([&](w_database_list &window) {
+            inNextModal<w_zt_edit>([&](w_zt_edit &form) {
+                type("新店");
+                network.cutSaveOf("user_database_tbl values", lost, then);
+                clickButton(&form, "确定");
+                if (then == Then::ServerAway)
+                    clickButton(&form, "确定");
+                if (listed)
+                    EXPECT_TRUE(waitUntil([&] { return form.hasClosed(); }));
+                else
+                    clickButton(&form, "取消");
+            });
+            clickButton(&window, "创建账套");
+            EXPECT_EQ(window.dw_db->rowCount(), listed ? 1 : 0);
+            window.close();
+        });
+        EXPECT_EQ(dialogs.takeTexts(), told);
+        const QList<ValueList> rows = central.rows("select database_name from user_database_tbl");
+        ASSERT_EQ(rows.size(), listed ? 1 : 0);
+        EXPECT_EQ(setDatabases().size(), rows.size() + abandoned);
+
+        ASSERT_TRUE(connectToCentralSchema());
+        SetCreation cleaning;
+        EXPECT_FALSE(cleaning.removeAbandonedSets());
+        EXPECT_EQ(cleaning.removedSets().size(), abandoned);
+        for (const ValueList &row : rows) {
+            EXPECT_EQ(setDatabases(), QStringList{row[0].toText()});
+            EXPECT_TRUE(connectToDatabase(row[0].toText()));
+            EXPECT_EQ(sqlca().selectRow("select lb_bm from kh_lb_tbl")[0], Value("000"));
+            central.run("drop database " + row[0].toText());
+        }
+        central.run("delete from user_database_tbl");
+    }
 }
 
 } // namespace

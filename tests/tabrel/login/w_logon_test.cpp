@@ -2,6 +2,7 @@
 #include "platform/core/secrets.h"
 #include "quillon/passwords/w_pwdmodify.h"
 #include "support/login_test.h"
+#include "support/lost_password_change.h"
 #include "support/shop_test.h"
 #include "support/views.h"
 #include "tabrel/login/w_logon.h"
@@ -91,6 +92,24 @@ TEST_F(OperatorLogin, aChangedPasswordIsTheOnlyOneThatWorks)
               "Y");
     EXPECT_EQ(dialogs.texts(),
               (QStringList{"口令修改成功，请牢记新口令!", "您输入的密码不正确,请重新输入!"}));
+}
+
+TEST_F(OperatorLogin, aChangeWhoseAnswerIsLostTellsThePasswordThatSignsIn)
+{
+    context().gs_userid = "01";
+    CommitCutter network;
+    for (const LostPasswordChange &change : lostPasswordChanges()) {
+        SCOPED_TRACE(change.told.join('|').toStdString());
+        run("update bas_operators set pwd = 'Plain' where code_operator = '01'");
+        changeLosingTheAnswer<w_pwdmodify>(network, change, "Plain\nnew\nnew");
+        EXPECT_EQ(dialogs.takeTexts(), change.told);
+        EXPECT_EQ(resultAfter<w_logon>([&](auto &window) {
+                      enter(window, "01", change.stored ? "Plain" : "new");
+                      enter(window, "01", change.stored ? "new" : "Plain");
+                  }),
+                  "Y");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"您输入的密码不正确,请重新输入!"});
+    }
 }
 
 TEST_F(OperatorLogin, everyOtherWayOutIsARefusal)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+#include "support/commit_cutter.h"
+#include "support/widgets.h"
+
+#include <gtest/gtest.h>
+
+// A password change whose commit loses its answer or never reaches the server: what the dialog says, and
+// whether the new password is the one that is stored afterwards. Where the server is away at first, the
+// second 确定 finds out, and goes on where the change was not stored.
+struct LostPasswordChange {
+    CommitCutter::Lost lost;
+    CommitCutter::Then then;
+    QStringList told;
+    bool stored;
+};
+
+inline QList<LostPasswordChange> lostPasswordChanges()
+{
+    using Lost = CommitCutter::Lost;
+    using Then = CommitCutter::Then;
+    const QString changed = "口令修改成功，请牢记新口令!";
+    return {
+        {Lost::Answer, Then::ServerAnswers, {changed}, true},
+        {Lost::Request, Then::ServerAnswers, {"口令修改失败!"}, false},
+        {Lost::Answer, Then::ServerAway, {DbError::unansweredText(), "上次的保存已经完成。"}, true},
+        {Lost::Request,
+         Then::ServerAway,
+         {DbError::unansweredText(), "上次的保存没有完成，修改仍在屏幕上，可以再次保存。", changed},
+         true},
+    };
+}
+
+// Types the old password and the new one twice into the dialog, and confirms as the case has it. A stored
+// change closes the dialog; otherwise it is cancelled.
+template <class Dialog>
+void changeLosingTheAnswer(CommitCutter &network, const LostPasswordChange &change, const QString &keys)
+{
+    widgets::inNextModal<Dialog>([&](Dialog &dialog) {
+        widgets::type(keys);
+        network.cutNextSave(change.lost, change.then);
+        widgets::clickButton(&dialog, "确定");
+        if (change.then == CommitCutter::Then::ServerAway) {
+            EXPECT_TRUE(dialog.isOpen());
+            widgets::clickButton(&dialog, "确定");
+        }
+        if (change.stored)
+            EXPECT_TRUE(widgets::waitUntil([&] { return dialog.hasClosed(); }));
+        else
+            widgets::clickButton(&dialog, "取消");
+    });
+    windows::open(std::make_unique<Dialog>());
+}
