@@ -151,8 +151,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if ((startsInput(*event) || event->type() == QEvent::MouseButtonRelease) && !server_action::origin())
         server_action::setOrigin(receiver);
     bool handled = true;
-    runGuarded(
-        [&] { handled = !unanswered_commit::mayDeliver(receiver, *event) || deliver(receiver, event); });
+    runGuarded([&] {
+        if (!unanswered_commit::mayDeliver(receiver, *event))
+            return;
+        const QPointer<QObject> alive(receiver);
+        handled = deliver(receiver, event);
+        if (alive)
+            unanswered_commit::delivered(receiver, *event);
+    });
     return handled;
 }
 
