@@ -154,10 +154,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     runGuarded([&] {
         if (!unanswered_commit::mayDeliver(receiver, *event))
             return;
-        const QPointer<QObject> alive(receiver);
         handled = deliver(receiver, event);
-        if (alive)
-            unanswered_commit::delivered(receiver, *event);
+        unanswered_commit::delivered(receiver, *event);
     });
     return handled;
 }

@@ -168,13 +168,15 @@ bool mayDeliver(QObject *receiver, const QEvent &event)
     return true;
 }
 
-void delivered(QObject *receiver, const QEvent &event)
+void delivered(const QObject *receiver, const QEvent &event)
 {
-    if (!unfinished.release || unfinished.receiver != receiver || !beginsSomething(event))
+    // A receiver that its press has destroyed is only compared, and its click is forgotten.
+    if (unfinished.release && !unfinished.receiver)
+        unfinished = {};
+    if (!unfinished.release || unfinished.receiver.data() != receiver || !beginsSomething(event))
         return;
     const UnfinishedClick click = std::exchange(unfinished, {});
-    if (click.receiver)
-        QCoreApplication::sendEvent(click.receiver, click.release.get());
+    QCoreApplication::sendEvent(click.receiver, click.release.get());
 }
 
 bool mayClose(const Window &window)

@@ -36,8 +36,8 @@ void install();
 // Before an event reaches its receiver: false swallows it. Input that begins something goes on once the
 // box has been closed; a press whose release the box has taken is finished by delivered().
 bool mayDeliver(QObject *receiver, const QEvent &event);
-// After an event that mayDeliver() let through has reached its receiver.
-void delivered(QObject *receiver, const QEvent &event);
+// After an event that mayDeliver() let through has reached its receiver, which may be gone by then.
+void delivered(const QObject *receiver, const QEvent &event);
 // Before the window is asked whether it may close: false keeps it open.
 bool mayClose(const Window &window);
 
