@@ -132,9 +132,9 @@ void expectNoLocks(const QString &waitingIn)
         ADD_FAILURE() << "database locks are held while waiting for the user: " << qPrintable(waitingIn);
 }
 
-void arm(Blocker blocker, std::function<void(QWidget &)> action)
+void arm(Blocker blocker, std::function<void(QWidget &)> action, bool first)
 {
-    armed << Action{blocker, std::move(action), served.size()};
+    armed.insert(first ? 0 : armed.size(), Action{blocker, std::move(action), served.size()});
 }
 
 void serveUnexpected(std::function<void(QWidget &)> action)

@@ -20,7 +20,8 @@ void expectNoLocks(const QString &waitingIn);
 
 // Behind widgets::inNextModal() and inNextMenu().
 enum class Blocker { Modal, Menu };
-void arm(Blocker blocker, std::function<void(QWidget &)> action);
+// `first`: before those armed already, for a window that comes up before theirs.
+void arm(Blocker blocker, std::function<void(QWidget &)> action, bool first = false);
 // Serves every modal window and menu for which nothing is armed, until it is replaced by an empty one.
 void serveUnexpected(std::function<void(QWidget &)> action);
 void dismiss(QWidget *blocker); // without asking it

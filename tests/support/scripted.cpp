@@ -23,6 +23,7 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     EXPECT_EQ(m_answers.size(), 0) << "an expected question was never asked";
     EXPECT_EQ(m_files.size(), 0) << "an expected file dialog never opened";
+    EXPECT_EQ(m_real, 0) << "an expected message never came";
     dialogs::setService(currentDialogs = m_outer);
 }
 
@@ -45,6 +46,14 @@ Answer ScriptedDialogs::message(const dialogs::Message &message)
 {
     harness::expectNoLocks(message.text);
     messages << message;
+    if (m_real > 0) {
+        --m_real;
+        dialogs::setService(nullptr);
+        const Answer given = dialogs::message(message.title, message.text, message.icon, message.buttons,
+                                              message.defaultButton);
+        dialogs::setService(this);
+        return given;
+    }
     if (message.buttons == Buttons::Ok)
         return Answer::Ok;
     if (!m_answers.isEmpty())

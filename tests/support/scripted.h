@@ -13,6 +13,9 @@ public:
     ~ScriptedDialogs() override;
 
     void answer(dialogs::Answer answer) { m_answers << answer; }
+    // The next message is a real box, as a test needs where the box itself takes input; a test closes it
+    // in widgets::inNextModal(). Its text is kept with the others.
+    void showNextForReal() { ++m_real; }
     void pickFile(const QString &path) { m_files << path; }
     void cancelFile() { m_files << std::nullopt; }
 
@@ -30,6 +33,7 @@ private:
 
     QList<dialogs::Answer> m_answers;
     QList<std::optional<QString>> m_files;
+    int m_real = 0;
     ScriptedDialogs *m_outer;
 };
 

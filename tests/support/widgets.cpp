@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -17,6 +18,28 @@
 namespace widgets {
 
 namespace {
+
+int lettingGoInModal = 0;
+
+// The press, and the release in the modal window that the press brings up.
+void letGoInModal(const std::function<void()> &down, const std::function<void()> &up)
+{
+    const auto served = std::make_shared<bool>(false);
+    harness::arm(
+        harness::Blocker::Modal,
+        [=](QWidget &) {
+            const QScopedValueRollback plainly(lettingGoInModal, 0);
+            *served = true;
+            up();
+            press(Qt::Key_Return);
+        },
+        true);
+    down();
+    if (!*served) {
+        ADD_FAILURE() << "no modal window came up at the press";
+        up();
+    }
+}
 
 // A display server hands over the keyboard in its own time.
 void awaitActivation()
@@ -59,7 +82,10 @@ void sendKey(Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
     if (!window)
         return;
     const dispatch::HandlerScope keepWindow; // the press may close it
-    QTest::sendKeyEvent(QTest::Click, window, key, text, modifiers);
+    if (!lettingGoInModal)
+        return QTest::sendKeyEvent(QTest::Click, window, key, text, modifiers);
+    letGoInModal([=] { QTest::sendKeyEvent(QTest::Press, window, key, text, modifiers); },
+                 [=] { QTest::sendKeyEvent(QTest::Release, keyboardWindow(), key, text, modifiers); });
 }
 
 void sendInputMethod(const QString &preedit, const QString &commit)
@@ -196,7 +222,10 @@ void paste(const QString &text)
 void click(QWidget *widget, std::optional<QPoint> at, Qt::KeyboardModifiers modifiers)
 {
     useMouse(widget, at, [=](QWindow *window, QPoint point) {
-        QTest::mouseClick(window, Qt::LeftButton, modifiers, point);
+        if (!lettingGoInModal)
+            return QTest::mouseClick(window, Qt::LeftButton, modifiers, point);
+        letGoInModal([=] { QTest::mousePress(window, Qt::LeftButton, modifiers, point); },
+                     [=] { QTest::mouseRelease(window, Qt::LeftButton, modifiers, point); });
     });
     keystate::forget();
 }
@@ -243,6 +272,16 @@ void clickButton(QWidget *within, const QString &text)
             return click(button);
     }
     ADD_FAILURE() << "no button " << qPrintable(text);
+}
+
+LetGoInModal::LetGoInModal()
+{
+    ++lettingGoInModal;
+}
+
+LetGoInModal::~LetGoInModal()
+{
+    --lettingGoInModal;
 }
 
 void inNextModal(std::function<void(QWidget &)> action)

@@ -48,6 +48,17 @@ void drag(QWidget *widget, const QPoint &from, const QPoint &to);
 // The shown button with this text, "&" aside. It fails the test when there is none.
 void clickButton(QWidget *within, const QString &text);
 
+// While it lives, the user lets go of a button or key whose press brings up a modal window only once the
+// window is there, so that the window takes the release, as it does from a user who is quicker than the
+// program; Enter then closes the window. It fails the test when no modal window comes up.
+class LetGoInModal
+{
+public:
+    LetGoInModal();
+    LetGoInModal(const LetGoInModal &) = delete;
+    ~LetGoInModal();
+};
+
 // --- Calls that block. Arm these first; they are used in order, and those armed by a running action come
 // first. The test fails when one is never used, or when it leaves its window open.
 void inNextModal(std::function<void(QWidget &)> action);

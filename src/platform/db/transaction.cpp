@@ -140,6 +140,29 @@ struct Transaction::Private {
     std::vector<Settler> lostParts;
     bool findingOut = false;
 
+    // What has joined the transaction that is about to begin stays through the work of finding out, which
+    // begins and ends transactions of its own.
+    class KeptParts
+    {
+    public:
+        explicit KeptParts(Private &d)
+            : m_d(d), m_parts(d.parts), m_what(d.what), m_bookkeeping(d.bookkeeping)
+        {}
+        KeptParts(const KeptParts &) = delete;
+        ~KeptParts()
+        {
+            m_d.parts = m_parts;
+            m_d.what = m_what;
+            m_d.bookkeeping = m_bookkeeping;
+        }
+
+    private:
+        Private &m_d;
+        const decltype(parts) m_parts;
+        const QString m_what;
+        const bool m_bookkeeping;
+    };
+
     void endParts()
     {
         parts.clear();
@@ -512,6 +535,8 @@ std::optional<Transaction::Settled> Transaction::settleLostCommit()
     connectionsWithLostCommit().removeAll(this);
     if (*stored)
         commit_token::settled(*this, lost.token);
+    // A part may go on as after an answered commit, with transactions of its own.
+    const Private::KeptParts kept(*d);
     bool stillThere = true;
     for (const Settler &settle : parts)
         stillThere = settle(*stored) && stillThere;
@@ -523,19 +548,9 @@ std::optional<Transaction::Settled> Transaction::settleLostCommit()
 std::optional<bool> Transaction::askLostCommit()
 {
     const QScopedValueRollback findingOut(d->findingOut, true);
-    // What has joined the transaction that is about to begin stays.
-    const auto parts = d->parts;
-    const QString what = d->what;
-    const bool bookkeeping = d->bookkeeping;
-    std::optional<bool> stored;
-    {
-        const Scope unlock(*this);
-        stored = commit_token::wasCommitted(*this, d->lost->token);
-    }
-    d->parts = parts;
-    d->what = what;
-    d->bookkeeping = bookkeeping;
-    return stored;
+    const Private::KeptParts kept(*d);
+    const Scope unlock(*this);
+    return commit_token::wasCommitted(*this, d->lost->token);
 }
 
 bool Transaction::findOutLostCommit()

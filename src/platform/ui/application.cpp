@@ -151,8 +151,12 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if ((startsInput(*event) || event->type() == QEvent::MouseButtonRelease) && !server_action::origin())
         server_action::setOrigin(receiver);
     bool handled = true;
-    runGuarded(
-        [&] { handled = !unanswered_commit::mayDeliver(receiver, *event) || deliver(receiver, event); });
+    runGuarded([&] {
+        if (!unanswered_commit::mayDeliver(receiver, *event))
+            return;
+        handled = deliver(receiver, event);
+        unanswered_commit::delivered(receiver, *event);
+    });
     return handled;
 }
 

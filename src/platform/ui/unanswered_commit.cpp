@@ -6,6 +6,8 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 namespace unanswered_commit {
@@ -48,14 +50,39 @@ bool actsWith(const QWidget *widget, const LostCommit &lost)
     return qobject_cast<const Window *>(widget->window()) != nullptr;
 }
 
-bool settleFor(const QWidget *widget)
+// `foundOut` tells whether a lost commit was found out for the widget, and so a box shown.
+bool settleFor(const QWidget *widget, bool *foundOut = nullptr)
 {
     for (Transaction *db : Transaction::withLostCommit()) {
         const std::optional<LostCommit> &lost = db->lostCommit();
-        if (lost && lost->told && actsWith(widget, *lost) && !db->findOutLostCommit())
+        if (!lost || !lost->told || !actsWith(widget, *lost))
+            continue;
+        if (!db->findOutLostCommit())
             return false;
+        if (foundOut)
+            *foundOut = true;
     }
     return true;
+}
+
+// A press whose release the box has taken, which the pressed control is still to have.
+struct UnfinishedClick {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QMouseEvent> release;
+};
+UnfinishedClick unfinished;
+
+void noteUnfinishedClick(QObject *receiver, const QEvent &event)
+{
+    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick)
+        return;
+    const auto &press = static_cast<const QMouseEvent &>(event);
+    if (QGuiApplication::mouseButtons() & press.button())
+        return; // the user still holds the button, and its release is still to come
+    unfinished = {receiver, std::make_unique<QMouseEvent>(
+                                QEvent::MouseButtonRelease, press.position(), press.scenePosition(),
+                                press.globalPosition(), press.button(), QGuiApplication::mouseButtons(),
+                                QGuiApplication::keyboardModifiers(), press.pointingDevice())};
 }
 
 bool beginsSomething(const QEvent &event)
@@ -112,6 +139,17 @@ bool tell(const CommitOutcome &outcome, const Transaction &db, const QString &st
         });
 }
 
+void onceFoundStored(Transaction &db, const QObject &owner, std::function<void()> road)
+{
+    db.takesPart(&owner, [owner = QPointer(&owner), road = std::move(road)] {
+        return [owner, road](bool stored) {
+            if (stored && owner)
+                road();
+            return true;
+        };
+    });
+}
+
 void install()
 {
     Transaction::setLostCommitCheck(findOut);
@@ -122,7 +160,23 @@ bool mayDeliver(QObject *receiver, const QEvent &event)
     if (findingOut || Transaction::withLostCommit().isEmpty() || !beginsSomething(event) ||
         !receiver->isWidgetType())
         return true;
-    return settleFor(static_cast<QWidget *>(receiver));
+    bool foundOut = false;
+    if (!settleFor(static_cast<QWidget *>(receiver), &foundOut))
+        return false;
+    if (foundOut)
+        noteUnfinishedClick(receiver, event);
+    return true;
+}
+
+void delivered(const QObject *receiver, const QEvent &event)
+{
+    // A receiver that its press has destroyed is only compared, and its click is forgotten.
+    if (unfinished.release && !unfinished.receiver)
+        unfinished = {};
+    if (!unfinished.release || unfinished.receiver.data() != receiver || !beginsSomething(event))
+        return;
+    const UnfinishedClick click = std::exchange(unfinished, {});
+    QCoreApplication::sendEvent(click.receiver, click.release.get());
 }
 
 bool mayClose(const Window &window)

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QEvent;
 class Transaction;
 class Window;
@@ -24,10 +26,18 @@ void tellNotKnown(const Transaction &db);
 bool tell(const CommitOutcome &outcome, const Transaction &db, const QString &stored,
           const QString &notStored);
 
+// Joins the open transaction of `db`: where its commit's answer is lost and it is found out later that it
+// went through, `road` runs while `owner` lives, as the owner's own road runs after an answered commit. Parts
+// are settled in the order in which they joined.
+void onceFoundStored(Transaction &db, const QObject &owner, std::function<void()> road);
+
 // For every connection.
 void install();
-// Before an event reaches its receiver: false swallows it.
+// Before an event reaches its receiver: false swallows it. Input that begins something goes on once the
+// box has been closed; a press whose release the box has taken is finished by delivered().
 bool mayDeliver(QObject *receiver, const QEvent &event);
+// After an event that mayDeliver() let through has reached its receiver, which may be gone by then.
+void delivered(const QObject *receiver, const QEvent &event);
 // Before the window is asked whether it may close: false keeps it open.
 bool mayClose(const Window &window);
 

@@ -114,17 +114,24 @@ Value w_menu_manager::selectedFunction()
     return stored.isNull() ? dw_2->item(row, "funcid") : stored;
 }
 
+// The methods shown follow their function to its new id, also where that is found out to be stored only
+// later.
 void w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
 {
     const Value selectedBefore = selectedFunction();
     const Value selected = dw_2->item(dw_2->nextHighlighted(), "funcid");
+    const auto followSelected = [this, selected, selectedBefore] {
+        if (selected != selectedBefore)
+            dw_3->retrieve({selected});
+    };
     const bool saved = reportingFailure(saveTogether(lists, [&] {
+        unanswered_commit::onceFoundStored(sqlca(), *this, followSelected);
         return followRenumberedFunctions() &&
                (selected.isNull() || catalogue::ensurePrintSettings(selected.toInteger())) &&
                catalogue::rebuildFunctionGrants();
     }));
-    if (saved && selected != selectedBefore)
-        dw_3->retrieve({selected});
+    if (saved)
+        followSelected();
 }
 
 bool w_menu_manager::followRenumberedFunctions()
@@ -159,16 +166,22 @@ void w_menu_manager::deleteFunction()
         return;
     const Value funcid = dw_2->originalItem(row, "funcid");
     const bool wasSelected = dw_2->isHighlighted(row);
+    const auto dropMethods = [this, funcid, wasSelected] {
+        if (wasSelected || dw_3->item(1, "funcid") == funcid)
+            dw_3->clear();
+    };
     dw_2->deleteRow(row);
     // A row that was never saved has nothing in the database.
     if (!funcid.isNull() && !reportingFailure(saveTogether({dw_2}, [&] {
+            sqlca().describeWrite("删除");
+            unanswered_commit::onceFoundStored(sqlca(), *this, dropMethods);
             return catalogue::dropDependents(funcid.toInteger()) && followRenumberedFunctions();
         }))) {
         dw_2->scrollToRow(dw_2->undeleteRow(dw_2->rowCount(Buffer::Deleted), row));
         if (wasSelected)
             dw_2->highlightOnly(row);
-    } else if (wasSelected || dw_3->item(1, "funcid") == funcid) {
-        dw_3->clear();
+    } else {
+        dropMethods();
     }
 }
 

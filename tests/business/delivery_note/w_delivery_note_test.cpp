@@ -714,13 +714,16 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
         saveLosing(network, lost);
         EXPECT_EQ(stored().isEmpty(), lost == CommitCutter::Lost::Request);
 
+        views::click(*note->dw_detail, 1, "quantity");
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{unanswered_commit::settledText("保存", lost == CommitCutter::Lost::Answer)});
+        if (lost == CommitCutter::Lost::Answer) // a stored note is changed as after any save
+            click("修改");
         typeInto(1, "quantity", "5\n");
         views::click(*note->dw_detail, 2, "cp_mc");
         click("删行");
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(),
-                  QStringList({unanswered_commit::settledText("保存", lost == CommitCutter::Lost::Answer),
-                               "保存成功"}));
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
         EXPECT_EQ(stored(), "0007:甲:产品1=10.00 0007:甲:产品3=6.00");
         EXPECT_EQ(value("select max_no from max_tbl where tbl_name = 'vrn_main_tbl'"), Value(7));
         dialogs.answer(Answer::Yes);
@@ -820,11 +823,66 @@ TEST_F(DeliveryNoteLostCommit, GivingUpLeavesWhatWasStoredAlone)
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0002:乙:产品1=2.00");
 }
 
+// Once found stored, the note goes on as after a save that was answered: out of editing, with its unit
+// offered from then on.
+TEST_F(DeliveryNoteLostCommit, ANoteFoundStoredGoesOnAsAfterAnAnsweredSave)
+{
+    CommitCutter network;
+    delivery_notes::fill(*note, "甲", 1);
+    typeInto(1, "cp_unit", "托盘");
+    saveLosing(network, CommitCutter::Lost::Answer);
+    views::click(*note->dw_detail, 1, "cp_mc");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("保存", true)});
+    widgets::screenshot(note, "w_delivery_note_found_stored");
+    EXPECT_FALSE(note->isEditing());
+    EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 刷新 打印 栏目 导出 关闭");
+    EXPECT_EQ(value("select count(*) from fz_tbl where fz_value = '托盘'"), Value(1));
+}
+
+// The box that finds out comes up at the press of a button or key and takes its release, as it does from a
+// clerk who is quicker than the program; what the clerk did goes on all the same, on the note as it now is.
+TEST_F(DeliveryNoteLostCommit, TheClickOrKeyThatFindsOutGoesOnAfterTheBox)
+{
+    using Lost = CommitCutter::Lost;
+    const QString stored = unanswered_commit::settledText("保存", true);
+    const QString notStored = unanswered_commit::settledText("保存", false);
+    const struct {
+        Lost lost;
+        std::function<void()> input;
+        QStringList told;
+        QString shown; // how many notes are on the screen and the mode, or nothing once it has closed
+    } cases[] = {
+        {Lost::Answer, [this] { click("关闭"); }, {stored}, ""},
+        {Lost::Answer, [this] { click("新增"); }, {stored}, "2 编辑"},
+        {Lost::Answer, [] { control(Qt::Key_N); }, {stored}, "2 编辑"},
+        {Lost::Request, [this] { click("放弃"); }, {notStored}, "0 查看"},
+        {Lost::Request, [] { control(Qt::Key_S); }, {notStored, "保存成功"}, "1 查看"},
+    };
+    CommitCutter network;
+    for (const auto &test : cases) {
+        run("delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)");
+        reopen();
+        delivery_notes::fill(*note, "甲", 1);
+        saveLosing(network, test.lost);
+        const QPointer<Window> window = note;
+        dialogs.showNextForReal();
+        {
+            const widgets::LetGoInModal quickClerk;
+            test.input();
+        }
+        EXPECT_EQ(dialogs.takeTexts(), test.told);
+        EXPECT_EQ(
+            window ? QString("%1 %2").arg(note->dw_main->rowCount()).arg(note->isEditing() ? "编辑" : "查看")
+                   : "",
+            test.shown);
+    }
+}
+
 // The commit of a new note goes through and its answer is lost. Whatever the clerk or another user does
 // next, the next step first says that it was stored, and the note is there once, as the others left it.
 struct AfterALostAnswer {
     QString other; // SQL of another user, meanwhile
-    bool edited;   // whether the clerk changes the price meanwhile
+    bool edited;   // whether the clerk then changes the price
     QString next;
     QStringList told;
     QString stored;
@@ -844,8 +902,8 @@ INSTANTIATE_TEST_SUITE_P(
         AfterALostAnswer{"", true, "保存", {done, "保存成功"}, "0001:甲:产品1=3.00:"},
         AfterALostAnswer{
             "update vrn_main_tbl set bz = '下午送'", false, "保存", {done}, "0001:甲:产品1=2.00:下午送"},
-        // The clerk's line is one that the other user has changed too; a change to the head alone leaves
-        // the line to the clerk.
+        // What the clerk changes after 修改 meets what the other user has changed since, in the line and
+        // the head or in the head alone, which 修改 writes too.
         AfterALostAnswer{"update vrn_main_tbl h join sh_detail_tbl l using (main_id) set h.bz = '下午送', "
                          "l.bz = '急用'",
                          true,
@@ -855,8 +913,8 @@ INSTANTIATE_TEST_SUITE_P(
         AfterALostAnswer{"update vrn_main_tbl set bz = '下午送'",
                          true,
                          "保存",
-                         {done, "保存成功"},
-                         "0001:甲:产品1=3.00:下午送"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
+                         "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)",
                          false,
                          "保存",
@@ -873,8 +931,12 @@ TEST_P(DeliveryNoteAfterALostAnswer, TheNextStepSaysThatTheNoteIsStoredAndLeaves
     saveLosing(network, CommitCutter::Lost::Answer);
     if (!test.other.isEmpty())
         run(test.other);
-    if (test.edited)
+    if (test.edited) {
+        // The click finds out, and the stored note is changed as after any save.
+        views::click(*note->dw_detail, 1, "price");
+        click("修改");
         typeInto(1, "price", "3\n");
+    }
     const QPointer<Window> window = note;
     click(test.next);
     EXPECT_EQ(dialogs.takeTexts(), test.told);

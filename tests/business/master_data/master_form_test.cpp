@@ -36,7 +36,8 @@ protected:
         widgets::inNextModal<MasterForm>([&](MasterForm &opened) {
             window = &opened;
             work();
-            click("关闭");
+            if (window->isOpen())
+                click("关闭");
         });
         windows::open(QString("w_%1_edit").arg(name), Parcel::of<RowStore *>(&list));
     }
@@ -114,6 +115,50 @@ TEST_F(MasterForms, ACommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce
         });
         EXPECT_EQ(dialogs.takeTexts().mid(0, test.told.size()), test.told);
         EXPECT_EQ(value("select count(*) from " + table), Value(test.stored));
+    }
+}
+
+// Once found stored, a new record goes on as after a save that was answered: its code's series moves on,
+// its unit is offered, and the form leaves its editing state, so that the click or key that brought up the
+// box, and took its release, goes on there.
+TEST_F(MasterForms, ARecordFoundStoredGoesOnAsAfterAnAnsweredSaveAndSoDoesTheNextStep)
+{
+    const struct {
+        std::function<void()> input;
+        QString shown; // the records in the form and the current one's code, or nothing once it has closed
+        bool changed;  // so that closing asks
+    } cases[] = {
+        {[this] { click("新增"); }, "2 01010002", false},
+        {[] { press(Qt::Key_N, Qt::ControlModifier); }, "2 01010002", false},
+        {[this] { views::click(form(), form().currentRow(), "b_bm"); }, "1 01010002", true},
+        {[this] { click("关闭"); }, "", false},
+    };
+    CommitCutter network;
+    for (const auto &test : cases) {
+        run("delete from cp_tbl");
+        run("delete from max_tbl");
+        run("delete from fz_tbl where fz_value = '打'");
+        add("cp", "0101", [&] {
+            type("垫片\n\n打");
+            network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
+            click("保存");
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+            dialogs.showNextForReal();
+            {
+                const widgets::LetGoInModal quickClerk;
+                test.input();
+            }
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("保存", true)});
+            EXPECT_EQ(window->isOpen() ? QString("%1 %2").arg(form().rowCount()).arg(shown("cp_bm")) : "",
+                      test.shown);
+            if (test.changed)
+                dialogs.answer(dialogs::Answer::No);
+        });
+        dialogs.takeTexts();
+        EXPECT_EQ(rows("select cp_bm, cp_unit from cp_tbl"), QList<ValueList>({{"01010001", "打"}}));
+        EXPECT_EQ(rows("select * from max_tbl"), QList<ValueList>({{"cp_tbl", "0101", 1}}));
+        EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'cp_unit' and fz_value = '打'"),
+                  Value(1));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/admin/w_menu_setvis.h"
 #include "quillon/frame/w_sheet.h"
@@ -206,6 +207,66 @@ TEST_F(Catalogue, AFailedCommitIsAFailedSave)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败"});
     press("保存");
     EXPECT_EQ(value("select funcname from pub_t_func where funcid = 901"), "改名");
+}
+
+// A function's new id, its commit cut: told at once where the server answers again, else found out by the
+// next click. The methods shown follow the function to the id that is stored, so that they can be saved.
+TEST_F(Catalogue, ARenumberingWhoseAnswerIsLostIsToldAsItWentAndItsMethodsFollow)
+{
+    using Lost = CommitCutter::Lost;
+    using Then = CommitCutter::Then;
+    const QString unanswered = DbError::unansweredText();
+    const struct {
+        Lost lost;
+        Then then;
+        QStringList told;
+    } cases[] = {
+        {Lost::Answer, Then::ServerAnswers, {}},
+        {Lost::Request, Then::ServerAnswers, {"保存失败"}},
+        {Lost::Answer, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", true)}},
+        {Lost::Request, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", false)}},
+    };
+    CommitCutter network;
+    int id = 901;
+    for (const auto &test : cases) {
+        const int renumbered = 951 + int(&test - cases);
+        SCOPED_TRACE(renumbered);
+        widgets::destroyWindows();
+        openManager();
+        typeInto(*manager->dw_2, manager->dw_2->findValue("funcid", id), "funcid",
+                 QString::number(renumbered));
+        network.cutNextSave(test.lost, test.then);
+        press("保存");
+        if (test.then == Then::ServerAway)
+            views::click(*manager->dw_3, 1, "methname");
+        EXPECT_EQ(dialogs.takeTexts(), test.told);
+        if (test.lost == Lost::Answer)
+            id = renumbered;
+        EXPECT_EQ(counts("pub_t_func"), id == 901 ? "901:1 902:1" : QString("902:1 %1:1").arg(id));
+
+        typeInto(*manager->dw_3, 1, "methname", "改" + QString::number(renumbered));
+        press("保存工具栏");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"成功"});
+        EXPECT_EQ(value("select methname from pub_t_funcmeth where funcid = ? and methid = 'S'", {id}),
+                  "改" + QString::number(renumbered));
+    }
+}
+
+// The deletion is told as one, and once it is found out to have gone through, the function's methods go too.
+TEST_F(Catalogue, ADeletionWhoseAnswerIsLostIsFoundOutAsOne)
+{
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
+    press("删除二级");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText("删除")});
+    EXPECT_EQ(manager->dw_2->rowCount(), 2);
+    views::click(*manager->dw_1, manager->dw_1->nextHighlighted(), "modulename");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)});
+    EXPECT_EQ(counts("pub_t_func"), "902:1");
+    EXPECT_EQ(manager->dw_2->rowCount(), 1);
+    EXPECT_EQ(manager->dw_3->rowCount(), 0);
 }
 
 TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)

@@ -7,6 +7,7 @@
 #include "platform/ui/data_view.h"
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/frame/u_logo.h"
 #include "quillon/frame/u_splitbar.h"
 #include "quillon/frame/u_statusbar.h"
@@ -17,8 +18,11 @@
 #include "quillon/frame/w_sheet.h"
 #include "quillon/trees/ou_tvdw.h"
 #include "quillon/util/window_functions.h"
+#include "support/commit_cutter.h"
+#include "support/delivery_notes.h"
 #include "support/ftp_server.h"
 #include "support/shop_test.h"
+#include "support/toolbar.h"
 #include "support/trees.h"
 #include "tabrel/main_window/w_main2.h"
 
@@ -289,6 +293,36 @@ TEST_F(ClassicFrame, toolbarButtonsRunTheirMenuItemsAndGreyWithThem)
     widgets::click(about);
     widgets::settle();
     EXPECT_EQ(windows::find("w_about"), nullptr);
+}
+
+// A note's commit whose answer was lost is found out by the frame's next step too, whose box takes the
+// release of the button that brought it up; the button's item of the 系统 menu runs all the same.
+TEST_F(ClassicFrame, aToolbarButtonThatFindsOutALostCommitGoesOnAfterTheBox)
+{
+    delivery_notes::addMasterData(*this);
+    frame().of_select_function(QString::number(delivery_notes::function));
+    widgets::settle();
+    auto *note = dynamic_cast<w_delivery_note *>(frame().mdi_1->activeSheet());
+    ASSERT_TRUE(note);
+    CommitCutter network;
+    delivery_notes::fill(*note, "甲", 1);
+    network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
+    toolbar::click(*note->dw_toolbar, "保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+
+    QString opened;
+    widgets::inNextModal([&](QWidget &window) {
+        opened = static_cast<Window &>(window).className();
+        static_cast<Window &>(window).close();
+    });
+    dialogs.showNextForReal();
+    {
+        const widgets::LetGoInModal quickUser;
+        widgets::click(buttonOf("m_关于"));
+    }
+    widgets::settle();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("保存", true)});
+    EXPECT_EQ(opened, "w_about");
 }
 
 TEST_F(ClassicFrame, escClosesTheActiveSheetButNeverTheNavigationPage)

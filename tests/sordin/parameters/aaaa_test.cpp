@@ -2,7 +2,9 @@
 
 #include "platform/core/ini.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/menus/m_edit_bill.h"
+#include "support/commit_cutter.h"
 #include "support/printers.h"
 #include "support/shop_test.h"
 
@@ -107,6 +109,48 @@ TEST_F(SystemParameters, ARefusedSaveChangesNothingAndStaysOpen)
     EXPECT_EQ(rows("select bh_order from pzh_tbl"), (QList<ValueList>{{1}}));
     EXPECT_EQ(context().gl_pzh, 1);
     EXPECT_EQ(boot("pzpx"), "missing");
+}
+
+// The commit cut: told at once where the server answers again, else found out by the next click, 取消 here,
+// which then closes the window. Either way the files and pzh_tbl end as one save left them, or as before.
+TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
+{
+    using Lost = CommitCutter::Lost;
+    using Then = CommitCutter::Then;
+    const QString unanswered = DbError::unansweredText();
+    const struct {
+        Lost lost;
+        Then then;
+        QStringList told;
+    } cases[] = {
+        {Lost::Answer, Then::ServerAnswers, {}},
+        {Lost::Request,
+         Then::ServerAnswers,
+         {"保存失败：提交时与数据库的连接中断，没有保存，可以再次保存。"}},
+        {Lost::Answer, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", true)}},
+        {Lost::Request, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", false)}},
+    };
+    CommitCutter network;
+    for (const auto &test : cases) {
+        SCOPED_TRACE(int(&test - cases));
+        run("delete from pzh_tbl");
+        run("insert into pzh_tbl (bh_order) values (1)");
+        ASSERT_TRUE(ini::write("config.ini", "boot", "pzpx", "1"));
+        context().gl_pzh = 1;
+        inWindow([&](aaaa &window) {
+            click(window.rb_pzh4);
+            click(window.rb_3);
+            network.cutNextSave(test.lost, test.then);
+            clickButton(&window, "保存S");
+            if (window.isOpen())
+                clickButton(&window, "取消(C)");
+        });
+        EXPECT_EQ(dialogs.takeTexts(), test.told);
+        const bool stored = test.lost == Lost::Answer;
+        EXPECT_EQ(rows("select bh_order from pzh_tbl"), (QList<ValueList>{{stored ? 3 : 1}}));
+        EXPECT_EQ(context().gl_pzh, stored ? 3 : 1);
+        EXPECT_EQ(boot("pzpx"), stored ? "3" : "1");
+    }
 }
 
 TEST_F(SystemParameters, TheBillMenuOpensIt)

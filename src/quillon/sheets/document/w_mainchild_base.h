@@ -179,6 +179,7 @@ private:
     void setEditing(bool editing);
     int insertHead();
     void countLinesAsEntry();
+    void afterSave(bool tell);
     bool completeHead();
     bool mayDelete(int row) const;
     DocumentWriter writer();

@@ -61,10 +61,17 @@ int w_mainchild_base::ue_save()
         }
         giveBack.dismiss();
     }
-    ue_donotedit();
-    dialogs::message("提示", "保存成功");
-    ue_aftersave();
+    afterSave(true);
     return 1;
+}
+
+// What follows a save that went through. The box that finds out a lost commit has said so itself.
+void w_mainchild_base::afterSave(bool tell)
+{
+    ue_donotedit();
+    if (tell)
+        dialogs::message("提示", "保存成功");
+    ue_aftersave();
 }
 
 // A new head in which nothing was entered would be dropped, and the lines entered under it lost.
@@ -103,9 +110,17 @@ int w_mainchild_base::wf_save()
     if (row < 1)
         return 1;
     const bool isNewDocument = isNew(dw_main->rowState(row));
+    const auto noteSaved = [this](bool newDocument) {
+        ib_updatemaxvalue = newDocument;
+        ib_addrow = ib_updatemaxvalue && !ib_closewin;
+    };
+    // A save whose commit is found out later to have gone through goes on as one that was answered.
+    record::onceFoundStored(*this, {dw_main, dw_detail}, [this, noteSaved, isNewDocument] {
+        noteSaved(isNewDocument);
+        afterSave(false);
+    });
     const bool saved = writer().save();
-    ib_updatemaxvalue = saved && isNewDocument;
-    ib_addrow = ib_updatemaxvalue && !ib_closewin;
+    noteSaved(saved && isNewDocument);
     if (!saved)
         return -1;
     return isNewDocument ? 1 : 2;

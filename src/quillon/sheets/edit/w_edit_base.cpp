@@ -200,16 +200,30 @@ int w_edit_base::ue_save()
         tellFailedSave("保存失败", "修改", dw_browse->lastError());
         return -1;
     }
-    dialogs::message("提示", "保存成功");
-    events::trigger(this, "ue_aftersave");
+    afterSave(true);
     return 1;
 }
 
+// What follows a save that went through. The box that finds out a lost commit has said so itself.
+void w_edit_base::afterSave(bool tell)
+{
+    if (tell)
+        dialogs::message("提示", "保存成功");
+    events::trigger(this, "ue_aftersave");
+}
+
+// A save whose commit is found out later to have gone through goes on as one that was answered.
 int w_edit_base::wf_save(DataView &adw_dw)
 {
-    const int result = record::save(adw_dw);
-    ib_updatemaxvalue = result == record::savedNew;
-    ib_addrow = ib_updatemaxvalue && !ib_closewin;
+    const auto noteResult = [this](int result) {
+        ib_updatemaxvalue = result == record::savedNew;
+        ib_addrow = ib_updatemaxvalue && !ib_closewin;
+    };
+    const int result = record::save(adw_dw, *this, [this, noteResult](int found) {
+        noteResult(found);
+        afterSave(false);
+    });
+    noteResult(result);
     return result;
 }
 

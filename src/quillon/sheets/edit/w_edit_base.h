@@ -118,6 +118,7 @@ private:
     void beginNewRecord();
     bool isCodeFree();
     bool copyRecordForOutput();
+    void afterSave(bool tell);
 
     FormLayout m_layout{FormLayout::Widths::AsDesigned};
     bool ib_enabled = false; // the toolbar shows the editing state

@@ -84,13 +84,18 @@ void w_fz_lb::addValue()
     } else if (value.toUcs4().size() > auxiliary_values::longest) {
         dialogs::message("提示", QString("最多只能输入 %1 个字符。").arg(auxiliary_values::longest));
     } else {
-        rereadOnceFoundOut();
-        if (unanswered_commit::tell(auxiliary_values::add(m_list.col_en, value), sqlca(), {}, "保存失败")) {
-            sle_1->clear();
-            reload();
-            dw_1->scrollToRow(dw_1->findValue("fz_value", value));
-        }
+        // A commit that is not known yet is followed as an answered one once it is found out.
+        unanswered_commit::onceFoundStored(sqlca(), *this, [this, value] { added(value); });
+        if (unanswered_commit::tell(auxiliary_values::add(m_list.col_en, value), sqlca(), {}, "保存失败"))
+            added(value);
     }
+}
+
+void w_fz_lb::added(const QString &value)
+{
+    sle_1->clear();
+    reload();
+    dw_1->scrollToRow(dw_1->findValue("fz_value", value));
 }
 
 void w_fz_lb::deleteValue()
@@ -98,21 +103,9 @@ void w_fz_lb::deleteValue()
     const QString value = dw_1->text(dw_1->currentRow(), "fz_value");
     if (dw_1->currentRow() < 1 || !dialogs::confirm("提示", QString("确定要删除【%1】吗?").arg(value)))
         return;
-    rereadOnceFoundOut();
+    unanswered_commit::onceFoundStored(sqlca(), *this, [this] { reload(); });
     unanswered_commit::tell(auxiliary_values::remove(m_list.col_en, value), sqlca(), {}, "删除失败");
     reload();
-}
-
-// A commit that is not known yet changes the list once it is found out.
-void w_fz_lb::rereadOnceFoundOut()
-{
-    sqlca().takesPart(this, [list = QPointer(this)] {
-        return [list](bool) {
-            if (list)
-                list->reload();
-            return true;
-        };
-    });
 }
 
 #include "moc_w_fz_lb.cpp"

@@ -24,9 +24,9 @@ private:
     bool stepThroughList(const KeyPress &press);
     void narrow();
     void reload();
-    void rereadOnceFoundOut();
     void choose();
     void addValue();
+    void added(const QString &value);
     void deleteValue();
 
     s_fz m_list;

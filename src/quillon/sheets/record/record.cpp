@@ -1,5 +1,6 @@
 #include "quillon/sheets/record/record.h"
 
+#include "platform/data/unanswered_save.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
@@ -20,6 +21,12 @@ int rowAfter(const RowStore &rows, Step step)
         break;
     }
     return rows.rowCount();
+}
+
+// What save() gives once the rows are stored: whether the current row was new and edited.
+int storedAs(const RowStore &rows)
+{
+    return rows.rowState(rows.currentRow()) == RowState::NewChanged ? savedNew : savedStored;
 }
 
 } // namespace
@@ -50,12 +57,30 @@ int appendCopy(RowStore &rows)
 
 int save(RowStore &rows)
 {
-    const bool wasNew = rows.rowState(rows.currentRow()) == RowState::NewChanged;
-    return rows.save().match([&] { return wasNew ? savedNew : savedStored; }, [] { return notSaved; },
+    const int asStored = storedAs(rows);
+    return rows.save().match([&] { return asStored; }, [] { return notSaved; },
                              [&] {
                                  unanswered_commit::tellNotKnown(*rows.transaction());
                                  return notKnown;
                              });
+}
+
+int save(RowStore &rows, const QObject &owner, const std::function<void(int result)> &foundStored)
+{
+    const int asStored = storedAs(rows);
+    onceFoundStored(owner, {&rows}, [foundStored, asStored] { foundStored(asStored); });
+    return save(rows);
+}
+
+void onceFoundStored(const QObject &owner, const QList<RowStore *> &rows, std::function<void()> road)
+{
+    Transaction *db = rows.isEmpty() ? nullptr : rows.first()->transaction();
+    if (!db)
+        return;
+    // The parts are settled in the order in which they joined: the rows first.
+    for (RowStore *each : rows)
+        unanswered_save::takesPartAsUsual(*each);
+    unanswered_commit::onceFoundStored(*db, owner, std::move(road));
 }
 
 int askToSave(DataView &form, const std::function<bool()> &save, bool &dropping)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 class DataView;
+class QObject;
 class RowStore;
 
 // What the windows that edit one record at a time do with it.
@@ -27,6 +30,14 @@ constexpr int notKnown = -2; // told already; the next step finds out
 // Writes and commits every change of the rows; on failure it rolls back and they keep their changes. The
 // result tells whether the current row was new and edited.
 int save(RowStore &rows);
+// The same, and where the commit's answer is lost and it is found out later to have gone through,
+// `foundStored` gets the result that the save would have given, while `owner` lives.
+int save(RowStore &rows, const QObject &owner, const std::function<void(int result)> &foundStored);
+
+// Before a save's first write: `road` runs where its commit's answer is lost and it is found out later that
+// it went through, while `owner` lives, once the rows have become what was stored, so that the window goes on
+// as after a save that it was told of.
+void onceFoundStored(const QObject &owner, const QList<RowStore *> &rows, std::function<void()> road);
 
 // The results of askToSave().
 constexpr int goOn = 1;

@@ -1,10 +1,12 @@
 #include "quillon/sheets/lookup/grid_lookup.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/uo_select.h"
 #include "quillon/sheets/lookup/auxiliary_values.h"
 #include "quillon/sheets/lookup/w_fz_lb.h"
+#include "support/commit_cutter.h"
 #include "support/shop_test.h"
 #include "support/views.h"
 
@@ -199,6 +201,77 @@ TEST_F(GridLookups, ThePickerWritesTheChosenValue)
     EXPECT_EQ(grid->text(1, "unit"), "公升");
     EXPECT_EQ(offeredFor("x"), 1);
     EXPECT_EQ(offeredFor("gj"), 0);
+}
+
+// 增加 and 删除 with their commit cut: told at once where the server answers again, else found out by the
+// next click. Either way the picker then shows the list as it is stored, as after an answered commit.
+TEST_F(GridLookups, ThePickersAdditionAndDeletionAreToldAsTheyWent)
+{
+    using Lost = CommitCutter::Lost;
+    using Then = CommitCutter::Then;
+    const struct {
+        QString button;
+        Lost lost;
+        Then then;
+        QStringList told;
+        QString shown; // the values listed, and what stays typed
+    } cases[] = {
+        {"增加(A)", Lost::Answer, Then::ServerAnswers, {}, "公升 公斤 箱:"},
+        {"增加(A)", Lost::Request, Then::ServerAnswers, {"保存失败"}, ":箱"},
+        {"增加(A)",
+         Lost::Answer,
+         Then::ServerAway,
+         {DbError::unansweredText(), unanswered_commit::settledText("保存", true)},
+         "公升 公斤 箱:"},
+        {"增加(A)",
+         Lost::Request,
+         Then::ServerAway,
+         {DbError::unansweredText(), unanswered_commit::settledText("保存", false)},
+         ":箱"},
+        {"删除(D)", Lost::Answer, Then::ServerAnswers, {}, "公升:"},
+        {"删除(D)", Lost::Request, Then::ServerAnswers, {"删除失败"}, "公升 公斤:"},
+        {"删除(D)",
+         Lost::Answer,
+         Then::ServerAway,
+         {DbError::unansweredText("删除"), unanswered_commit::settledText("删除", true)},
+         "公升:"},
+        {"删除(D)",
+         Lost::Request,
+         Then::ServerAway,
+         {DbError::unansweredText("删除"), unanswered_commit::settledText("删除", false)},
+         "公升 公斤:"},
+    };
+    open(Shape::Form);
+    type("\t\t");
+    CommitCutter network;
+    for (const auto &test : cases) {
+        SCOPED_TRACE(int(&test - cases));
+        run("delete from fz_tbl where fz_column = 'unit'");
+        run("insert into fz_tbl values ('unit', '公斤', 'GJ'), ('unit', '公升', 'GS')");
+        QString shown;
+        widgets::inNextModal<w_fz_lb>([&](w_fz_lb &picker) {
+            if (test.button.startsWith("删除")) {
+                views::click(*picker.dw_1, picker.dw_1->findValue("fz_value", "公斤"), "fz_value");
+                dialogs.answer(dialogs::Answer::Yes);
+            } else {
+                type("箱");
+            }
+            network.cutNextSave(test.lost, test.then);
+            widgets::clickButton(&picker, test.button);
+            if (test.then == Then::ServerAway)
+                widgets::click(picker.sle_1);
+            QStringList listed;
+            for (int row = 1; row <= picker.dw_1->rowCount(); ++row)
+                listed << picker.dw_1->text(row, "fz_value");
+            shown = listed.join(' ') + ':' + picker.sle_1->text();
+            if (test.then == Then::ServerAway && test.lost == Lost::Answer && test.button.startsWith("增加"))
+                widgets::screenshot(&picker, "w_fz_lb_found_stored");
+            press(Qt::Key_Escape);
+        });
+        widgets::click(lookup->cb_sel);
+        EXPECT_EQ(dialogs.takeTexts().filter(QRegularExpression("^(?!确定要删除)")), test.told);
+        EXPECT_EQ(shown, test.shown);
+    }
 }
 
 TEST_F(GridLookups, NewAuxiliaryValuesAreStoredOnceAndAFailureIsReported)
