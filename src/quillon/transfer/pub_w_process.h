@@ -23,8 +23,9 @@ public:
     // Opens the window, or shows it again, under this title. False when it cannot be opened.
     static bool begin(const QString &title);
     // As begin(), with a 取消 button under the step line for a caller that can stop between its steps. The
-    // window takes the keyboard, so that Esc, or Enter or space on 取消, cancel as a click does. Once
-    // cancelled, the step line says `stopping`, such as what the caller still finishes, until the end.
+    // window takes the keyboard and keeps it through the work, whatever is clicked beneath, so that Esc, or
+    // Enter or space on 取消, cancel as a click does. Once cancelled, the step line says `stopping`, such as
+    // what the caller still finishes, until the end.
     static bool beginCancellable(const QString &title, const QString &stopping);
     // Whether the user has cancelled since beginCancellable(). It takes the clicks and keys that have waited
     // while the caller was busy, so call it between steps, and while waiting for something outside.
