@@ -93,6 +93,14 @@ void paintWhileBusy(QWidget *window, bool takesInput)
     window_manager::awaitDisplay();
 }
 
+void servePaintWhileBusy()
+{
+    const dispatch::HandlerScope running;
+    const dispatch::Hold postedEvents;
+    const InputBarrier barrier;
+    serveDisplay();
+}
+
 void serveInputWhileBusy(QWidget *window)
 {
     const dispatch::HandlerScope running;

@@ -120,6 +120,14 @@ void pub_w_process::advance(const QString &step, const Decimal &fraction)
         window->wf_progress(fraction, step);
 }
 
+void pub_w_process::paintNow()
+{
+    if (pub_w_process *window = openOne()) {
+        paintWhileBusy(window, window->cb_cancel->isVisible());
+        window->m_served.start();
+    }
+}
+
 void pub_w_process::end()
 {
     if (keptOpen == 0)

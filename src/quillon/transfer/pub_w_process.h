@@ -35,6 +35,9 @@ public:
     static void waitCancellable(const std::function<void()> &wait);
     // Opens the window under the step's text when it is not open.
     static void advance(const QString &step, const Decimal &fraction);
+    // Paints the window as it is, and whatever else the display asks for, during a step that has nothing new
+    // to show, such as while a workbook is read elsewhere (see waiting::Meanwhile).
+    static void paintNow();
     // Closes the window, unless work that goes on under it keeps it open.
     static void end();
     // Closes the window even so: before a message that the work has stopped.
