@@ -15,6 +15,7 @@ constexpr int plainHeight = 320;
 constexpr int cancellableHeight = 440; // room for 取消 under the step line
 
 int keptOpen = 0;
+std::pair<Decimal, Decimal> stage{Decimal(), Decimal(1)};
 
 pub_w_process *openOne()
 {
@@ -150,6 +151,15 @@ pub_w_process::KeptOpen::~KeptOpen()
         endNow();
 }
 
+pub_w_process::Stage::Stage(const Decimal &from, const Decimal &to)
+    : m_outer(std::exchange(stage, {from, to}))
+{}
+
+pub_w_process::Stage::~Stage()
+{
+    stage = m_outer;
+}
+
 // The caller may be waiting for an answer from outside: the user sees at once that the click was taken.
 void pub_w_process::cancel()
 {
@@ -161,7 +171,9 @@ void pub_w_process::cancel()
 
 void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
 {
-    const int percent = int(std::clamp<qint64>((ad_pct * 100).rounded(0).toInteger(), 0, 100));
+    const auto [from, to] = stage;
+    const Decimal shown = from + (to - from) * ad_pct;
+    const int percent = int(std::clamp<qint64>((shown * 100).rounded(0).toInteger(), 0, 100));
     const QString step = m_cancelRequested ? m_stopping : "正在处理:" + as_text;
     // Callers report every row, and most of those reports change nothing.
     if (ad_pct > 1 || (percent == hpb_progress->value() && step == st_text->text()))

@@ -53,6 +53,20 @@ public:
         ~KeptOpen();
     };
 
+    // While one lives, a fraction reported fills only the bar's part from `from` to `to`, for work that is
+    // one stage of a longer one that the bar shows in one run, such as the reading of an import that its
+    // save follows. The one made last holds.
+    class Stage
+    {
+    public:
+        Stage(const Decimal &from, const Decimal &to);
+        Stage(const Stage &) = delete;
+        ~Stage();
+
+    private:
+        std::pair<Decimal, Decimal> m_outer;
+    };
+
     // The fraction runs from 0 to 1; a call with a greater one is ignored.
     void wf_progress(const Decimal &ad_pct, const QString &as_text);
     Q_INVOKABLE virtual void ue_close();
