@@ -131,6 +131,11 @@ QRect VirtualDisplay::placeOf(quint64 window) const
             number("Height")};
 }
 
+quint64 VirtualDisplay::focusedWindow() const
+{
+    return xdotool({"getwindowfocus", "-f"}).trimmed().toULongLong();
+}
+
 bool VirtualDisplay::comesOnTop(quint64 window) const
 {
     if (!waitUntil([&] { return !placeOf(window).isEmpty(); }))

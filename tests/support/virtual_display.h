@@ -32,6 +32,8 @@ public:
     // Where the window lies on the screen, without the frame that a window manager gave it; empty while it
     // is not mapped.
     QRect placeOf(quint64 window) const;
+    // The window that has the keyboard, by its X id; 0 for none.
+    quint64 focusedWindow() const;
     // Whether the window, once mapped, lies above all others. A window manager places a window before it maps
     // it and raises the one that it activates just after, and keeps what it has placed.
     bool comesOnTop(quint64 window) const;

@@ -18,6 +18,9 @@ namespace {
 
 constexpr int treeWidth = 900;
 
+// An import's bar runs once over the reading of the sheet and the save of what was read, which takes longer.
+const Decimal readShare = Decimal::fromUnits(30, 2);
+
 } // namespace
 
 w_cp::w_cp() : MasterList({"货品", 206003, "d_cp_list", "w_cp_edit", "cp_bm", "cp_mc", productCategories}) {}
@@ -112,6 +115,7 @@ void MasterList::ue_restoreformat()
 void MasterList::ue_import()
 {
     const pub_w_process::KeptOpen untilSaved;
+    const pub_w_process::Stage reading(Decimal(), readShare);
     w_lb_rela_base::ue_import();
 }
 
@@ -124,6 +128,7 @@ void MasterList::ue_afterimport()
     std::optional<CommitOutcome> outcome;
     {
         const WaitPointer busy;
+        const pub_w_process::Stage saving(readShare, Decimal(1));
         pub_w_process::begin("保存导入的数据");
         QList<int> sheetRows;
         int first = 0;

@@ -1,10 +1,13 @@
 #include "platform/files/isolation.h"
 
+#include "platform/core/waiting.h"
+
 #include <QDataStream>
 #include <QFile>
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +53,7 @@ Rows receive(QDataStream &in)
         throw FileError{error};
     RowCollector rows;
     for (qint32 row = 0, rowCount = next(qint32()); row < rowCount; ++row) {
+        waiting::meanwhile();
         for (qint32 column = 0, count = next(qint32()); column < count; ++column) {
             const auto type = Value::Type(next(quint8()));
             const Value text = next(QString());
@@ -79,6 +83,24 @@ Rows receive(QDataStream &in)
     _exit(0);
 }
 
+// Whatever comes down the pipe until the child closes it; this thread does what it does meanwhile.
+QByteArray answerOf(int pipe)
+{
+    QByteArray answer;
+    char buffer[1 << 16];
+    for (;;) {
+        waiting::meanwhile();
+        pollfd ready{pipe, POLLIN, 0};
+        if (const int polled = ::poll(&ready, 1, 40); polled == 0 || (polled < 0 && errno == EINTR))
+            continue;
+        const ssize_t count = ::read(pipe, buffer, sizeof buffer);
+        if (count > 0)
+            answer.append(buffer, count);
+        else if (count == 0 || errno != EINTR)
+            return answer;
+    }
+}
+
 } // namespace
 
 Rows readIsolated(const std::function<Rows()> &reader)
@@ -91,12 +113,14 @@ Rows readIsolated(const std::function<Rows()> &reader)
     if (child == 0)
         runChild(reader, ends[1]);
     close(ends[1]);
-    QFile channel;
-    channel.open(ends[0], QIODevice::ReadOnly, QFile::AutoCloseHandle);
-    if (child < 0)
+    if (child < 0) {
+        close(ends[0]);
         throw noResources;
+    }
 
-    const QByteArray answer = channel.readAll();
+    waiting::started();
+    const QByteArray answer = answerOf(ends[0]);
+    close(ends[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

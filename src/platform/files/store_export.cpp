@@ -1,5 +1,6 @@
 #include "platform/files/store_export.h"
 
+#include "platform/core/waiting.h"
 #include "platform/data/row_store.h"
 
 namespace files {
@@ -46,6 +47,7 @@ Table storedTable(const RowStore &store)
         secret << (element && element->edit.password);
     }
     for (int row = 1; row <= store.rowCount(); ++row) {
+        waiting::meanwhile();
         ValueList &values = table.rows.emplace_back();
         for (int column = 1; column <= secret.size(); ++column)
             values << (secret[column - 1] ? Value() : store.item(row, column));
@@ -96,6 +98,7 @@ Table shownTable(const RowStore &store, const QList<const Element *> &elements, 
     for (const Element *element : elements)
         table.fields << shownField(store, *element);
     for (int row = 1; row <= store.rowCount(); ++row) {
+        waiting::meanwhile();
         ValueList &values = table.rows.emplace_back();
         for (const Element *element : elements)
             values << shownValue(store, row, *element, cells);

@@ -1,6 +1,7 @@
 #include "platform/files/table_file.h"
 
 #include "platform/core/paths.h"
+#include "platform/core/waiting.h"
 #include "platform/files/compound_file.h"
 #include "platform/files/dbf.h"
 #include "platform/files/delimited.h"
@@ -40,10 +41,16 @@ QByteArray content(const Table &table, Format format, const WriteOptions &option
     return toXlsx(table, options.headings);
 }
 
+// The content is made and written in a thread of its own where this thread has something to do meanwhile.
 bool write(const QString &path, const std::function<QByteArray()> &makeContent, QString *error)
 {
     try {
-        return paths::writeFile(path, makeContent(), error);
+        bool written = false;
+        QString failure;
+        waiting::elsewhere([&] { written = paths::writeFile(path, makeContent(), &failure); });
+        if (!written && error)
+            *error = failure;
+        return written;
     } catch (const FileError &failure) {
         if (error)
             *error = failure.text;

@@ -4,6 +4,8 @@
 #include "platform/files/table.h"
 
 // Tables as files. A failure gives a text for the user, and a failed write leaves an existing file intact.
+// Workbooks are read, and files made and written, elsewhere while this thread has something to do
+// meanwhile (see waiting::Meanwhile), such as painting.
 namespace files {
 
 enum class Format { Text, Csv, Xml, Html, Dbf, Xls, Xlsx };

@@ -12,19 +12,32 @@
 
 namespace {
 
-// Keeps the user's input from all windows but the one it leaves open, if any.
+// Keeps the user's input from all windows but the one it leaves open, if any. That one keeps the keyboard:
+// a click beneath it, which is dropped here, may have let the display or the window manager give the keyboard
+// to the window clicked. The keys then go to the open window all the same, and it takes the keyboard back.
 class InputBarrier : public QObject
 {
 public:
-    explicit InputBarrier(QWidget *open = nullptr) : m_open(open) { qApp->installEventFilter(this); }
+    explicit InputBarrier(QWidget *open = nullptr) : m_open(open)
+    {
+        qApp->installEventFilter(this);
+        if (m_open)
+            connect(qApp, &QGuiApplication::focusWindowChanged, this, &InputBarrier::keepKeyboard);
+    }
 
 private:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        // A key that went down before must still be seen to come up.
+        // A key that went down before must still be seen to come up. One that goes down for the open window
+        // comes up there, such as a space on its button.
         const bool input = (event->isInputEvent() && type != QEvent::KeyRelease) ||
                            type == QEvent::Shortcut || type == QEvent::InputMethod;
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        if (m_open && key && receiver->isWindowType() && receiver != m_open->windowHandle()) {
+            QCoreApplication::sendEvent(m_open->windowHandle(), event);
+            return true;
+        }
         const bool blocked = (input && !reachesOpenWindow(receiver)) || type == QEvent::Close;
         if (blocked)
             event->setAccepted(type != QEvent::Close);
@@ -39,6 +52,13 @@ private:
             return receiver == m_open->windowHandle();
         const auto *widget = qobject_cast<QWidget *>(receiver);
         return widget && (widget == m_open || m_open->isAncestorOf(widget));
+    }
+
+    // Another program may take the keyboard, but no other window of ours.
+    void keepKeyboard(QWindow *focus)
+    {
+        if (focus && focus != m_open->windowHandle() && m_open->isVisible())
+            m_open->activateWindow();
     }
 
     QWidget *m_open;
@@ -71,6 +91,14 @@ void paintWhileBusy(QWidget *window, bool takesInput)
     window->repaint();
     // Sent and drawn before the thread goes on to wait, as nothing would send it meanwhile.
     window_manager::awaitDisplay();
+}
+
+void servePaintWhileBusy()
+{
+    const dispatch::HandlerScope running;
+    const dispatch::Hold postedEvents;
+    const InputBarrier barrier;
+    serveDisplay();
 }
 
 void serveInputWhileBusy(QWidget *window)

@@ -9,6 +9,10 @@ class QWidget;
 // to take it; posted events and timers wait.
 void paintWhileBusy(QWidget *window, bool takesInput = false);
 
+// Paints what the display has asked for since, such as a window that another one no longer covers, from
+// within a handler that keeps the thread busy. The user's input is dropped; posted events and timers wait.
+void servePaintWhileBusy();
+
 // Hands that window the clicks and keys that have waited for it, from within a handler that keeps the
 // thread busy, so that the user can press its buttons. Input for every other window is dropped; posted
 // events and timers wait.

@@ -3,7 +3,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "platform/core/waiting.h"
 #include "platform/files/store_export.h"
+#include "platform/ui/busy_painting.h"
 #include "platform/ui/data_view.h"
 
 #include <QDir>
@@ -74,7 +76,10 @@ void run(DataView &list, const Style &style)
     }
     const std::optional<files::Format> format = textFormatOf(*path);
     const bool written = [&] {
-        const WaitPointer waiting;
+        const WaitPointer busy;
+        // The file dialog leaves the screen at once, and the window paints while the file is made.
+        paintWhileBusy(list.window());
+        const waiting::Meanwhile painted(&servePaintWhileBusy);
         if (!format)
             return style.writeWorkbook(*path);
         return files::saveStore(list, *path, *format,
@@ -94,8 +99,10 @@ bool writeAsShown(const RowStore &list, const QString &path)
         if (!element->visible || !element->visible.expression.isEmpty() || !heading)
             continue;
         qsizetype longest = 4;
-        for (int row = 1; row <= list.rowCount(); ++row)
+        for (int row = 1; row <= list.rowCount(); ++row) {
+            waiting::meanwhile();
             longest = std::max(longest, list.displayText(row, element->name).size());
+        }
         const int row = columns.insertRow();
         columns.setItem(row, "name", element->name);
         columns.setItem(row, "iscompute", element->kind == Element::Kind::Computed ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "quillon/transfer/f_sc_xls2dw.h"
 
+#include "platform/core/waiting.h"
 #include "platform/data/column_values.h"
 #include "platform/files/store_import.h"
 #include "platform/files/table_file.h"
@@ -108,7 +109,10 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
     pub_w_process::advance("导入EXCEL", percent(10));
     pub_w_process::advance("打开EXCEL", percent(12));
     QString error;
-    const auto rows = files::readTable(path, &error);
+    const auto rows = [&] {
+        const waiting::Meanwhile painted(&pub_w_process::paintNow);
+        return files::readTable(path, &error);
+    }();
     pub_w_process::advance("打开EXCEL", percent(15));
     if (!rows)
         return "无法导入文件 " + path + "\n" + error;

@@ -15,6 +15,7 @@ constexpr int plainHeight = 320;
 constexpr int cancellableHeight = 440; // room for 取消 under the step line
 
 int keptOpen = 0;
+std::pair<Decimal, Decimal> stage{Decimal(), Decimal(1)};
 
 pub_w_process *openOne()
 {
@@ -120,6 +121,14 @@ void pub_w_process::advance(const QString &step, const Decimal &fraction)
         window->wf_progress(fraction, step);
 }
 
+void pub_w_process::paintNow()
+{
+    if (pub_w_process *window = openOne()) {
+        paintWhileBusy(window, window->cb_cancel->isVisible());
+        window->m_served.start();
+    }
+}
+
 void pub_w_process::end()
 {
     if (keptOpen == 0)
@@ -142,6 +151,15 @@ pub_w_process::KeptOpen::~KeptOpen()
         endNow();
 }
 
+pub_w_process::Stage::Stage(const Decimal &from, const Decimal &to)
+    : m_outer(std::exchange(stage, {from, to}))
+{}
+
+pub_w_process::Stage::~Stage()
+{
+    stage = m_outer;
+}
+
 // The caller may be waiting for an answer from outside: the user sees at once that the click was taken.
 void pub_w_process::cancel()
 {
@@ -153,7 +171,9 @@ void pub_w_process::cancel()
 
 void pub_w_process::wf_progress(const Decimal &ad_pct, const QString &as_text)
 {
-    const int percent = int(std::clamp<qint64>((ad_pct * 100).rounded(0).toInteger(), 0, 100));
+    const auto [from, to] = stage;
+    const Decimal shown = from + (to - from) * ad_pct;
+    const int percent = int(std::clamp<qint64>((shown * 100).rounded(0).toInteger(), 0, 100));
     const QString step = m_cancelRequested ? m_stopping : "正在处理:" + as_text;
     // Callers report every row, and most of those reports change nothing.
     if (ad_pct > 1 || (percent == hpb_progress->value() && step == st_text->text()))

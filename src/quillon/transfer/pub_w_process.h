@@ -23,8 +23,9 @@ public:
     // Opens the window, or shows it again, under this title. False when it cannot be opened.
     static bool begin(const QString &title);
     // As begin(), with a 取消 button under the step line for a caller that can stop between its steps. The
-    // window takes the keyboard, so that Esc, or Enter or space on 取消, cancel as a click does. Once
-    // cancelled, the step line says `stopping`, such as what the caller still finishes, until the end.
+    // window takes the keyboard and keeps it through the work, whatever is clicked beneath, so that Esc, or
+    // Enter or space on 取消, cancel as a click does. Once cancelled, the step line says `stopping`, such as
+    // what the caller still finishes, until the end.
     static bool beginCancellable(const QString &title, const QString &stopping);
     // Whether the user has cancelled since beginCancellable(). It takes the clicks and keys that have waited
     // while the caller was busy, so call it between steps, and while waiting for something outside.
@@ -34,6 +35,9 @@ public:
     static void waitCancellable(const std::function<void()> &wait);
     // Opens the window under the step's text when it is not open.
     static void advance(const QString &step, const Decimal &fraction);
+    // Paints the window as it is, and whatever else the display asks for, during a step that has nothing new
+    // to show, such as while a workbook is read elsewhere (see waiting::Meanwhile).
+    static void paintNow();
     // Closes the window, unless work that goes on under it keeps it open.
     static void end();
     // Closes the window even so: before a message that the work has stopped.
@@ -47,6 +51,20 @@ public:
         KeptOpen();
         KeptOpen(const KeptOpen &) = delete;
         ~KeptOpen();
+    };
+
+    // While one lives, a fraction reported fills only the bar's part from `from` to `to`, for work that is
+    // one stage of a longer one that the bar shows in one run, such as the reading of an import that its
+    // save follows. The one made last holds.
+    class Stage
+    {
+    public:
+        Stage(const Decimal &from, const Decimal &to);
+        Stage(const Stage &) = delete;
+        ~Stage();
+
+    private:
+        std::pair<Decimal, Decimal> m_outer;
     };
 
     // The fraction runs from 0 to 1; a call with a greater one is ignored.

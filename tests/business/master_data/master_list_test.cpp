@@ -3,6 +3,7 @@
 #include "business/categories/category_windows.h"
 #include "business/master_data/master_form.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/events.h"
 #include "platform/ui/print_preview.h"
 #include "quillon/sheets/conditions/w_query_base.h"
@@ -23,7 +24,7 @@ using widgets::type;
 namespace {
 
 // What the progress window showed each time it painted its step line, with a note while the busy pointer was
-// not on, and "关闭" each time it went.
+// not on, and "关闭" each time it went; and each value that its bar painted.
 class ProgressWatch : public QObject
 {
 public:
@@ -31,14 +32,17 @@ public:
     ~ProgressWatch() override { qApp->removeEventFilter(this); }
 
     QStringList seen;
+    QList<int> percents;
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        const auto *window = qobject_cast<pub_w_process *>(watched->parent());
         if (event->type() == QEvent::Hide && qobject_cast<pub_w_process *>(watched)) {
             seen << "关闭";
-        } else if (const auto *window = qobject_cast<pub_w_process *>(watched->parent());
-                   window && watched == window->st_text && event->type() == QEvent::Paint) {
+        } else if (window && watched == window->hpb_progress && event->type() == QEvent::Paint) {
+            percents << window->hpb_progress->value();
+        } else if (window && watched == window->st_text && event->type() == QEvent::Paint) {
             const QCursor *pointer = QGuiApplication::overrideCursor();
             const bool busy = pointer && pointer->shape() == Qt::WaitCursor;
             seen << window->st_text->text() + (busy ? "" : "（没有忙指针）");
@@ -300,7 +304,8 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
 }
 
 // However many rows there are, the save shows its steps on the progress window of the reading, under the
-// busy pointer, and the window goes only when the outcome is told. A row refused at the end stores nothing.
+// busy pointer, and the window goes only when the outcome is told; its bar runs once over both. A row
+// refused at the end stores nothing.
 TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBusyPointer)
 {
     stockProducts();
@@ -335,6 +340,8 @@ TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBus
     EXPECT_GE(steps(saving, "保存"), 10) << qPrintable(whole);
     EXPECT_TRUE(saving.contains(QString("正在处理:保存 %1 / %1").arg(count))) << qPrintable(whole);
     EXPECT_GE(steps(saving, "核对"), 10) << qPrintable(whole);
+    EXPECT_TRUE(std::ranges::is_sorted(saved.percents)) << testing::PrintToString(saved.percents);
+    EXPECT_GE(saved.percents.value(saved.percents.size() - 1), 99) << testing::PrintToString(saved.percents);
 }
 
 TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)

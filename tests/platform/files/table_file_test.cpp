@@ -1,8 +1,10 @@
 #include "platform/files/table_file.h"
 
 #include "platform/core/paths.h"
+#include "platform/core/waiting.h"
 #include "platform/files/compound_file.h"
 
+#include "support/child_processes.h"
 #include "support/printers.h"
 #include "support/program_folder.h"
 #include "support/spreadsheets.h"
@@ -458,6 +460,30 @@ TEST_F(TableFile, aMangledXlsNeverTakesUsDown)
         QString error;
         EXPECT_TRUE(files::readTable(fileWith(mangled), &error) || !error.isEmpty());
     }
+}
+
+// A caller that has something to do meanwhile, such as painting, does it while a workbook is read in its
+// child process, and while a file is made and written in a thread of its own; the outcome is the same.
+TEST_F(TableFile, aCallerDoesWhatItDoesMeanwhileWhileAFileIsReadOrWritten)
+{
+    QMap<Format, QStringList> plain;
+    for (const Format format : {Format::Xls, Format::Xlsx, Format::Xml, Format::Csv})
+        plain[format] = read(written(goods(), format));
+    QString plainError;
+    EXPECT_FALSE(files::writeTable(folder.path("no/such/folder.xls"), goods(), Format::Xls, {}, &plainError));
+
+    bool whileTheChildReads = false;
+    const waiting::Meanwhile meanwhile([&] { whileTheChildReads = whileTheChildReads || hasChildProcess(); });
+    for (const Format format : plain.keys()) {
+        SCOPED_TRACE(int(format));
+        ASSERT_FALSE(hasChildProcess());
+        EXPECT_EQ(read(written(goods(), format)), plain[format]);
+        EXPECT_EQ(whileTheChildReads, format != Format::Csv);
+        whileTheChildReads = false;
+    }
+    QString error;
+    EXPECT_FALSE(files::writeTable(folder.path("no/such/folder.xls"), goods(), Format::Xls, {}, &error));
+    EXPECT_EQ(error, plainError);
 }
 
 TEST_F(TableFile, aFailedWriteLeavesTheOldFile)

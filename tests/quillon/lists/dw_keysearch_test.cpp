@@ -234,6 +234,40 @@ TEST_F(ListEditing, ImportsWhatItHasExported)
     EXPECT_EQ(columnText(*list, "amount"), "5 9 7");
 }
 
+// The file dialog leaves the screen as soon as it closes: the window paints while the file is made.
+TEST_F(ListEditing, TheWindowPaintsWhileItsExportIsMade)
+{
+    class PaintWatch : public QObject
+    {
+    public:
+        PaintWatch(QWidget &window, QString path) : m_window(window), m_path(std::move(path))
+        {
+            qApp->installEventFilter(this);
+        }
+        ~PaintWatch() override { qApp->removeEventFilter(this); }
+        bool beforeTheFileIsThere = false;
+
+    private:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const auto *widget = qobject_cast<QWidget *>(watched);
+            if (event->type() == QEvent::Paint && widget && widget->window() == &m_window)
+                beforeTheFileIsThere = beforeTheFileIsThere || !QFileInfo::exists(m_path);
+            return false;
+        }
+        QWidget &m_window;
+        const QString m_path;
+    };
+    for (const QString name : {"basket.xls", "basket.txt"}) {
+        SCOPED_TRACE(qPrintable(name));
+        const PaintWatch watch(window, folder.path(name));
+        dialogs.pickFile(folder.path(name));
+        list->ue_export();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"导出文件成功"});
+        EXPECT_TRUE(watch.beforeTheFileIsThere);
+    }
+}
+
 TEST_F(ListEditing, AttributeRowsStartWithTheOperatorAndTheDefinition)
 {
     context().gs_userid = "o'k";

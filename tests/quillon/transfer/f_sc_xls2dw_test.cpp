@@ -1,7 +1,10 @@
 #include "quillon/transfer/f_sc_xls2dw.h"
 
 #include "platform/data/definition.h"
+#include "platform/files/table_file.h"
 #include "platform/ui/data_view.h"
+#include "quillon/transfer/pub_w_process.h"
+#include "support/child_processes.h"
 #include "support/goods_list.h"
 #include "support/printers.h"
 #include "support/program_folder.h"
@@ -240,6 +243,34 @@ TEST_F(ExcelImport, aTextLosesTheBlanksAtItsEnds)
                          path);
     ASSERT_EQ(import(), 1);
     EXPECT_EQ(storedRow(list, 1), "1|全角　空格客户");
+// While a workbook is read, which its reader does in a child process, the progress window paints.
+TEST_F(ExcelImport, theProgressWindowPaintsWhileTheWorkbookIsRead)
+{
+    class PaintWatch : public QObject
+    {
+    public:
+        PaintWatch() { qApp->installEventFilter(this); }
+        ~PaintWatch() override { qApp->removeEventFilter(this); }
+        bool whileTheChildReads = false;
+
+    private:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && qobject_cast<pub_w_process *>(watched))
+                whileTheChildReads = whileTheChildReads || hasChildProcess();
+            return false;
+        }
+    };
+    files::Table sheet{{{"code", "编号"}}, {}};
+    for (int row = 1; row <= 200; ++row)
+        sheet.rows << ValueList{QString::number(row)};
+    ASSERT_TRUE(files::writeTable(path, sheet, files::Format::Xlsx));
+    ASSERT_FALSE(hasChildProcess());
+    const PaintWatch watch;
+    const int before = list.rowCount();
+    EXPECT_EQ(import(), 1);
+    EXPECT_EQ(list.rowCount(), before + 200);
+    EXPECT_TRUE(watch.whileTheChildReads);
 }
 
 TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)

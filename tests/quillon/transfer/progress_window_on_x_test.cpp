@@ -166,16 +166,40 @@ TEST(ProgressWindowOnX, comesUpAndStaysAboveTheWindowItServesUnderOpenbox)
     }
 }
 
-// Where it offers 取消, the progress window has the keyboard from the start, and Esc cancels.
-TEST(ProgressWindowOnX, takesTheKeyboardWhereItOffersCancelAndEscCancels)
+// Where it offers 取消, the progress window has the keyboard from the start, and keeps it through a click on
+// the window beneath, with a window manager and without one: Esc cancels, and so do Enter and space on 取消.
+TEST(ProgressWindowOnX, keepsTheKeyboardWhereItOffersCancelWhateverIsClickedBeneath)
 {
     const Road &road = roads[1];
     ASSERT_TRUE(road.cancellable);
-    const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
-    SideProgram side(road.name, display);
-    ASSERT_EQ(side.await("progress").size(), 5) << "the other side ended";
-    display.press("Escape");
-    EXPECT_EQ(side.await("cancelled"), QStringList{"cancelled"});
+    for (const auto desktop : {VirtualDisplay::Desktop::Bare, VirtualDisplay::Desktop::Openbox}) {
+        for (const bool clickedBeneath : {false, true}) {
+            for (const char *key : {"Escape", "Return", "space"}) {
+                SCOPED_TRACE(testing::Message()
+                             << (desktop == VirtualDisplay::Desktop::Bare ? "bare" : "openbox")
+                             << (clickedBeneath ? ", clicked beneath, " : ", ") << key);
+                const VirtualDisplay display(desktop);
+                SideProgram side(road.name, display);
+                const QStringList told = side.await("progress");
+                ASSERT_EQ(told.size(), 5) << "the other side ended";
+                if (clickedBeneath) {
+                    display.click(display.placeOf(told[2].toULongLong()).topLeft() + QPoint(30, 30));
+                    ASSERT_EQ(side.await("pressed"), (QStringList{"pressed", told[2]}));
+                    EXPECT_TRUE(VirtualDisplay::waitUntil([&] {
+                        return display.focusedWindow() == told[1].toULongLong();
+                    })) << "the keyboard is with "
+                        << display.focusedWindow();
+                    const QString folder = qEnvironmentVariable("TABREL_SHOTS");
+                    if (!folder.isEmpty() && key == std::string_view("Escape"))
+                        display.screen().save(
+                            QString("%1/progress_keeps_keyboard_%2.png")
+                                .arg(folder, desktop == VirtualDisplay::Desktop::Bare ? "bare" : "openbox"));
+                }
+                display.press(key);
+                EXPECT_EQ(side.await("cancelled"), QStringList{"cancelled"});
+            }
+        }
+    }
 }
 
 } // namespace

@@ -527,7 +527,8 @@ const SideProgram::Entry sendingOverTheMainWindow("sms sending over the main win
         if (progress && !std::exchange(told, true))
             std::cout << "progress " << progress->winId() << ' '
                       << progress->cb_cancel->geometry().center().x() << ' '
-                      << progress->cb_cancel->geometry().center().y() << std::endl;
+                      << progress->cb_cancel->geometry().center().y() << ' '
+                      << windows::find("w_post_phonemsg")->winId() << std::endl;
     };
     QStringList numbers;
     for (qint64 number = 13900000000; numbers.size() < 1000; ++number)
@@ -588,7 +589,7 @@ TEST(SmsOnX, theProgressComesUpAboveTheSendingWindowUnderOpenboxAndItsCancelStop
     const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
     SideProgram side("sms sending over the main window", display);
     const QStringList told = side.await("progress");
-    ASSERT_EQ(told.size(), 4) << "the other side ended";
+    ASSERT_EQ(told.size(), 5) << "the other side ended";
     const quint64 progress = told[1].toULongLong();
     EXPECT_TRUE(display.comesOnTop(progress))
         << "stacked from the bottom up: " << testing::PrintToString(display.stackingOrder());
@@ -596,6 +597,22 @@ TEST(SmsOnX, theProgressComesUpAboveTheSendingWindowUnderOpenboxAndItsCancelStop
         display.screen().save(folder + "/sms_progress_on_x.png");
     display.click(display.placeOf(progress).topLeft() + QPoint(told[2].toInt(), told[3].toInt()));
     EXPECT_EQ(side.await("ended"), (QStringList{"ended", "cancelled"}));
+}
+
+// The clerk clicks the sending window, which takes no click meanwhile, and then presses Esc: the sending
+// stops all the same, with a window manager and without one.
+TEST(SmsOnX, escAfterAClickOnTheSendingWindowStopsTheSending)
+{
+    for (const auto desktop : {VirtualDisplay::Desktop::Bare, VirtualDisplay::Desktop::Openbox}) {
+        SCOPED_TRACE(desktop == VirtualDisplay::Desktop::Bare ? "bare" : "openbox");
+        const VirtualDisplay display(desktop);
+        SideProgram side("sms sending over the main window", display);
+        const QStringList told = side.await("progress");
+        ASSERT_EQ(told.size(), 5) << "the other side ended";
+        display.click(display.placeOf(told[4].toULongLong()).topLeft() + QPoint(30, 30));
+        display.press("Escape");
+        EXPECT_EQ(side.await("ended"), (QStringList{"ended", "cancelled"}));
+    }
 }
 
 } // namespace
