@@ -243,6 +243,8 @@ TEST_F(ExcelImport, aTextLosesTheBlanksAtItsEnds)
                          path);
     ASSERT_EQ(import(), 1);
     EXPECT_EQ(storedRow(list, 1), "1|全角　空格客户");
+}
+
 // While a workbook is read, which its reader does in a child process, the progress window paints.
 TEST_F(ExcelImport, theProgressWindowPaintsWhileTheWorkbookIsRead)
 {
