@@ -35,7 +35,11 @@ std::optional<QString> PasswordDialog::objection() const
 {
     const QString wanted = dw_pwdmodify->text(1, "pwd_new");
     const QString repeated = dw_pwdmodify->text(1, "pwd_repeat");
-    if (!isPresentPassword(dw_pwdmodify->text(1, "pwd_old")))
+    // A password that cannot be read is no wrong one.
+    const std::optional<bool> present = isPresentPassword(dw_pwdmodify->text(1, "pwd_old"));
+    if (!present)
+        return "无法核对原口令：" + sqlca().error().text;
+    if (!*present)
         return "原口令不对，请重新输入!";
     if (f_str_isnull(wanted) || f_str_isnull(repeated))
         return "新口令不得为空!";

@@ -17,7 +17,8 @@ public:
 protected:
     PasswordDialog(const QString &form, const QString &user);
 
-    virtual bool isPresentPassword(const QString &typed) const = 0;
+    // Null when the stored one cannot be read: sqlca().error() says why.
+    virtual std::optional<bool> isPresentPassword(const QString &typed) const = 0;
     // Without committing.
     [[nodiscard]] virtual bool writePassword(const QString &typed) const = 0;
 

@@ -8,11 +8,15 @@ REGISTER_WINDOW(w_pwdmodify);
 
 w_pwdmodify::w_pwdmodify() : PasswordDialog("d_pwdmodify", context().gs_userid) {}
 
-bool w_pwdmodify::isPresentPassword(const QString &typed) const
+std::optional<bool> w_pwdmodify::isPresentPassword(const QString &typed) const
 {
+    if (f_str_isnull(typed))
+        return false;
     const SingleRow stored =
         sqlca().selectRow("select pwd from bas_operators where code_operator = ?", {context().gs_userid});
-    if (f_str_isnull(typed) || !stored.ok())
+    if (stored.failed())
+        return std::nullopt;
+    if (stored.noRow())
         return false;
     const bool hasNoPassword = stored[0].isNull();
     return hasNoPassword || isOperatorPassword(typed, stored[0].toText());

@@ -9,11 +9,15 @@ REGISTER_WINDOW(w_pwdmodify_acc);
 
 w_pwdmodify_acc::w_pwdmodify_acc() : PasswordDialog("d_pwdmodify_acc", context().gs_account) {}
 
-bool w_pwdmodify_acc::isPresentPassword(const QString &typed) const
+std::optional<bool> w_pwdmodify_acc::isPresentPassword(const QString &typed) const
 {
     const Value stored = installation::storedAccountPassword(typed);
-    return !f_str_isnull(stored) &&
-           RowStore("d_user_check", &sqlca()).retrieve({context().gs_account, stored}) > 0;
+    if (f_str_isnull(stored))
+        return false;
+    const int found = RowStore("d_user_check", &sqlca()).retrieve({context().gs_account, stored});
+    if (found < 0)
+        return std::nullopt;
+    return found > 0;
 }
 
 bool w_pwdmodify_acc::writePassword(const QString &typed) const

@@ -11,6 +11,6 @@ public:
     w_pwdmodify_acc();
 
 protected:
-    bool isPresentPassword(const QString &typed) const override;
+    std::optional<bool> isPresentPassword(const QString &typed) const override;
     bool writePassword(const QString &typed) const override;
 };

@@ -80,4 +80,22 @@ TEST_F(OperatorPassword, aFailedWriteIsNoSuccess)
     EXPECT_EQ(change("683\nnew\nnew"), "口令修改失败!");
 }
 
+// A stored password that cannot be read, as with the server gone, is no wrong one.
+TEST_F(OperatorPassword, aPasswordThatCannotBeReadIsNotCalledWrong)
+{
+    const Value before = stored();
+    inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
+        type("683\nnew\nnew");
+        run("rename table bas_operators to bas_operators_away");
+        clickButton(&window, "确定");
+        run("rename table bas_operators_away to bas_operators");
+        EXPECT_TRUE(window.isOpen());
+        clickButton(&window, "取消");
+    });
+    windows::open("w_pwdmodify");
+    const QString told = dialogs.takeTexts().join('|');
+    EXPECT_TRUE(told.startsWith("无法核对原口令：")) << qPrintable(told);
+    EXPECT_EQ(stored(), before);
+}
+
 } // namespace

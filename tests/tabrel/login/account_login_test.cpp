@@ -169,7 +169,7 @@ TEST_F(AccountLogin, theSignInMakesTheCentralTableOfTokensWhereItMay)
 TEST_F(AccountLogin, aPasswordThatCannotBeEncipheredIsNotStored)
 {
     struct PastTheOldPassword : w_pwdmodify_acc {
-        bool isPresentPassword(const QString &) const override { return true; }
+        std::optional<bool> isPresentPassword(const QString &) const override { return true; }
     };
     login([](auto &window) { enter(window, "admin", "683"); });
     const Value before = central.value("select pwd from user_tbl");
