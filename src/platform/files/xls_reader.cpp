@@ -113,9 +113,33 @@ private:
     qint64 m_at = 0;
 };
 
-// Kinds of a formula's result that is no number; a text (0) follows in its own record, an error (2) is none.
-constexpr quint8 formulaFlag = 1;
+// Kinds of a formula's result that is no number; a text (0) follows in its own record.
+constexpr quint8 formulaBoolean = 1;
+constexpr quint8 formulaError = 2;
 constexpr quint8 formulaEmptyText = 3;
+
+// What a spreadsheet shows for the code of an error value.
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    default:
+        return QString("#%1").arg(code, 2, 16, QChar('0'));
+    }
+}
 
 // A text of a record that lies within it.
 QString textAt(QByteArrayView body, qint64 at)
@@ -245,8 +269,10 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             rows.set(get<quint16>(body, 0), get<quint16>(body, 2), textAt(body, 6));
             break;
         case Biff::BoolErr:
-            if (get<quint8>(body, 7) == 0)
-                rows.set(get<quint16>(body, 0), get<quint16>(body, 2), qint64(get<quint8>(body, 6)));
+            if (get<quint8>(body, 7) != 0)
+                rows.refuseError(get<quint16>(body, 0), get<quint16>(body, 2),
+                                 errorText(get<quint8>(body, 6)));
+            rows.set(get<quint16>(body, 0), get<quint16>(body, 2), booleanText(get<quint8>(body, 6) != 0));
             break;
         case Biff::Formula:
             row = get<quint16>(body, 0);
@@ -254,8 +280,10 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             // A result that is no number is marked in the top bytes of the double, its kind in the lowest.
             if (get<quint16>(body, 12) != 0xFFFF)
                 rows.set(row, column, number(get<quint16>(body, 4), get<double>(body, 6)));
-            else if (const quint8 kind = get<quint8>(body, 6); kind == formulaFlag)
-                rows.set(row, column, qint64(get<quint8>(body, 8)));
+            else if (const quint8 kind = get<quint8>(body, 6); kind == formulaBoolean)
+                rows.set(row, column, booleanText(get<quint8>(body, 8) != 0));
+            else if (kind == formulaError)
+                rows.refuseError(row, column, errorText(get<quint8>(body, 8)));
             else if (kind == formulaEmptyText)
                 rows.set(row, column, QString());
             break;
