@@ -143,8 +143,11 @@ public:
         m_name = findChild<QLineEdit *>("fileNameEdit");
         if (const auto *buttons = findChild<QDialogButtonBox *>("buttonBox"))
             m_accept = buttons->button(mode == Mode::Open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
-        if (m_accept)
-            m_accept->installEventFilter(this);
+        if (!m_name || !m_accept)
+            return;
+        // After the dialog's own handler, which may leave it disabled as it was.
+        connect(m_name, &QLineEdit::textChanged, this, [this] { keepLive(); });
+        m_accept->installEventFilter(this);
     }
 
     const QString &chosen() const { return m_chosen; }
@@ -187,13 +190,18 @@ protected:
     // user without a reason; here every typed name is taken, or refused with one.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_accept && event->type() == QEvent::EnabledChange && !m_accept->isEnabled() &&
-            m_name && !m_name->text().isEmpty())
-            m_accept->setEnabled(true);
+        if (watched == m_accept && event->type() == QEvent::EnabledChange)
+            keepLive();
         return QFileDialog::eventFilter(watched, event);
     }
 
 private:
+    void keepLive()
+    {
+        if (!m_accept->isEnabled() && !m_name->text().isEmpty())
+            m_accept->setEnabled(true);
+    }
+
     QString expanded(const QString &typed) const
     {
         if (typed == "~" || typed.startsWith("~/"))

@@ -108,6 +108,7 @@ TEST(RealDialogs, TheTypedNameIsTheFileChosenOrIsRefusedWithWhy)
         inNextModal<QFileDialog>([&](QFileDialog &dialog) {
             focus(dialog.findChild<QLineEdit *>("fileNameEdit"));
             press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_Backspace);
             type(test.typed);
             if (test.refusal.isEmpty())
                 return press(Qt::Key_Return);
