@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace paths {
 
 namespace {
@@ -39,6 +41,29 @@ bool finish(QSaveFile &file, const QByteArray &content)
     return file.write(content) == content.size() && file.flush() && file.commit();
 }
 
+// The cause in the user's words; the error number is the one that the failed call left.
+QString failureOf(const QSaveFile &file, int number)
+{
+    if (QFileInfo(file.fileName()).isDir())
+        return "已有同名的文件夹";
+    if (file.error() == QFileDevice::ResourceError || number == ENOSPC || number == EDQUOT)
+        return "磁盘已满";
+    switch (number) {
+    case ENAMETOOLONG:
+        return "文件名太长";
+    case EACCES:
+    case EPERM:
+        return "没有在这个文件夹中写入的权限";
+    case EROFS:
+        return "磁盘是只读的";
+    case ENOENT:
+    case ENOTDIR:
+        return "文件夹不存在";
+    default:
+        return file.errorString();
+    }
+}
+
 } // namespace
 
 QString programFolder()
@@ -69,10 +94,12 @@ std::optional<QByteArray> readFile(const QString &path)
 bool writeFile(const QString &path, const QByteArray &content, QString *error)
 {
     QSaveFile file(path);
+    errno = 0;
     if (file.open(QIODevice::WriteOnly) && finish(file, content))
         return true;
+    const int number = errno;
     if (error)
-        *error = file.errorString();
+        *error = failureOf(file, number);
     return false;
 }
 

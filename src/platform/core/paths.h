@@ -17,7 +17,8 @@ void setProgramFolder(const QString &folder);
 QString resolve(const QString &name);
 
 std::optional<QByteArray> readFile(const QString &path);
-// Through a temporary file and a rename, so that a failure leaves an existing file intact.
+// Through a temporary file and a rename, so that a failure leaves an existing file intact. The error is
+// the cause in the user's words ("磁盘已满"), without the file's name.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &content, QString *error = nullptr);
 // The same with mode 0600, for a file that holds passwords.
 [[nodiscard]] bool writePrivateFile(const QString &path, const QByteArray &content);

@@ -2,6 +2,8 @@
 
 #include "platform/expr/parser.h"
 
+#include <algorithm>
+
 namespace {
 
 // Computed fields evaluate each other through their source. This stops a circle, and a chain so long that
@@ -34,6 +36,20 @@ std::nullopt_t report(const Expression::Error &mistake, Expression::Error *error
     if (error)
         *error = mistake;
     return std::nullopt;
+}
+
+// What a user sees as characters: an emoji is one, not two.
+qsizetype characterCount(QStringView text)
+{
+    return text.toUcs4().size();
+}
+
+QString firstCharacters(const QString &text, qsizetype count)
+{
+    qsizetype at = 0;
+    for (; at < text.size() && count > 0; --count)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    return text.left(at);
 }
 
 bool acceptDescending(expr::Parser &parser)
@@ -92,6 +108,20 @@ bool Expression::matches(const ExpressionSource &source, int row) const
 std::optional<int> Expression::bareField() const
 {
     return m_root ? m_root->fieldHandle() : std::nullopt;
+}
+
+QString Expression::Error::located(const QString &text) const
+{
+    constexpr qsizetype shown = 10;
+    const qsizetype at = std::clamp<qsizetype>(position - 1, 0, text.size());
+    const QString rest = text.mid(at).trimmed();
+    if (rest.isEmpty())
+        return message + "（在末尾）";
+    const QString start = firstCharacters(rest, shown);
+    const QString quoted = start.size() < rest.size() ? start + "…" : rest;
+    return message + QString("（在第 %1 个字符：“%2”）")
+                         .arg(characterCount(QStringView(text).left(at)) + 1)
+                         .arg(quoted);
 }
 
 QList<TextSearch> Expression::textSearches() const

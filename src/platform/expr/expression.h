@@ -66,7 +66,11 @@ class Expression
 public:
     struct Error {
         QString message;
-        int position = 0; // counts from 1
+        int position = 0; // counts from 1, in UTF-16 units of the text
+
+        // The message and where the text went wrong, for the user: "缺少 )（在第 9 个字符：“* 2”）", or
+        // "（在末尾）" when the text ended too soon.
+        QString located(const QString &text) const;
     };
 
     static std::optional<Expression> compile(const QString &text, const ExpressionSource &source,

@@ -6,17 +6,23 @@
 #include "platform/ui/look.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
+
+#include <climits>
+#include <unistd.h>
 
 namespace dialogs {
 
 namespace {
 
-using FileMode = Service::FileMode;
+using Mode = Service::FileMode;
 
 struct Choice {
     Answer answer;
@@ -99,6 +105,125 @@ void propose(QFileDialog &dialog, const QString &path)
     dialog.selectFile(proposed.fileName());
 }
 
+qsizetype longestName(const QString &folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
+}
+
+// Blanks at either end and characters that show nothing make a name that is not the one the user sees.
+std::optional<QString> unfitName(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return "请输入文件名";
+    if (typed.front().isSpace() || typed.back().isSpace())
+        return QString("文件名“%1”的开头或结尾有空格，请去掉").arg(typed);
+    const bool hidden = std::ranges::any_of(typed, [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+    if (hidden)
+        return "文件名中不能有控制字符或看不见的字符";
+    return std::nullopt;
+}
+
+// Qt's own dialog reads double quotes in the typed name as a list of files and keeps the first, which is
+// then written under a name that nobody typed. Here the typed text is the one name, relative to the folder
+// shown; a name that cannot be that file is refused with the reason, and the dialog stays open.
+class FileDialog : public QFileDialog
+{
+public:
+    FileDialog(QWidget *owner, const QString &title, Mode mode) : QFileDialog(owner, title), m_mode(mode)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        if (mode == Mode::Open) {
+            setFileMode(QFileDialog::ExistingFile);
+        } else {
+            setAcceptMode(QFileDialog::AcceptSave);
+        }
+        m_name = findChild<QLineEdit *>("fileNameEdit");
+        if (const auto *buttons = findChild<QDialogButtonBox *>("buttonBox"))
+            m_accept = buttons->button(mode == Mode::Open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        if (!m_name || !m_accept)
+            return;
+        // After the dialog's own handler, which may leave it disabled as it was.
+        connect(m_name, &QLineEdit::textChanged, this, [this] { keepLive(); });
+        m_accept->installEventFilter(this);
+    }
+
+    const QString &chosen() const { return m_chosen; }
+
+    void accept() override
+    {
+        const QString typed = m_name ? m_name->text() : QString();
+        if (typed.isEmpty())
+            return openSelectedFolder();
+        if (const std::optional<QString> unfit = unfitName(typed))
+            return refuse(*unfit);
+        QString path = QDir::cleanPath(expanded(typed));
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            m_name->clear();
+            return;
+        }
+        if (typed.endsWith('/'))
+            return refuse("没有文件夹 " + path);
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains('.'))
+            path += '.' + defaultSuffix();
+        const QFileInfo file(path);
+        if (file.isDir())
+            return refuse(path + " 是一个文件夹");
+        if (!file.dir().exists())
+            return refuse("没有文件夹 " + file.path());
+        if (const qsizetype longest = longestName(file.path()); file.fileName().toUtf8().size() > longest)
+            return refuse(QString("文件名太长：最多 %1 个字节，一个汉字占 3 个").arg(longest));
+        if (m_mode == Mode::Open && !file.isFile())
+            return refuse("找不到文件 " + path);
+        if (m_mode == Mode::Save && file.exists() &&
+            !confirm("提示", file.fileName() + " 已存在。\n要替换它吗？", 2))
+            return;
+        m_chosen = path;
+        QDialog::accept();
+    }
+
+protected:
+    // The dialog disables its button for a name that it would not take as one file, which would leave the
+    // user without a reason; here every typed name is taken, or refused with one.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_accept && event->type() == QEvent::EnabledChange)
+            keepLive();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    void keepLive()
+    {
+        if (!m_accept->isEnabled() && !m_name->text().isEmpty())
+            m_accept->setEnabled(true);
+    }
+
+    QString expanded(const QString &typed) const
+    {
+        if (typed == "~" || typed.startsWith("~/"))
+            return QDir::homePath() + typed.mid(1);
+        return directory().absoluteFilePath(typed);
+    }
+
+    void openSelectedFolder()
+    {
+        const QStringList selected = selectedFiles();
+        if (!selected.isEmpty() && QFileInfo(selected.first()).isDir())
+            setDirectory(selected.first());
+    }
+
+    void refuse(const QString &reason) { dialogs::message("提示", reason, Icon::Warning); }
+
+    Mode m_mode;
+    QLineEdit *m_name = nullptr;
+    QPushButton *m_accept = nullptr;
+    QString m_chosen;
+};
+
 class RealDialogs : public Service
 {
 public:
@@ -119,28 +244,23 @@ public:
         return chosen == offered.end() ? offered.last().answer : chosen->answer;
     }
 
-    std::optional<QString> chooseFile(FileMode mode, const FileRequest &request) override
+    std::optional<QString> chooseFile(Mode mode, const FileRequest &request) override
     {
-        QFileDialog dialog(owner(), request.title);
-        if (mode == FileMode::Open) {
-            dialog.setFileMode(QFileDialog::ExistingFile);
-        } else {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-        }
+        FileDialog dialog(owner(), request.title, mode);
         const QStringList filters = nameFilters(request);
         if (!filters.isEmpty())
             dialog.setNameFilters(filters);
         // The dialog adds the extension itself, so that it asks about the file that is really replaced.
-        if (mode == FileMode::Save) {
+        if (mode == Mode::Save) {
             dialog.setDefaultSuffix(extensionFor(request, 0));
             QObject::connect(&dialog, &QFileDialog::filterSelected, [&](const QString &filter) {
                 dialog.setDefaultSuffix(extensionFor(request, filters.indexOf(filter)));
             });
         }
         propose(dialog, request.path);
-        if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (run(dialog) != QDialog::Accepted || dialog.chosen().isEmpty())
             return std::nullopt;
-        return dialog.selectedFiles().first();
+        return dialog.chosen();
     }
 
 private:
@@ -175,12 +295,12 @@ bool confirm(const QString &title, const QString &text, int defaultButton)
 
 std::optional<QString> openFile(const FileRequest &request)
 {
-    return current->chooseFile(FileMode::Open, request);
+    return current->chooseFile(Mode::Open, request);
 }
 
 std::optional<QString> saveFile(const FileRequest &request)
 {
-    return current->chooseFile(FileMode::Save, request);
+    return current->chooseFile(Mode::Save, request);
 }
 
 void setService(Service *service)

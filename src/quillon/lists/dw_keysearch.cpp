@@ -128,7 +128,9 @@ void dw_keysearch::of_export()
 {
     list_export::run(*this, {{{"Excel文件", "*.xls"}, {"可导入的文本文件(*.txt)", "*.txt"}},
                              list_export::Html::BecomesXls,
-                             [this](const QString &path) { return uf_save_dw_as_excel(*this, path) == 1; }});
+                             [this](const QString &path, QString *error) {
+                                 return uf_save_dw_as_excel(*this, path, error) == 1;
+                             }});
 }
 
 #include "moc_dw_keysearch.cpp"

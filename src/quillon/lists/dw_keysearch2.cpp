@@ -162,7 +162,9 @@ void dw_keysearch2::of_export()
                               {"可导入的文本文件(*.txt)", "*.txt"},
                               {"可导入的XML文件(*.xml)", "*.xml"}},
                              list_export::Html::GetsXlsCopy,
-                             [this](const QString &path) { return list_export::writeAsShown(*this, path); }});
+                             [this](const QString &path, QString *error) {
+                                 return list_export::writeAsShown(*this, path, error);
+                             }});
 }
 
 #include "moc_dw_keysearch2.cpp"

@@ -75,22 +75,23 @@ void run(DataView &list, const Style &style)
         return;
     }
     const std::optional<files::Format> format = textFormatOf(*path);
+    QString cause;
     const bool written = [&] {
         const WaitPointer busy;
         // The file dialog leaves the screen at once, and the window paints while the file is made.
         paintWhileBusy(list.window());
         const waiting::Meanwhile painted(&servePaintWhileBusy);
         if (!format)
-            return style.writeWorkbook(*path);
+            return style.writeWorkbook(*path, &cause);
         return files::saveStore(list, *path, *format,
-                                {.headings = false, .encoding = encodings::Encoding::Utf16Le});
+                                {.headings = false, .encoding = encodings::Encoding::Utf16Le}, &cause);
     }();
     if (written && format == files::Format::Html)
         copyToXls(*path, style.html);
-    report(written);
+    report(written, *path, cause);
 }
 
-bool writeAsShown(const RowStore &list, const QString &path)
+bool writeAsShown(const RowStore &list, const QString &path, QString *error)
 {
     // One row for each column of the workbook, which its order and its width come from.
     RowStore columns("d_sys_forexport");
@@ -110,8 +111,11 @@ bool writeAsShown(const RowStore &list, const QString &path)
         columns.setItem(row, "title", heading->text);
         columns.setItem(row, "len_max", qint64(longest));
     }
-    if (columns.rowCount() == 0)
+    if (columns.rowCount() == 0) {
+        if (error)
+            *error = "没有带标题的列可以导出";
         return false;
+    }
     columns.applySort();
     QList<const Element *> elements;
     for (int row = 1; row <= columns.rowCount(); ++row)
@@ -119,12 +123,17 @@ bool writeAsShown(const RowStore &list, const QString &path)
     files::Table table = files::shownTable(list, elements, files::Cells::AsText);
     for (int row = 1; row <= columns.rowCount(); ++row)
         table.fields[row - 1].width = double(columns.integer(row, "len_max"));
-    return files::writeTable(path, table, files::Format::Xls);
+    return files::writeTable(path, table, files::Format::Xls, {}, error);
 }
 
-void report(bool succeeded)
+void report(bool succeeded, const QString &path, const QString &cause)
 {
-    dialogs::message(title, succeeded ? "导出文件成功" : "导出文件失败");
+    if (succeeded)
+        dialogs::message(title, "导出文件成功");
+    else if (cause.isEmpty())
+        dialogs::message(title, "导出文件失败");
+    else
+        dialogs::message(title, QString("导出文件失败：%1\n%2").arg(path, cause));
 }
 
 } // namespace list_export

@@ -16,13 +16,15 @@ enum class Html { BecomesXls, GetsXlsCopy };
 struct Style {
     QList<dialogs::FileType> types;
     Html html;
-    std::function<bool(const QString &)> writeWorkbook; // for any ending but txt, xml and htm
+    // For any ending but txt, xml and htm; a failure gives its cause.
+    std::function<bool(const QString &path, QString *error)> writeWorkbook;
 };
 
 // Asks for the file, writes it and tells the outcome.
 void run(DataView &list, const Style &style);
 // A workbook of the texts that the list shows in those columns and computed fields that have a heading.
-bool writeAsShown(const RowStore &list, const QString &path);
-void report(bool succeeded);
+bool writeAsShown(const RowStore &list, const QString &path, QString *error = nullptr);
+// A failure names the file and its cause.
+void report(bool succeeded, const QString &path = {}, const QString &cause = {});
 
 } // namespace list_export

@@ -25,10 +25,13 @@ Format formatFor(const QString &path)
 
 } // namespace
 
-int uf_save_dw_as_excel(const RowStore &list, const QString &path)
+int uf_save_dw_as_excel(const RowStore &list, const QString &path, QString *error)
 {
     const auto elements = files::shownElements(list);
-    return !elements.isEmpty() && files::writeTable(path, files::shownTable(list, elements), formatFor(path))
-               ? 1
-               : -1;
+    if (elements.isEmpty()) {
+        if (error)
+            *error = "没有显示的列可以导出";
+        return -1;
+    }
+    return files::writeTable(path, files::shownTable(list, elements), formatFor(path), {}, error) ? 1 : -1;
 }

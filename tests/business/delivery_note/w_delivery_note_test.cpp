@@ -1085,6 +1085,44 @@ TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
     EXPECT_EQ(note->dw_detail->object("line_no")->x, 0);
 }
 
+// A formula that reaches its own column would leave it empty under 保存成功: it is refused where it is set,
+// with its loop, at once or through a second column. One stored before is left out when the lines are laid
+// out, and the amount is typed.
+TEST_F(DeliveryNoteLayout, AFormulaThatReachesItsOwnColumnIsRefused)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"je", "je + quantity"}, "计算公式不能用到它自己的列：金额 → 金额"},
+        {{"je", "quantity * price", "price", "je / quantity"},
+         "计算公式不能用到它自己的列：单价 → 金额 → 单价"},
+        {{"je", "quantity *"}, "计算公式有误：缺少数值、文字或列名（在末尾）"},
+        {{"je", "quantity * prise"}, "计算公式有误：没有列 prise（在第 12 个字符：“prise”）"},
+    };
+    widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
+        DataView &columns = *dialog.dw_1;
+        for (const auto &[formulas, refusal] : cases) {
+            for (qsizetype at = 0; at < formulas.size(); at += 2)
+                columns.setItem(columns.findValue("col_en", formulas[at]), "dddw_disp", formulas[at + 1]);
+            widgets::press(Qt::Key_O, Qt::AltModifier);
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{refusal});
+            columns.setItem(columns.findValue("col_en", "price"), "dddw_disp", {});
+        }
+        widgets::press(Qt::Key_Escape);
+    });
+    note->ue_setcolumn();
+    EXPECT_EQ(value("select dddw_disp from columnset_tbl where bill_xh = 2021110 and col_en = 'je'"),
+              "quantity * price");
+
+    run("update columnset_tbl set dddw_disp = 'je + quantity' where bill_xh = 2021110 and col_en = 'je'");
+    reopen();
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"这些计算公式用到了它自己的列，没有使用，请在“栏目和公式”中改正：\n金额 → 金额"});
+    delivery_notes::fill(*note, "甲", 1);
+    note->dw_detail->setItem(1, "je", 7);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(stored(), "0001:甲:产品1=7.00");
+}
+
 // What a formula gives is held to its column as what is typed is: the save names the line, the column and its
 // limit, stores nothing and keeps the edits.
 TEST_F(DeliveryNoteLayout, AFormulaTextTooLongForItsColumnStopsTheSave)

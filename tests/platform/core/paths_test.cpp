@@ -4,6 +4,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 TEST(Paths, ResolveFindsFilesWrittenTheOldWay)
@@ -16,13 +19,38 @@ TEST(Paths, ResolveFindsFilesWrittenTheOldWay)
     EXPECT_EQ(paths::resolve(folder.path() + "\\PIC\\New\\a.txt"), folder.path("Pic/New/a.txt"));
 }
 
-TEST(Paths, FailuresAreReported)
+TEST(Paths, AFailedWriteGivesItsCause)
 {
     const TempProgramFolder folder;
-    QString error;
-    EXPECT_FALSE(paths::writeFile(folder.path("missing/a.txt"), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("目录"));
+    const std::pair<QString, QString> cases[] = {
+        {folder.path("missing/a.txt"), "文件夹不存在"},
+        {folder.path(QString(86, u'长')), "文件名太长"},
+        {folder.path("目录"), "已有同名的文件夹"},
+    };
+    for (const auto &[path, cause] : cases) {
+        QString error;
+        EXPECT_FALSE(paths::writeFile(path, "x", &error));
+        EXPECT_EQ(error, cause) << qPrintable(path);
+    }
     EXPECT_FALSE(paths::readFile(folder.path()));
+}
+
+// Run as nobody, since no folder keeps root out.
+TEST(Paths, AFolderWithoutWriteRightsIsTheCause)
+{
+    const TempProgramFolder folder;
+    const auto asNobody = [&] {
+        if (!QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner) ||
+            (geteuid() == 0 && setuid(65534) != 0))
+            std::_Exit(2);
+        QString error;
+        const bool written = paths::writeFile(folder.path("a.txt"), "x", &error);
+        std::fputs(error.toUtf8().constData(), stderr);
+        std::_Exit(written ? 1 : 0);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(asNobody(), testing::ExitedWithCode(0), "没有在这个文件夹中写入的权限");
 }
 
 } // namespace

@@ -186,6 +186,18 @@ TEST(Expressions, MistakesHaveAPosition)
            {"qty not 3", "error at 9"},
            {"sum(qty for group 0)", "error at 19"},
            {"case(qty else 1)", "error at 10"}});
+
+    const TableSource source;
+    const std::pair<QString, QString> shownToTheUser[] = {
+        {"qty +  ", "缺少数值、文字或列名（在末尾）"},
+        {"'😀' + nothing", "没有列 nothing（在第 7 个字符：“nothing”）"},
+        {"qty 3 + 4 + 5 + 6", "表达式后有多余的内容（在第 5 个字符：“3 + 4 + 5 …”）"},
+    };
+    for (const auto &[text, shown] : shownToTheUser) {
+        Expression::Error error;
+        EXPECT_FALSE(Expression::compile(text, source, {}, &error));
+        EXPECT_EQ(error.located(text), shown);
+    }
 }
 
 TEST(Expressions, LongChainsWorkAndDeepNestingIsRefused)

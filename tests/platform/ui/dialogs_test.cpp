@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -69,6 +70,62 @@ TEST(RealDialogs, SavingAddsTheChosenTypesExtensionAndAsksBeforeReplacingThatFil
 
     inNextModal([](QWidget &) { press(Qt::Key_Escape); });
     EXPECT_EQ(openFile(request), std::nullopt);
+}
+
+// The name typed is the one file, taken in the folder shown, or it is refused with the reason and the
+// dialog stays open. Qt's own reading would take quoted parts as a list of files and keep the first.
+TEST(RealDialogs, TheTypedNameIsTheFileChosenOrIsRefusedWithWhy)
+{
+    const TempProgramFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("导出/下层"));
+    for (const QString name : {"ab\"cd.txt", "ab", "q.xls"})
+        ASSERT_TRUE(paths::writeFile(folder.path("导出/" + name), "x"));
+    const QString shown = folder.path("导出") + '/';
+    constexpr auto save = Service::FileMode::Save, open = Service::FileMode::Open;
+    const struct {
+        Service::FileMode mode;
+        QString typed;
+        QString chosen;  // or
+        QString refusal; // the start of the reason
+    } cases[] = {
+        {save, "ab\"cd.xls", shown + "ab\"cd.xls", {}},
+        {save, "-n \"q\" 'x' a.xls", shown + "-n \"q\" 'x' a.xls", {}},
+        {save, "a  b", shown + "a  b.xls", {}},
+        {save, "送货单", shown + "送货单.xls", {}},
+        {save, "../上级.xls", folder.path("上级.xls"), {}},
+        {save, "下层/../下层/甲.xls", shown + "下层/甲.xls", {}},
+        {save, " a.xls", {}, "文件名“ a.xls”的开头或结尾有空格"},
+        {save, "   ", {}, "请输入文件名"},
+        {save, "没有/a.xls", {}, "没有文件夹 " + shown + "没有"},
+        {save, QString(90, u'长'), {}, "文件名太长"},
+        {open, "ab\"cd.txt", shown + "ab\"cd.txt", {}},
+        {open, "\"ab\" cd.txt", {}, "找不到文件 " + shown + "\"ab\" cd.txt"},
+        {open, "没有.txt", {}, "找不到文件 " + shown + "没有.txt"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.typed.toStdString());
+        QString said;
+        inNextModal<QFileDialog>([&](QFileDialog &dialog) {
+            focus(dialog.findChild<QLineEdit *>("fileNameEdit"));
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_Backspace);
+            type(test.typed);
+            if (test.refusal.isEmpty())
+                return press(Qt::Key_Return);
+            inNextModal<QMessageBox>([&](QMessageBox &box) {
+                said = box.text();
+                screenshot(&box, "file_name_refused");
+                press(Qt::Key_Return);
+            });
+            press(Qt::Key_Return);
+            EXPECT_TRUE(dialog.isVisible());
+            press(Qt::Key_Escape);
+        });
+        const FileRequest request{"选择文件", shown + "清单", {{"Excel文件 (*.xls)", "*.xls"}}, "xls"};
+        const std::optional<QString> chosen = test.mode == save ? saveFile(request) : openFile(request);
+        EXPECT_EQ(chosen, test.refusal.isEmpty() ? std::optional(test.chosen) : std::nullopt);
+        EXPECT_TRUE(said.startsWith(test.refusal)) << qPrintable(said);
+    }
 }
 
 TEST(RealDesktop, AProgramGetsItsArgumentsWithoutAShell)

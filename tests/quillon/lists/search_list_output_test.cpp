@@ -141,10 +141,20 @@ TEST_F(ListOutput, ExportsByTheEndingOfTheName)
 
     EXPECT_EQ(exportTo("a.xls"), QStringList{"导出文件成功"});
     EXPECT_EQ(spreadsheets::rowsOf(folder.path("a.xls")).size(), 4);
-    EXPECT_EQ(exportTo("missing/a.xml"), QStringList{"导出文件失败"});
     list->clear();
     list->ue_export();
-    EXPECT_EQ(dialogs.fileRequests.size(), 3);
+    EXPECT_EQ(dialogs.fileRequests.size(), 2);
+}
+
+// Both the workbook and the text road name the file and the cause that the write met.
+TEST_F(ListOutput, AFailedExportNamesTheFileAndWhy)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"missing/a.xml", "文件夹不存在"},
+        {QString(90, u'长') + ".xls", "文件名太长"},
+    };
+    for (const auto &[name, cause] : cases)
+        EXPECT_EQ(exportTo(name), QStringList{"导出文件失败：" + folder.path(name) + '\n' + cause});
 }
 
 TEST_F(ListOutput, AnHtmlExportIsNeverLost)
@@ -173,7 +183,8 @@ TEST_F(ListOutput, ExportsWhatIsShown)
               (QStringList{"'数量'|'名称'|'标签'", "'5'|'AP'|\"Apple's\""}));
     useForm();
     list->of_export_wyswyg(folder.path("empty.xls"));
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"导出文件成功", "导出文件失败"}));
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"导出文件成功", "导出文件失败：" + folder.path("empty.xls") +
+                                                                    "\n没有带标题的列可以导出"}));
     EXPECT_EQ(content("empty.xls"), "none");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
+#include "quillon/sheets/document/line_formulas.h"
 #include "quillon/sheets/lookup/column_tags.h"
 #include "quillon/util/string_functions.h"
 
@@ -27,12 +28,34 @@ ListLayout::Loaded LineLayout::load(int kind)
     for (const QString &column : std::exchange(m_formulaColumns, {}))
         m_lines.removeObject(formulaField(column));
     m_auxiliaryColumns.clear();
+    const QStringList refused = formulasOnLoops();
     for (int row = 1; row <= rows().rowCount(); ++row)
-        takeRow(row);
+        takeRow(row, refused);
     return loaded;
 }
 
-void LineLayout::takeRow(int row)
+// Layouts stored before formulas were checked for loops, or written elsewhere, may hold one.
+QStringList LineLayout::formulasOnLoops()
+{
+    QList<line_formulas::Formula> columns;
+    for (int row = 1; row <= rows().rowCount(); ++row) {
+        const QString column = rows().text(row, "col_en");
+        const QString caption = rows().text(row, "col_cn");
+        const bool applied =
+            !f_str_isnull(caption) && m_lines.column(column) && rows().integer(row, "dddw_flag") == 1;
+        columns.push_back({column, caption, applied ? rows().text(row, "dddw_disp") : QString()});
+    }
+    m_refusedLoops.clear();
+    QStringList refused;
+    while (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns)) {
+        m_refusedLoops << loop->text();
+        refused << columns[loop->column].column;
+        columns[loop->column].text.clear();
+    }
+    return refused;
+}
+
+void LineLayout::takeRow(int row, const QStringList &refused)
 {
     const QString column = rows().text(row, "col_en");
     if (f_str_isnull(rows().item(row, "col_cn")) || !m_lines.column(column))
@@ -42,7 +65,7 @@ void LineLayout::takeRow(int row)
         if (Element &element = m_lines.modify(column); column_tags::isUntagged(element.tag))
             element.tag = "1";
     }
-    if (rows().integer(row, "dddw_flag") == 1 &&
+    if (rows().integer(row, "dddw_flag") == 1 && !refused.contains(column) &&
         addHiddenField(formulaField(column), rows().text(row, "dddw_disp")))
         m_formulaColumns << column;
 }

@@ -15,6 +15,9 @@ public:
     Loaded load(int kind);
     const QStringList &auxiliaryColumns() const { return m_auxiliaryColumns; }
     bool hasFormula(const QString &column) const { return m_formulaColumns.contains(column); }
+    // Stored formulas that reach their own column are left out by load(), which would leave the column
+    // empty; these are their loops, as "金额 → 金额".
+    const QStringList &refusedLoops() const { return m_refusedLoops; }
 
     // Replaces a field of the same name. False when the expression is refused.
     bool addHiddenField(const QString &name, const QString &expression);
@@ -34,9 +37,11 @@ public:
     Misfit firstMisfit() const;
 
 private:
-    void takeRow(int row);
+    QStringList formulasOnLoops();
+    void takeRow(int row, const QStringList &refused);
 
     RowStore &m_lines;
     QStringList m_auxiliaryColumns;
     QStringList m_formulaColumns;
+    QStringList m_refusedLoops;
 };

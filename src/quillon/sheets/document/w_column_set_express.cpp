@@ -1,6 +1,7 @@
 #include "quillon/sheets/document/w_column_set_express.h"
 
 #include "platform/ui/data_view.h"
+#include "quillon/sheets/document/line_formulas.h"
 #include "quillon/util/string_functions.h"
 
 REGISTER_WINDOW(w_column_set_express);
@@ -11,16 +12,20 @@ w_column_set_express::w_column_set_express()
 
 bool w_column_set_express::check()
 {
-    RowStore line;
-    line.setDefinition(lineColumns());
+    const QList<line_formulas::Formula> columns = lineColumns();
+    QStringList names;
+    for (const line_formulas::Formula &column : columns)
+        names << column.column;
     for (int row = 1; row <= dw_1->rowCount(); ++row) {
         if (dw_1->integer(row, "sys_flag") == 1 && dw_1->item(row, "print_flag") == Value(0))
             return refuse(row, "print_flag", QString("“%1”必须显示").arg(dw_1->text(row, "col_cn")));
         const QString formula = dw_1->text(row, "dddw_disp");
         Expression::Error error;
-        if (!f_str_isnull(formula) && !Expression::compile(formula, line.source(), {}, &error))
-            return refuse(row, "dddw_disp", "计算公式有误：" + error.message);
+        if (!f_str_isnull(formula) && !line_formulas::compile(formula, names, nullptr, &error))
+            return refuse(row, "dddw_disp", "计算公式有误：" + error.located(formula));
     }
+    if (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns))
+        return refuse(int(loop->column) + 1, "dddw_disp", "计算公式不能用到它自己的列：" + loop->text());
     return w_column_set::check();
 }
 
@@ -31,13 +36,16 @@ void w_column_set_express::arrange()
         dw_1->setItem(row, "dddw_flag", f_str_isnull(dw_1->item(row, "dddw_disp")) ? 0 : 1);
 }
 
-// The names are all that compiling a formula needs of them.
-Definition w_column_set_express::lineColumns() const
+// One for each row, in the order of the rows, which "#n" in a formula counts in.
+QList<line_formulas::Formula> w_column_set_express::lineColumns() const
 {
-    Definition definition;
-    for (int row = 1; row <= dw_1->rowCount(); ++row)
-        definition.columns.push_back({.name = dw_1->text(row, "col_en").toLower()});
-    return definition;
+    QList<line_formulas::Formula> columns;
+    for (int row = 1; row <= dw_1->rowCount(); ++row) {
+        const QString name = dw_1->text(row, "col_en");
+        const QString caption = dw_1->text(row, "col_cn");
+        columns.push_back({name, f_str_isnull(caption) ? name : caption, dw_1->text(row, "dddw_disp")});
+    }
+    return columns;
 }
 
 #include "moc_w_column_set_express.cpp"

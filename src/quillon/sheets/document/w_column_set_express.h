@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/definition.h"
+#include "quillon/sheets/document/line_formulas.h"
 #include "quillon/sheets/list/w_column_set.h"
 
 // Edits the stored layout of a document's lines, and the formulas that fill their columns.
@@ -16,5 +16,5 @@ protected:
     void arrange() override;
 
 private:
-    Definition lineColumns() const;
+    QList<line_formulas::Formula> lineColumns() const;
 };

@@ -65,8 +65,14 @@ int w_mainchild_base::wf_getvisibleobj_main(const RowStore &dw_m, int al_xh)
 
 int w_mainchild_base::wf_loadsetting(int al_xh)
 {
-    if (lineLayout.load(al_xh) == LineLayout::Loaded::Applied)
-        lookup_detail->setAuxiliaryColumns(lineLayout.auxiliaryColumns());
+    if (lineLayout.load(al_xh) != LineLayout::Loaded::Applied)
+        return 1;
+    lookup_detail->setAuxiliaryColumns(lineLayout.auxiliaryColumns());
+    if (!lineLayout.refusedLoops().isEmpty())
+        dialogs::message("提示",
+                         "这些计算公式用到了它自己的列，没有使用，请在“栏目和公式”中改正：\n" +
+                             lineLayout.refusedLoops().join('\n'),
+                         dialogs::Icon::Warning);
     return 1;
 }
 
