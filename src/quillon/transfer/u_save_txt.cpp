@@ -21,12 +21,13 @@ constexpr struct {
     {"txt", Format::Text, false},
 };
 
-bool save(const RowStore &list, const QString &path)
+bool save(const RowStore &list, const QString &path, QString *error)
 {
     for (const auto &[ending, format, headings] : formats) {
         if (path.endsWith(ending))
-            return files::saveStore(list, path, format, {.headings = headings});
+            return files::saveStore(list, path, format, {.headings = headings}, error);
     }
+    *error = "不能保存为这种文件";
     return false;
 }
 
@@ -48,8 +49,11 @@ void u_save_txt(const RowStore &dw_execl, const QString &m_mc)
         return;
     const QString name = QFileInfo(*path).fileName();
     const bool existed = QFileInfo::exists(*path);
-    if ((existed && !mayOverwrite(name)) || !save(dw_execl, *path))
+    QString cause;
+    if (existed && !mayOverwrite(name))
         dialogs::message("警告", "文件未保存成功");
+    else if (!save(dw_execl, *path, &cause))
+        dialogs::message("警告", "文件未保存成功：" + *path + "\n" + cause);
     else
         dialogs::message("提示", existed ? "成功覆盖文件 " + name : "文件保存成功");
 }

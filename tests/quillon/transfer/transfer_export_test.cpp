@@ -82,8 +82,12 @@ TEST_F(TransferExport, saveAsChoosesTheFormatByTheEnding)
     EXPECT_FALSE(contentOf("a.txt").contains("price"));
     EXPECT_EQ(dialogs.fileRequests.first().path, "产品20240105");
 
-    EXPECT_THAT(saveAs("a.XLS"), ElementsAre("文件未保存成功"));
+    // A failure names the file and its cause.
+    EXPECT_THAT(saveAs("a.XLS"),
+                ElementsAre("文件未保存成功：" + folder.path("a.XLS") + "\n不能保存为这种文件"));
     EXPECT_EQ(contentOf("a.XLS"), "none");
+    EXPECT_THAT(saveAs("missing/a.txt"),
+                ElementsAre("文件未保存成功：" + folder.path("missing/a.txt") + "\n文件夹不存在"));
 }
 
 TEST_F(TransferExport, saveAsAsksBeforeOverwriting)
