@@ -7,7 +7,9 @@
 // (the path below src/, the function as the line that opens its definition names it), opens the window as
 // its user does and acts, calling cut() just before the step that commits, and says what the user is told
 // and how to count what is stored; a commit reached on a connection that the action opens itself takes
-// cutNextConnection() instead. The guard at the end fails for a commit in src that no row reaches and that
+// cutNextConnection() instead. A row that changes a list through its rows keeps the list in `list` and
+// names it in `shown`, so that after the outcome the list is checked against the database, and again after
+// a later save there. The guard at the end fails for a commit in src that no row reaches and that
 // neither of its two short lists (calls that commit nothing of their own, commits tried elsewhere) names,
 // and for a name that is gone from the sources.
 
@@ -69,6 +71,13 @@ struct NoteWithSeries : w_delivery_note {
     void noteSeries() { wf_aftersave("vrn_main_tbl", "XS", "XS0012"); }
 };
 
+// A list that the site changes through its rows, which the site keeps in CommitSites::list.
+struct ShownList {
+    QString column; // shown by the list; none for a site that changes no list
+    QString holds;  // a select of that column's values in the database
+    std::function<void(CommitSites &)> saveNext = {}; // a later save on the same screen
+};
+
 struct Site {
     const char *name; // of the test: letters and digits
     QStringList reaches;
@@ -79,6 +88,7 @@ struct Site {
     QString touching = {};                  // the commit cut is the first of a statement with this text
     // Whether what the site keeps outside the database says the same, where it keeps anything there.
     std::function<bool(bool stored)> agrees = {};
+    ShownList shown = {};
 };
 
 class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Lost>>
@@ -124,6 +134,89 @@ protected:
         widgets::type(text);
     }
 
+    // The values of the column in the database, sorted.
+    QStringList held(const QString &select)
+    {
+        QStringList values;
+        for (const ValueList &row : rows(select))
+            values << row.value(0).toText();
+        values.sort();
+        return values;
+    }
+    // The values of the shown rows, sorted: as last read or stored where `asStored`, so that a change not
+    // stored may still be pending, visibly; a new row has nothing stored.
+    static QStringList shownValues(const RowStore &rows, const QString &column, bool asStored)
+    {
+        QStringList values;
+        for (int row = 1; row <= rows.rowCount(); ++row) {
+            if (!asStored)
+                values << rows.text(row, column);
+            else if (!isNew(rows.rowState(row)))
+                values << rows.originalItem(row, column).toText();
+        }
+        values.sort();
+        return values;
+    }
+    // Once the outcome is told, the list shows what the database holds, and the next save there sends
+    // only what the screen shows: nothing is pending unseen.
+    void expectTheListAsTheDatabaseHasIt()
+    {
+        const ShownList &shown = site().shown;
+        if (shown.column.isEmpty())
+            return;
+        ASSERT_TRUE(list) << "the site keeps no list";
+        EXPECT_EQ(shownValues(*list, shown.column, true), held(shown.holds)) << "after the outcome";
+        dialogs.takeTexts();
+        shown.saveNext(*this);
+        widgets::settle();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(shownValues(*list, shown.column, false), held(shown.holds)) << "after the next save";
+        EXPECT_FALSE(list->hasChanges()) << qPrintable(dialogs.takeTexts().join('|'));
+    }
+
+    // The window of class W that holds the list.
+    template <class W>
+    W *listWindow() const
+    {
+        for (QWidget *widget = list; widget; widget = widget->parentWidget()) {
+            if (auto *window = dynamic_cast<W *>(widget))
+                return window;
+        }
+        return nullptr;
+    }
+    // 发送短信 as a window of its own, with its list of templates kept.
+    w_post_phonemsg &smsWindow()
+    {
+        auto made = std::make_unique<w_post_phonemsg>();
+        made->setKind(Window::Kind::Main);
+        w_post_phonemsg *window = widgets::open(std::move(made));
+        list = window->dw_browse;
+        return *window;
+    }
+    // 增加模板 with the text, saved, as the user adds one.
+    void addTemplate(const QString &text)
+    {
+        auto *window = listWindow<w_post_phonemsg>();
+        ASSERT_TRUE(window);
+        widgets::inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+            widgets::type(text);
+            widgets::clickButton(&editor, "保存(S)");
+            if (editor.isOpen())
+                editor.close();
+            widgets::settle();
+        });
+        widgets::click(window->cb_8);
+    }
+    // 新增 and 保存 of a value in the list of 辅助资料.
+    void addAuxiliaryValue(const QString &text)
+    {
+        auto *window = listWindow<EditableList>();
+        ASSERT_TRUE(window);
+        command(*window, "新增");
+        widgets::type(text);
+        command(*window, "保存");
+    }
+
     // 货品编辑 on a new product of 螺丝, as the product list's 新增 opens it; closed after the work.
     void inProductForm(const std::function<void(MasterForm &)> &work)
     {
@@ -162,7 +255,9 @@ protected:
     {
         run("delete from fz_tbl");
         run("insert into fz_tbl values ('cp_unit', '个', 'G'), ('cp_unit', '箱', 'X')");
-        return launch<EditableList>(206005);
+        auto &window = launch<EditableList>(206005);
+        list = window.dw_browse;
+        return window;
     }
 
     w_delivery_note &deliveryNote()
@@ -222,6 +317,7 @@ protected:
 
     CommitCutter network;
     std::optional<QStringList> told; // what the action told, where more was said afterwards
+    QPointer<DataView> list;         // of ShownList
     RowStore products{QString(), &sqlca()};
     RowStore layouts{"d_column_set", &sqlca()};
     const QString set = sqlca().database();
@@ -353,7 +449,11 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功!",
          failedSave + "|保存失败!请记录并报告现象,以便修正错误,谢谢!",
-         "select count(*) from fz_tbl where fz_value = '包'"},
+         "select count(*) from fz_tbl where fz_value = '包'",
+         {},
+         {},
+         ShownList{"fz_value", "select fz_value from fz_tbl",
+                   [](CommitSites &t) { t.addAuxiliaryValue("袋"); }}},
         {"AuxiliaryListDelete",
          {"business/editable_list.cpp:EditableList::deleteHighlightedRows"},
          [](CommitSites &t) {
@@ -365,7 +465,11 @@ const std::vector<Site> &CommitSites::sites()
          },
          "确定要删除选中的行吗?",
          "确定要删除选中的行吗?|删除失败\n" + notDone("删除"),
-         "select count(*) = 0 from fz_tbl where fz_value = '个'"},
+         "select count(*) = 0 from fz_tbl where fz_value = '个'",
+         {},
+         {},
+         ShownList{"fz_value", "select fz_value from fz_tbl",
+                   [](CommitSites &t) { t.addAuxiliaryValue("袋"); }}},
         {"ColumnSetup",
          {"quillon/sheets/list/w_column_set.cpp:w_column_set::accept"},
          [](CommitSites &t) {
@@ -581,9 +685,7 @@ const std::vector<Site> &CommitSites::sites()
          {"tabrel/messaging/sms_editor.cpp:SmsEditor::save"},
          [](CommitSites &t) {
              t.run("delete from msg_tbl");
-             auto made = std::make_unique<w_post_phonemsg>();
-             made->setKind(Window::Kind::Main);
-             w_post_phonemsg *window = widgets::open(std::move(made));
+             w_post_phonemsg &window = t.smsWindow();
              widgets::inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
                  widgets::type("您的货已发出");
                  t.cut();
@@ -591,11 +693,31 @@ const std::vector<Site> &CommitSites::sites()
                  editor.close();
                  widgets::settle();
              });
-             widgets::click(window->cb_8);
+             widgets::click(window.cb_8);
          },
          "保存成功",
          "保存失败：" + failedSave,
-         "select count(*) from msg_tbl where mem = '您的货已发出'"},
+         "select count(*) from msg_tbl where mem = '您的货已发出'",
+         {},
+         {},
+         ShownList{"mem", "select mem from msg_tbl", [](CommitSites &t) { t.addTemplate("请查收"); }}},
+        {"SmsTemplateDelete",
+         {"quillon/lists/search_list_editing.cpp:SearchList::commitChanges"},
+         [](CommitSites &t) {
+             t.run("delete from msg_tbl");
+             t.run("insert into msg_tbl (mem) values ('您的货已发出'), ('欢迎光临')");
+             w_post_phonemsg &window = t.smsWindow();
+             views::click(*window.dw_browse, window.dw_browse->findValue("mem", "欢迎光临"), "mem");
+             t.dialogs.answer(Answer::Yes);
+             t.cut();
+             widgets::click(window.cb_9);
+         },
+         "确定要删除选中的行吗?",
+         "确定要删除选中的行吗?|" + notDone("删除") + "|删除失败",
+         "select count(*) = 0 from msg_tbl where mem = '欢迎光临'",
+         {},
+         {},
+         ShownList{"mem", "select mem from msg_tbl", [](CommitSites &t) { t.addTemplate("请查收"); }}},
 
         // --- Library windows that a function builds on
         {"EditableTree",
@@ -817,6 +939,7 @@ TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
     if (tried.agrees) {
         EXPECT_TRUE(tried.agrees(stored)) << "the settings say otherwise";
     }
+    expectTheListAsTheDatabaseHasIt();
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommitSites,

@@ -102,6 +102,7 @@ void RowSet::remove(int position)
     const Slot slot = m_primary[size_t(position)];
     m_live.erase(findLive(position));
     m_primary.erase(m_primary.begin() + position);
+    m_rows[slot].removedFrom = position;
     if (isNew(state(slot)))
         release(slot);
     else

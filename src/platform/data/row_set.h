@@ -48,6 +48,8 @@ public:
     void insert(int position, const ValueList &values, RowState state);
     // A new row has nothing to delete in the database, so it is simply gone.
     void remove(int position);
+    // Where a deleted row stood when it was deleted.
+    int removedFrom(Slot slot) const { return m_rows[slot].removedFrom; }
     void undelete(int deletedPosition, int position);
     void discard(Buffer buffer, int position, int count);
     void reorder(SlotList live);
@@ -58,6 +60,7 @@ private:
     struct Row {
         quint64 id = 0; // 0: the slot holds originals or is free
         RowState state = RowState::Unchanged;
+        int removedFrom = 0;
     };
 
     Slot allocate();

@@ -13,6 +13,39 @@ DbError noTransaction()
     return {DbError::general, "尚未连接数据库"};
 }
 
+// The deleted rows come back where they stood, the last deleted first, with the state they had.
+void putBack(StoreState &state, const QSet<quint64> &ids)
+{
+    RowSet &rows = state.rows();
+    bool anyBack = false;
+    for (int deleted = state.rowCount(Buffer::Deleted) - 1; deleted >= 0; --deleted) {
+        const Slot slot = rows.buffer(Buffer::Deleted)[size_t(deleted)];
+        if (!ids.contains(rows.id(slot)))
+            continue;
+        rows.undelete(deleted, std::min(rows.removedFrom(slot), state.rowCount()));
+        anyBack = true;
+    }
+    if (anyBack)
+        state.broadcast({StoreState::Change::Kind::Reordered});
+}
+
+// A deletion that the user is told has not been made leaves its rows on the screen as the database has
+// them, so that no later save of the rows makes it unseen. Found out later to have gone through, it takes
+// them off again (unanswered_save).
+void keepDeletedIfNotDeleted(StoreState &state)
+{
+    QSet<quint64> ids;
+    for (const Slot slot : state.rows().buffer(Buffer::Deleted))
+        ids.insert(state.rows().id(slot));
+    if (ids.isEmpty())
+        return;
+    state.db->ifNotStored(state.shared.get(), [weak = state.weak_from_this(), ids](const QString &what) {
+        const std::shared_ptr<StoreState> now = weak.lock();
+        if (what == "删除" && now && now->store)
+            putBack(*now, ids);
+    });
+}
+
 // The error, if the changes could not be sent.
 std::optional<DbError> sendChanges(StoreState &state, const WriteProgress &progress = {})
 {
@@ -21,6 +54,7 @@ std::optional<DbError> sendChanges(StoreState &state, const WriteProgress &progr
         return std::nullopt;
     if (!state.db)
         return noTransaction();
+    keepDeletedIfNotDeleted(state);
     // What the user sees may change once a lost commit of the connection is found out.
     if (!state.db->findOutLostCommit())
         return state.db->error();

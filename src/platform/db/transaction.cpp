@@ -136,6 +136,7 @@ struct Transaction::Private {
     QList<std::pair<const void *, std::function<Settler()>>> parts;
     QString what;
     bool bookkeeping = false;
+    QList<std::pair<const void *, NotStoredRoad>> notStoredRoads;
     std::optional<LostCommit> lost;
     std::vector<Settler> lostParts;
     bool findingOut = false;
@@ -145,8 +146,10 @@ struct Transaction::Private {
     class KeptParts
     {
     public:
+        // The transactions of finding out end without touching the roads of the one about to begin.
         explicit KeptParts(Private &d)
-            : m_d(d), m_parts(d.parts), m_what(d.what), m_bookkeeping(d.bookkeeping)
+            : m_d(d), m_parts(d.parts), m_what(d.what), m_bookkeeping(d.bookkeeping),
+              m_notStoredRoads(std::exchange(d.notStoredRoads, {}))
         {}
         KeptParts(const KeptParts &) = delete;
         ~KeptParts()
@@ -154,6 +157,7 @@ struct Transaction::Private {
             m_d.parts = m_parts;
             m_d.what = m_what;
             m_d.bookkeeping = m_bookkeeping;
+            m_d.notStoredRoads = m_notStoredRoads;
         }
 
     private:
@@ -161,13 +165,24 @@ struct Transaction::Private {
         const decltype(parts) m_parts;
         const QString m_what;
         const bool m_bookkeeping;
+        const decltype(notStoredRoads) m_notStoredRoads;
     };
 
     void endParts()
     {
         parts.clear();
+        notStoredRoads.clear();
         what.clear();
         bookkeeping = false;
+    }
+    QString whatIsDone() const { return what.isEmpty() ? QString("保存") : what; }
+    // Each road runs once, on a connection whose transaction has ended, and leaves the error to be shown.
+    void takeNotStoredRoads(const QString &done)
+    {
+        const DbError shown = error;
+        for (const auto &road : std::exchange(notStoredRoads, {}))
+            road.second(done);
+        error = shown;
     }
     bool fail(DbError failure)
     {
@@ -426,6 +441,8 @@ CommitOutcome Transaction::commit()
     using Kind = CommitOutcome::Kind;
     const server_action::Scope action;
     const server_wait::Scope waiting;
+    const QString what = d->whatIsDone();
+    // Where the transaction is still open, its roads wait for the rollback.
     if (!d->begin())
         return CommitOutcome(Kind::NotStored);
     std::optional<QString> token;
@@ -452,13 +469,15 @@ CommitOutcome Transaction::commit()
     if (!d->error.isLostServer() && d->connection->probe() != Connection::State::Lost)
         return CommitOutcome(Kind::NotStored);
     d->connection.reset();
-    const QString what = d->what.isEmpty() ? QString("保存") : d->what;
     if (!token) {
+        // Nothing can find out later.
+        d->takeNotStoredRoads(what);
         d->error.text = "提交时与数据库的连接中断，请核对数据是否已经" + what + "。\n" + d->error.text;
         d->error.unanswered = true;
         return CommitOutcome(Kind::NotKnown);
     }
     const DbError lostAnswer = d->error;
+    auto roads = std::exchange(d->notStoredRoads, {});
     noteLostCommit(*token, what);
     // Asked at once, on a new connection, where the action's time allows; then what took part in the
     // transaction goes on as after an answered commit.
@@ -475,7 +494,17 @@ CommitOutcome Transaction::commit()
             return CommitOutcome(Kind::Stored);
         }
         d->error = {DbError::general, "提交时与数据库的连接中断，没有" + what + "，可以再次" + what + "。"};
+        d->notStoredRoads = std::move(roads);
+        d->takeNotStoredRoads(what);
         return CommitOutcome(Kind::NotStored);
+    }
+    // The roads wait for the finding out, which comes before anything else on the connection.
+    for (auto &road : roads) {
+        d->lostParts.push_back([road = std::move(road.second), what](bool stored) {
+            if (!stored)
+                road(what);
+            return true;
+        });
     }
     d->error = lostAnswer;
     d->error.text = DbError::unansweredText(what);
@@ -506,6 +535,16 @@ void Transaction::takesPart(const void *part, std::function<Settler()> atLostAns
     } else {
         d->parts.emplace_back(part, std::move(atLostAnswer));
     }
+}
+
+void Transaction::ifNotStored(const void *part, NotStoredRoad road)
+{
+    const auto known =
+        std::ranges::find(d->notStoredRoads, part, &decltype(d->notStoredRoads)::value_type::first);
+    if (known != d->notStoredRoads.end())
+        known->second = std::move(road);
+    else
+        d->notStoredRoads.emplace_back(part, std::move(road));
 }
 
 void Transaction::describeWrite(const QString &what)
@@ -583,7 +622,11 @@ bool Transaction::rollback()
         d->endTransaction("rollback");
     d->pending = false;
     d->undone.reset();
+    const QString what = d->whatIsDone();
+    auto roads = std::exchange(d->notStoredRoads, {});
     d->endParts();
+    d->notStoredRoads = std::move(roads);
+    d->takeNotStoredRoads(what);
     d->error = shown;
     return isConnected();
 }

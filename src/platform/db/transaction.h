@@ -162,6 +162,11 @@ public:
     // It gives false where what went through is gone again, as another user has deleted it since.
     using Settler = std::function<bool(bool stored)>;
     void takesPart(const void *part, std::function<Settler()> atLostAnswer, bool replace = true);
+    // Called where the open transaction ends with what it wrote not stored: at a rollback, a commit that
+    // fails, or once a commit whose answer was lost is found out not to have gone through. It is given what
+    // the transaction was to do ("保存", "删除"). One per `part`: a later call for the same part replaces it.
+    using NotStoredRoad = std::function<void(const QString &what)>;
+    void ifNotStored(const void *part, NotStoredRoad road);
     // "删除" for a transaction that deletes; it is "保存" otherwise.
     void describeWrite(const QString &what);
     // Nothing on the screen waits on what the open transaction writes, such as a stamp of the last use.

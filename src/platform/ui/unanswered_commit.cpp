@@ -6,6 +6,7 @@
 #include "platform/ui/window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -85,10 +86,31 @@ void noteUnfinishedClick(QObject *receiver, const QEvent &event)
                                 QGuiApplication::keyboardModifiers(), press.pointingDevice())};
 }
 
+// A modifier pressed alone is the first half of a shortcut, such as Ctrl+S or the window manager's Alt+F4:
+// the box would take the rest, which is what finds out and then goes on.
+bool isModifierAlone(const QEvent &event)
+{
+    switch (static_cast<const QKeyEvent &>(event).key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool beginsSomething(const QEvent &event)
 {
     switch (event.type()) {
     case QEvent::KeyPress:
+        return !isModifierAlone(event);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::Shortcut:

@@ -170,19 +170,25 @@ void w_menu_manager::deleteFunction()
         if (wasSelected || dw_3->item(1, "funcid") == funcid)
             dw_3->clear();
     };
+    const quint64 id = dw_2->rowId(row);
     dw_2->deleteRow(row);
     // A row that was never saved has nothing in the database.
-    if (!funcid.isNull() && !reportingFailure(saveTogether({dw_2}, [&] {
-            sqlca().describeWrite("删除");
+    if (funcid.isNull()) {
+        dropMethods();
+        return;
+    }
+    sqlca().describeWrite("删除");
+    if (reportingFailure(saveTogether({dw_2}, [&] {
             unanswered_commit::onceFoundStored(sqlca(), *this, dropMethods);
             return catalogue::dropDependents(funcid.toInteger()) && followRenumberedFunctions();
         }))) {
-        dw_2->scrollToRow(dw_2->undeleteRow(dw_2->rowCount(Buffer::Deleted), row));
-        if (wasSelected)
-            dw_2->highlightOnly(row);
-    } else {
         dropMethods();
+        return;
     }
+    // A function that is not deleted has come back by itself.
+    dw_2->scrollToRow(dw_2->rowOfId(id));
+    if (wasSelected)
+        dw_2->highlightOnly(dw_2->currentRow());
 }
 
 void w_menu_manager::addMethod()
@@ -195,8 +201,10 @@ void w_menu_manager::deleteMethod()
 {
     const int row = dw_3->currentRow();
     const qint64 funcid = dw_3->integer(row, "funcid");
-    if (dw_3->deleteRow(row))
-        reportingFailure(saveTogether({dw_3}, [=] { return catalogue::dropStaleMethodGrants(funcid); }));
+    if (!dw_3->deleteRow(row))
+        return;
+    sqlca().describeWrite("删除");
+    reportingFailure(saveTogether({dw_3}, [=] { return catalogue::dropStaleMethodGrants(funcid); }));
 }
 
 void w_menu_manager::saveMethods()

@@ -261,7 +261,7 @@ TEST_F(Catalogue, ADeletionWhoseAnswerIsLostIsFoundOutAsOne)
     network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
     press("删除二级");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText("删除")});
-    EXPECT_EQ(manager->dw_2->rowCount(), 2);
+    EXPECT_EQ(manager->dw_2->rowCount(), 1); // until the next step has found out
     views::click(*manager->dw_1, manager->dw_1->nextHighlighted(), "modulename");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)});
     EXPECT_EQ(counts("pub_t_func"), "902:1");

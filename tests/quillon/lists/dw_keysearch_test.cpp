@@ -55,7 +55,42 @@ TEST_F(ListEditing, OtherDatabaseErrorsShowTagTextAndNumber)
     EXPECT_EQ(dialogs.messages.value(1).title, "货篮数据库错误:");
     EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?", "no[1644]", "删除失败"}));
     EXPECT_EQ(storedIds(), "1,2,3");
-    EXPECT_TRUE(list->hasChanges());
+    EXPECT_EQ(columnText(*list, "id"), "1 2 3");
+    EXPECT_FALSE(list->hasChanges());
+}
+
+// A deletion whose answer is lost leaves it to the next step to find out: one not made shows its rows
+// again where they stood, so that the save that found out does not make it; one made takes them off.
+TEST_F(ListEditing, ADeletionFoundNotMadeShowsItsRowsAgainAndNoLaterSaveMakesIt)
+{
+    using Lost = CommitCutter::Lost;
+    const struct {
+        Lost lost;
+        QString told;
+        QString shown;
+    } cases[] = {
+        {Lost::Request, unanswered_commit::settledText("删除", false), "1 2 3"},
+        {Lost::Answer, unanswered_commit::settledText("删除", true), "1 3"},
+    };
+    CommitCutter network;
+    for (const auto &[lost, told, shown] : cases) {
+        SCOPED_TRACE(told.toStdString());
+        run("delete from basket");
+        run("insert into basket values (1, 'Apple', 5, null), (2, 'O''Neil', 9, null), (3, null, 7, null)");
+        list->retrieve();
+        list->highlightOnly(2);
+        dialogs.answer(Answer::Yes);
+        network.cutNextSave(lost, CommitCutter::Then::ServerAway);
+        list->ue_rowdelete();
+        EXPECT_EQ(dialogs.takeTexts(),
+                  (QStringList{"确定要删除选中的行吗?", DbError::unansweredText("删除")}));
+        list->setItem(1, "amount", 6);
+        EXPECT_EQ(list->ue_save(), 0);
+        EXPECT_EQ(dialogs.takeTexts(), (QStringList{told, "保存成功!"}));
+        EXPECT_EQ(columnText(*list, "id"), shown);
+        EXPECT_EQ(storedIds(), QString(shown).replace(' ', ','));
+        EXPECT_EQ(value("select amount from basket where id = 1"), 6);
+    }
 }
 
 TEST_F(ListEditing, ARefusedEntryStopsSavingAndClosing)

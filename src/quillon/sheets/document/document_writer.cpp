@@ -85,12 +85,14 @@ bool DocumentWriter::remove()
         return m_head.deleteRow(row);
 
     const Value key = m_head.originalItem(row, m_relation.key);
+    const quint64 id = m_head.rowId(row);
     m_head.deleteRow(row);
     Transaction::Scope work(m_db);
     m_db.describeWrite("删除");
     if (m_head.write() && deleteLines(key) && settle(work.commit(), [this] { m_head.markSaved(); }))
         return true;
-    m_head.setCurrentRow(m_head.undeleteRow(m_head.rowCount(Buffer::Deleted), row));
+    // A deletion that is not made puts the row back by itself.
+    m_head.setCurrentRow(m_head.rowOfId(id));
     return false;
 }
 
