@@ -1,7 +1,9 @@
 // Every commit in src, tried as its user reaches it, with the network cut at that commit: once with the
 // answer lost after the server had the commit, once with the commit lost on its way. Either way the server
 // answers again at once, so the window finds out there and then and says what happened, and what it writes
-// is stored once or not at all. A commit that only keeps books says nothing of its own either way.
+// is stored once or not at all. A commit that only keeps books says nothing of its own either way. A third
+// time the answer is lost and the server cannot be asked until the action has ended: the next step finds
+// out. After each, the connection is on the database that the window names, and the next save goes there.
 //
 // To add a commit site, add a row to CommitSites::sites() that names it in `reaches` as "path:function"
 // (the path below src/, the function as the line that opens its definition names it), opens the window as
@@ -42,6 +44,7 @@
 #include "support/trees.h"
 #include "support/views.h"
 #include "tabrel/account_sets/w_bill_export.h"
+#include "tabrel/account_sets/w_create_database.h"
 #include "tabrel/account_sets/w_zt_edit.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/w_database_list.h"
@@ -60,7 +63,18 @@
 namespace {
 
 using Lost = CommitCutter::Lost;
+using Then = CommitCutter::Then;
 using dialogs::Answer;
+
+// How the network breaks at the commit.
+struct Cut {
+    Lost lost;
+    Then then;
+    const char *name;
+};
+const Cut cuts[] = {{Lost::Answer, Then::ServerAnswers, "AnswerLost"},
+                    {Lost::Request, Then::ServerAnswers, "CommitLost"},
+                    {Lost::Answer, Then::ServerAway, "AnswerLostServerAway"}};
 
 class CommitSites;
 
@@ -79,9 +93,12 @@ struct Site {
     QString touching = {};                  // the commit cut is the first of a statement with this text
     // Whether what the site keeps outside the database says the same, where it keeps anything there.
     std::function<bool(bool stored)> agrees = {};
+    // What the user is told where the answer is lost and the server cannot be asked at once, up to and with
+    // the next step that finds out.
+    QString toldLater = {};
 };
 
-class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Lost>>
+class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Cut>>
 {
 public:
     static const std::vector<Site> &sites();
@@ -96,6 +113,7 @@ protected:
     }
 
     const Site &site() const { return sites()[size_t(std::get<0>(GetParam()))]; }
+    const Cut &cutHere() const { return std::get<1>(GetParam()); }
     // The next connection to another database, as at the choice of an account set, goes through the cutter.
     void cutNextConnection()
     {
@@ -105,11 +123,26 @@ protected:
         });
         ASSERT_TRUE(installation::server.set("127.0.0.1") &&
                     installation::port.set(QString::number(network.port())));
-        network.cutNextConnection(std::get<1>(GetParam()), site().touching);
+        network.cutNextConnection(cutHere().lost, site().touching, cutHere().then);
     }
-    void cut()
+    void cut() { network.cutNextSave(cutHere().lost, cutHere().then, site().touching); }
+    // Where the server could not be asked at once, the user's next step in the window, a key that does
+    // nothing else, finds out.
+    void nextStep()
     {
-        network.cutNextSave(std::get<1>(GetParam()), CommitCutter::Then::ServerAnswers, site().touching);
+        if (cutHere().then == Then::ServerAway)
+            widgets::press(Qt::Key_Shift);
+    }
+
+    // The clerk's next save, a customer, on the program's connection. Where nobody has found out yet what
+    // the cut commit did, it does so first.
+    void saveACustomer()
+    {
+        Transaction::Scope work(sqlca());
+        ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('K-next', '下一位')"))
+            << sqlca().error().text.toStdString();
+        EXPECT_TRUE(work.commit().match([] { return true; }, [] { return false; }, [] { return false; }))
+            << sqlca().error().text.toStdString();
     }
 
     void command(Window &window, const QString &caption)
@@ -136,6 +169,7 @@ protected:
         widgets::inNextModal<MasterForm>([&](MasterForm &form) {
             widgets::type("六角螺栓");
             work(form);
+            nextStep();
             told = dialogs.takeTexts(); // not the question whether to save at closing
             if (form.dw_browse->hasChanges())
                 dialogs.answer(Answer::No);
@@ -196,7 +230,7 @@ protected:
 
     // The central schema's connection, on which the sign-in and the list of account sets work. What the
     // work changes there is put back.
-    void inCentralSchema(const std::function<void()> &work)
+    void inCentralSchema(const std::function<void()> &work, const QString &endsOn = {})
     {
         const QString central = installation::centralSchema.value();
         run("create table kept_password as select pwd from " + central + ".user_tbl where user_no = 'admin'");
@@ -209,6 +243,8 @@ protected:
         // As the sign-in connects, which finds out whether the schema keeps commit tokens.
         ASSERT_TRUE(connectToCentralSchema());
         work();
+        named = endsOn.isEmpty() ? central : endsOn;
+        endedOn = sqlca().database();
         if (sqlca().database() != set) {
             EXPECT_TRUE(connectToDatabase(set));
         }
@@ -222,6 +258,8 @@ protected:
 
     CommitCutter network;
     std::optional<QStringList> told; // what the action told, where more was said afterwards
+    // The database that the window worked in names, where it is not the set, and where sqlca was at its end.
+    std::optional<QString> named, endedOn;
     RowStore products{QString(), &sqlca()};
     RowStore layouts{"d_column_set", &sqlca()};
     const QString set = sqlca().database();
@@ -246,8 +284,11 @@ const std::vector<Site> &CommitSites::sites()
              });
          },
          "保存成功",
-         failedSave + "|保存失败",
-         "select count(*) from cp_tbl where cp_mc = '六角螺栓'"},
+         failedSave,
+         "select count(*) from cp_tbl where cp_mc = '六角螺栓'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"ProductFormCodeSeries",
          {"business/master_data/master_form.cpp:MasterForm::ue_aftersave"},
          [](CommitSites &t) {
@@ -259,7 +300,9 @@ const std::vector<Site> &CommitSites::sites()
          "保存成功",
          "保存成功",
          "select count(*) from max_tbl",
-         "max_tbl"},
+         "max_tbl",
+         {},
+         "保存成功"},
         {"ProductFormNewUnit",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -272,7 +315,9 @@ const std::vector<Site> &CommitSites::sites()
          "保存成功",
          "保存成功",
          "select count(*) from fz_tbl where fz_value = '桶'",
-         "into fz_tbl"},
+         "into fz_tbl",
+         {},
+         "保存成功"},
         {"UnitPickerAdd",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -285,7 +330,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败",
-         "select count(*) from fz_tbl where fz_column = 'cp_unit' and fz_value = '桶'"},
+         "select count(*) from fz_tbl where fz_column = 'cp_unit' and fz_value = '桶'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"UnitPickerDelete",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -299,7 +347,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "确定要删除【桶】吗?",
          "确定要删除【桶】吗?|删除失败",
-         "select count(*) = 0 from fz_tbl where fz_value = '桶'"},
+         "select count(*) = 0 from fz_tbl where fz_value = '桶'",
+         {},
+         {},
+         "确定要删除【桶】吗?|" + DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。"},
 
         // --- Notes
         {"DeliveryNoteSave",
@@ -311,8 +362,11 @@ const std::vector<Site> &CommitSites::sites()
              t.command(note, "保存");
          },
          "保存成功",
-         failedSave + "|保存失败",
-         "select count(*) from vrn_main_tbl"},
+         failedSave,
+         "select count(*) from vrn_main_tbl",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"DeliveryNoteNewUnit",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -325,7 +379,9 @@ const std::vector<Site> &CommitSites::sites()
          "保存成功",
          "保存成功",
          "select count(*) from fz_tbl where fz_value = '桶'",
-         "into fz_tbl"},
+         "into fz_tbl",
+         {},
+         "保存成功"},
         {"DeliveryNoteDelete",
          {"quillon/sheets/document/document_writer.cpp:DocumentWriter::remove"},
          [](CommitSites &t) {
@@ -338,8 +394,12 @@ const std::vector<Site> &CommitSites::sites()
              t.command(note, "删除");
          },
          "确定要删除XS202603050001吗？",
-         "确定要删除XS202603050001吗？|" + notDone("删除") + "|删除失败",
-         "select count(*) = 0 from vrn_main_tbl"},
+         "确定要删除XS202603050001吗？|" + notDone("删除"),
+         "select count(*) = 0 from vrn_main_tbl",
+         {},
+         {},
+         "确定要删除XS202603050001吗？|" + DbError::unansweredText("删除") +
+             "|上次的删除已经完成，数据已经删除。"},
 
         // --- Lists
         {"AuxiliaryListSave",
@@ -352,8 +412,11 @@ const std::vector<Site> &CommitSites::sites()
              t.command(list, "保存");
          },
          "保存成功!",
-         failedSave + "|保存失败!请记录并报告现象,以便修正错误,谢谢!",
-         "select count(*) from fz_tbl where fz_value = '包'"},
+         failedSave,
+         "select count(*) from fz_tbl where fz_value = '包'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"AuxiliaryListDelete",
          {"business/editable_list.cpp:EditableList::deleteHighlightedRows"},
          [](CommitSites &t) {
@@ -365,7 +428,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "确定要删除选中的行吗?",
          "确定要删除选中的行吗?|删除失败\n" + notDone("删除"),
-         "select count(*) = 0 from fz_tbl where fz_value = '个'"},
+         "select count(*) = 0 from fz_tbl where fz_value = '个'",
+         {},
+         {},
+         "确定要删除选中的行吗?|" + DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。"},
         {"ColumnSetup",
          {"quillon/sheets/list/w_column_set.cpp:w_column_set::accept"},
          [](CommitSites &t) {
@@ -382,7 +448,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          failedSave,
-         "select count(*) from columnset_tbl where bill_xh = 206005 and col_cn = '种类'"},
+         "select count(*) from columnset_tbl where bill_xh = 206005 and col_cn = '种类'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"ListLayoutRestore",
          {"quillon/sheets/list/list_layout.cpp:ListLayout::capture"},
          [](CommitSites &t) {
@@ -395,7 +464,10 @@ const std::vector<Site> &CommitSites::sites()
          "",
          "保存列失败",
          "select count(*) from columnset_tbl where bill_xh = 206005 and col_en = 'fz_value' and col_w <> "
-         "999"},
+         "999",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"ListLayoutRemove",
          {"quillon/sheets/list/list_layout.cpp:ListLayout::remove"},
          [](CommitSites &t) {
@@ -405,7 +477,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "恢复默认格式成功，重新打开窗口生效！",
          "恢复默认格式失败",
-         "select count(*) = 0 from columnset_tbl where bill_xh = 206005"},
+         "select count(*) = 0 from columnset_tbl where bill_xh = 206005",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"ListPageSettings",
          {"quillon/sheets/list/page_settings.cpp:store"},
          [](CommitSites &t) {
@@ -417,7 +492,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败！",
-         "select count(*) from bill_info where bill_dw = 'd_fz_list'"},
+         "select count(*) from bill_info where bill_dw = 'd_fz_list'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"ProductImport",
          {"business/master_data/master_import.cpp:save"},
          [](CommitSites &t) {
@@ -435,7 +513,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "导入成功，共 1 条",
          "没有导入任何数据。\n" + notDone("导入"),
-         "select count(*) from cp_tbl where cp_mc = '好的'"},
+         "select count(*) from cp_tbl where cp_mc = '好的'",
+         {},
+         {},
+         DbError::unansweredText("导入") + "|上次的导入已经完成。"},
 
         // --- Categories
         {"CategorySave",
@@ -453,7 +534,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          failedSave,
-         "select count(*) from cp_lb_tbl where lb_mc = '五金'"},
+         "select count(*) from cp_lb_tbl where lb_mc = '五金'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"CategoryDelete",
          {"quillon/sheets/category/w_lb_base_maintenance.cpp:w_lb_base::commitOnCategory"},
          [](CommitSites &t) {
@@ -470,7 +554,9 @@ const std::vector<Site> &CommitSites::sites()
          "确定要删除01 五金吗",
          "确定要删除01 五金吗|删除失败",
          "select count(*) = 0 from cp_lb_tbl where lb_bm = '01'",
-         "delete"},
+         "delete",
+         {},
+         "确定要删除01 五金吗|" + DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。"},
 
         // --- Settings and passwords
         {"OperatorPassword",
@@ -488,7 +574,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "口令修改成功，请牢记新口令!",
          "口令修改失败!",
-         "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'"},
+         "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"AccountPassword",
          {"quillon/passwords/password_dialog.cpp:PasswordDialog::ue_ok"},
          [](CommitSites &t) {
@@ -506,7 +595,10 @@ const std::vector<Site> &CommitSites::sites()
          "口令修改成功，请牢记新口令!",
          "口令修改失败!",
          "select count(*) from {central}.user_tbl a, kept_password k where a.user_no = 'admin' and a.pwd <> "
-         "k.pwd"},
+         "k.pwd",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"SystemParameters",
          {"sordin/parameters/aaaa.cpp:aaaa::save"},
          [](CommitSites &t) {
@@ -524,7 +616,8 @@ const std::vector<Site> &CommitSites::sites()
          "保存失败：" + failedSave,
          "select count(*) from pzh_tbl where bh_order = 2",
          {},
-         [](bool stored) { return (ini::read("config.ini", "boot", "pzpx", "none") != "none") == stored; }},
+         [](bool stored) { return (ini::read("config.ini", "boot", "pzpx", "none") != "none") == stored; },
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"MenuManagerSave",
          {"quillon/admin/catalogue_window.cpp:CatalogueWindow::saveTogether"},
          [](CommitSites &t) {
@@ -537,7 +630,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败",
-         "select count(*) from pub_t_func where funcid = 901 and funcname = '改名'"},
+         "select count(*) from pub_t_func where funcid = 901 and funcname = '改名'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"PrintSetup",
          {"quillon/print/w_printsetup_nomal.cpp:w_printsetup_nomal::wf_save"},
          [](CommitSites &t) {
@@ -559,7 +655,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败",
-         "select count(*) from bill_info where bill_xh = 7 and page_h = 93"},
+         "select count(*) from bill_info where bill_xh = 7 and page_h = 93",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"BillLayoutReset",
          {"tabrel/account_sets/w_bill_export.cpp:w_bill_export::resetLayout"},
          [](CommitSites &t) {
@@ -570,13 +669,18 @@ const std::vector<Site> &CommitSites::sites()
                  t.dialogs.answer(Answer::Yes);
                  t.cut();
                  window.cb_2->onClicked();
+                 t.nextStep();
                  window.close();
              });
              windows::open("w_bill_export");
          },
          "该票据原先设置好的格式将被删除，是否继续？|该票据原先的格式已被删除！",
          "该票据原先设置好的格式将被删除，是否继续？|该票据原先的格式删除失败！",
-         "select count(*) = 0 from columnset_tbl where bill_xh = 206005"},
+         "select count(*) = 0 from columnset_tbl where bill_xh = 206005",
+         {},
+         {},
+         "该票据原先设置好的格式将被删除，是否继续？|" + DbError::unansweredText("删除") +
+             "|上次的删除已经完成，数据已经删除。"},
         {"SmsTemplate",
          {"tabrel/messaging/sms_editor.cpp:SmsEditor::save"},
          [](CommitSites &t) {
@@ -595,7 +699,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          "保存失败：" + failedSave,
-         "select count(*) from msg_tbl where mem = '您的货已发出'"},
+         "select count(*) from msg_tbl where mem = '您的货已发出'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
 
         // --- Library windows that a function builds on
         {"EditableTree",
@@ -618,7 +725,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "数据保存成功!",
          failedSave + "|数据未能保存!",
-         "select count(*) from node_tbl where code = 'M'"},
+         "select count(*) from node_tbl where code = 'M'",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"OnlineRows",
          {"quillon/transfer/nvo_parsearray.cpp:nvo_parsearray::of_parse"},
          [](CommitSites &t) {
@@ -635,7 +745,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "零件保存失败!",
-         "select count(*) from part"},
+         "select count(*) from part",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
 
         {"SearchListLayout",
          {"quillon/lists/stored_layout.cpp:StoredLayout::capture"},
@@ -650,7 +763,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "",
-         "select count(*) > 0 from columnset_tbl where bill_xh = 7"},
+         "select count(*) > 0 from columnset_tbl where bill_xh = 7",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"ProductFormLayout",
          {"quillon/sheets/layout/column_set.cpp:ColumnSet::store"},
          [](CommitSites &t) {
@@ -661,7 +777,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "成功",
          "失败",
-         "select count(*) > 0 from columnset_tbl where bill_xh = 999"},
+         "select count(*) > 0 from columnset_tbl where bill_xh = 999",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"DocumentSeries",
          {"quillon/sheets/document/w_mainchild_base_saving.cpp:w_mainchild_base::wf_aftersave"},
          [](CommitSites &t) {
@@ -676,7 +795,10 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          "保存成功",
-         "select count(*) from max_tbl where tbl_name = 'vrn_main_tbl' and prefix = 'XS' and max_no = 12"},
+         "select count(*) from max_tbl where tbl_name = 'vrn_main_tbl' and prefix = 'XS' and max_no = 12",
+         {},
+         {},
+         "保存成功"},
         {"RecordSeries",
          {"quillon/sheets/edit/w_edit_base1.cpp:w_edit_base1::wf_aftersave"},
          [](CommitSites &t) {
@@ -696,19 +818,25 @@ const std::vector<Site> &CommitSites::sites()
              t.m_undo.push_back(
                  [&t, central] { t.run("delete from " + central + ".dwsyntax where reportdw = 'new'"); });
              boot::write("addreport", "1");
-             t.inCentralSchema([&] {
-                 widgets::inNextModal<w_database_list>([&](w_database_list &window) {
-                     t.cutNextConnection();
-                     views::doubleClick(*window.dw_db, window.dw_db->findValue("database_name", t.set),
-                                        "zt_mc");
-                 });
-                 windows::open("w_database_list");
-             });
+             t.inCentralSchema(
+                 [&] {
+                     widgets::inNextModal<w_database_list>([&](w_database_list &window) {
+                         t.cutNextConnection();
+                         const int row = window.dw_db->findValue("database_name", t.set);
+                         views::doubleClick(*window.dw_db, row, "zt_mc");
+                         if (window.isOpen()) // after a commit that is not known
+                             views::doubleClick(*window.dw_db, row, "zt_mc");
+                     });
+                     windows::open("w_database_list");
+                 },
+                 t.set);
          },
          "",
          "insert report error",
          "select count(*) from dwsyntax where reportdw = 'new'",
-         "dwsyntax"},
+         "dwsyntax",
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
 
         {"AccountSetCreation",
          {"tabrel/account_sets/set_creation.cpp:SetCreation::registered",
@@ -730,6 +858,8 @@ const std::vector<Site> &CommitSites::sites()
                          widgets::type("新店\n新的");
                          t.cutNextConnection();
                          widgets::clickButton(&form, "确定");
+                         EXPECT_EQ(sqlca().database(), installation::centralSchema.value())
+                             << "the set choice works in the central schema";
                          if (form.isOpen())
                              widgets::clickButton(&form, "取消");
                      });
@@ -741,14 +871,53 @@ const std::vector<Site> &CommitSites::sites()
          },
          "创建完成",
          "创建用户数据库表失败",
-         // 1 for a set that is listed and has its database, 0 for none, less for a part of one
+         // 1 for a set that is listed and has its database, finished, 0 for none, less for a part of one
          "select (select count(*) from {central}.user_database_tbl where zt_mc = '新店' and database_name in "
-         "(select schema_name from information_schema.schemata)) - (select count(*) from "
+         "(select schema_name from information_schema.schemata where schema_comment = '')) - (select "
+         "count(*) "
+         "from "
          "information_schema.schemata where schema_name like 'xn{central}%' and schema_name not in (select "
          "database_name from {central}.user_database_tbl)) - (select count(*) from "
          "{central}.user_database_tbl "
          "where database_name not in (select schema_name from information_schema.schemata))",
-         "user_database_tbl values"},
+         "user_database_tbl values",
+         {},
+         DbError::unansweredText("创建") + "|上次的创建已经完成。"},
+
+        {"NewOnlineAccount",
+         {"tabrel/account_sets/set_creation.cpp:SetCreation::registered"},
+         [](CommitSites &t) {
+             const QString central = installation::centralSchema.value();
+             t.m_undo.push_back([&t, central] {
+                 for (const ValueList &database :
+                      t.rows("select schema_name from information_schema.schemata where schema_name like "
+                             "binary 'XN%'"))
+                     t.run("drop database " + database[0].toText());
+                 t.run("delete from " + central + ".user_database_tbl where database_name like binary 'XN%'");
+                 t.run("delete from " + central + ".user_tbl where user_no <> 'admin'");
+             });
+             t.mainWindow();
+             widgets::inNextModal<w_create_database>([&](w_create_database &window) {
+                 views::click(*window.dw_account, 1, "pwd_new");
+                 widgets::type("k9-pass\tk9-pass");
+                 t.cutNextConnection();
+                 widgets::clickButton(&window, "创建数据库");
+                 views::click(*window.dw_account, 1, "pwd_new");
+                 t.told = t.dialogs.takeTexts().replaceInStrings(QRegularExpression("：.*"), "：…");
+                 window.close();
+             });
+             t.mainWindow().of_select_function(2070007);
+         },
+         "创建完成\n在线账号：…\n账套数据库：…",
+         "创建用户数据库表失败",
+         // 1 for an account whose set is listed, has its database and is finished, 0 for none
+         "select (select count(*) from {central}.user_database_tbl, information_schema.schemata where "
+         "database_name = schema_name and schema_comment = '' and database_name like binary 'XN%') - (select "
+         "count(*) from {central}.user_database_tbl where database_name like binary 'XN%' and database_name "
+         "not in (select schema_name from information_schema.schemata))",
+         "user_database_tbl (user_no",
+         {},
+         DbError::unansweredText("创建") + "|上次的创建已经完成。"},
 
         // --- Bookkeeping: stamps, series and values offered again
         {"LauncherStamp",
@@ -770,8 +939,11 @@ const std::vector<Site> &CommitSites::sites()
              favourites::wf_cygn(206005, "add");
          },
          "",
-         "",
-         "select count(*) from pub_userlast where funcid = 206005 and comflag = 1"},
+         "没有添加到常用功能列表：" + failedSave,
+         "select count(*) from pub_userlast where funcid = 206005 and comflag = 1",
+         {},
+         {},
+         DbError::unansweredText() + "|上次的保存已经完成。"},
         {"FunctionAddedAtStart",
          {"tabrel/startup/schema_upgrade.cpp:tabrel::of_auto_sj"},
          [](CommitSites &t) {
@@ -808,23 +980,36 @@ const std::vector<Site> &CommitSites::sites()
 TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
 {
     const Site &tried = site();
-    const bool stored = std::get<1>(GetParam()) == Lost::Answer;
+    const bool stored = cutHere().lost == Lost::Answer;
+    const bool later = cutHere().then == Then::ServerAway;
     tried.act(*this);
     widgets::settle();
-    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), stored ? tried.stored : tried.notStored);
+    const QString windowNames = named.value_or(set);
+    if (windowNames == set)
+        saveACustomer();
+    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), later    ? tried.toldLater
+                                                            : stored ? tried.stored
+                                                                     : tried.notStored);
     EXPECT_EQ(value(inSchemas(tried.count)), Value(stored ? 1 : 0));
-    EXPECT_FALSE(sqlca().lostCommit()) << "the server answered again, and could have been asked";
+    EXPECT_TRUE(Transaction::withLostCommit().isEmpty())
+        << "the server answered again, and could have been asked";
     if (tried.agrees) {
         EXPECT_TRUE(tried.agrees(stored)) << "the settings say otherwise";
+    }
+    EXPECT_EQ(endedOn.value_or(sqlca().database()), windowNames)
+        << "the connection is not on the database that the window names";
+    if (windowNames == set) {
+        EXPECT_EQ(value("select count(*) from " + set + ".contacts_tbl where kh_bm = 'K-next'"), Value(1))
+            << "the next save went elsewhere";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommitSites,
                          testing::Combine(testing::Range(0, int(CommitSites::sites().size())),
-                                          testing::Values(Lost::Answer, Lost::Request)),
+                                          testing::ValuesIn(cuts)),
                          [](const testing::TestParamInfo<CommitSites::ParamType> &info) {
                              return std::string(CommitSites::sites()[size_t(std::get<0>(info.param))].name) +
-                                    (std::get<1>(info.param) == Lost::Answer ? "_AnswerLost" : "_CommitLost");
+                                    "_" + std::get<1>(info.param).name;
                          });
 
 // --- The guard
