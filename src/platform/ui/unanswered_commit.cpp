@@ -108,6 +108,9 @@ QString settledText(const QString &what, bool stored, bool stillShown)
         return stored ? "上次的删除已经完成，数据已经删除。" : "上次的删除没有完成，数据仍然保留。";
     if (what == "导入")
         return stored ? "上次的导入已经完成。" : "上次的导入没有完成，没有导入任何数据，可以再次导入。";
+    // What a creation was given is made again from nothing, in the window or in a new one.
+    if (what == "创建")
+        return stored ? "上次的创建已经完成。" : "上次的创建没有完成，可以再次创建。";
     if (stored)
         return "上次的" + what + "已经完成。";
     return stillShown ? "上次的" + what + "没有完成，修改仍在屏幕上，可以再次" + what + "。"
