@@ -724,7 +724,7 @@ const std::vector<Site> &CommitSites::sites()
              tree->ue_save();
          },
          "数据保存成功!",
-         failedSave + "|数据未能保存!",
+         failedSave,
          "select count(*) from node_tbl where code = 'M'",
          {},
          {},
