@@ -93,9 +93,6 @@ struct Site {
     QString touching = {};                  // the commit cut is the first of a statement with this text
     // Whether what the site keeps outside the database says the same, where it keeps anything there.
     std::function<bool(bool stored)> agrees = {};
-    // What the user is told where the answer is lost and the server cannot be asked at once, up to and with
-    // the next step that finds out.
-    QString toldLater = {};
 };
 
 class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Cut>>
@@ -285,10 +282,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          failedSave,
-         "select count(*) from cp_tbl where cp_mc = '六角螺栓'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from cp_tbl where cp_mc = '六角螺栓'"},
         {"ProductFormCodeSeries",
          {"business/master_data/master_form.cpp:MasterForm::ue_aftersave"},
          [](CommitSites &t) {
@@ -300,9 +294,7 @@ const std::vector<Site> &CommitSites::sites()
          "保存成功",
          "保存成功",
          "select count(*) from max_tbl",
-         "max_tbl",
-         {},
-         "保存成功"},
+         "max_tbl"},
         {"ProductFormNewUnit",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -315,9 +307,7 @@ const std::vector<Site> &CommitSites::sites()
          "保存成功",
          "保存成功",
          "select count(*) from fz_tbl where fz_value = '桶'",
-         "into fz_tbl",
-         {},
-         "保存成功"},
+         "into fz_tbl"},
         {"UnitPickerAdd",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -330,10 +320,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败",
-         "select count(*) from fz_tbl where fz_column = 'cp_unit' and fz_value = '桶'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from fz_tbl where fz_column = 'cp_unit' and fz_value = '桶'"},
         {"UnitPickerDelete",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -347,10 +334,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "确定要删除【桶】吗?",
          "确定要删除【桶】吗?|删除失败",
-         "select count(*) = 0 from fz_tbl where fz_value = '桶'",
-         {},
-         {},
-         "确定要删除【桶】吗?|" + DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。"},
+         "select count(*) = 0 from fz_tbl where fz_value = '桶'"},
 
         // --- Notes
         {"DeliveryNoteSave",
@@ -363,10 +347,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          failedSave,
-         "select count(*) from vrn_main_tbl",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from vrn_main_tbl"},
         {"DeliveryNoteNewUnit",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {
@@ -379,9 +360,7 @@ const std::vector<Site> &CommitSites::sites()
          "保存成功",
          "保存成功",
          "select count(*) from fz_tbl where fz_value = '桶'",
-         "into fz_tbl",
-         {},
-         "保存成功"},
+         "into fz_tbl"},
         {"DeliveryNoteDelete",
          {"quillon/sheets/document/document_writer.cpp:DocumentWriter::remove"},
          [](CommitSites &t) {
@@ -395,11 +374,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "确定要删除XS202603050001吗？",
          "确定要删除XS202603050001吗？|" + notDone("删除"),
-         "select count(*) = 0 from vrn_main_tbl",
-         {},
-         {},
-         "确定要删除XS202603050001吗？|" + DbError::unansweredText("删除") +
-             "|上次的删除已经完成，数据已经删除。"},
+         "select count(*) = 0 from vrn_main_tbl"},
 
         // --- Lists
         {"AuxiliaryListSave",
@@ -413,10 +388,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功!",
          failedSave,
-         "select count(*) from fz_tbl where fz_value = '包'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from fz_tbl where fz_value = '包'"},
         {"AuxiliaryListDelete",
          {"business/editable_list.cpp:EditableList::deleteHighlightedRows"},
          [](CommitSites &t) {
@@ -428,10 +400,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "确定要删除选中的行吗?",
          "确定要删除选中的行吗?|删除失败\n" + notDone("删除"),
-         "select count(*) = 0 from fz_tbl where fz_value = '个'",
-         {},
-         {},
-         "确定要删除选中的行吗?|" + DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。"},
+         "select count(*) = 0 from fz_tbl where fz_value = '个'"},
         {"ColumnSetup",
          {"quillon/sheets/list/w_column_set.cpp:w_column_set::accept"},
          [](CommitSites &t) {
@@ -448,10 +417,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          failedSave,
-         "select count(*) from columnset_tbl where bill_xh = 206005 and col_cn = '种类'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from columnset_tbl where bill_xh = 206005 and col_cn = '种类'"},
         {"ListLayoutRestore",
          {"quillon/sheets/list/list_layout.cpp:ListLayout::capture"},
          [](CommitSites &t) {
@@ -464,10 +430,7 @@ const std::vector<Site> &CommitSites::sites()
          "",
          "保存列失败",
          "select count(*) from columnset_tbl where bill_xh = 206005 and col_en = 'fz_value' and col_w <> "
-         "999",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "999"},
         {"ListLayoutRemove",
          {"quillon/sheets/list/list_layout.cpp:ListLayout::remove"},
          [](CommitSites &t) {
@@ -477,10 +440,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "恢复默认格式成功，重新打开窗口生效！",
          "恢复默认格式失败",
-         "select count(*) = 0 from columnset_tbl where bill_xh = 206005",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) = 0 from columnset_tbl where bill_xh = 206005"},
         {"ListPageSettings",
          {"quillon/sheets/list/page_settings.cpp:store"},
          [](CommitSites &t) {
@@ -492,10 +452,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败！",
-         "select count(*) from bill_info where bill_dw = 'd_fz_list'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from bill_info where bill_dw = 'd_fz_list'"},
         {"ProductImport",
          {"business/master_data/master_import.cpp:save"},
          [](CommitSites &t) {
@@ -513,10 +470,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "导入成功，共 1 条",
          "没有导入任何数据。\n" + notDone("导入"),
-         "select count(*) from cp_tbl where cp_mc = '好的'",
-         {},
-         {},
-         DbError::unansweredText("导入") + "|上次的导入已经完成。"},
+         "select count(*) from cp_tbl where cp_mc = '好的'"},
 
         // --- Categories
         {"CategorySave",
@@ -534,10 +488,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          failedSave,
-         "select count(*) from cp_lb_tbl where lb_mc = '五金'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from cp_lb_tbl where lb_mc = '五金'"},
         {"CategoryDelete",
          {"quillon/sheets/category/w_lb_base_maintenance.cpp:w_lb_base::commitOnCategory"},
          [](CommitSites &t) {
@@ -554,9 +505,7 @@ const std::vector<Site> &CommitSites::sites()
          "确定要删除01 五金吗",
          "确定要删除01 五金吗|删除失败",
          "select count(*) = 0 from cp_lb_tbl where lb_bm = '01'",
-         "delete",
-         {},
-         "确定要删除01 五金吗|" + DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。"},
+         "delete"},
 
         // --- Settings and passwords
         {"OperatorPassword",
@@ -574,10 +523,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "口令修改成功，请牢记新口令!",
          "口令修改失败!",
-         "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'"},
         {"AccountPassword",
          {"quillon/passwords/password_dialog.cpp:PasswordDialog::ue_ok"},
          [](CommitSites &t) {
@@ -595,10 +541,7 @@ const std::vector<Site> &CommitSites::sites()
          "口令修改成功，请牢记新口令!",
          "口令修改失败!",
          "select count(*) from {central}.user_tbl a, kept_password k where a.user_no = 'admin' and a.pwd <> "
-         "k.pwd",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "k.pwd"},
         {"SystemParameters",
          {"sordin/parameters/aaaa.cpp:aaaa::save"},
          [](CommitSites &t) {
@@ -616,8 +559,7 @@ const std::vector<Site> &CommitSites::sites()
          "保存失败：" + failedSave,
          "select count(*) from pzh_tbl where bh_order = 2",
          {},
-         [](bool stored) { return (ini::read("config.ini", "boot", "pzpx", "none") != "none") == stored; },
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         [](bool stored) { return (ini::read("config.ini", "boot", "pzpx", "none") != "none") == stored; }},
         {"MenuManagerSave",
          {"quillon/admin/catalogue_window.cpp:CatalogueWindow::saveTogether"},
          [](CommitSites &t) {
@@ -630,10 +572,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败",
-         "select count(*) from pub_t_func where funcid = 901 and funcname = '改名'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from pub_t_func where funcid = 901 and funcname = '改名'"},
         {"PrintSetup",
          {"quillon/print/w_printsetup_nomal.cpp:w_printsetup_nomal::wf_save"},
          [](CommitSites &t) {
@@ -655,10 +594,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "保存失败",
-         "select count(*) from bill_info where bill_xh = 7 and page_h = 93",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from bill_info where bill_xh = 7 and page_h = 93"},
         {"BillLayoutReset",
          {"tabrel/account_sets/w_bill_export.cpp:w_bill_export::resetLayout"},
          [](CommitSites &t) {
@@ -676,11 +612,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "该票据原先设置好的格式将被删除，是否继续？|该票据原先的格式已被删除！",
          "该票据原先设置好的格式将被删除，是否继续？|该票据原先的格式删除失败！",
-         "select count(*) = 0 from columnset_tbl where bill_xh = 206005",
-         {},
-         {},
-         "该票据原先设置好的格式将被删除，是否继续？|" + DbError::unansweredText("删除") +
-             "|上次的删除已经完成，数据已经删除。"},
+         "select count(*) = 0 from columnset_tbl where bill_xh = 206005"},
         {"SmsTemplate",
          {"tabrel/messaging/sms_editor.cpp:SmsEditor::save"},
          [](CommitSites &t) {
@@ -699,10 +631,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          "保存失败：" + failedSave,
-         "select count(*) from msg_tbl where mem = '您的货已发出'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from msg_tbl where mem = '您的货已发出'"},
 
         // --- Library windows that a function builds on
         {"EditableTree",
@@ -725,10 +654,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "数据保存成功!",
          failedSave,
-         "select count(*) from node_tbl where code = 'M'",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from node_tbl where code = 'M'"},
         {"OnlineRows",
          {"quillon/transfer/nvo_parsearray.cpp:nvo_parsearray::of_parse"},
          [](CommitSites &t) {
@@ -745,10 +671,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "零件保存失败!",
-         "select count(*) from part",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from part"},
 
         {"SearchListLayout",
          {"quillon/lists/stored_layout.cpp:StoredLayout::capture"},
@@ -763,10 +686,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "",
-         "select count(*) > 0 from columnset_tbl where bill_xh = 7",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) > 0 from columnset_tbl where bill_xh = 7"},
         {"ProductFormLayout",
          {"quillon/sheets/layout/column_set.cpp:ColumnSet::store"},
          [](CommitSites &t) {
@@ -777,10 +697,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "成功",
          "失败",
-         "select count(*) > 0 from columnset_tbl where bill_xh = 999",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) > 0 from columnset_tbl where bill_xh = 999"},
         {"DocumentSeries",
          {"quillon/sheets/document/w_mainchild_base_saving.cpp:w_mainchild_base::wf_aftersave"},
          [](CommitSites &t) {
@@ -795,10 +712,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          "保存成功",
-         "select count(*) from max_tbl where tbl_name = 'vrn_main_tbl' and prefix = 'XS' and max_no = 12",
-         {},
-         {},
-         "保存成功"},
+         "select count(*) from max_tbl where tbl_name = 'vrn_main_tbl' and prefix = 'XS' and max_no = 12"},
         {"RecordSeries",
          {"quillon/sheets/edit/w_edit_base1.cpp:w_edit_base1::wf_aftersave"},
          [](CommitSites &t) {
@@ -834,9 +748,7 @@ const std::vector<Site> &CommitSites::sites()
          "",
          "insert report error",
          "select count(*) from dwsyntax where reportdw = 'new'",
-         "dwsyntax",
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "dwsyntax"},
 
         {"AccountSetCreation",
          {"tabrel/account_sets/set_creation.cpp:SetCreation::registered",
@@ -871,18 +783,15 @@ const std::vector<Site> &CommitSites::sites()
          },
          "创建完成",
          "创建用户数据库表失败",
-         // 1 for a set that is listed and has its database, finished, 0 for none, less for a part of one
+         // 1 for a set that is listed, finished and has its database, 0 for none, less for a part of one
          "select (select count(*) from {central}.user_database_tbl where zt_mc = '新店' and database_name in "
-         "(select schema_name from information_schema.schemata where schema_comment = '')) - (select "
-         "count(*) "
-         "from "
-         "information_schema.schemata where schema_name like 'xn{central}%' and schema_name not in (select "
-         "database_name from {central}.user_database_tbl)) - (select count(*) from "
-         "{central}.user_database_tbl "
-         "where database_name not in (select schema_name from information_schema.schemata))",
-         "user_database_tbl values",
-         {},
-         DbError::unansweredText("创建") + "|上次的创建已经完成。"},
+         "(select schema_name from information_schema.schemata where schema_comment = '')) - "
+         "(select count(*) from information_schema.schemata where schema_name like 'xn{central}%' and "
+         "schema_name not in "
+         "(select database_name from {central}.user_database_tbl)) - (select count(*) from "
+         "{central}.user_database_tbl where database_name not in (select schema_name from "
+         "information_schema.schemata))",
+         "user_database_tbl values"},
 
         {"NewOnlineAccount",
          {"tabrel/account_sets/set_creation.cpp:SetCreation::registered"},
@@ -915,9 +824,7 @@ const std::vector<Site> &CommitSites::sites()
          "database_name = schema_name and schema_comment = '' and database_name like binary 'XN%') - (select "
          "count(*) from {central}.user_database_tbl where database_name like binary 'XN%' and database_name "
          "not in (select schema_name from information_schema.schemata))",
-         "user_database_tbl (user_no",
-         {},
-         DbError::unansweredText("创建") + "|上次的创建已经完成。"},
+         "user_database_tbl (user_no"},
 
         // --- Bookkeeping: stamps, series and values offered again
         {"LauncherStamp",
@@ -940,10 +847,7 @@ const std::vector<Site> &CommitSites::sites()
          },
          "",
          "没有添加到常用功能列表：" + failedSave,
-         "select count(*) from pub_userlast where funcid = 206005 and comflag = 1",
-         {},
-         {},
-         DbError::unansweredText() + "|上次的保存已经完成。"},
+         "select count(*) from pub_userlast where funcid = 206005 and comflag = 1"},
         {"FunctionAddedAtStart",
          {"tabrel/startup/schema_upgrade.cpp:tabrel::of_auto_sj"},
          [](CommitSites &t) {
@@ -977,6 +881,51 @@ const std::vector<Site> &CommitSites::sites()
     return all;
 }
 
+// What each site tells where the answer is lost and the server cannot be asked until the action has ended, up
+// to and with the next step, which finds out. A site that is not named tells nothing.
+QString toldWhenFoundOutLater(const QString &site)
+{
+    static const QString saved = DbError::unansweredText() + "|上次的保存已经完成。";
+    static const QString deleted = DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。";
+    static const std::map<QString, QString> told = {
+        {"ProductFormSave", saved},
+        {"ProductFormCodeSeries", "保存成功"},
+        {"ProductFormNewUnit", "保存成功"},
+        {"UnitPickerAdd", saved},
+        {"UnitPickerDelete", "确定要删除【桶】吗?|" + deleted},
+        {"DeliveryNoteSave", saved},
+        {"DeliveryNoteNewUnit", "保存成功"},
+        {"DeliveryNoteDelete", "确定要删除XS202603050001吗？|" + deleted},
+        {"AuxiliaryListSave", saved},
+        {"AuxiliaryListDelete", "确定要删除选中的行吗?|" + deleted},
+        {"ColumnSetup", saved},
+        {"ListLayoutRestore", saved},
+        {"ListLayoutRemove", saved},
+        {"ListPageSettings", saved},
+        {"ProductImport", DbError::unansweredText("导入") + "|上次的导入已经完成。"},
+        {"CategorySave", saved},
+        {"CategoryDelete", "确定要删除01 五金吗|" + deleted},
+        {"OperatorPassword", saved},
+        {"AccountPassword", saved},
+        {"SystemParameters", saved},
+        {"MenuManagerSave", saved},
+        {"PrintSetup", saved},
+        {"BillLayoutReset", "该票据原先设置好的格式将被删除，是否继续？|" + deleted},
+        {"SmsTemplate", saved},
+        {"EditableTree", saved},
+        {"OnlineRows", saved},
+        {"SearchListLayout", saved},
+        {"ProductFormLayout", saved},
+        {"DocumentSeries", "保存成功"},
+        {"PrintTemplatesAtSetChoice", saved},
+        {"AccountSetCreation", DbError::unansweredText("创建") + "|上次的创建已经完成。"},
+        {"NewOnlineAccount", DbError::unansweredText("创建") + "|上次的创建已经完成。"},
+        {"Favourite", saved},
+    };
+    const auto found = told.find(site);
+    return found == told.end() ? QString() : found->second;
+}
+
 TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
 {
     const Site &tried = site();
@@ -987,9 +936,10 @@ TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
     const QString windowNames = named.value_or(set);
     if (windowNames == set)
         saveACustomer();
-    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), later    ? tried.toldLater
-                                                            : stored ? tried.stored
-                                                                     : tried.notStored);
+    const QString expected = later    ? toldWhenFoundOutLater(tried.name)
+                             : stored ? tried.stored
+                                      : tried.notStored;
+    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), expected);
     EXPECT_EQ(value(inSchemas(tried.count)), Value(stored ? 1 : 0));
     EXPECT_TRUE(Transaction::withLostCommit().isEmpty())
         << "the server answered again, and could have been asked";
