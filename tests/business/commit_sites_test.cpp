@@ -919,7 +919,8 @@ QString toldWhenFoundOutLater(const QString &site)
         {"DocumentSeries", "保存成功"},
         {"PrintTemplatesAtSetChoice", saved},
         {"AccountSetCreation", DbError::unansweredText("创建") + "|上次的创建已经完成。"},
-        {"NewOnlineAccount", DbError::unansweredText("创建") + "|上次的创建已经完成。"},
+        {"NewOnlineAccount",
+         DbError::unansweredText("创建") + "\n在线账号：…\n账套数据库：…|上次的创建已经完成。"},
         {"Favourite", saved},
     };
     const auto found = told.find(site);
