@@ -1,7 +1,9 @@
 // Every commit in src, tried as its user reaches it, with the network cut at that commit: once with the
 // answer lost after the server had the commit, once with the commit lost on its way. Either way the server
 // answers again at once, so the window finds out there and then and says what happened, and what it writes
-// is stored once or not at all. A commit that only keeps books says nothing of its own either way.
+// is stored once or not at all. A commit that only keeps books says nothing of its own either way. A third
+// time the answer is lost and the server cannot be asked until the action has ended: the next step finds
+// out. After each, the connection is on the database that the window names, and the next save goes there.
 //
 // To add a commit site, add a row to CommitSites::sites() that names it in `reaches` as "path:function"
 // (the path below src/, the function as the line that opens its definition names it), opens the window as
@@ -44,6 +46,7 @@
 #include "support/trees.h"
 #include "support/views.h"
 #include "tabrel/account_sets/w_bill_export.h"
+#include "tabrel/account_sets/w_create_database.h"
 #include "tabrel/account_sets/w_zt_edit.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/w_database_list.h"
@@ -62,7 +65,18 @@
 namespace {
 
 using Lost = CommitCutter::Lost;
+using Then = CommitCutter::Then;
 using dialogs::Answer;
+
+// How the network breaks at the commit.
+struct Cut {
+    Lost lost;
+    Then then;
+    const char *name;
+};
+const Cut cuts[] = {{Lost::Answer, Then::ServerAnswers, "AnswerLost"},
+                    {Lost::Request, Then::ServerAnswers, "CommitLost"},
+                    {Lost::Answer, Then::ServerAway, "AnswerLostServerAway"}};
 
 class CommitSites;
 
@@ -91,7 +105,7 @@ struct Site {
     ShownList shown = {};
 };
 
-class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Lost>>
+class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Cut>>
 {
 public:
     static const std::vector<Site> &sites();
@@ -106,6 +120,7 @@ protected:
     }
 
     const Site &site() const { return sites()[size_t(std::get<0>(GetParam()))]; }
+    const Cut &cutHere() const { return std::get<1>(GetParam()); }
     // The next connection to another database, as at the choice of an account set, goes through the cutter.
     void cutNextConnection()
     {
@@ -115,11 +130,26 @@ protected:
         });
         ASSERT_TRUE(installation::server.set("127.0.0.1") &&
                     installation::port.set(QString::number(network.port())));
-        network.cutNextConnection(std::get<1>(GetParam()), site().touching);
+        network.cutNextConnection(cutHere().lost, site().touching, cutHere().then);
     }
-    void cut()
+    void cut() { network.cutNextSave(cutHere().lost, cutHere().then, site().touching); }
+    // Where the server could not be asked at once, the user's next step in the window, a key that does
+    // nothing else, finds out.
+    void nextStep()
     {
-        network.cutNextSave(std::get<1>(GetParam()), CommitCutter::Then::ServerAnswers, site().touching);
+        if (cutHere().then == Then::ServerAway)
+            widgets::press(Qt::Key_Shift);
+    }
+
+    // The clerk's next save, a customer, on the program's connection. Where nobody has found out yet what
+    // the cut commit did, it does so first.
+    void saveACustomer()
+    {
+        Transaction::Scope work(sqlca());
+        ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('K-next', '下一位')"))
+            << sqlca().error().text.toStdString();
+        EXPECT_TRUE(work.commit().match([] { return true; }, [] { return false; }, [] { return false; }))
+            << sqlca().error().text.toStdString();
     }
 
     void command(Window &window, const QString &caption)
@@ -229,6 +259,7 @@ protected:
         widgets::inNextModal<MasterForm>([&](MasterForm &form) {
             widgets::type("六角螺栓");
             work(form);
+            nextStep();
             told = dialogs.takeTexts(); // not the question whether to save at closing
             if (form.dw_browse->hasChanges())
                 dialogs.answer(Answer::No);
@@ -291,7 +322,7 @@ protected:
 
     // The central schema's connection, on which the sign-in and the list of account sets work. What the
     // work changes there is put back.
-    void inCentralSchema(const std::function<void()> &work)
+    void inCentralSchema(const std::function<void()> &work, const QString &endsOn = {})
     {
         const QString central = installation::centralSchema.value();
         run("create table kept_password as select pwd from " + central + ".user_tbl where user_no = 'admin'");
@@ -304,6 +335,8 @@ protected:
         // As the sign-in connects, which finds out whether the schema keeps commit tokens.
         ASSERT_TRUE(connectToCentralSchema());
         work();
+        named = endsOn.isEmpty() ? central : endsOn;
+        endedOn = sqlca().database();
         if (sqlca().database() != set) {
             EXPECT_TRUE(connectToDatabase(set));
         }
@@ -318,6 +351,8 @@ protected:
     CommitCutter network;
     std::optional<QStringList> told; // what the action told, where more was said afterwards
     QPointer<DataView> list;         // of ShownList
+    // The database that the window worked in names, where it is not the set, and where sqlca was at its end.
+    std::optional<QString> named, endedOn;
     RowStore products{QString(), &sqlca()};
     RowStore layouts{"d_column_set", &sqlca()};
     const QString set = sqlca().database();
@@ -342,7 +377,7 @@ const std::vector<Site> &CommitSites::sites()
              });
          },
          "保存成功",
-         failedSave + "|保存失败",
+         failedSave,
          "select count(*) from cp_tbl where cp_mc = '六角螺栓'"},
         {"ProductFormCodeSeries",
          {"business/master_data/master_form.cpp:MasterForm::ue_aftersave"},
@@ -407,7 +442,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(note, "保存");
          },
          "保存成功",
-         failedSave + "|保存失败",
+         failedSave,
          "select count(*) from vrn_main_tbl"},
         {"DeliveryNoteNewUnit",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
@@ -434,7 +469,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(note, "删除");
          },
          "确定要删除XS202603050001吗？",
-         "确定要删除XS202603050001吗？|" + notDone("删除") + "|删除失败",
+         "确定要删除XS202603050001吗？|" + notDone("删除"),
          "select count(*) = 0 from vrn_main_tbl"},
 
         // --- Lists
@@ -448,7 +483,7 @@ const std::vector<Site> &CommitSites::sites()
              t.command(list, "保存");
          },
          "保存成功!",
-         failedSave + "|保存失败!请记录并报告现象,以便修正错误,谢谢!",
+         failedSave,
          "select count(*) from fz_tbl where fz_value = '包'",
          {},
          {},
@@ -674,6 +709,7 @@ const std::vector<Site> &CommitSites::sites()
                  t.dialogs.answer(Answer::Yes);
                  t.cut();
                  window.cb_2->onClicked();
+                 t.nextStep();
                  window.close();
              });
              windows::open("w_bill_export");
@@ -739,7 +775,7 @@ const std::vector<Site> &CommitSites::sites()
              tree->ue_save();
          },
          "数据保存成功!",
-         failedSave + "|数据未能保存!",
+         failedSave,
          "select count(*) from node_tbl where code = 'M'"},
         {"OnlineRows",
          {"quillon/transfer/nvo_parsearray.cpp:nvo_parsearray::of_parse"},
@@ -818,14 +854,18 @@ const std::vector<Site> &CommitSites::sites()
              t.m_undo.push_back(
                  [&t, central] { t.run("delete from " + central + ".dwsyntax where reportdw = 'new'"); });
              boot::write("addreport", "1");
-             t.inCentralSchema([&] {
-                 widgets::inNextModal<w_database_list>([&](w_database_list &window) {
-                     t.cutNextConnection();
-                     views::doubleClick(*window.dw_db, window.dw_db->findValue("database_name", t.set),
-                                        "zt_mc");
-                 });
-                 windows::open("w_database_list");
-             });
+             t.inCentralSchema(
+                 [&] {
+                     widgets::inNextModal<w_database_list>([&](w_database_list &window) {
+                         t.cutNextConnection();
+                         const int row = window.dw_db->findValue("database_name", t.set);
+                         views::doubleClick(*window.dw_db, row, "zt_mc");
+                         if (window.isOpen()) // after a commit that is not known
+                             views::doubleClick(*window.dw_db, row, "zt_mc");
+                     });
+                     windows::open("w_database_list");
+                 },
+                 t.set);
          },
          "",
          "insert report error",
@@ -852,6 +892,8 @@ const std::vector<Site> &CommitSites::sites()
                          widgets::type("新店\n新的");
                          t.cutNextConnection();
                          widgets::clickButton(&form, "确定");
+                         EXPECT_EQ(sqlca().database(), installation::centralSchema.value())
+                             << "the set choice works in the central schema";
                          if (form.isOpen())
                              widgets::clickButton(&form, "取消");
                      });
@@ -863,14 +905,48 @@ const std::vector<Site> &CommitSites::sites()
          },
          "创建完成",
          "创建用户数据库表失败",
-         // 1 for a set that is listed and has its database, 0 for none, less for a part of one
+         // 1 for a set that is listed, finished and has its database, 0 for none, less for a part of one
          "select (select count(*) from {central}.user_database_tbl where zt_mc = '新店' and database_name in "
-         "(select schema_name from information_schema.schemata)) - (select count(*) from "
-         "information_schema.schemata where schema_name like 'xn{central}%' and schema_name not in (select "
-         "database_name from {central}.user_database_tbl)) - (select count(*) from "
-         "{central}.user_database_tbl "
-         "where database_name not in (select schema_name from information_schema.schemata))",
+         "(select schema_name from information_schema.schemata where schema_comment = '')) - "
+         "(select count(*) from information_schema.schemata where schema_name like 'xn{central}%' and "
+         "schema_name not in "
+         "(select database_name from {central}.user_database_tbl)) - (select count(*) from "
+         "{central}.user_database_tbl where database_name not in (select schema_name from "
+         "information_schema.schemata))",
          "user_database_tbl values"},
+
+        {"NewOnlineAccount",
+         {"tabrel/account_sets/set_creation.cpp:SetCreation::registered"},
+         [](CommitSites &t) {
+             const QString central = installation::centralSchema.value();
+             t.m_undo.push_back([&t, central] {
+                 for (const ValueList &database :
+                      t.rows("select schema_name from information_schema.schemata where schema_name like "
+                             "binary 'XN%'"))
+                     t.run("drop database " + database[0].toText());
+                 t.run("delete from " + central + ".user_database_tbl where database_name like binary 'XN%'");
+                 t.run("delete from " + central + ".user_tbl where user_no <> 'admin'");
+             });
+             t.mainWindow();
+             widgets::inNextModal<w_create_database>([&](w_create_database &window) {
+                 views::click(*window.dw_account, 1, "pwd_new");
+                 widgets::type("k9-pass\tk9-pass");
+                 t.cutNextConnection();
+                 widgets::clickButton(&window, "创建数据库");
+                 views::click(*window.dw_account, 1, "pwd_new");
+                 t.told = t.dialogs.takeTexts().replaceInStrings(QRegularExpression("：.*"), "：…");
+                 window.close();
+             });
+             t.mainWindow().of_select_function(2070007);
+         },
+         "创建完成\n在线账号：…\n账套数据库：…",
+         "创建用户数据库表失败",
+         // 1 for an account whose set is listed, has its database and is finished, 0 for none
+         "select (select count(*) from {central}.user_database_tbl, information_schema.schemata where "
+         "database_name = schema_name and schema_comment = '' and database_name like binary 'XN%') - (select "
+         "count(*) from {central}.user_database_tbl where database_name like binary 'XN%' and database_name "
+         "not in (select schema_name from information_schema.schemata))",
+         "user_database_tbl (user_no"},
 
         // --- Bookkeeping: stamps, series and values offered again
         {"LauncherStamp",
@@ -892,7 +968,7 @@ const std::vector<Site> &CommitSites::sites()
              favourites::wf_cygn(206005, "add");
          },
          "",
-         "",
+         "没有添加到常用功能列表：" + failedSave,
          "select count(*) from pub_userlast where funcid = 206005 and comflag = 1"},
         {"FunctionAddedAtStart",
          {"tabrel/startup/schema_upgrade.cpp:tabrel::of_auto_sj"},
@@ -927,27 +1003,88 @@ const std::vector<Site> &CommitSites::sites()
     return all;
 }
 
+// What each site tells where the answer is lost and the server cannot be asked until the action has ended, up
+// to and with the next step, which finds out. A site that is not named tells nothing.
+QString toldWhenFoundOutLater(const QString &site)
+{
+    static const QString saved = DbError::unansweredText() + "|上次的保存已经完成。";
+    static const QString deleted = DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。";
+    static const std::map<QString, QString> told = {
+        {"ProductFormSave", saved},
+        {"ProductFormCodeSeries", "保存成功"},
+        {"ProductFormNewUnit", "保存成功"},
+        {"UnitPickerAdd", saved},
+        {"UnitPickerDelete", "确定要删除【桶】吗?|" + deleted},
+        {"DeliveryNoteSave", saved},
+        {"DeliveryNoteNewUnit", "保存成功"},
+        {"DeliveryNoteDelete", "确定要删除XS202603050001吗？|" + deleted},
+        {"AuxiliaryListSave", saved},
+        {"AuxiliaryListDelete", "确定要删除选中的行吗?|" + deleted},
+        {"ColumnSetup", saved},
+        {"ListLayoutRestore", saved},
+        {"ListLayoutRemove", saved},
+        {"ListPageSettings", saved},
+        {"ProductImport", DbError::unansweredText("导入") + "|上次的导入已经完成。"},
+        {"CategorySave", saved},
+        {"CategoryDelete", "确定要删除01 五金吗|" + deleted},
+        {"OperatorPassword", saved},
+        {"AccountPassword", saved},
+        {"SystemParameters", saved},
+        {"MenuManagerSave", saved},
+        {"PrintSetup", saved},
+        {"BillLayoutReset", "该票据原先设置好的格式将被删除，是否继续？|" + deleted},
+        {"SmsTemplate", saved},
+        {"SmsTemplateDelete", "确定要删除选中的行吗?|" + deleted},
+        {"EditableTree", saved},
+        {"OnlineRows", saved},
+        {"SearchListLayout", saved},
+        {"ProductFormLayout", saved},
+        {"DocumentSeries", "保存成功"},
+        {"PrintTemplatesAtSetChoice", saved},
+        {"AccountSetCreation", DbError::unansweredText("创建") + "|上次的创建已经完成。"},
+        {"NewOnlineAccount",
+         DbError::unansweredText("创建") + "\n在线账号：…\n账套数据库：…|上次的创建已经完成。"},
+        {"Favourite", saved},
+    };
+    const auto found = told.find(site);
+    return found == told.end() ? QString() : found->second;
+}
+
 TEST_P(CommitSites, tellTheOutcomeAndStoreOnceOrNotAtAll)
 {
     const Site &tried = site();
-    const bool stored = std::get<1>(GetParam()) == Lost::Answer;
+    const bool stored = cutHere().lost == Lost::Answer;
+    const bool later = cutHere().then == Then::ServerAway;
     tried.act(*this);
     widgets::settle();
-    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), stored ? tried.stored : tried.notStored);
+    const QString windowNames = named.value_or(set);
+    if (windowNames == set)
+        saveACustomer();
+    const QString expected = later    ? toldWhenFoundOutLater(tried.name)
+                             : stored ? tried.stored
+                                      : tried.notStored;
+    EXPECT_EQ(told.value_or(dialogs.takeTexts()).join('|'), expected);
     EXPECT_EQ(value(inSchemas(tried.count)), Value(stored ? 1 : 0));
-    EXPECT_FALSE(sqlca().lostCommit()) << "the server answered again, and could have been asked";
+    EXPECT_TRUE(Transaction::withLostCommit().isEmpty())
+        << "the server answered again, and could have been asked";
     if (tried.agrees) {
         EXPECT_TRUE(tried.agrees(stored)) << "the settings say otherwise";
+    }
+    EXPECT_EQ(endedOn.value_or(sqlca().database()), windowNames)
+        << "the connection is not on the database that the window names";
+    if (windowNames == set) {
+        EXPECT_EQ(value("select count(*) from " + set + ".contacts_tbl where kh_bm = 'K-next'"), Value(1))
+            << "the next save went elsewhere";
     }
     expectTheListAsTheDatabaseHasIt();
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommitSites,
                          testing::Combine(testing::Range(0, int(CommitSites::sites().size())),
-                                          testing::Values(Lost::Answer, Lost::Request)),
+                                          testing::ValuesIn(cuts)),
                          [](const testing::TestParamInfo<CommitSites::ParamType> &info) {
                              return std::string(CommitSites::sites()[size_t(std::get<0>(info.param))].name) +
-                                    (std::get<1>(info.param) == Lost::Answer ? "_AnswerLost" : "_CommitLost");
+                                    "_" + std::get<1>(info.param).name;
                          });
 
 // --- The guard

@@ -48,12 +48,14 @@ void CommitCutter::cutNextSave(Lost what, Then then, const QString &touching)
     requireSuccess(sqlca(), sqlca().connect(options));
 }
 
-void CommitCutter::cutNextConnection(Lost what, const QString &touching)
+void CommitCutter::cutNextConnection(Lost what, const QString &touching, Then then)
 {
-    if (touching.isEmpty())
+    if (touching.isEmpty()) {
         m_next = what;
-    else
-        cutSaveOf(touching.toUtf8(), what, Then::ServerAnswers);
+        m_then = then;
+    } else {
+        cutSaveOf(touching.toUtf8(), what, then);
+    }
 }
 
 void CommitCutter::atNextSave(std::function<void()> step)

@@ -30,7 +30,7 @@ public:
     void cutNextSave(Lost what, Then then = Then::ServerAnswers, const QString &touching = {});
     // The same for the next connection that the program opens of its own, as to another database, where
     // the settings name the cutter (routeProgram()).
-    void cutNextConnection(Lost what, const QString &touching = {});
+    void cutNextConnection(Lost what, const QString &touching = {}, Then then = Then::ServerAnswers);
     int port() const { return m_port; }
     // Points the program's settings at this network, so that every connection that it opens goes through it.
     void routeProgram() const;

@@ -17,6 +17,7 @@
 #include <chrono>
 
 #include <utility>
+#include <vector>
 
 using sql::Effect;
 
@@ -45,6 +46,13 @@ bool mayCommit(Effect effect)
 QList<Transaction *> &connectionsWithLostCommit()
 {
     static QList<Transaction *> connections;
+    return connections;
+}
+
+// The connections that keepLostCommitApart() made.
+std::vector<std::unique_ptr<Transaction>> &apartConnections()
+{
+    static std::vector<std::unique_ptr<Transaction>> connections;
     return connections;
 }
 
@@ -140,6 +148,7 @@ struct Transaction::Private {
     std::optional<LostCommit> lost;
     std::vector<Settler> lostParts;
     bool findingOut = false;
+    bool apart = false; // made by keepLostCommitApart(), for its lost commit alone
 
     // What has joined the transaction that is about to begin stays through the work of finding out, which
     // begins and ends transactions of its own.
@@ -493,7 +502,8 @@ CommitOutcome Transaction::commit()
             d->error = {};
             return CommitOutcome(Kind::Stored);
         }
-        d->error = {DbError::general, "提交时与数据库的连接中断，没有" + what + "，可以再次" + what + "。"};
+        d->error = {DbError::general, "提交时与数据库的连接中断，没有" + what + "，可以再次" + what + "。",
+                    true};
         d->notStoredRoads = std::move(roads);
         d->takeNotStoredRoads(what);
         return CommitOutcome(Kind::NotStored);
@@ -579,6 +589,8 @@ std::optional<Transaction::Settled> Transaction::settleLostCommit()
     bool stillThere = true;
     for (const Settler &settle : parts)
         stillThere = settle(*stored) && stillThere;
+    if (d->apart)
+        disconnect();
     if (!*stored)
         return Settled::NotStored;
     return stillThere ? Settled::Stored : Settled::StoredButDeletedSince;
@@ -609,6 +621,27 @@ void Transaction::setLostCommitCheck(LostCommitCheck check)
 QList<Transaction *> Transaction::withLostCommit()
 {
     return connectionsWithLostCommit();
+}
+
+void Transaction::keepLostCommitApart()
+{
+    if (!d->lost || !d->options)
+        return;
+    std::erase_if(apartConnections(),
+                  [](const std::unique_ptr<Transaction> &db) { return !db->d->lost && !db->d->findingOut; });
+    auto apart = std::make_unique<Transaction>();
+    apart->d->apart = true;
+    apart->d->options = d->options;
+    apart->d->error = d->error;
+    apart->d->lost = std::exchange(d->lost, std::nullopt);
+    apart->d->lostParts = std::exchange(d->lostParts, {});
+    // In its place, so that what is found out for a window keeps its order.
+    QList<Transaction *> &lost = connectionsWithLostCommit();
+    if (const qsizetype at = lost.indexOf(this); at >= 0)
+        lost[at] = apart.get();
+    else
+        lost << apart.get();
+    apartConnections().push_back(std::move(apart));
 }
 
 bool Transaction::rollback()

@@ -40,8 +40,9 @@ struct DbError {
 
     int code = 0; // the server's or client library's number; negative for our own; 0 for none
     QString text;
-    // The connection broke during a commit, so that it may have gone through all the same, and the text
-    // tells the user so: a second box about the same failure would say less.
+    // The connection broke during a commit, and the text tells the user what is known of its outcome: that
+    // it may have gone through all the same, or that it was found not stored. A second box about the same
+    // failure would say less.
     bool unanswered = false;
 
     // What the user is told when the answer to a commit that is to do `what` ("保存", "删除") is lost, and
@@ -185,6 +186,10 @@ public:
     static void setLostCommitCheck(LostCommitCheck check);
     // The connections whose last commit is lost.
     static QList<Transaction *> withLostCommit();
+    // Hands the lost commit, with what takes part in it, to a connection of its own on this database, so
+    // that this one may move to another database and the commit is still found out where its token is. That
+    // connection closes once it has found out, and goes with the next one handed over.
+    void keepLostCommitApart();
 
     // A write that touches no row succeeds.
     [[nodiscard]] bool execute(const QString &sql, const ValueList &values = {});

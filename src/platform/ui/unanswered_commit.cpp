@@ -15,6 +15,8 @@ namespace unanswered_commit {
 namespace {
 
 bool findingOut = false;
+// What is found out is found out for a window's close: what it showed may be gone once the box is read.
+bool closing = false;
 
 bool findOut(Transaction &db)
 {
@@ -37,7 +39,7 @@ bool findOut(Transaction &db)
     if (*stored == Transaction::Settled::StoredButDeletedSince)
         dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。");
     else
-        dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored));
+        dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored, !closing));
     return true;
 }
 
@@ -122,14 +124,19 @@ bool beginsSomething(const QEvent &event)
 
 } // namespace
 
-QString settledText(const QString &what, bool stored)
+QString settledText(const QString &what, bool stored, bool stillShown)
 {
     if (what == "删除")
         return stored ? "上次的删除已经完成，数据已经删除。" : "上次的删除没有完成，数据仍然保留。";
     if (what == "导入")
         return stored ? "上次的导入已经完成。" : "上次的导入没有完成，没有导入任何数据，可以再次导入。";
-    return stored ? "上次的" + what + "已经完成。"
-                  : "上次的" + what + "没有完成，修改仍在屏幕上，可以再次" + what + "。";
+    // What a creation was given is made again from nothing, in the window or in a new one.
+    if (what == "创建")
+        return stored ? "上次的创建已经完成。" : "上次的创建没有完成，可以再次创建。";
+    if (stored)
+        return "上次的" + what + "已经完成。";
+    return stillShown ? "上次的" + what + "没有完成，修改仍在屏幕上，可以再次" + what + "。"
+                      : "上次的" + what + "没有完成。";
 }
 
 void tellNotKnown(const Transaction &db)
@@ -204,7 +211,10 @@ void delivered(const QObject *receiver, const QEvent &event)
 bool mayClose(const Window &window)
 {
     // A popup, such as the progress window, holds nothing that a commit could have stored.
-    return findingOut || window.kind() == Window::Kind::Popup || settleFor(&window);
+    if (findingOut || window.kind() == Window::Kind::Popup)
+        return true;
+    const QScopedValueRollback forClose(closing, true);
+    return settleFor(&window);
 }
 
 } // namespace unanswered_commit

@@ -16,8 +16,9 @@ class Window;
 // what was to happen does not.
 namespace unanswered_commit {
 
-// The texts of that box.
-QString settledText(const QString &what, bool stored);
+// The texts of that box; one found out at a window's close, which may take the changes with it, does not
+// say that they are still shown.
+QString settledText(const QString &what, bool stored, bool stillShown = true);
 
 // What a window says where its own commit's outcome is not known; what is on the screen stays as it is.
 void tellNotKnown(const Transaction &db);

@@ -51,8 +51,10 @@ SaveCode SearchList::saveChanges()
             dialogs::message("提示", "保存成功!");
             return SaveCode(done);
         },
+        // A commit found not stored has told all in the database's words; no fault to report.
         [this] {
-            onSaveFailed();
+            if (!lastError().unanswered)
+                onSaveFailed();
             return SaveCode(notDone);
         },
         // The next step finds out.

@@ -50,7 +50,9 @@ void n_treeview::ue_save()
         [&] {
             sqlca().rollback();
             dialogs::message("ERROR", sqlca().error().text);
-            notSaved();
+            // A commit found not stored has said all, and is no fault of the program's.
+            if (!sqlca().error().unanswered)
+                notSaved();
         },
         // The next step finds out.
         [] { unanswered_commit::tellNotKnown(sqlca()); });

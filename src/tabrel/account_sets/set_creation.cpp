@@ -7,6 +7,7 @@
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/startup/connection_return.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 
 #include <QScopeGuard>
@@ -68,6 +69,15 @@ std::optional<bool> claimed(Transaction &db, const QString &database)
     return lock[0].toInteger() == 1;
 }
 
+// A set whose registration is found stored after the run is whole. Its mark goes on a connection of its own,
+// as sqlca is wherever the user has gone since.
+void markFinishedLater(const QString &database)
+{
+    Transaction db;
+    if (db.connect(installation::connectOptions(database)))
+        std::ignore = set_templates::markFinished(db, database);
+}
+
 } // namespace
 
 SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark,
@@ -77,7 +87,7 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark,
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
-    m_started = sqlca().database();
+    ConnectionReturn back;
     showProgress("创建数据库", 1);
     Outcome failure = chooseDatabase(false);
     if (failure)
@@ -85,13 +95,8 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark,
     failure = build();
     if (!failure)
         failure = registerSet(name, remark);
-    if (failure) {
-        if (failure->registrationNotKnown)
-            return failure;
-        failure = withServerCause(*failure);
-        undo();
-        return failure;
-    }
+    if (failure)
+        return undone(*failure, back);
     // Listed, the set is whole; a mark left by a lost server is harmless, as nothing touches a listed set.
     std::ignore = set_templates::markFinished(sqlca(), m_database);
     showProgress("创建完成", 100);
@@ -103,7 +108,7 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
-    m_started = sqlca().database();
+    ConnectionReturn back;
     m_routineFailure = "fail%1行";
     const std::optional<QString> stored = installation::storedAccountPassword(password);
     if (!stored)
@@ -114,16 +119,11 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
     Outcome failure = build();
     if (!failure)
         failure = registerAccount(*stored);
-    if (failure) {
-        if (failure->registrationNotKnown)
-            return failure;
-        failure = withServerCause(*failure);
-        undo();
-        return failure;
-    }
+    if (failure)
+        return undone(*failure, back);
     std::ignore = set_templates::markFinished(sqlca(), m_database);
     showProgress("创建完成", 100);
-    if (!connectToDatabase(m_started))
+    if (!back.moveBack())
         return Failure{"创建完成，但无法重新连接原来的账套，请重新登录", "提示"};
     return std::nullopt;
 }
@@ -228,14 +228,15 @@ SetCreation::Outcome SetCreation::registered(bool written)
         return failed;
     }
     sqlca().describeWrite("创建");
-    if (m_foundOut) {
-        sqlca().takesPart(this, [foundOut = m_foundOut] {
-            return [foundOut](bool stored) {
+    sqlca().takesPart(this, [foundOut = m_foundOut, database = m_database] {
+        return [foundOut, database](bool stored) {
+            if (stored)
+                markFinishedLater(database);
+            if (foundOut)
                 foundOut(stored);
-                return true;
-            };
-        });
-    }
+            return true;
+        };
+    });
     return sqlca().commit().match([] { return Outcome(); },
                                   [&] {
                                       sqlca().rollback();
@@ -313,9 +314,15 @@ SetCreation::Outcome SetCreation::copyRows()
     return std::nullopt;
 }
 
-void SetCreation::undo()
+// A registration that is not known keeps the database, for the next action to find out; anything else
+// takes the run back.
+SetCreation::Outcome SetCreation::undone(Failure failure, ConnectionReturn &back)
 {
-    connectToDatabase(m_started);
+    if (failure.registrationNotKnown)
+        return failure;
+    failure = withServerCause(failure);
+    back.moveBack();
     if (m_databaseCreated)
         committed(sqlca().executeImmediate("drop database " + sql::quotedName(m_database).value()));
+    return failure;
 }

@@ -5,12 +5,14 @@
 
 #include <QStringList>
 
+class ConnectionReturn;
+
 #include <functional>
 #include <optional>
 
 // One run that makes an account set, showing its progress. The set is listed only once it is whole: a
-// failed run leaves nothing behind, and sqlca where it started; one that is cut off leaves a database
-// marked unfinished, which removeAbandonedSets() drops later.
+// failed run leaves nothing behind; one that is cut off leaves a database marked unfinished, which
+// removeAbandonedSets() drops later. Whatever the outcome, sqlca ends where it started.
 class SetCreation
 {
 public:
@@ -23,11 +25,11 @@ public:
     };
     using Outcome = std::optional<Failure>;
 
-    // A set of the signed-in online account. sqlca starts on the central schema and ends on the new set. A
-    // registration that is not known is found out later, and then `foundOut` says whether it was stored.
+    // A set of the signed-in online account. A registration that is not known is found out later, in the
+    // new set, and then `foundOut` says whether it was stored.
     [[nodiscard]] Outcome run(const Value &name, const Value &remark,
                               std::function<void(bool stored)> foundOut = {});
-    // A new online account with this password, and its first set. sqlca stays where it is.
+    // A new online account with this password, and its first set.
     [[nodiscard]] Outcome runForNewAccount(const QString &password);
     // Drops this installation's set databases that a run was cut off from: marked as unfinished, named by
     // no row of the central schema, and not being made by a run elsewhere. A database without the mark is
@@ -49,10 +51,9 @@ private:
     Outcome registerAccount(const QString &storedPassword);
     Outcome registered(bool written);
     QString central(const QString &table) const;
-    void undo();
+    Outcome undone(Failure failure, ConnectionReturn &back);
 
     QString m_central;
-    QString m_started; // the database that sqlca was on
     QString m_account;
     QString m_database;
     QString m_routineFailure = "创建存诸过程fail%1行";

@@ -82,15 +82,18 @@ void w_create_database::createAccount()
         dialogs::message(cleaned->title, cleaned->text);
         return;
     }
+    const auto names = [&] {
+        return QString("\n在线账号：%1\n账套数据库：%2").arg(creation.account(), creation.database());
+    };
     if (const auto failure = creation.runForNewAccount(password)) {
-        dialogs::message(failure->title, failure->text);
+        // Found stored later, the account is the one named here.
+        dialogs::message(failure->title,
+                         failure->text + (failure->registrationNotKnown ? names() : QString()));
         return;
     }
     dw_account->clear();
     dw_account->insertRow();
-    dialogs::message(
-        "提示",
-        QString("创建完成\n在线账号：%1\n账套数据库：%2").arg(creation.account(), creation.database()));
+    dialogs::message("提示", "创建完成" + names());
 }
 
 void w_create_database::copyTables()

@@ -112,7 +112,8 @@ TEST_F(SystemParameters, ARefusedSaveChangesNothingAndStaysOpen)
 }
 
 // The commit cut: told at once where the server answers again, else found out by the next click, 取消 here,
-// which then closes the window. Either way the files and pzh_tbl end as one save left them, or as before.
+// or by the close, which then closes the window. Either way the files and pzh_tbl end as one save left them,
+// or as before.
 TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
 {
     using Lost = CommitCutter::Lost;
@@ -122,6 +123,7 @@ TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
         Lost lost;
         Then then;
         QStringList told;
+        bool closedByTitleBar = false; // in place of 取消
     } cases[] = {
         {Lost::Answer, Then::ServerAnswers, {}},
         {Lost::Request,
@@ -129,6 +131,8 @@ TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
          {"保存失败：提交时与数据库的连接中断，没有保存，可以再次保存。"}},
         {Lost::Answer, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", true)}},
         {Lost::Request, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", false)}},
+        // The close takes the changes along, so the box does not say that they are still shown.
+        {Lost::Request, Then::ServerAway, {unanswered, "上次的保存没有完成。"}, true},
     };
     CommitCutter network;
     for (const auto &test : cases) {
@@ -142,6 +146,8 @@ TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
             click(window.rb_3);
             network.cutNextSave(test.lost, test.then);
             clickButton(&window, "保存S");
+            if (window.isOpen() && test.closedByTitleBar)
+                window.close();
             if (window.isOpen())
                 clickButton(&window, "取消(C)");
         });

@@ -1,10 +1,12 @@
 #include "platform/ui/data_view.h"
+#include "support/commit_cutter.h"
 #include "support/login_test.h"
 #include "support/private_server.h"
 #include "support/views.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/account_sets/w_create_database.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/startup/connection_return.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 
 using namespace widgets;
@@ -186,6 +188,31 @@ TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
               Value());
     EXPECT_EQ(sqlca().database(), m_signedIn);
     EXPECT_FALSE(windows::find("pub_w_process"));
+}
+
+// A move to another database is undone however the work ends, and a commit made there whose answer was lost
+// is found out there all the same.
+TEST_F(AccountCreation, theConnectionGoesBackAfterAnExceptionAndALostCommitIsFoundOutWhereItWasMade)
+{
+    const QString other = central.addAccountSet();
+    CommitCutter network;
+    try {
+        const ConnectionReturn back;
+        ASSERT_TRUE(connectToDatabase(other));
+        network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
+        ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm) values ('K1')"));
+        ASSERT_TRUE(sqlca().commit().match([] { return false; }, [] { return false; }, [] { return true; }));
+        throw std::runtime_error("a step that fails");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(sqlca().database(), m_signedIn);
+    const QList<Transaction *> lost = Transaction::withLostCommit();
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_NE(lost[0], &sqlca());
+    EXPECT_EQ(lost[0]->settleLostCommit(), Transaction::Settled::Stored);
+    EXPECT_TRUE(Transaction::withLostCommit().isEmpty());
+    EXPECT_EQ(central.value("select count(*) from " + other + ".contacts_tbl"), Value(1));
+    EXPECT_EQ(sqlca().database(), m_signedIn);
 }
 
 TEST_F(AccountCreation, theSingleStepsWorkInTheDatabaseThatIsConnected)

@@ -130,6 +130,7 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
         QStringList told;
         bool listed;
         int abandoned;
+        const char *nextStep = "确定"; // where the server could not be asked at once
     } cases[] = {
         {Lost::Answer, Then::ServerAnswers, {"创建完成"}, true, 0},
         {Lost::Request, Then::ServerAnswers, {"创建用户数据库表失败"}, false, 0},
@@ -137,9 +138,16 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
         // The second 确定 goes on, and makes another set.
         {Lost::Request,
          Then::ServerAway,
-         {lostAnswer, "上次的创建没有完成，修改仍在屏幕上，可以再次创建。", "创建完成"},
+         {lostAnswer, "上次的创建没有完成，可以再次创建。", "创建完成"},
          true,
          1},
+        // 取消 finds out, and closes the window, which then shows nothing.
+        {Lost::Request,
+         Then::ServerAway,
+         {lostAnswer, "上次的创建没有完成，可以再次创建。"},
+         false,
+         1,
+         "取消"},
     };
     CommitCutter network;
     network.routeProgram();
@@ -149,7 +157,7 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
             names << row[0].toText();
         return names;
     };
-    for (const auto &[lost, then, told, listed, abandoned] : cases) {
+    for (const auto &[lost, then, told, listed, abandoned, nextStep] : cases) {
         SCOPED_TRACE(told.join('|').toStdString());
         choose([&](w_database_list &window) {
             inNextModal<w_zt_edit>([&](w_zt_edit &form) {
@@ -157,11 +165,12 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
                 network.cutSaveOf("user_database_tbl values", lost, then);
                 clickButton(&form, "确定");
                 if (then == Then::ServerAway)
-                    clickButton(&form, "确定");
+                    clickButton(&form, nextStep);
                 if (listed)
                     EXPECT_TRUE(waitUntil([&] { return form.hasClosed(); }));
-                else
+                else if (form.isOpen())
                     clickButton(&form, "取消");
+                EXPECT_EQ(sqlca().database(), central.name()) << "the set choice works in the central schema";
             });
             clickButton(&window, "创建账套");
             EXPECT_EQ(window.dw_db->rowCount(), listed ? 1 : 0);
