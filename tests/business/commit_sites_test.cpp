@@ -138,7 +138,7 @@ protected:
     void nextStep()
     {
         if (cutHere().then == Then::ServerAway)
-            widgets::press(Qt::Key_Shift);
+            widgets::press(Qt::Key_F24); // a key of no command: a modifier alone finds nothing out
     }
 
     // The clerk's next save, a customer, on the program's connection. Where nobody has found out yet what

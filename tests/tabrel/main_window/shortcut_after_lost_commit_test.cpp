@@ -97,7 +97,7 @@ TEST_F(ShortcutAfterALostCommit, altF4ClosesAPasswordDialogWhoseChangeIsFoundNot
         EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
         pressAlone(Qt::Key_Alt);
         closeByWindowManager(window);
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{notStored});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("保存", false, false)});
         if (window.isOpen())
             widgets::clickButton(&window, "取消");
     });
