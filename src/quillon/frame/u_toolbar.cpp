@@ -11,6 +11,7 @@
 #include "quillon/util/string_functions.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -227,18 +228,30 @@ QString u_toolbar::captionOf(const QString &text)
     return comma < 0 ? text : text.left(comma);
 }
 
+QString u_toolbar::nameOf(const QString &itemText)
+{
+    static const QRegularExpression accessKey(R"([\[(]&.[\])])");
+    QString name = itemText.section('\t', 0, 0);
+    name.remove(accessKey);
+    return name.remove('&').trimmed();
+}
+
 QString u_toolbar::tipOf(const QString &text)
 {
     const qsizetype comma = text.indexOf(',');
     return cutToBuffer(comma < 0 ? text : text.mid(comma + 1));
 }
 
-// A new tool replaces the button's earlier one, so that a changed text is never hidden behind it.
+// A new tool replaces the button's earlier one, so that a changed text is never hidden behind it. A button
+// whose item gives no toolbar text is named by the item's own text, without its access key and shortcut.
 int u_toolbar::pf_settooltips(int v_buttonidx)
 {
     u_toolbutton *held = button(v_buttonidx);
     m_tips.removeAll(held);
-    const int tool = m_tips.add(held, held->rect(), tipOf(held->imenu->toolbar.text));
+    QString tip = tipOf(held->imenu->toolbar.text);
+    if (tip.trimmed().isEmpty())
+        tip = cutToBuffer(nameOf(held->imenu->text));
+    const int tool = m_tips.add(held, held->rect(), tip);
     return tool > 0 ? 1 : -1;
 }
 

@@ -295,6 +295,28 @@ TEST_F(ClassicFrame, toolbarButtonsRunTheirMenuItemsAndGreyWithThem)
     EXPECT_EQ(windows::find("w_about"), nullptr);
 }
 
+// A button whose item gives no toolbar text is named in its tip by the item's own text.
+TEST_F(ClassicFrame, everyToolbarButtonNamesItsItemInItsTip)
+{
+    TipWindow::setDelay(0);
+    const auto resetDelay = qScopeGuard([] { TipWindow::setDelay(700); });
+    w_frame &classic = frame();
+    classic.of_select_function("206002");
+    widgets::settle();
+    ASSERT_TRUE(classic.mdi_1->activeSheet());
+    QMap<QString, QString> tips;
+    for (int index = 1; index <= classic.uo_toolbar->ii_buttontotal; ++index) {
+        u_toolbutton *button = classic.uo_toolbar->button(index);
+        if (!button->isVisibleTo(&classic))
+            continue;
+        widgets::hover(classic.mdi_1);
+        widgets::hover(button);
+        tips[button->imenu->name] = classic.uo_toolbar->tips().shownText();
+    }
+    widgets::screenshot(&classic, "classic_frame_toolbar_tip");
+    EXPECT_EQ(tips, (QMap<QString, QString>{{"m_s_p", "设置打印机"}, {"m_关于", "关于本软件"}, {"m_mryt", "欢迎使用"}}));
+}
+
 // A note's commit whose answer was lost is found out by the frame's next step too, whose box takes the
 // release of the button that brought it up; the button's item of the 系统 menu runs all the same.
 TEST_F(ClassicFrame, aToolbarButtonThatFindsOutALostCommitGoesOnAfterTheBox)
