@@ -41,11 +41,12 @@ bool open(const QUrl &url, std::function<void()> notShown)
     process->setWorkingDirectory(paths::programFolder());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, notShown](int code, QProcess::ExitStatus) {
-        if (code != 0 && notShown)
-            notShown();
-        process->deleteLater();
-    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, notShown](int code, QProcess::ExitStatus) {
+                         if (code != 0 && notShown)
+                             notShown();
+                         process->deleteLater();
+                     });
     process->start();
     if (process->waitForStarted())
         return true;

@@ -16,8 +16,8 @@ void openHelp()
         return;
     }
     const auto tellWhere = [path] {
-        dialogs::message("提示", "本机没有可以显示帮助的浏览器。\n用户手册在：" + QDir::toNativeSeparators(path) +
-                                     "\n可以复制到有浏览器的电脑上打开。");
+        dialogs::message("提示", "本机没有可以显示帮助的浏览器。\n用户手册在：" +
+                                     QDir::toNativeSeparators(path) + "\n可以复制到有浏览器的电脑上打开。");
     };
     if (!desktop::open(QUrl::fromLocalFile(path), tellWhere))
         tellWhere();

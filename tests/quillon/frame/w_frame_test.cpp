@@ -1,3 +1,4 @@
+#include "business/master_data/master_list.h"
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
@@ -314,7 +315,26 @@ TEST_F(ClassicFrame, everyToolbarButtonNamesItsItemInItsTip)
         tips[button->imenu->name] = classic.uo_toolbar->tips().shownText();
     }
     widgets::screenshot(&classic, "classic_frame_toolbar_tip");
-    EXPECT_EQ(tips, (QMap<QString, QString>{{"m_s_p", "设置打印机"}, {"m_关于", "关于本软件"}, {"m_mryt", "欢迎使用"}}));
+    EXPECT_EQ(tips, (QMap<QString, QString>{
+                        {"m_s_p", "设置打印机"}, {"m_关于", "关于本软件"}, {"m_mryt", "欢迎使用"}}));
+}
+
+// The frame docks every function, but a picker opens over it as a modal window, centred.
+TEST_F(ClassicFrame, theCustomerPickerOpensCentred)
+{
+    // In pixels, of the window's centre from the screen's.
+    const auto offCentre = [](const QWidget &window) {
+        return (window.frameGeometry().center() - window.screen()->availableGeometry().center())
+            .manhattanLength();
+    };
+    w_frame &classic = frame();
+    ASSERT_EQ(classic.of_select_tools(206002), 1);
+    widgets::inNextModal<w_kh>([&](w_kh &picker) {
+        widgets::screenshot(&picker, "classic_customer_picker");
+        EXPECT_LE(offCentre(picker), 2);
+        picker.close();
+    });
+    windows::open("w_kh", "yes", &classic);
 }
 
 // A note's commit whose answer was lost is found out by the frame's next step too, whose box takes the
