@@ -30,11 +30,23 @@ public:
         QString downPicture;
         int bar = 1;
     };
+    // The menus' fifteen look settings, in their stored order.
     struct Look {
         ColorCode text;
         ColorCode background;
         ColorCode highlight;
-        bool pictures; // an item without a picture of its own shows that of its toolbar button
+        int textSize = 8; // points
+        int weight = 400;
+        QString face; // the application's face where this one is not installed
+        ColorCode titleBackground = 0x08000002;
+        ColorCode pictureBackground = 0x00C0C0C0;
+        bool pictures = true; // an item without a picture of its own shows that of its toolbar button
+        bool titleGradient = false;
+        ColorCode toolbarText = 0x08000012;
+        ColorCode toolbarBackground = 0x04000000;
+        ColorCode toolbarHighlight = 0x0800000D;
+        bool toolbarGradient = false;
+        bool pictureGradient = false;
     };
 
     explicit Menu(QString name = {}, QString text = {});

@@ -3,6 +3,7 @@
 #include "platform/ui/pictures.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTimer>
 
 namespace {
@@ -37,6 +38,21 @@ QPalette paletteOf(const Menu &menu)
     return palette;
 }
 
+// The named face at the look's size and weight, or the application's face where it is not installed.
+QFont fontOf(const Menu &menu)
+{
+    QFont font = QApplication::font();
+    const auto look = lookOf(&menu);
+    if (!look)
+        return font;
+    if (!look->face.isEmpty() && QFontDatabase::hasFamily(look->face))
+        font.setFamily(look->face);
+    if (look->textSize > 0)
+        font.setPointSize(look->textSize);
+    font.setWeight(QFont::Weight(std::clamp(look->weight, 1, 1000)));
+    return font;
+}
+
 QString pictureOf(const Menu &item)
 {
     const auto look = lookOf(&item);
@@ -49,6 +65,7 @@ MenuView::MenuView(Menu &menu, Chosen chosen, QWidget *parent)
     : QMenu(parent), m_menu(&menu), m_chosen(std::move(chosen))
 {
     setPalette(paletteOf(menu));
+    setFont(fontOf(menu));
     connect(this, &QMenu::aboutToShow, this, &MenuView::fill);
 }
 

@@ -11,6 +11,7 @@
 #include "support/test_frame.h"
 #include "support/widgets.h"
 
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,26 @@ TEST_F(MainMenu, HasItsFifteenItemsAndShowsThree)
         EXPECT_EQ(widgets::itemTexts(system), (QStringList{"用户密码修改[M]", "-", "设置打印机[P]", "-",
                                                            "关于本软件", "欢迎使用", "-", "退出系统[X]"}));
         widgets::screenshot(&system, "main_menu_system");
+    });
+    widgets::press(Qt::Key_1, Qt::AltModifier);
+}
+
+// The menu shows its look's face and size; Tahoma is not installed here, so the application's face stands in.
+TEST_F(MainMenu, CarriesTheFifteenLookSettingsAndShowsItsFont)
+{
+    ASSERT_TRUE(menu.look);
+    const Menu::Look &look = *menu.look;
+    EXPECT_EQ(QList<qint64>({look.text, look.background, look.highlight, look.textSize, look.weight,
+                             look.titleBackground, look.pictureBackground, look.pictures, look.titleGradient,
+                             look.toolbarText, look.toolbarBackground, look.toolbarHighlight,
+                             look.toolbarGradient, look.pictureGradient}),
+              (QList<qint64>{134217735, 134217732, 134217741, 8, 400, 134217730, 12632256, 1, 1, 134217746,
+                             67108864, 134217741, 1, 1}));
+    EXPECT_EQ(look.face, "Tahoma");
+    widgets::inNextMenu([](QMenu &system) {
+        EXPECT_EQ(system.font().pointSize(), 8);
+        EXPECT_EQ(system.font().family(),
+                  QFontDatabase::hasFamily("Tahoma") ? "Tahoma" : QApplication::font().family());
     });
     widgets::press(Qt::Key_1, Qt::AltModifier);
 }
