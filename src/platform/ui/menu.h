@@ -3,6 +3,7 @@
 #include "platform/core/colors.h"
 #include "platform/core/event.h"
 
+#include <QBrush>
 #include <QKeySequence>
 #include <QObject>
 #include <QPoint>
@@ -47,6 +48,9 @@ public:
         ColorCode toolbarHighlight = 0x0800000D;
         bool toolbarGradient = false;
         bool pictureGradient = false;
+
+        // The colour, or where a gradient is asked for, a shade that runs from a paler one to it.
+        static QBrush shade(ColorCode colour, bool gradient, QPointF from, QPointF to);
     };
 
     explicit Menu(QString name = {}, QString text = {});
@@ -74,6 +78,7 @@ public:
     const std::vector<std::unique_ptr<Menu>> &items() const;
     Menu *find(const QString &name); // at any depth, ignoring case
     Menu *parentItem() const;
+    const Look *lookInForce() const; // its own, or that of the nearest item above that has one
     Menu *itemForShortcut(const QKeySequence &keys); // the first enabled one, at any depth
     bool isSeparator() const { return text == "-"; }
     void click(); // does nothing while disabled

@@ -60,11 +60,30 @@ u_space *u_toolbar::space(int index) const
     return isp_space.value(index - 1);
 }
 
+const Menu::Look *u_toolbar::look() const
+{
+    const auto *owner = qobject_cast<Window *>(iwindow);
+    const Menu *menu = owner ? owner->menu() : nullptr;
+    return menu ? menu->lookInForce() : nullptr;
+}
+
+QBrush u_toolbar::fillUnder(const QWidget *widget) const
+{
+    const Menu::Look *shown = look();
+    if (!shown)
+        return colors::toColor(colors::buttonFace);
+    const QPoint top = widget->mapFrom(parentWidget(), geometry().topLeft());
+    return Menu::Look::shade(shown->toolbarBackground, shown->toolbarGradient, top,
+                             top + QPoint(0, height()));
+}
+
 void u_toolbar::paintEvent(QPaintEvent *event)
 {
     Panel::paintEvent(event);
-    // The grip at the left end.
     QPainter painter(this);
+    if (look())
+        painter.fillRect(rect(), fillUnder(this));
+    // The grip at the left end.
     const int left = units::toPixelsX(9);
     const int right = units::toPixelsX(18);
     const int top = units::toPixelsY(16);
@@ -265,6 +284,8 @@ void u_toolbar::pf_setbuttontext(int v_buttonidx)
         held->update();
     }
     held->st_text->setText(captionOf(held->imenu->toolbar.text));
+    if (const Menu::Look *shown = look())
+        held->st_text->setTextColor(shown->toolbarText);
 }
 
 void u_toolbar::pf_makebuttonchecked(int ai_buttonindex, bool ab_flag)

@@ -280,6 +280,15 @@ TEST_F(ClassicFrame, toolbarButtonsRunTheirMenuItemsAndGreyWithThem)
     ASSERT_TRUE(about);
     widgets::hover(about);
     widgets::screenshot(&classic, "classic_frame_hovered");
+    // The toolbar shades down from pale to its colour, under its buttons too, and the button under the
+    // pointer shows the toolbar's highlight.
+    const QImage bar = classic.grab(classic.uo_toolbar->geometry()).toImage();
+    const QImage button = about->grab().toImage();
+    const int across = about->x() - classic.uo_toolbar->x() + about->width() / 2;
+    EXPECT_GT(bar.pixelColor(across + about->width(), 3).lightness(),
+              bar.pixelColor(across + about->width(), bar.height() - 8).lightness() + 8);
+    const QColor washed = button.pixelColor(3 * about->width() / 4, about->height() / 2);
+    EXPECT_GT(washed.blue() - washed.red(), 20) << qPrintable(washed.name());
     widgets::inNextModal([](QWidget &window) {
         EXPECT_EQ(static_cast<Window &>(window).className(), "w_about");
         static_cast<Window &>(window).close();

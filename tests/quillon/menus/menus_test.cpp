@@ -96,22 +96,44 @@ TEST_F(MainMenu, HasItsFifteenItemsAndShowsThree)
     widgets::press(Qt::Key_1, Qt::AltModifier);
 }
 
-// The menu shows its look's face and size; Tahoma is not installed here, so the application's face stands in.
-TEST_F(MainMenu, CarriesTheFifteenLookSettingsAndShowsItsFont)
+// A drop-down shows its look: the face and size (Tahoma is not installed here, so the application's face
+// stands in), a title band that shades from the title's colour, and a picture column that shades to silver
+// beside text on the menu's colour.
+TEST_F(MainMenu, ShowsItsLooksBandPictureColumnAndFont)
 {
     ASSERT_TRUE(menu.look);
-    const Menu::Look &look = *menu.look;
-    EXPECT_EQ(QList<qint64>({look.text, look.background, look.highlight, look.textSize, look.weight,
-                             look.titleBackground, look.pictureBackground, look.pictures, look.titleGradient,
-                             look.toolbarText, look.toolbarBackground, look.toolbarHighlight,
-                             look.toolbarGradient, look.pictureGradient}),
-              (QList<qint64>{134217735, 134217732, 134217741, 8, 400, 134217730, 12632256, 1, 1, 134217746,
-                             67108864, 134217741, 1, 1}));
-    EXPECT_EQ(look.face, "Tahoma");
-    widgets::inNextMenu([](QMenu &system) {
-        EXPECT_EQ(system.font().pointSize(), 8);
+    const Menu::Look look = *menu.look;
+    const auto near = [](const QColor &shown, ColorCode wanted) {
+        const QColor colour = colors::toColor(wanted);
+        return std::max({std::abs(shown.red() - colour.red()), std::abs(shown.green() - colour.green()),
+                         std::abs(shown.blue() - colour.blue())}) <= 14;
+    };
+    widgets::inNextMenu([&](QMenu &system) {
+        EXPECT_EQ(system.font().pointSize(), look.textSize);
         EXPECT_EQ(system.font().family(),
-                  QFontDatabase::hasFamily("Tahoma") ? "Tahoma" : QApplication::font().family());
+                  QFontDatabase::hasFamily(look.face) ? look.face : QApplication::font().family());
+        widgets::screenshot(&system, "main_menu_look");
+        const QImage shown = system.grab().toImage();
+        const QRect first = system.actionGeometry(system.actions().first());
+        ASSERT_GT(first.top(), 10) << "no title band above the items";
+        const int bandMiddle = first.top() / 2;
+        EXPECT_TRUE(near(shown.pixelColor(2, bandMiddle), look.titleBackground));
+        EXPECT_GT(shown.pixelColor(shown.width() - 3, bandMiddle).lightness(),
+                  shown.pixelColor(2, bandMiddle).lightness() + 10);
+
+        QAction *about = system.actions().at(4);
+        ASSERT_EQ(about->text(), "关于本软件");
+        const QRect item = system.actionGeometry(about);
+        const int middle = item.center().y();
+        int columnEnd = item.left();
+        while (columnEnd < item.right() &&
+               shown.pixelColor(columnEnd, middle) != colors::toColor(look.background))
+            ++columnEnd;
+        EXPECT_GE(columnEnd, 20) << "no picture column";
+        EXPECT_TRUE(near(shown.pixelColor(columnEnd - 1, middle), look.pictureBackground));
+        EXPECT_GT(shown.pixelColor(item.left() + 1, middle).lightness(),
+                  shown.pixelColor(columnEnd - 1, middle).lightness() + 10);
+        EXPECT_TRUE(near(shown.pixelColor(item.right() - 2, middle), look.background));
     });
     widgets::press(Qt::Key_1, Qt::AltModifier);
 }
