@@ -5,6 +5,8 @@
 #include "platform/ui/menu_view.h"
 #include "platform/ui/window.h"
 
+#include <QRegularExpression>
+
 struct Menu::Private {
     std::vector<std::unique_ptr<Menu>> items;
     Menu *parent = nullptr;
@@ -94,6 +96,14 @@ Menu *Menu::find(const QString &name)
 {
     return findBelow(*this,
                      [&](const Menu &item) { return item.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QString Menu::nameOf(const QString &text)
+{
+    static const QRegularExpression accessKey(R"([\[(]&.[\])])");
+    QString name = text.section('\t', 0, 0);
+    name.remove(accessKey);
+    return name.remove('&').trimmed();
 }
 
 const Menu::Look *Menu::lookInForce() const

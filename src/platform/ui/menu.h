@@ -81,6 +81,8 @@ public:
     const Look *lookInForce() const; // its own, or that of the nearest item above that has one
     Menu *itemForShortcut(const QKeySequence &keys); // the first enabled one, at any depth
     bool isSeparator() const { return text == "-"; }
+    // The text as a name: "设置打印机[&P]" and "退出系统[&X]\tAlt+F4" give 设置打印机 and 退出系统.
+    static QString nameOf(const QString &text);
     void click(); // does nothing while disabled
 
     // The window that the whole menu belongs to, or that it is popped up in.

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -82,11 +81,7 @@ QString MenuView::title() const
 {
     if (!m_menu || !m_menu->parentItem())
         return {};
-    // "系统[&1]" and "退出系统[&X]\tAlt+F4" are named 系统 and 退出系统.
-    static const QRegularExpression keyInBrackets(R"(\[&.\]|\(&.\))");
-    QString name = m_menu->text.section('\t', 0, 0);
-    name.remove(keyInBrackets);
-    return name.remove('&').trimmed();
+    return Menu::nameOf(m_menu->text);
 }
 
 int MenuView::titleBandHeight() const

@@ -11,7 +11,6 @@
 #include "quillon/util/string_functions.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace {
 
@@ -247,14 +246,6 @@ QString u_toolbar::captionOf(const QString &text)
     return comma < 0 ? text : text.left(comma);
 }
 
-QString u_toolbar::nameOf(const QString &itemText)
-{
-    static const QRegularExpression accessKey(R"([\[(]&.[\])])");
-    QString name = itemText.section('\t', 0, 0);
-    name.remove(accessKey);
-    return name.remove('&').trimmed();
-}
-
 QString u_toolbar::tipOf(const QString &text)
 {
     const qsizetype comma = text.indexOf(',');
@@ -269,7 +260,7 @@ int u_toolbar::pf_settooltips(int v_buttonidx)
     m_tips.removeAll(held);
     QString tip = tipOf(held->imenu->toolbar.text);
     if (tip.trimmed().isEmpty())
-        tip = cutToBuffer(nameOf(held->imenu->text));
+        tip = cutToBuffer(Menu::nameOf(held->imenu->text));
     const int tool = m_tips.add(held, held->rect(), tip);
     return tool > 0 ? 1 : -1;
 }

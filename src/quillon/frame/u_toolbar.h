@@ -63,8 +63,6 @@ public:
     // The caption and the tip that a toolbar text gives: "退出,退出本软件".
     static QString captionOf(const QString &text);
     static QString tipOf(const QString &text);
-    // A menu item's text as a name: "设置打印机[&P]" and "退出系统[&X]\tAlt+F4" give 设置打印机 and 退出系统.
-    static QString nameOf(const QString &itemText);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

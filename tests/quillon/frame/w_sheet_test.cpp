@@ -111,7 +111,7 @@ TEST_F(SheetBase, HelpIsOneFileHandedToTheDesktop)
     // Where the desktop has nothing that shows it, the user is told where the guide lies.
     desktop.succeeds = false;
     events::trigger(sheet, "ue_help");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"本机没有可以显示帮助的浏览器。\n用户手册在：" +
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"本机没有可以显示用户手册的浏览器。\n用户手册在：" +
                                                QDir::toNativeSeparators(folder.path("help.html")) +
                                                "\n可以复制到有浏览器的电脑上打开。"});
 }

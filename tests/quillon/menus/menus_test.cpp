@@ -11,6 +11,7 @@
 #include "support/test_frame.h"
 #include "support/widgets.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -213,9 +214,37 @@ TEST_F(MainMenu, OutsideProgramsAndPagesGoThroughTheDesktop)
     EXPECT_EQ(dialogs.lastText(), "尚未设置此网页的地址");
     ASSERT_TRUE((Setting{"web", "purchase_page"}.set("example.com/buy")));
     widgets::press(Qt::Key_F1);
+    ASSERT_TRUE(QDir().mkpath(folder.path("372flash")) &&
+                paths::writeFile(folder.path("372flash/grjk.htm"), "<html></html>"));
     menu.find("m_sub_5")->onClicked();
     EXPECT_EQ(desktop.opened, (QList<QUrl>{{"http://example.com/buy"},
                                            QUrl::fromLocalFile(folder.path("372flash/grjk.htm"))}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"尚未设置此网页的地址"});
+}
+
+// A page that the desktop cannot show is not lost in silence: the box tells where it is.
+TEST_F(MainMenu, APageThatNothingShowsIsToldWhereItIs)
+{
+    ASSERT_TRUE((Setting{"web", "purchase_page"}.set("example.com/buy")));
+    ASSERT_TRUE(QDir().mkpath(folder.path("372flash")) &&
+                paths::writeFile(folder.path("372flash/grjk.htm"), "<html></html>"));
+    const QString page = QDir::toNativeSeparators(folder.path("372flash/grjk.htm"));
+    const QString missing = QDir::toNativeSeparators(folder.path("372flash/wlgl.htm"));
+    const QString elsewhere = "\n可以复制到有浏览器的电脑上打开。";
+    ScriptedDialogs dialogs;
+    desktop.succeeds = false;
+    const struct {
+        const char *item;
+        QString told;
+    } cases[] = {
+        {"m_sub_5", "本机没有可以显示网页的浏览器。\n网页在：" + page + elsewhere},
+        {"m_sub_4", "找不到网页：" + missing},
+        {"m_us", "本机没有可以显示网页的浏览器。\n网页的网址：http://example.com/buy" + elsewhere},
+    };
+    for (const auto &each : cases) {
+        menu.find(each.item)->onClicked();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told}) << each.item;
+    }
 }
 
 TEST_F(MainMenu, SystemItemsOpenTheirWindowsByClassName)
