@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace desktop {
 
@@ -21,7 +22,7 @@ bool start(const QString &program, const QStringList &arguments)
     return QProcess::startDetached(program, arguments, paths::programFolder());
 }
 
-bool open(const QUrl &url)
+bool open(const QUrl &url, std::function<void()> notShown)
 {
     if (url.isEmpty() || !url.isValid())
         return false;
@@ -29,7 +30,28 @@ bool open(const QUrl &url)
         return scripted->open(url);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return false;
-    return QDesktopServices::openUrl(url);
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // The opener ends at once with a failure when the desktop has no program for the file. It is not
+    // ended with the program, since the viewer that it started may still run under it.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    process->setWorkingDirectory(paths::programFolder());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, notShown](int code, QProcess::ExitStatus) {
+                         if (code != 0 && notShown)
+                             notShown();
+                         process->deleteLater();
+                     });
+    process->start();
+    if (process->waitForStarted())
+        return true;
+    delete process;
+    return false;
 }
 
 void setService(Service *service)

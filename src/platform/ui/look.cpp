@@ -1,6 +1,7 @@
 #include "platform/ui/look.h"
 
 #include "platform/report/fonts.h"
+#include "platform/ui/menu_view.h"
 #include "platform/ui/pictures.h"
 
 #include <QApplication>
@@ -61,6 +62,9 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+            item && element == CE_MenuItem)
+            MenuView::paintItemBackground(*item, *painter, widget);
         const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
         if (element != CE_PushButton || !button || !(button->state & State_HasFocus))
             return QProxyStyle::drawControl(element, option, painter, widget);
@@ -74,6 +78,8 @@ public:
     {
         if (element == PE_IndicatorTabClose)
             drawCloseMark(*option, *painter);
+        else if (element == PE_PanelMenu && MenuView::paintPanel(*option, *painter, widget))
+            return;
         else
             QProxyStyle::drawPrimitive(element, option, painter, widget);
     }

@@ -5,6 +5,8 @@
 #include "platform/ui/menu_view.h"
 #include "platform/ui/window.h"
 
+#include <QRegularExpression>
+
 struct Menu::Private {
     std::vector<std::unique_ptr<Menu>> items;
     Menu *parent = nullptr;
@@ -38,6 +40,18 @@ QPointer<Menu> choose(Menu &menu, QWidget *over, const QPoint &screenPoint)
 }
 
 } // namespace
+
+QBrush Menu::Look::shade(ColorCode colour, bool gradient, QPointF from, QPointF to)
+{
+    const QColor full = colors::toColor(colour);
+    if (!gradient)
+        return full;
+    const auto paler = [](float part) { return part * 0.4f + 0.6f; };
+    QLinearGradient shading(from, to);
+    shading.setColorAt(0, QColor::fromRgbF(paler(full.redF()), paler(full.greenF()), paler(full.blueF())));
+    shading.setColorAt(1, full.darker(105)); // so that a pale colour shades visibly too
+    return shading;
+}
 
 Menu::Menu(QString name, QString text)
     : name(std::move(name)), text(std::move(text)), d(std::make_unique<Private>())
@@ -82,6 +96,23 @@ Menu *Menu::find(const QString &name)
 {
     return findBelow(*this,
                      [&](const Menu &item) { return item.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QString Menu::nameOf(const QString &text)
+{
+    static const QRegularExpression accessKey(R"([\[(]&.[\])])");
+    QString name = text.section('\t', 0, 0);
+    name.remove(accessKey);
+    return name.remove('&').trimmed();
+}
+
+const Menu::Look *Menu::lookInForce() const
+{
+    for (const Menu *item = this; item; item = item->parentItem()) {
+        if (item->look)
+            return &*item->look;
+    }
+    return nullptr;
 }
 
 Menu *Menu::parentItem() const

@@ -3,6 +3,7 @@
 #include "platform/core/colors.h"
 #include "platform/core/event.h"
 
+#include <QBrush>
 #include <QKeySequence>
 #include <QObject>
 #include <QPoint>
@@ -30,11 +31,26 @@ public:
         QString downPicture;
         int bar = 1;
     };
+    // The menus' fifteen look settings, in their stored order.
     struct Look {
         ColorCode text;
         ColorCode background;
         ColorCode highlight;
-        bool pictures; // an item without a picture of its own shows that of its toolbar button
+        int textSize = 8; // points
+        int weight = 400;
+        QString face; // the application's face where this one is not installed
+        ColorCode titleBackground = 0x08000002;
+        ColorCode pictureBackground = 0x00C0C0C0;
+        bool pictures = true; // an item without a picture of its own shows that of its toolbar button
+        bool titleGradient = false;
+        ColorCode toolbarText = 0x08000012;
+        ColorCode toolbarBackground = 0x04000000;
+        ColorCode toolbarHighlight = 0x0800000D;
+        bool toolbarGradient = false;
+        bool pictureGradient = false;
+
+        // The colour, or where a gradient is asked for, a shade that runs from a paler one to it.
+        static QBrush shade(ColorCode colour, bool gradient, QPointF from, QPointF to);
     };
 
     explicit Menu(QString name = {}, QString text = {});
@@ -62,8 +78,11 @@ public:
     const std::vector<std::unique_ptr<Menu>> &items() const;
     Menu *find(const QString &name); // at any depth, ignoring case
     Menu *parentItem() const;
+    const Look *lookInForce() const; // its own, or that of the nearest item above that has one
     Menu *itemForShortcut(const QKeySequence &keys); // the first enabled one, at any depth
     bool isSeparator() const { return text == "-"; }
+    // The text as a name: "设置打印机[&P]" and "退出系统[&X]\tAlt+F4" give 设置打印机 and 退出系统.
+    static QString nameOf(const QString &text);
     void click(); // does nothing while disabled
 
     // The window that the whole menu belongs to, or that it is popped up in.

@@ -3,6 +3,9 @@
 #include "platform/ui/pictures.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QStyleOption>
 #include <QTimer>
 
 namespace {
@@ -19,9 +22,8 @@ QString caption(const Menu &item)
 
 std::optional<Menu::Look> lookOf(const Menu *menu)
 {
-    while (menu && !menu->look)
-        menu = menu->parentItem();
-    return menu ? menu->look : std::nullopt;
+    const Menu::Look *look = menu->lookInForce();
+    return look ? std::optional(*look) : std::nullopt;
 }
 
 // Never the colours of the control that the menu pops up over.
@@ -37,6 +39,27 @@ QPalette paletteOf(const Menu &menu)
     return palette;
 }
 
+// The named face at the look's size and weight, or the application's face where it is not installed.
+QFont fontOf(const Menu &menu)
+{
+    QFont font = QApplication::font();
+    const auto look = lookOf(&menu);
+    if (!look)
+        return font;
+    if (!look->face.isEmpty() && QFontDatabase::hasFamily(look->face))
+        font.setFamily(look->face);
+    if (look->textSize > 0)
+        font.setPointSize(look->textSize);
+    font.setWeight(QFont::Weight(std::clamp(look->weight, 1, 1000)));
+    return font;
+}
+
+const MenuView *lookingView(const QWidget *widget)
+{
+    const auto *view = dynamic_cast<const MenuView *>(widget);
+    return view && view->look() ? view : nullptr;
+}
+
 QString pictureOf(const Menu &item)
 {
     const auto look = lookOf(&item);
@@ -49,7 +72,74 @@ MenuView::MenuView(Menu &menu, Chosen chosen, QWidget *parent)
     : QMenu(parent), m_menu(&menu), m_chosen(std::move(chosen))
 {
     setPalette(paletteOf(menu));
+    setFont(fontOf(menu));
+    m_look = lookOf(&menu);
     connect(this, &QMenu::aboutToShow, this, &MenuView::fill);
+}
+
+QString MenuView::title() const
+{
+    if (!m_menu || !m_menu->parentItem())
+        return {};
+    return Menu::nameOf(m_menu->text);
+}
+
+int MenuView::titleBandHeight() const
+{
+    if (!m_look || title().isEmpty())
+        return 0;
+    return fontMetrics().height() + 8;
+}
+
+bool MenuView::paintPanel(const QStyleOption &option, QPainter &painter, const QWidget *widget)
+{
+    const MenuView *view = lookingView(widget);
+    if (!view)
+        return false;
+    const Menu::Look &look = *view->look();
+    painter.save();
+    painter.fillRect(option.rect, colors::toColor(look.background));
+    if (const int band = view->titleBandHeight()) {
+        const QRect area(option.rect.left() + 1, option.rect.top() + 1, option.rect.width() - 2, band - 1);
+        painter.fillRect(area, Menu::Look::shade(look.titleBackground, look.titleGradient, area.topRight(),
+                                                 area.topLeft()));
+        QFont bold = view->font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(colors::toColor(0x08000009)); // the title's text
+        painter.drawText(area.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, view->title());
+    }
+    painter.setPen(option.palette.window().color().darker(160));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+    return true;
+}
+
+int MenuView::pictureColumnWidth(const QStyleOptionMenuItem &item)
+{
+    // As the style lays out its column: beside the item's frame, as wide as the widest picture, and never
+    // narrower than it draws a check box.
+    constexpr int frame = 4;
+    const int least = qRound(21 * item.fontMetrics.fontDpi() / 96.0);
+    const int tall =
+        item.menuItemType == QStyleOptionMenuItem::Separator ? 0 : int(item.rect.height() * 0.79);
+    return frame + std::max({tall, item.maxIconWidth, least}) + 1;
+}
+
+void MenuView::paintItemBackground(const QStyleOptionMenuItem &item, QPainter &painter, const QWidget *widget)
+{
+    const MenuView *view = lookingView(widget);
+    if (!view)
+        return;
+    const Menu::Look &look = *view->look();
+    QRect column = item.rect;
+    column.setWidth(pictureColumnWidth(item));
+    if (item.direction == Qt::RightToLeft)
+        column.moveRight(item.rect.right());
+    painter.fillRect(item.rect, colors::toColor(look.background));
+    painter.fillRect(column, Menu::Look::shade(look.pictureBackground, look.pictureGradient, column.topLeft(),
+                                               column.topRight()));
 }
 
 QAction *MenuView::makeAction(Menu &item, const Chosen &chosen, QWidget *owner)
@@ -75,6 +165,8 @@ void MenuView::fill()
     qDeleteAll(findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     if (!m_menu)
         return;
+    m_look = lookOf(m_menu);
+    setContentsMargins(0, titleBandHeight(), 0, 0);
     m_menu->onAboutToShow();
     for (const auto &item : m_menu->items()) {
         if (!item->visible)

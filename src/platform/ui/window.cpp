@@ -129,6 +129,11 @@ void Window::setOpensMaximized(bool maximized)
     d->opensMaximized = maximized;
 }
 
+void Window::setOpensCentred(bool centred)
+{
+    d->opensCentred = centred;
+}
+
 void Window::setKeptAboveWindowBeneath(bool kept)
 {
     d->keptAbove = kept;

@@ -65,10 +65,12 @@ public:
     bool close();
     bool closeWith(Parcel result);
 
-    // These four take effect when the window is first shown. One that was never moved opens centred.
+    // These take effect when the window is first shown. One that was never moved opens centred.
     void setResizable(bool resizable); // unless set, all but modal windows are
     void setTitleBarVisible(bool visible);
     void setOpensMaximized(bool maximized);
+    // Centred whatever position it was given; a docked window ignores it.
+    void setOpensCentred(bool centred);
     // For a popup that shows how the work of the window beneath it goes: any window manager keeps it above
     // that window, as it would a modal one, and the program still treats it as modeless.
     void setKeptAboveWindowBeneath(bool kept);

@@ -83,7 +83,7 @@ void WindowHost::showOnScreen(Window &window)
     Window::Private &d = *window.d;
     const bool modal = d.kind == Window::Kind::Modal;
     const bool resizable = d.resizable.value_or(!modal) || d.opensMaximized;
-    const bool positioned = window.testAttribute(Qt::WA_Moved);
+    const bool positioned = window.testAttribute(Qt::WA_Moved) && !d.opensCentred;
     const QRect place(window.pos(), window.size());
     window.setWindowFlags(flagsFor(d.kind, d.titleBar, resizable));
     window.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);

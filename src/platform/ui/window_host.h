@@ -27,6 +27,7 @@ struct Window::Private {
     std::optional<bool> resizable;
     bool titleBar = true;
     bool opensMaximized = false;
+    bool opensCentred = false;
     bool keptAbove = false;
     QSize restoredSize;
     QSize reportedSize;

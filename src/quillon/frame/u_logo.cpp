@@ -3,9 +3,8 @@
 #include "platform/core/settings.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/controls/link.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/geometry.h"
+#include "quillon/util/help.h"
 
 #include <QPainter>
 
@@ -26,13 +25,7 @@ u_logo::u_logo(QWidget *parent) : Panel(parent)
     QFont face = fonts::font("宋体", -9, 400, false, true);
     shl_1->setFont(face);
     shl_1->setTextColor(colors::rgb(128, 0, 0));
-    shl_1->onClicked.replace([] {
-        const QString page = supportPage();
-        if (page.isEmpty())
-            dialogs::message("提示", "尚未设置此网页的地址");
-        else
-            desktop::open(QUrl::fromUserInput(page));
-    });
+    shl_1->onClicked.replace([] { openAddress(supportPage()); });
 }
 
 QString u_logo::supportPage()

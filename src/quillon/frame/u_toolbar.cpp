@@ -59,11 +59,30 @@ u_space *u_toolbar::space(int index) const
     return isp_space.value(index - 1);
 }
 
+const Menu::Look *u_toolbar::look() const
+{
+    const auto *owner = qobject_cast<Window *>(iwindow);
+    const Menu *menu = owner ? owner->menu() : nullptr;
+    return menu ? menu->lookInForce() : nullptr;
+}
+
+QBrush u_toolbar::fillUnder(const QWidget *widget) const
+{
+    const Menu::Look *shown = look();
+    if (!shown)
+        return colors::toColor(colors::buttonFace);
+    const QPoint top = widget->mapFrom(parentWidget(), geometry().topLeft());
+    return Menu::Look::shade(shown->toolbarBackground, shown->toolbarGradient, top,
+                             top + QPoint(0, height()));
+}
+
 void u_toolbar::paintEvent(QPaintEvent *event)
 {
     Panel::paintEvent(event);
-    // The grip at the left end.
     QPainter painter(this);
+    if (look())
+        painter.fillRect(rect(), fillUnder(this));
+    // The grip at the left end.
     const int left = units::toPixelsX(9);
     const int right = units::toPixelsX(18);
     const int top = units::toPixelsY(16);
@@ -233,12 +252,16 @@ QString u_toolbar::tipOf(const QString &text)
     return cutToBuffer(comma < 0 ? text : text.mid(comma + 1));
 }
 
-// A new tool replaces the button's earlier one, so that a changed text is never hidden behind it.
+// A new tool replaces the button's earlier one, so that a changed text is never hidden behind it. A button
+// whose item gives no toolbar text is named by the item's own text, without its access key and shortcut.
 int u_toolbar::pf_settooltips(int v_buttonidx)
 {
     u_toolbutton *held = button(v_buttonidx);
     m_tips.removeAll(held);
-    const int tool = m_tips.add(held, held->rect(), tipOf(held->imenu->toolbar.text));
+    QString tip = tipOf(held->imenu->toolbar.text);
+    if (tip.trimmed().isEmpty())
+        tip = cutToBuffer(Menu::nameOf(held->imenu->text));
+    const int tool = m_tips.add(held, held->rect(), tip);
     return tool > 0 ? 1 : -1;
 }
 
@@ -252,6 +275,8 @@ void u_toolbar::pf_setbuttontext(int v_buttonidx)
         held->update();
     }
     held->st_text->setText(captionOf(held->imenu->toolbar.text));
+    if (const Menu::Look *shown = look())
+        held->st_text->setTextColor(shown->toolbarText);
 }
 
 void u_toolbar::pf_makebuttonchecked(int ai_buttonindex, bool ab_flag)

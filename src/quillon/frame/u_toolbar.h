@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/ui/controls/panel.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/tip_window.h"
 
 #include <QPointer>
 
-class Menu;
 class u_space;
 class u_menuseperator;
 class u_toolbutton;
@@ -38,6 +38,12 @@ public:
     void of_setbuttonover(u_toolbutton *atoolbutton, const QEvent &event);
     // The position of the last occurrence, overlapping ones counted; 0 for none.
     static int pf_lastpos(const QString &as_string, const QString &as_value);
+
+    // The look of the window's menu, whose toolbar settings dress the toolbar; null without one.
+    const Menu::Look *look() const;
+    // The toolbar's fill as it lies under a widget of the window: where the look asks for a gradient, the
+    // shade runs down the toolbar's whole height, under its buttons too.
+    QBrush fillUnder(const QWidget *widget) const;
 
     u_toolbutton *button(int index) const;
     u_space *space(int index) const;

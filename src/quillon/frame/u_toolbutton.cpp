@@ -31,7 +31,7 @@ u_toolbutton::u_toolbutton(QWidget *window)
     st_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     st_text->setAlignment(Qt::AlignHCenter);
     st_text->setFont(fonts::font("宋体", -9));
-    st_text->setBackground(colors::buttonFace);
+    st_text->setBackground(colors::transparent); // on the toolbar's fill, which the button paints
     hide();
 }
 
@@ -108,7 +108,16 @@ bool u_toolbutton::itemChecked() const
 void u_toolbutton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colors::toColor(colors::buttonFace));
+    const Menu::Look *look = iuo_toolbar ? iuo_toolbar->look() : nullptr;
+    painter.fillRect(rect(),
+                     iuo_toolbar ? iuo_toolbar->fillUnder(this) : colors::toColor(colors::buttonFace));
+    if (m_edge && look) {
+        QColor wash = colors::toColor(look->toolbarHighlight);
+        wash.setAlpha(ii_type == Sunken ? 96 : 48);
+        painter.fillRect(QRect(QPoint(units::toPixelsX(5), units::toPixelsY(4)),
+                               QPoint(units::toPixelsX(274), units::toPixelsY(152))),
+                         wash);
+    }
     if (!is_picname.isEmpty()) {
         const QIcon icon = pictures::icon(is_picname);
         icon.paint(&painter, pictureRect(), Qt::AlignCenter,

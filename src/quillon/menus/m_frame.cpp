@@ -5,12 +5,12 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/ui/desktop.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/document_dock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/window.h"
 #include "quillon/menus/slot_menus.h"
+#include "quillon/util/help.h"
 #include "sordin/menus/menu_table.h"
 
 #include <QStandardPaths>
@@ -26,18 +26,12 @@ constexpr Setting videoPage{"web", "video_page"};
 
 MenuAction openingAddress(Setting address)
 {
-    return [address](Menu &) {
-        const QString text = address.value().trimmed();
-        if (text.isEmpty())
-            dialogs::message("提示", "尚未设置此网页的地址");
-        else
-            desktop::open(QUrl::fromUserInput(text));
-    };
+    return [address](Menu &) { openAddress(address.value()); };
 }
 
 MenuAction openingPage(const QString &file)
 {
-    return [file](Menu &) { desktop::open(QUrl::fromLocalFile(paths::resolve(file))); };
+    return [file](Menu &) { openPageFile(paths::resolve(file)); };
 }
 
 void startCalculator(Menu &)

@@ -22,8 +22,6 @@ protected:
     // Without committing.
     [[nodiscard]] virtual bool writePassword(const QString &typed) const = 0;
 
-    bool keyPressed(const KeyPress &press) override { return press.key == Qt::Key_Escape; }
-
 private:
     std::optional<QString> objection() const;
     void failed();

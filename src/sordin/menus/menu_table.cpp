@@ -3,8 +3,21 @@
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
 
-const Menu::Look menuLook{
-    .text = 0x08000007, .background = 0x08000004, .highlight = 0x0800000D, .pictures = true};
+const Menu::Look menuLook{.text = 0x08000007,
+                          .background = 0x08000004,
+                          .highlight = 0x0800000D,
+                          .textSize = 8,
+                          .weight = 400,
+                          .face = "Tahoma",
+                          .titleBackground = 0x08000002,
+                          .pictureBackground = 12632256,
+                          .pictures = true,
+                          .titleGradient = true,
+                          .toolbarText = 0x08000012,
+                          .toolbarBackground = 67108864,
+                          .toolbarHighlight = 0x0800000D,
+                          .toolbarGradient = true,
+                          .pictureGradient = true};
 
 Menu &addItem(Menu &parent, const MenuRow &row)
 {

@@ -85,7 +85,11 @@ void w_database_list::makeButtons()
                                           "icon:dialog-password");
     cb_2->onClicked.replace([this] { enterChosenSet(); });
     cb_1->onClicked.replace([this] { createSet(); });
-    cb_3->onClicked.replace([this] { windows::open("w_pwdmodify_acc", context().gs_account, this); });
+    // Back in the list, so that Enter goes on with the highlighted set and does not open the dialog again.
+    cb_3->onClicked.replace([this] {
+        windows::open("w_pwdmodify_acc", context().gs_account, this);
+        dw_db->setFocus();
+    });
     setDefaultButton(cb_2);
 }
 

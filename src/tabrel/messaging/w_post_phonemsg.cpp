@@ -4,10 +4,10 @@
 #include "context/main_frame.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/transfer/pub_w_process.h"
+#include "quillon/util/help.h"
 #include "tabrel/messaging/n_ir_msgbox.h"
 #include "tabrel/messaging/sms_gateway.h"
 
@@ -103,12 +103,7 @@ w_post_phonemsg::w_post_phonemsg() : Window(Kind::Modal)
     cb_3->onClicked.replace([this] { mle_1->setText({}); });
     cb_2->onClicked.replace([this] { addFromAddressBook(); });
     cb_1->onClicked.replace([this] { close(); });
-    shl_1->onClicked.replace([this] {
-        if (shl_1->url.trimmed().isEmpty())
-            dialogs::message("提示", "尚未设置此网页的地址");
-        else
-            desktop::open(QUrl::fromUserInput(shl_1->url.trimmed()));
-    });
+    shl_1->onClicked.replace([this] { openAddress(shl_1->url); });
 }
 
 void w_post_phonemsg::makeControls()

@@ -445,6 +445,35 @@ TEST_F(MasterLists, aPriceTooWideForItsColumnShowsHashesInTheListAndThePreview)
     }
 }
 
+// The category window and the customer picker open centred on the screen, also over a record form, whose
+// toolbar stands at its own place below the title.
+TEST_F(MasterLists, theCategoryWindowAndThePickerOpenCentred)
+{
+    // In pixels, of the window's centre from the screen's.
+    const auto offCentre = [](const QWidget &window) {
+        return (window.frameGeometry().center() - window.screen()->availableGeometry().center())
+            .manhattanLength();
+    };
+    widgets::inNextModal<w_kh_lb>([&](w_kh_lb &window) {
+        EXPECT_LE(offCentre(window), 2);
+        window.close();
+    });
+    mainWindow().of_select_function(206010);
+
+    list = &launch<w_kh>(206002);
+    inForm("新增", [&](qvx_vo_toolbar &toolbar) {
+        EXPECT_EQ(units::geometry(&toolbar).topLeft(), QPoint(32, 12));
+        EXPECT_EQ(units::geometry(&toolbar).height(), 188);
+        widgets::screenshot(toolbar.window(), "w_kh_edit");
+        widgets::inNextModal<w_kh>([&](w_kh &picker) {
+            widgets::screenshot(&picker, "w_kh_picker_over_form");
+            EXPECT_LE(offCentre(picker), 2);
+            picker.close();
+        });
+        windows::open("w_kh", "yes", Window::of(&toolbar));
+    });
+}
+
 TEST_F(MasterLists, thePickerGivesTheCodeOfTheChosenCustomer)
 {
     run("insert into contacts_tbl (kh_bm, kh_mc) values ('K1', '东方商行'), ('K2', '西湖五金'), ('K3', "

@@ -1,3 +1,4 @@
+#include "business/master_data/master_list.h"
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
@@ -279,6 +280,15 @@ TEST_F(ClassicFrame, toolbarButtonsRunTheirMenuItemsAndGreyWithThem)
     ASSERT_TRUE(about);
     widgets::hover(about);
     widgets::screenshot(&classic, "classic_frame_hovered");
+    // The toolbar shades down from pale to its colour, under its buttons too, and the button under the
+    // pointer shows the toolbar's highlight.
+    const QImage bar = classic.grab(classic.uo_toolbar->geometry()).toImage();
+    const QImage button = about->grab().toImage();
+    const int across = about->x() - classic.uo_toolbar->x() + about->width() / 2;
+    EXPECT_GT(bar.pixelColor(across + about->width(), 3).lightness(),
+              bar.pixelColor(across + about->width(), bar.height() - 8).lightness() + 8);
+    const QColor washed = button.pixelColor(3 * about->width() / 4, about->height() / 2);
+    EXPECT_GT(washed.blue() - washed.red(), 20) << qPrintable(washed.name());
     widgets::inNextModal([](QWidget &window) {
         EXPECT_EQ(static_cast<Window &>(window).className(), "w_about");
         static_cast<Window &>(window).close();
@@ -293,6 +303,47 @@ TEST_F(ClassicFrame, toolbarButtonsRunTheirMenuItemsAndGreyWithThem)
     widgets::click(about);
     widgets::settle();
     EXPECT_EQ(windows::find("w_about"), nullptr);
+}
+
+// A button whose item gives no toolbar text is named in its tip by the item's own text.
+TEST_F(ClassicFrame, everyToolbarButtonNamesItsItemInItsTip)
+{
+    TipWindow::setDelay(0);
+    const auto resetDelay = qScopeGuard([] { TipWindow::setDelay(700); });
+    w_frame &classic = frame();
+    classic.of_select_function("206002");
+    widgets::settle();
+    ASSERT_TRUE(classic.mdi_1->activeSheet());
+    QMap<QString, QString> tips;
+    for (int index = 1; index <= classic.uo_toolbar->ii_buttontotal; ++index) {
+        u_toolbutton *button = classic.uo_toolbar->button(index);
+        if (!button->isVisibleTo(&classic))
+            continue;
+        widgets::hover(classic.mdi_1);
+        widgets::hover(button);
+        tips[button->imenu->name] = classic.uo_toolbar->tips().shownText();
+    }
+    widgets::screenshot(&classic, "classic_frame_toolbar_tip");
+    EXPECT_EQ(tips, (QMap<QString, QString>{
+                        {"m_s_p", "设置打印机"}, {"m_关于", "关于本软件"}, {"m_mryt", "欢迎使用"}}));
+}
+
+// The frame docks every function, but a picker opens over it as a modal window, centred.
+TEST_F(ClassicFrame, theCustomerPickerOpensCentred)
+{
+    // In pixels, of the window's centre from the screen's.
+    const auto offCentre = [](const QWidget &window) {
+        return (window.frameGeometry().center() - window.screen()->availableGeometry().center())
+            .manhattanLength();
+    };
+    w_frame &classic = frame();
+    ASSERT_EQ(classic.of_select_tools(206002), 1);
+    widgets::inNextModal<w_kh>([&](w_kh &picker) {
+        widgets::screenshot(&picker, "classic_customer_picker");
+        EXPECT_LE(offCentre(picker), 2);
+        picker.close();
+    });
+    windows::open("w_kh", "yes", &classic);
 }
 
 // A note's commit whose answer was lost is found out by the frame's next step too, whose box takes the

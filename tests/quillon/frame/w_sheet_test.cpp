@@ -8,6 +8,8 @@
 #include "support/test_frame.h"
 #include "support/toolbar.h"
 
+#include <QDir>
+
 namespace {
 
 class Sheet : public w_sheet
@@ -105,6 +107,13 @@ TEST_F(SheetBase, HelpIsOneFileHandedToTheDesktop)
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(folder.path("help.html"))});
     EXPECT_TRUE(paths::readFile(folder.path("help.html")).value().contains("登录"));
     EXPECT_EQ(sheet->wf_htmlhelp(frame, "missing.html"), -1);
+
+    // Where the desktop has nothing that shows it, the user is told where the guide lies.
+    desktop.succeeds = false;
+    events::trigger(sheet, "ue_help");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"本机没有可以显示用户手册的浏览器。\n用户手册在：" +
+                                               QDir::toNativeSeparators(folder.path("help.html")) +
+                                               "\n可以复制到有浏览器的电脑上打开。"});
 }
 
 TEST(DialogBases, EscClosesACentredDialogOnlyWhenSwitchedOn)

@@ -11,6 +11,8 @@
 #include "support/test_frame.h"
 #include "support/widgets.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
@@ -95,6 +97,48 @@ TEST_F(MainMenu, HasItsFifteenItemsAndShowsThree)
     widgets::press(Qt::Key_1, Qt::AltModifier);
 }
 
+// A drop-down shows its look: the face and size (Tahoma is not installed here, so the application's face
+// stands in), a title band that shades from the title's colour, and a picture column that shades to silver
+// beside text on the menu's colour.
+TEST_F(MainMenu, ShowsItsLooksBandPictureColumnAndFont)
+{
+    ASSERT_TRUE(menu.look);
+    const Menu::Look look = *menu.look;
+    const auto near = [](const QColor &shown, ColorCode wanted) {
+        const QColor colour = colors::toColor(wanted);
+        return std::max({std::abs(shown.red() - colour.red()), std::abs(shown.green() - colour.green()),
+                         std::abs(shown.blue() - colour.blue())}) <= 14;
+    };
+    widgets::inNextMenu([&](QMenu &system) {
+        EXPECT_EQ(system.font().pointSize(), look.textSize);
+        EXPECT_EQ(system.font().family(),
+                  QFontDatabase::hasFamily(look.face) ? look.face : QApplication::font().family());
+        widgets::screenshot(&system, "main_menu_look");
+        const QImage shown = system.grab().toImage();
+        const QRect first = system.actionGeometry(system.actions().first());
+        ASSERT_GT(first.top(), 10) << "no title band above the items";
+        const int bandMiddle = first.top() / 2;
+        EXPECT_TRUE(near(shown.pixelColor(2, bandMiddle), look.titleBackground));
+        EXPECT_GT(shown.pixelColor(shown.width() - 3, bandMiddle).lightness(),
+                  shown.pixelColor(2, bandMiddle).lightness() + 10);
+
+        QAction *about = system.actions().at(4);
+        ASSERT_EQ(about->text(), "关于本软件");
+        const QRect item = system.actionGeometry(about);
+        const int middle = item.center().y();
+        int columnEnd = item.left();
+        while (columnEnd < item.right() &&
+               shown.pixelColor(columnEnd, middle) != colors::toColor(look.background))
+            ++columnEnd;
+        EXPECT_GE(columnEnd, 20) << "no picture column";
+        EXPECT_TRUE(near(shown.pixelColor(columnEnd - 1, middle), look.pictureBackground));
+        EXPECT_GT(shown.pixelColor(item.left() + 1, middle).lightness(),
+                  shown.pixelColor(columnEnd - 1, middle).lightness() + 10);
+        EXPECT_TRUE(near(shown.pixelColor(item.right() - 2, middle), look.background));
+    });
+    widgets::press(Qt::Key_1, Qt::AltModifier);
+}
+
 TEST_F(MainMenu, AnOperationKeyReachesOnlyTheDocumentThatBoundIt)
 {
     Listener *first = dockListener({"ue_edit"});
@@ -170,9 +214,37 @@ TEST_F(MainMenu, OutsideProgramsAndPagesGoThroughTheDesktop)
     EXPECT_EQ(dialogs.lastText(), "尚未设置此网页的地址");
     ASSERT_TRUE((Setting{"web", "purchase_page"}.set("example.com/buy")));
     widgets::press(Qt::Key_F1);
+    ASSERT_TRUE(QDir().mkpath(folder.path("372flash")) &&
+                paths::writeFile(folder.path("372flash/grjk.htm"), "<html></html>"));
     menu.find("m_sub_5")->onClicked();
     EXPECT_EQ(desktop.opened, (QList<QUrl>{{"http://example.com/buy"},
                                            QUrl::fromLocalFile(folder.path("372flash/grjk.htm"))}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"尚未设置此网页的地址"});
+}
+
+// A page that the desktop cannot show is not lost in silence: the box tells where it is.
+TEST_F(MainMenu, APageThatNothingShowsIsToldWhereItIs)
+{
+    ASSERT_TRUE((Setting{"web", "purchase_page"}.set("example.com/buy")));
+    ASSERT_TRUE(QDir().mkpath(folder.path("372flash")) &&
+                paths::writeFile(folder.path("372flash/grjk.htm"), "<html></html>"));
+    const QString page = QDir::toNativeSeparators(folder.path("372flash/grjk.htm"));
+    const QString missing = QDir::toNativeSeparators(folder.path("372flash/wlgl.htm"));
+    const QString elsewhere = "\n可以复制到有浏览器的电脑上打开。";
+    ScriptedDialogs dialogs;
+    desktop.succeeds = false;
+    const struct {
+        const char *item;
+        QString told;
+    } cases[] = {
+        {"m_sub_5", "本机没有可以显示网页的浏览器。\n网页在：" + page + elsewhere},
+        {"m_sub_4", "找不到网页：" + missing},
+        {"m_us", "本机没有可以显示网页的浏览器。\n网页的网址：http://example.com/buy" + elsewhere},
+    };
+    for (const auto &each : cases) {
+        menu.find(each.item)->onClicked();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told}) << each.item;
+    }
 }
 
 TEST_F(MainMenu, SystemItemsOpenTheirWindowsByClassName)

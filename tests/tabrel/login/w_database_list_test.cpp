@@ -6,6 +6,7 @@
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/account_sets/w_zt_edit.h"
 #include "tabrel/login/w_database_list.h"
+#include "tabrel/login/w_pwdmodify_acc.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 
@@ -54,6 +55,25 @@ TEST_F(AccountSetChoice, staysOpenUntilASetOfTheAccountIsConnected)
                                "请系统管理员把它从账套列表中删除。"}));
     EXPECT_EQ(sqlca().database(), set);
     EXPECT_EQ(context().gs_zt_mc, "总店");
+}
+
+// Esc closes the account's password dialog, and Enter back in the list goes on with the highlighted set
+// instead of opening the dialog again.
+TEST_F(AccountSetChoice, afterThePasswordDialogEnterGoesOnWithTheSet)
+{
+    const QString set = central.addAccountSet("总店");
+    EXPECT_EQ(choose([&](auto &window) {
+                  inNextModal<w_pwdmodify_acc>([](w_pwdmodify_acc &dialog) {
+                      screenshot(&dialog, "account_password_dialog");
+                      press(Qt::Key_Escape);
+                      EXPECT_FALSE(dialog.isOpen());
+                  });
+                  clickButton(&window, "修改账号密码");
+                  EXPECT_EQ(windows::find("w_pwdmodify_acc"), nullptr);
+                  press(Qt::Key_Return);
+              }),
+              "Y");
+    EXPECT_EQ(sqlca().database(), set);
 }
 
 TEST_F(AccountSetChoice, copiesEachNewPrintTemplateOnceWhenAsked)

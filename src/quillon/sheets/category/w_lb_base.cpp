@@ -29,6 +29,7 @@ w_lb_base::w_lb_base() : dw_lb(new CategoryRow(this))
 {
     setKind(Kind::Modal);
     setOpensMaximized(false);
+    setOpensCentred(true);
     setWindowTitle(productCategories.rootLabel);
     setOuterSize(designedWidth, 2272);
     units::move(st_splitbar, 1033, 1176);

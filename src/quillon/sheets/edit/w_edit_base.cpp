@@ -21,21 +21,20 @@ REGISTER_WINDOW(w_edit_base);
 
 namespace {
 
-constexpr int toolbarHeight = 184;
-
 // The document window's keys for the same two buttons; the tips name them.
 const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+S", "ue_save"}, {"Ctrl+N", "ue_rowappend"}};
 
 } // namespace
 
 w_edit_base::w_edit_base()
-    : Window(Kind::Modal), dw_toolbar(units::make<qvx_vo_toolbar>({0, 0, 3054, toolbarHeight}, this)),
+    : Window(Kind::Modal), dw_toolbar(new qvx_vo_toolbar(this)),
       dw_browse(units::make<dw_keysearch>({64, 288, 2569, 1456}, this)), dw_prn(new dw_keysearch(this))
 {
     setWindowTitle("货品编辑");
     setOuterSize(3159, 2004);
     setBackground(colors::buttonFace);
     setIcon("AppIcon!");
+    units::place(dw_toolbar, 32, 12, 3054, units::geometry(dw_toolbar).height());
     dw_toolbar->ib_autosize = false;
     dw_toolbar->forwardToWindow({"ue_ok"});
     dw_prn->hide();
