@@ -183,6 +183,53 @@ Launch launch(const QString &reason, QString *problem)
     return Launch::Started;
 }
 
+bool isRunning()
+{
+    return serverIsRunning();
+}
+
+Renewal renewDataFolder()
+{
+    const auto fail = [](const QString &why) { return Renewal{{}, why}; };
+    constexpr int patienceSeconds = 300;
+    const QDeadlineTimer deadline(std::chrono::seconds{patienceSeconds});
+    LockFile turn(turnLock, O_CLOEXEC);
+    while (!turn.take()) {
+        if (!turn.opened() || deadline.hasExpired())
+            return fail("数据库服务器正由别的程序启动或停止，请稍后再试");
+        QThread::msleep(pollMs);
+    }
+    if (serverIsRunning())
+        return fail("数据库服务器正在运行");
+    const QString aside =
+        QDir(QString(dataFolder) + "-damaged-" + wallclock::now().toString("yyyy-MM-dd-hhmmss"))
+            .absolutePath();
+    if (!QDir().rename(dataFolder, aside))
+        return fail(QString("无法把数据文件夹 %1 改名为 %2").arg(QDir(dataFolder).absolutePath(), aside));
+
+    // Under another name until it is whole, as the scripts make it.
+    const QString made = QDir(QString(dataFolder) + ".new").absolutePath();
+    QDir(made).removeRecursively();
+    QString problem;
+    if (!markStart(QDir(logFile).absolutePath(), "its data folder was set aside, and it is made anew",
+                   &problem))
+        return fail(problem);
+    QProcess install;
+    install.setStandardOutputFile(QDir(logFile).absolutePath(), QIODevice::Append);
+    install.setStandardErrorFile(QDir(logFile).absolutePath(), QIODevice::Append);
+    install.start(QStandardPaths::findExecutable("mariadb-install-db"),
+                  {"--no-defaults", "--datadir=" + made, "--skip-test-db", "--skip-name-resolve",
+                   "--auth-root-authentication-method=normal"});
+    if (!install.waitForFinished(patienceSeconds * 1000) || install.exitStatus() != QProcess::NormalExit ||
+        install.exitCode() != 0 || !QDir().rename(made, dataFolder))
+        return fail("无法建立新的数据文件夹，详见 " + QDir(logFile).absolutePath());
+    if (launch("its data folder was made anew", &problem) == Launch::Failed)
+        return fail(problem);
+    if (!awaitAnswer({.host = socket, .user = "root", .timeoutSeconds = patienceSeconds}, deadline))
+        return fail("数据库服务器在新的数据文件夹上也没有启动，详见 " + QDir(logFile).absolutePath());
+    return {aside, {}};
+}
+
 void restartWhenDead()
 {
     if (installation::server.value().isEmpty())

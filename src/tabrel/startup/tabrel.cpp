@@ -15,6 +15,7 @@
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/damaged_server.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/upgrade/f_autoupdate.h"
 
@@ -185,6 +186,8 @@ bool tabrel::open(const QString &mainWindow)
 {
     private_server::restartWhenDead();
     loadSettings();
+    if (!damaged_server::startsOrIsMended())
+        return false;
     // The first window gives the account, which may be any text; only a good sign-in sets gs_account.
     windows::open("w_testuser_longin");
     if (context().gs_account.isEmpty())
