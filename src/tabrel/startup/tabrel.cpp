@@ -14,6 +14,7 @@
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
+#include "tabrel/login/damage_check.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/damaged_server.h"
 #include "tabrel/startup/f_regedit_odbc.h"
@@ -185,6 +186,7 @@ tabrel::tabrel()
 bool tabrel::open(const QString &mainWindow)
 {
     private_server::restartWhenDead();
+    damage_check::checkAfterRestarts();
     loadSettings();
     if (!damaged_server::startsOrIsMended())
         return false;

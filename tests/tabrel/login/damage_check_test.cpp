@@ -4,6 +4,7 @@
 #include "context/context.h"
 #include "platform/core/paths.h"
 #include "platform/ui/data_view.h"
+#include "platform/ui/window.h"
 #include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
 #include "support/central_schema.h"
@@ -12,6 +13,7 @@
 #include "support/scripted.h"
 #include "support/widgets.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/login/damage_check.h"
 #include "tabrel/login/w_database_list.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 
@@ -30,6 +32,12 @@ constexpr auto cleanStop = "2026-03-05 17:00:01 0 [Note] mariadbd: Shutdown comp
 constexpr auto thisRun = "2026-03-06 09:00:00 tabrel starts the server: a program found it dead\n"
                          "2026-03-06 09:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 300\n"
                          "2026-03-06 09:00:01 0 [Note] mariadbd: ready for connections.\n";
+// The run that a program started during work, once it had found the server of thisRun gone.
+constexpr auto restartedRun =
+    "2026-03-06 10:00:00 tabrel starts the server: a program found it dead\n"
+    "2026-03-06 10:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 400\n"
+    "2026-03-06 10:00:00 0 [Note] InnoDB: Starting crash recovery from checkpoint\n"
+    "2026-03-06 10:00:01 0 [Note] mariadbd: ready for connections.\n";
 
 // The program folder of a private server: its socket and its log are where the program looks for them,
 // in the folder "database" of the current folder.
@@ -62,6 +70,7 @@ protected:
     }
     ~DamageAfterACrash() override
     {
+        Transaction::setReopenCheck(nullptr);
         widgets::destroyWindows();
         sqlca().disconnect();
         resetContext();
@@ -77,6 +86,15 @@ protected:
         return shop
             .value("select variable_value from information_schema.global_status"
                    " where variable_name = 'COM_CHECK'")
+            .toInt();
+    }
+
+    int setTables()
+    {
+        return shop
+            .value("select count(*) from information_schema.tables where table_schema in (?, ?)"
+                   " and table_type = 'BASE TABLE'",
+                   {central.name(), set})
             .toInt();
     }
 
@@ -206,6 +224,74 @@ TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
     EXPECT_THAT(told[1].toStdString(), HasSubstr("备份之后保存的单据需要重新录入。是否现在恢复？"));
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));
+}
+
+// The program finds its server gone in the middle of work and starts it again: the set stays open, and
+// what the recovery left is checked before the next statement, which goes on only where it is sound.
+TEST_F(DamageAfterACrash, aRestartDuringWorkIsCheckedBeforeTheNextStatement)
+{
+    damage_check::checkAfterRestarts();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    ASSERT_EQ(choose(goOn), "Y");
+    const QString read = "select group_concat(kh_bm order by kh_bm) from contacts_tbl";
+
+    // Gone and back after a clean stop, as when the connection is merely lost: nothing is checked.
+    server.kill();
+    server.start();
+    EXPECT_EQ(sqlca().selectRow(read)[0], Value("01,02"));
+    EXPECT_EQ(checksMade(), 0);
+
+    server.kill();
+    server.start();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun);
+    EXPECT_EQ(sqlca().selectRow(read)[0], Value("01,02"));
+    EXPECT_EQ(checksMade(), setTables());
+    ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('03', '丙')"));
+    ASSERT_TRUE(sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }));
+    EXPECT_EQ(checksMade(), setTables());
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+}
+
+// Damage that is not mended ends the work in the set: the statement is refused, every window closes, and
+// the set is checked again at its next choice, though the server has been stopped cleanly since.
+TEST_F(DamageAfterACrash, aSetDamagedDuringWorkIsRefusedAndCheckedAgainAtItsNextChoice)
+{
+    damage_check::checkAfterRestarts();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    ASSERT_EQ(choose(goOn), "Y");
+    windows::open(std::make_unique<Window>());
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun);
+
+    EXPECT_FALSE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('03', '丙')"));
+    EXPECT_EQ(sqlca().error().code, DbError::untrusted);
+    EXPECT_EQ(sqlca().error().text, "账套“总店”已损坏，暂时不能使用。");
+    EXPECT_EQ(windows::all(), QList<Window *>{});
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_THAT(
+        told[0].toStdString(),
+        HasSubstr((set + ".contacts_tbl：Table `" + set + "`.`contacts_tbl` is corrupted.").toStdString()));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("中没有 " + set + " 的完整备份，无法恢复。").toStdString()));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr("账套“总店”已损坏，暂时不能使用，程序将关闭。再次进入系统、选择它时可以修复。"));
+    // Refused from now on without another check or box.
+    const int checks = checksMade();
+    EXPECT_FALSE(sqlca().selectRow("select count(*) from pub_t_func").ok());
+    EXPECT_EQ(checksMade(), checks);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun + cleanStop +
+             "2026-03-07 08:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 500\n");
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  EXPECT_EQ(sqlca().database(), central.name());
+                  window.close();
+              }),
+              "");
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_THAT(dialogs.texts()[0].toStdString(), HasSubstr("账套“总店”已损坏，暂时不能使用。"));
 }
 
 } // namespace
