@@ -140,6 +140,30 @@ bool markStart(const QString &log, const QString &reason, QString *problem)
     return false;
 }
 
+// The server's own tables, with a root that needs no password, as scripts/lib.sh makes them. The tool
+// splits paths at blanks, so it reaches the folder, and its temporary files, through a descriptor that it
+// inherits.
+bool createDataFolder(const QString &folder, const QDeadlineTimer &deadline)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return false;
+    const QString plain = QString("/proc/self/fd/%1").arg(descriptor);
+    QProcess install;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", plain);
+    install.setProcessEnvironment(environment);
+    install.setStandardOutputFile(QDir(logFile).absolutePath(), QIODevice::Append);
+    install.setStandardErrorFile(QDir(logFile).absolutePath(), QIODevice::Append);
+    install.start(QStandardPaths::findExecutable("mariadb-install-db"),
+                  {"--no-defaults", "--datadir=" + plain + '/', "--skip-test-db", "--skip-name-resolve",
+                   "--auth-root-authentication-method=normal"});
+    const bool made = install.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime()))) &&
+                      install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+    ::close(descriptor);
+    return made;
+}
+
 } // namespace
 
 Launch launch(const QString &reason, QString *problem)
@@ -214,14 +238,9 @@ Renewal renewDataFolder()
     if (!markStart(QDir(logFile).absolutePath(), "its data folder was set aside, and it is made anew",
                    &problem))
         return fail(problem);
-    QProcess install;
-    install.setStandardOutputFile(QDir(logFile).absolutePath(), QIODevice::Append);
-    install.setStandardErrorFile(QDir(logFile).absolutePath(), QIODevice::Append);
-    install.start(QStandardPaths::findExecutable("mariadb-install-db"),
-                  {"--no-defaults", "--datadir=" + made, "--skip-test-db", "--skip-name-resolve",
-                   "--auth-root-authentication-method=normal"});
-    if (!install.waitForFinished(patienceSeconds * 1000) || install.exitStatus() != QProcess::NormalExit ||
-        install.exitCode() != 0 || !QDir().rename(made, dataFolder))
+    if (!QDir().mkpath(made) || !createDataFolder(made, deadline))
+        return fail("无法建立新的数据文件夹，详见 " + QDir(logFile).absolutePath());
+    if (!QDir().rename(made, dataFolder))
         return fail("无法建立新的数据文件夹，详见 " + QDir(logFile).absolutePath());
     if (launch("its data folder was made anew", &problem) == Launch::Failed)
         return fail(problem);

@@ -30,12 +30,16 @@ constexpr auto wholeBackup =
 class DamagedDataFolder : public testing::Test
 {
 protected:
+    // The program folder has a blank in its name, which the tool that makes a data folder would split at.
+    // The private server's files are relative to the current folder, which at the start is the program's.
     DamagedDataFolder()
     {
-        QDir().mkpath(folder.path("database"));
-        QDir().mkpath(folder.path("backup"));
-        QDir::setCurrent(folder.path());
+        QDir().mkpath(path("database"));
+        QDir().mkpath(path("backup"));
+        paths::setProgramFolder(home);
+        QDir::setCurrent(home);
     }
+    QString path(const QString &name) const { return QDir(home).filePath(name); }
     ~DamagedDataFolder() override
     {
         widgets::destroyWindows();
@@ -48,6 +52,7 @@ protected:
     }
 
     TempProgramFolder folder;
+    const QString home = folder.path("程序 文件夹");
     ScriptedDialogs dialogs;
 
 private:
@@ -56,17 +61,19 @@ private:
 
 TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewestBackup)
 {
+    // Made under a plain name and moved in: the data folder does not know where it lies.
     QProcess install;
-    install.start("mariadb-install-db", {"--no-defaults", "--datadir=" + folder.path("database/data"),
+    install.start("mariadb-install-db", {"--no-defaults", "--datadir=" + folder.path("data"),
                                          "--skip-test-db", "--auth-root-authentication-method=normal"});
     ASSERT_TRUE(install.waitForFinished(120'000) && install.exitCode() == 0);
+    ASSERT_TRUE(QDir().rename(folder.path("data"), path("database/data")));
     // The system tablespace's first page overwritten, as a recovery that went wrong can leave it.
-    QFile system(folder.path("database/data/ibdata1"));
+    QFile system(path("database/data/ibdata1"));
     ASSERT_TRUE(system.open(QIODevice::ReadWrite) && system.write(QByteArray(16384, '\x5a')) == 16384);
     system.close();
     ASSERT_EQ(private_server::launch("started with --start-server"), private_server::Launch::Started);
     ASSERT_TRUE(widgets::waitUntil([] { return !private_server::isRunning(); }, 60'000));
-    const QString backup = folder.path("backup/tabrel-2026-03-05.sql");
+    const QString backup = path("backup/tabrel-2026-03-05.sql");
     ASSERT_TRUE(paths::writeFile(backup, wholeBackup));
 
     dialogs.answer(dialogs::Answer::Yes);
@@ -86,13 +93,14 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
     EXPECT_THAT(told[0].toStdString(),
                 HasSubstr("可以把它移到一旁（不会删除），建立新的数据文件夹，再用最新的备份恢复：\n" +
                           backup.toStdString()));
-    const QStringList aside = QDir(folder.path("database")).entryList({"data-damaged-*"}, QDir::Dirs);
+    const QStringList aside = QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_TRUE(QFile::exists(folder.path("database/" + aside[0] + "/ibdata1")));
-    EXPECT_THAT(told[1].toStdString(), HasSubstr(("损坏的数据文件夹保存在 " +
-                                                  QDir(folder.path("database/" + aside[0])).absolutePath())
-                                                     .toStdString()));
-    TestConnection root({.host = folder.path("database/mysql.sock"), .user = "root"});
+    EXPECT_TRUE(QFile::exists(path("database/" + aside[0] + "/ibdata1")));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(
+            ("损坏的数据文件夹保存在 " + QDir(path("database/" + aside[0])).absolutePath()).toStdString()));
+    TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
     EXPECT_EQ(root.value("select count(*) from mysql.user where user = 'dba'").toInt(), 1);
 }
