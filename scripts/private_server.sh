@@ -28,7 +28,8 @@ create_private_data() {
 
 # The program knows how, since it starts the server again itself when it finds it dead.
 launch_server() {
-    "${program:?}" --start-server 4>&- 5>&- || server_failed "the database server does not start"
+    "${program:?}" --start-server 4>&- 5>&- || [[ -n ${tell_in_program:-} ]] ||
+        server_failed "the database server does not start"
 }
 
 await_private_server() {
@@ -36,7 +37,9 @@ await_private_server() {
 }
 
 # join_server COMMAND...: starts the server unless it is running, and runs COMMAND before any other script
-# gets its turn. The caller ends with leave_server.
+# gets its turn. The caller ends with leave_server. With $tell_in_program set, a server that does not start
+# on its data folder is left to the program, which tells the user why and offers the way out: COMMAND does
+# not run then.
 join_server() {
     exec 4>database/turn.lock 5>database/users.lock
     flock 4
@@ -44,7 +47,13 @@ join_server() {
     [[ -d database/data ]] || create_private_data
     if ! await_private_server; then
         server_is_running || launch_server
-        await_private_server || server_failed "the database server does not start"
+        if ! await_private_server; then
+            [[ -n ${tell_in_program:-} ]] || server_failed "the database server does not start"
+            tail -n 15 database/server.log >&2
+            echo "tabrel: the database server does not start; the program tells why" >&2
+            flock --unlock 4
+            return 0
+        fi
     fi
     "$@"
     flock --unlock 4

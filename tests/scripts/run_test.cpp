@@ -170,13 +170,18 @@ TEST_F(RunScript, saysWhyItCannotStart)
         {executable + "/below a file", "cannot use the program folder"},
         {"/proc", "cannot write to the program folder"},
         {folder.filePath("unreadable"), "无法读取设置文件"},
-        {folder.filePath("damaged"), "the database server does not start"},
     };
     for (const auto &[programFolder, message] : cases) {
         Start start(executable, programFolder);
         EXPECT_THAT(start.outputUntil(), HasSubstr(message));
         EXPECT_EQ(start.finish(), 1);
     }
+    // A server that does not start on its data folder is left to the program, which tells the user why.
+    Start start(executable, folder.filePath("damaged"));
+    EXPECT_THAT(
+        start.outputUntil(),
+        HasSubstr("the database server does not start; the program tells why\nstarted an argument\n"));
+    EXPECT_EQ(start.finish(), 7);
 }
 
 } // namespace

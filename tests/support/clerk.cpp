@@ -8,6 +8,7 @@
 #include "support/widgets.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
+#include "tabrel/login/damage_check.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -189,6 +190,7 @@ bool Clerk::isThisProcess()
 int Clerk::work()
 {
     private_server::restartWhenDead();
+    damage_check::checkAfterRestarts();
     ConnectOptions options = installation::connectOptions(QCoreApplication::arguments().value(2));
     options.timeoutSeconds = 60;
     requireSuccess(sqlca(), sqlca().connect(options));

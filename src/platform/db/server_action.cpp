@@ -87,13 +87,13 @@ std::optional<DbError> failure()
 
 void noteFailure(const DbError &error)
 {
-    if (depth > 0 && action && error.isLostServer() && !action->met)
+    if (depth > 0 && action && error.endsAction() && !action->met)
         action->met = error;
 }
 
 bool toBeTold(const DbError &error)
 {
-    if (depth == 0 || !action || !error.isLostServer())
+    if (depth == 0 || !action || !error.endsAction())
         return true;
     return !std::exchange(action->told, true);
 }

@@ -64,13 +64,13 @@ private:
 void setOrigin(QObject *origin);
 QObject *origin();
 
-// The lost server that the current action has met, if it has.
+// The lost server that the current action has met, if it has, or the refusal to work in its database.
 std::optional<DbError> failure();
 void noteFailure(const DbError &error);
 
-// Whether the user is still to be told of this error: yes, unless it is the lost server that the current
-// action has told of already. What shows a database's error asks first, so that an action that meets a lost
-// server shows one message, however many lists it reads.
+// Whether the user is still to be told of this error: yes, unless it is the failure that has ended the
+// current action and been told of already. What shows a database's error asks first, so that an action that
+// meets a lost server shows one message, however many lists it reads.
 bool toBeTold(const DbError &error);
 
 // Starts the program's own server again when a connection finds it gone, at most once an action. It says

@@ -62,6 +62,12 @@ Transaction::LostCommitCheck &lostCommitCheck()
     return check;
 }
 
+Transaction::ReopenCheck &reopenCheck()
+{
+    static Transaction::ReopenCheck check;
+    return check;
+}
+
 bool isOurDriver(const QString &fileName)
 {
     static const QRegularExpression ours("myodbc|mysql|maodbc|mariadb",
@@ -93,6 +99,11 @@ bool DbError::isLostServer() const
                                    ER_CONNECTION_KILLED,  ER_NET_READ_ERROR,       ER_NET_READ_INTERRUPTED,
                                    ER_NET_ERROR_ON_WRITE, ER_NET_WRITE_INTERRUPTED};
     return std::ranges::find(lost, code) != std::end(lost);
+}
+
+bool DbError::endsAction() const
+{
+    return code == untrusted || isLostServer();
 }
 
 bool DbError::isServerTrouble() const
@@ -149,6 +160,10 @@ struct Transaction::Private {
     std::vector<Settler> lostParts;
     bool findingOut = false;
     bool apart = false; // made by keepLostCommitApart(), for its lost commit alone
+    Transaction *self = nullptr;
+    // Opened again since the reopen check last let the work go on.
+    bool checkDue = false;
+    bool checking = false;
 
     // What has joined the transaction that is about to begin stays through the work of finding out, which
     // begins and ends transactions of its own.
@@ -201,6 +216,8 @@ struct Transaction::Private {
     bool fail(const QString &text) { return fail(DbError{DbError::general, text}); }
 
     bool open();
+    bool reopen();
+    bool checkAfterReopen(std::optional<server_wait::Scope> &waiting);
     void releaseCursor();
     bool begin();
     void endTransaction(QByteArrayView how);
@@ -240,6 +257,34 @@ bool Transaction::Private::open()
     return true;
 }
 
+bool Transaction::Private::reopen()
+{
+    if (!open())
+        return false;
+    checkDue = true;
+    return true;
+}
+
+// The pointer does not say that the program waits for the server while the check may ask the user.
+bool Transaction::Private::checkAfterReopen(std::optional<server_wait::Scope> &waiting)
+{
+    if (checking)
+        return true;
+    if (reopenCheck()) {
+        const QScopedValueRollback busy(checking, true);
+        waiting.reset();
+        const std::optional<DbError> refused = reopenCheck()(*self);
+        waiting.emplace();
+        if (refused) {
+            server_action::noteFailure(*refused);
+            return fail(*refused);
+        }
+    }
+    checkDue = false;
+    error = {};
+    return true;
+}
+
 void Transaction::Private::releaseCursor()
 {
     if (cursor)
@@ -273,7 +318,7 @@ void Transaction::Private::endTransaction(QByteArrayView how)
 bool Transaction::Private::run(Effect effect, const Attempt &attempt)
 {
     const server_action::Scope action;
-    const server_wait::Scope waiting;
+    std::optional<server_wait::Scope> waiting(std::in_place);
     if (!begin())
         return false;
     // What may commit by itself must not be sent twice, so the connection is tested beforehand instead.
@@ -284,7 +329,11 @@ bool Transaction::Private::run(Effect effect, const Attempt &attempt)
     // into one when its first inserter rolls back, and each round lets one of them through.
     int deadlocksLeft = pending || mayCommit(effect) ? 0 : deadlockRepeats;
 
-    while (connection || open()) {
+    while (connection || reopen()) {
+        if (checkDue && !checkAfterReopen(waiting))
+            return false;
+        if (!connection)
+            continue;
         const auto started = std::chrono::steady_clock::now();
         if (attempt())
             return true;
@@ -369,7 +418,10 @@ bool Transaction::Private::runForCounts(const QString &sql, const Attempt &attem
     return true;
 }
 
-Transaction::Transaction() : d(std::make_unique<Private>()) {}
+Transaction::Transaction() : d(std::make_unique<Private>())
+{
+    d->self = this;
+}
 
 Transaction::~Transaction()
 {
@@ -426,6 +478,7 @@ bool Transaction::disconnect()
     connectionsWithLostCommit().removeAll(this);
     d->connection.reset();
     d->options.reset();
+    d->checkDue = false;
     d->affectedRows = d->lastInsertId = 0;
     return true;
 }
@@ -642,6 +695,11 @@ void Transaction::keepLostCommitApart()
     else
         lost << apart.get();
     apartConnections().push_back(std::move(apart));
+}
+
+void Transaction::setReopenCheck(ReopenCheck check)
+{
+    reopenCheck() = std::move(check);
 }
 
 bool Transaction::rollback()

@@ -33,6 +33,9 @@ struct DbError {
     static constexpr int rowChanged = -3;
     // Our own number for every other failure that the server had no part in.
     static constexpr int general = -1;
+    // Our own number for work refused in a database whose tables are not known to be sound, as after the
+    // server's recovery from a crash until they have been checked.
+    static constexpr int untrusted = -4;
 
     // What the user is told whenever the server is gone or does not answer.
     static constexpr auto lostServerText =
@@ -52,6 +55,9 @@ struct DbError {
     // As the server or client library reported it, but with our text for a lost server.
     static DbError reported(int code, const QString &text);
     bool isLostServer() const;
+    // Once met, nothing more of the action is sent to the server, and the user is told once: a lost server,
+    // or a database that the action must not work in.
+    bool endsAction() const;
     // The server or its connection failed the statement (lost, silent, out of room, a lock waited on too
     // long, no right to it), not the statement's own text or the rows it met; so it may well succeed later.
     bool isServerTrouble() const;
@@ -190,6 +196,15 @@ public:
     // that this one may move to another database and the commit is still found out where its token is. That
     // connection closes once it has found out, and goes with the next one handed over.
     void keepLostCommitApart();
+
+    // --- A connection opened again
+    // What must come before the work of a connection that has been opened again after it was lost, since
+    // the server may have been started again meanwhile, and what its recovery left is not yet trusted. It
+    // gives the error that refuses the work, the user told already, or nothing to let it go on; until it
+    // has let the work go on it comes before each statement. It may run statements on the connection
+    // itself. Without a check the work goes on.
+    using ReopenCheck = std::function<std::optional<DbError>(Transaction &db)>;
+    static void setReopenCheck(ReopenCheck check);
 
     // A write that touches no row succeeds.
     [[nodiscard]] bool execute(const QString &sql, const ValueList &values = {});

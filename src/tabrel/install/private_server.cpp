@@ -140,6 +140,30 @@ bool markStart(const QString &log, const QString &reason, QString *problem)
     return false;
 }
 
+// The server's own tables, with a root that needs no password, as scripts/lib.sh makes them. The tool
+// splits paths at blanks, so it reaches the folder, and its temporary files, through a descriptor that it
+// inherits.
+bool createDataFolder(const QString &folder, const QDeadlineTimer &deadline)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return false;
+    const QString plain = QString("/proc/self/fd/%1").arg(descriptor);
+    QProcess install;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", plain);
+    install.setProcessEnvironment(environment);
+    install.setStandardOutputFile(QDir(logFile).absolutePath(), QIODevice::Append);
+    install.setStandardErrorFile(QDir(logFile).absolutePath(), QIODevice::Append);
+    install.start(QStandardPaths::findExecutable("mariadb-install-db"),
+                  {"--no-defaults", "--datadir=" + plain + '/', "--skip-test-db", "--skip-name-resolve",
+                   "--auth-root-authentication-method=normal"});
+    const bool made = install.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime()))) &&
+                      install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+    ::close(descriptor);
+    return made;
+}
+
 } // namespace
 
 Launch launch(const QString &reason, QString *problem)
@@ -181,6 +205,48 @@ Launch launch(const QString &reason, QString *problem)
     if (QString error; !paths::writeFile(processFile, QByteArray::number(process) + '\n', &error))
         return fail(QString("无法写入 %1（%2）").arg(QDir(processFile).absolutePath(), error));
     return Launch::Started;
+}
+
+bool isRunning()
+{
+    return serverIsRunning();
+}
+
+Renewal renewDataFolder()
+{
+    const auto fail = [](const QString &why) { return Renewal{{}, why}; };
+    constexpr int patienceSeconds = 300;
+    const QDeadlineTimer deadline(std::chrono::seconds{patienceSeconds});
+    LockFile turn(turnLock, O_CLOEXEC);
+    while (!turn.take()) {
+        if (!turn.opened() || deadline.hasExpired())
+            return fail("数据库服务器正由别的程序启动或停止，请稍后再试");
+        QThread::msleep(pollMs);
+    }
+    if (serverIsRunning())
+        return fail("数据库服务器正在运行");
+    const QString aside =
+        QDir(QString(dataFolder) + "-damaged-" + wallclock::now().toString("yyyy-MM-dd-hhmmss"))
+            .absolutePath();
+    if (!QDir().rename(dataFolder, aside))
+        return fail(QString("无法把数据文件夹 %1 改名为 %2").arg(QDir(dataFolder).absolutePath(), aside));
+
+    // Under another name until it is whole, as the scripts make it.
+    const QString made = QDir(QString(dataFolder) + ".new").absolutePath();
+    QDir(made).removeRecursively();
+    QString problem;
+    if (!markStart(QDir(logFile).absolutePath(), "its data folder was set aside, and it is made anew",
+                   &problem))
+        return fail(problem);
+    if (!QDir().mkpath(made) || !createDataFolder(made, deadline))
+        return fail("无法建立新的数据文件夹，详见 " + QDir(logFile).absolutePath());
+    if (!QDir().rename(made, dataFolder))
+        return fail("无法建立新的数据文件夹，详见 " + QDir(logFile).absolutePath());
+    if (launch("its data folder was made anew", &problem) == Launch::Failed)
+        return fail(problem);
+    if (!awaitAnswer({.host = socket, .user = "root", .timeoutSeconds = patienceSeconds}, deadline))
+        return fail("数据库服务器在新的数据文件夹上也没有启动，详见 " + QDir(logFile).absolutePath());
+    return {aside, {}};
 }
 
 void restartWhenDead()

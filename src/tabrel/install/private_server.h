@@ -19,6 +19,18 @@ enum class Launch { Started, AlreadyRunning, Failed };
 // why in `problem`, in Chinese, naming the file that stood in the way.
 Launch launch(const QString &reason, QString *problem = nullptr);
 
+// Whether the server runs on the data folder: it holds its lock.
+bool isRunning();
+
+// For a data folder that the server cannot start on: sets it aside as database/data-damaged-<date>-<time>,
+// never deleting it, makes a new one as scripts/run does at the first start, and starts the server on it,
+// under the turn. The folder set aside, or why it could not be done, in Chinese.
+struct Renewal {
+    QString setAside;
+    QString problem;
+};
+Renewal renewDataFolder();
+
 // From now on, a connection to the private server that finds it dead starts it again, provided that a
 // scripts/run in the folder is there to stop it in the end. Nothing is registered when the settings name a
 // server.

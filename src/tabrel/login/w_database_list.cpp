@@ -8,6 +8,7 @@
 #include "platform/ui/unanswered_commit.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/login/damage_check.h"
 #include "tabrel/login/login_look.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
@@ -147,6 +148,11 @@ void w_database_list::enterChosenSet()
         connectToCentralSchema();
         dialogs::message("提示", missing ? missingDatabaseText(dw_db->text(row, "zt_mc"), database)
                                          : QString("连接数据库失败"));
+        return;
+    }
+    // Nothing is written into a set that a crash may have damaged before it has been checked.
+    if (!damage_check::admit(dw_db->text(row, "zt_mc"))) {
+        connectToCentralSchema();
         return;
     }
     context().gs_zt_mc = dw_db->text(row, "zt_mc");

@@ -14,7 +14,9 @@
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
+#include "tabrel/login/damage_check.h"
 #include "tabrel/startup/boot_settings.h"
+#include "tabrel/startup/damaged_server.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/upgrade/f_autoupdate.h"
 
@@ -184,7 +186,10 @@ tabrel::tabrel()
 bool tabrel::open(const QString &mainWindow)
 {
     private_server::restartWhenDead();
+    damage_check::checkAfterRestarts();
     loadSettings();
+    if (!damaged_server::startsOrIsMended())
+        return false;
     // The first window gives the account, which may be any text; only a good sign-in sets gs_account.
     windows::open("w_testuser_longin");
     if (context().gs_account.isEmpty())

@@ -1,0 +1,107 @@
+#include "tabrel/login/backup_restore.h"
+
+#include "platform/core/paths.h"
+#include "platform/db/connection.h"
+#include "quillon/util/window_functions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace backup_restore {
+namespace {
+
+constexpr qint64 chunk = 256 * 1024;
+
+QByteArray quoted(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + bytes + '"';
+}
+
+// The password reaches the client in a file that only the user can read, never on its command line.
+QByteArray clientOptions(const ConnectOptions &login)
+{
+    QByteArray text = "[client]\nuser=" + quoted(login.user) + "\npassword=" + quoted(login.password) + '\n';
+    if (login.host.startsWith('/'))
+        return text + "socket=" + quoted(login.host) + '\n';
+    text += "host=" + quoted(login.host) + '\n';
+    return login.port > 0 ? text + "port=" + QByteArray::number(login.port) + '\n' : text;
+}
+
+QString clientProgram()
+{
+    for (const char *name : {"mariadb", "mysql"}) {
+        if (const QString found = QStandardPaths::findExecutable(name); !found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> restore(const backup_files::Backup &backup, const ConnectOptions &login,
+                               const QString &database)
+{
+    const QString program = clientProgram();
+    if (program.isEmpty())
+        return QString("找不到数据库的客户程序 mariadb");
+    QFile file(backup.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "无法读取备份文件 " + backup.path + "：" + file.errorString();
+    QTemporaryFile options(QDir::temp().filePath("tabrel-restore-XXXXXX.cnf"));
+    if (!options.open() || options.write(clientOptions(login)) < 0 || !options.flush())
+        return "无法准备恢复：" + options.errorString();
+
+    QStringList arguments{"--defaults-file=" + options.fileName(), "--default-character-set=utf8mb4"};
+    if (backup.whole && !database.isEmpty())
+        arguments << "--one-database";
+    QProcess client;
+    client.setWorkingDirectory(paths::programFolder());
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    if (!database.isEmpty())
+        arguments << database;
+    client.start(program, arguments);
+    if (!client.waitForStarted())
+        return "无法启动数据库的客户程序：" + client.errorString();
+
+    // A client that takes nothing for the connection's time limit has lost its server.
+    const int silenceMs = Connection::silenceLimit(login) * 1000;
+    WindowFunctions::pub_f_process_init("恢复数据");
+    const qint64 size = std::max<qint64>(1, file.size());
+    bool stalled = false;
+    while (!file.atEnd() && client.state() == QProcess::Running) {
+        WindowFunctions::pub_f_process("正在从 " + backup.path + " 恢复 " +
+                                           (database.isEmpty() ? QString("全部数据") : database),
+                                       Decimal::fromUnits(file.pos() * 100 / size, 2));
+        client.write(file.read(chunk));
+        while (client.bytesToWrite() > 0 && client.state() == QProcess::Running) {
+            if (!client.waitForBytesWritten(silenceMs)) {
+                stalled = client.state() == QProcess::Running;
+                break;
+            }
+        }
+        if (stalled)
+            break;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    client.closeWriteChannel();
+    if (stalled || !client.waitForFinished(silenceMs)) {
+        client.kill();
+        client.waitForFinished();
+        WindowFunctions::pub_f_process_stop();
+        return QString(DbError::lostServerText);
+    }
+    WindowFunctions::pub_f_process_stop();
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+        const QString said = QString::fromUtf8(client.readAll()).trimmed();
+        return said.isEmpty() ? client.errorString() : said;
+    }
+    return std::nullopt;
+}
+
+} // namespace backup_restore

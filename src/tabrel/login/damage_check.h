@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// After the private server ended uncleanly its own recovery is not trusted: before an account set is opened
+// for work, its tables and those of the central schema are checked, under the progress window. A damaged
+// set is not opened; the user is told which tables and what the server said, and offered the way out: a
+// rebuild where only secondary indexes are damaged, else the restore of the newest backup. A set found
+// damaged is checked again at its next choice until it is mended, whatever runs of the server come between.
+// After a clean stop nothing is asked of the server. A server that the settings name is never checked here.
+namespace damage_check {
+
+// Whether the set that sqlca is connected to may be opened for work; when not, the user has been told why.
+bool admit(const QString &title);
+
+// From now on a connection that finds the private server gone and opens again checks as the set's choice
+// does, before its next statement, where the server's log shows that the server has recovered from a
+// crash since. A set that is found damaged and not mended is worked in no more: the statement is refused,
+// and every window closes, so that the program ends.
+void checkAfterRestarts();
+
+} // namespace damage_check

@@ -1,0 +1,297 @@
+// A set whose tables the private server's recovery after a crash has damaged is not opened for work: the
+// choice of it checks every table, names the damage and offers the way out.
+
+#include "context/context.h"
+#include "platform/core/paths.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/window.h"
+#include "quillon/frame/backup_files.h"
+#include "quillon/frame/database_backup.h"
+#include "support/central_schema.h"
+#include "support/private_server.h"
+#include "support/program_folder.h"
+#include "support/scripted.h"
+#include "support/widgets.h"
+#include "tabrel/install/installation.h"
+#include "tabrel/login/damage_check.h"
+#include "tabrel/login/w_database_list.h"
+#include "tabrel/startup/f_regedit_odbc.h"
+
+#include <QDir>
+#include <QFile>
+#include <gmock/gmock.h>
+
+using namespace widgets;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr auto runBefore = "2026-03-05 08:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 100\n"
+                           "2026-03-05 08:00:01 0 [Note] mariadbd: ready for connections.\n";
+constexpr auto cleanStop = "2026-03-05 17:00:01 0 [Note] mariadbd: Shutdown complete\n";
+constexpr auto thisRun = "2026-03-06 09:00:00 tabrel starts the server: a program found it dead\n"
+                         "2026-03-06 09:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 300\n"
+                         "2026-03-06 09:00:01 0 [Note] mariadbd: ready for connections.\n";
+// The run that a program started during work, once it had found the server of thisRun gone.
+constexpr auto restartedRun =
+    "2026-03-06 10:00:00 tabrel starts the server: a program found it dead\n"
+    "2026-03-06 10:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 400\n"
+    "2026-03-06 10:00:00 0 [Note] InnoDB: Starting crash recovery from checkpoint\n"
+    "2026-03-06 10:00:01 0 [Note] mariadbd: ready for connections.\n";
+
+// The program folder of a private server: its socket and its log are where the program looks for them,
+// in the folder "database" of the current folder.
+class InTheFolder
+{
+public:
+    InTheFolder(const TempProgramFolder &folder, const PrivateServer &server)
+    {
+        QDir().mkpath(folder.path("database"));
+        QFile::link(server.socketPath(), folder.path("database/mysql.sock"));
+        QDir::setCurrent(folder.path());
+    }
+    ~InTheFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous = QDir::currentPath();
+};
+
+class DamageAfterACrash : public testing::Test
+{
+protected:
+    DamageAfterACrash()
+    {
+        resetContext();
+        context().gs_account = CentralSchema::account;
+        // As on a user's machine, the settings name no server.
+        EXPECT_TRUE(installation::server.set(""));
+        set = central.addAccountSet("总店");
+        shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('01', '甲'), ('02', '乙')");
+    }
+    ~DamageAfterACrash() override
+    {
+        Transaction::setReopenCheck(nullptr);
+        widgets::destroyWindows();
+        sqlca().disconnect();
+        resetContext();
+    }
+
+    void writeLog(const QByteArray &log)
+    {
+        ASSERT_TRUE(paths::writeFile(folder.path("database/server.log"), log));
+    }
+
+    int checksMade()
+    {
+        return shop
+            .value("select variable_value from information_schema.global_status"
+                   " where variable_name = 'COM_CHECK'")
+            .toInt();
+    }
+
+    int setTables()
+    {
+        return shop
+            .value("select count(*) from information_schema.tables where table_schema in (?, ?)"
+                   " and table_type = 'BASE TABLE'",
+                   {central.name(), set})
+            .toInt();
+    }
+
+    // Garbage over one page of the table's file while the server is stopped, as a recovery that went
+    // wrong leaves it; page 3 is the root of the rows, page 4 that of the first secondary index.
+    void damage(const QString &table, int page)
+    {
+        const QString data = shop.value("select @@datadir").toText();
+        // Its last pages written out, so that no recovery writes over the garbage; the test server's log
+        // lies beside its data folder.
+        (void)shop.db().executeImmediate("shutdown");
+        const QString log = QDir(data).filePath("../log");
+        ASSERT_TRUE(widgets::waitUntil(
+            [&] { return paths::readFile(log).value_or("").contains("Shutdown complete"); }));
+        server.kill();
+        QFile file(QDir(data).filePath(set + '/' + table + ".ibd"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(qint64(page) * 16384));
+        ASSERT_EQ(file.write(QByteArray(16384, '\xa5')), 16384);
+        file.close();
+        server.start();
+    }
+
+    QString choose(std::function<void(w_database_list &)> action)
+    {
+        EXPECT_TRUE(connectToCentralSchema());
+        widgets::inNextModal<w_database_list>(std::move(action));
+        return windows::open(std::make_unique<w_database_list>()).result.text();
+    }
+    static void goOn(w_database_list &window) { clickButton(&window, "下一步"); }
+
+    PrivateServer server;
+    TempProgramFolder folder;
+    InTheFolder here{folder, server};
+    CentralSchema central{server.options()};
+    TestConnection shop{server.options()};
+    ScriptedDialogs dialogs;
+    QString set;
+};
+
+TEST_F(DamageAfterACrash, aCleanStopAsksNothingAndAnUncleanOneChecksEachSchemaOnce)
+{
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    EXPECT_EQ(choose(goOn), "Y");
+    EXPECT_EQ(checksMade(), 0);
+    EXPECT_EQ(sqlca().database(), set);
+
+    writeLog(QByteArray(runBefore) + thisRun);
+    EXPECT_EQ(choose(goOn), "Y");
+    const int tables =
+        shop.value("select count(*) from information_schema.tables where table_schema in (?, ?)"
+                   " and table_type = 'BASE TABLE'",
+                   {central.name(), set})
+            .toInt();
+    EXPECT_EQ(checksMade(), tables);
+    // Found sound since this run of the server began, they are not checked again.
+    EXPECT_EQ(choose(goOn), "Y");
+    EXPECT_EQ(checksMade(), tables);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+}
+
+TEST_F(DamageAfterACrash, aDamagedSecondaryIndexIsRebuiltOnYesAndCheckedAgain)
+{
+    damage("contacts_tbl", 4);
+    writeLog(QByteArray(runBefore) + thisRun);
+    dialogs.answer(dialogs::Answer::No);
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  EXPECT_EQ(sqlca().database(), central.name());
+                  goOn(window);
+              }),
+              "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("恢复时损坏了账套“总店”所用的表：\n" + set +
+                           ".contacts_tbl：InnoDB: The B-tree of index kh_bm is corrupted.")
+                              .toStdString()));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("只有索引损坏，重建这些表即可修复。是否现在重建？"));
+    EXPECT_EQ(told[1], "账套“总店”已损坏，暂时不能使用。");
+    // The server has marked the index since, and says so.
+    EXPECT_THAT(told[2].toStdString(),
+                HasSubstr((set + ".contacts_tbl：InnoDB: Index kh_bm is marked as corrupted").toStdString()));
+    EXPECT_THAT(told[2].toStdString(), HasSubstr("是否现在重建？"));
+    EXPECT_EQ(shop.value("select count(*) from " + set + ".contacts_tbl where kh_bm = '02'").toInt(), 1);
+    EXPECT_EQ(shop.rows("check table " + set + ".contacts_tbl extended").value(0).value(3), Value("OK"));
+}
+
+// Rows that may be lost come back from the newest backup of the set, which is named with its date.
+TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
+{
+    ASSERT_TRUE(connectToDatabase(set));
+    DatabaseBackup backup;
+    const std::optional<QString> written = backup.run();
+    ASSERT_TRUE(written) << backup.errorText().toStdString();
+    const QString older = QFileInfo(*written).dir().filePath(set + "-080000.sql");
+    ASSERT_TRUE(paths::writeFile(older, "-- Dump completed\n"));
+    QFile stale(older);
+    ASSERT_TRUE(
+        stale.open(QIODevice::ReadWrite) &&
+        stale.setFileTime(QFileInfo(*written).lastModified().addDays(-1), QFileDevice::FileModificationTime));
+    stale.close();
+    const QString away = folder.path("away");
+    ASSERT_TRUE(QDir().rename(backup_files::folder(), away));
+    sqlca().disconnect();
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  ASSERT_TRUE(QDir().rename(away, backup_files::folder()));
+                  goOn(window);
+              }),
+              "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_THAT(
+        told[0].toStdString(),
+        HasSubstr((set + ".contacts_tbl：Table `" + set + "`.`contacts_tbl` is corrupted.").toStdString()));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("备份文件夹 " + backup_files::folder() + " 中没有 " + set +
+                                                  " 的完整备份，无法恢复。")
+                                                     .toStdString()));
+    const QString date = QFileInfo(*written).lastModified().toString("yyyy-MM-dd hh:mm");
+    EXPECT_THAT(told[1].toStdString(), HasSubstr((set + "：" + *written + "（" + date + "）").toStdString()));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("备份之后保存的单据需要重新录入。是否现在恢复？"));
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02"));
+}
+
+// The program finds its server gone in the middle of work and starts it again: the set stays open, and
+// what the recovery left is checked before the next statement, which goes on only where it is sound.
+TEST_F(DamageAfterACrash, aRestartDuringWorkIsCheckedBeforeTheNextStatement)
+{
+    damage_check::checkAfterRestarts();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    ASSERT_EQ(choose(goOn), "Y");
+    const QString read = "select group_concat(kh_bm order by kh_bm) from contacts_tbl";
+
+    // Gone and back after a clean stop, as when the connection is merely lost: nothing is checked.
+    server.kill();
+    server.start();
+    EXPECT_EQ(sqlca().selectRow(read)[0], Value("01,02"));
+    EXPECT_EQ(checksMade(), 0);
+
+    server.kill();
+    server.start();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun);
+    EXPECT_EQ(sqlca().selectRow(read)[0], Value("01,02"));
+    EXPECT_EQ(checksMade(), setTables());
+    ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('03', '丙')"));
+    ASSERT_TRUE(sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }));
+    EXPECT_EQ(checksMade(), setTables());
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+}
+
+// Damage that is not mended ends the work in the set: the statement is refused, every window closes, and
+// the set is checked again at its next choice, though the server has been stopped cleanly since.
+TEST_F(DamageAfterACrash, aSetDamagedDuringWorkIsRefusedAndCheckedAgainAtItsNextChoice)
+{
+    damage_check::checkAfterRestarts();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    ASSERT_EQ(choose(goOn), "Y");
+    windows::open(std::make_unique<Window>());
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun);
+
+    EXPECT_FALSE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('03', '丙')"));
+    EXPECT_EQ(sqlca().error().code, DbError::untrusted);
+    EXPECT_EQ(sqlca().error().text, "账套“总店”已损坏，暂时不能使用。");
+    EXPECT_EQ(windows::all(), QList<Window *>{});
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_THAT(
+        told[0].toStdString(),
+        HasSubstr((set + ".contacts_tbl：Table `" + set + "`.`contacts_tbl` is corrupted.").toStdString()));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("中没有 " + set + " 的完整备份，无法恢复。").toStdString()));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr("账套“总店”已损坏，暂时不能使用，程序将关闭。再次进入系统、选择它时可以修复。"));
+    // Refused from now on without another check or box.
+    const int checks = checksMade();
+    EXPECT_FALSE(sqlca().selectRow("select count(*) from pub_t_func").ok());
+    EXPECT_EQ(checksMade(), checks);
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun + cleanStop +
+             "2026-03-07 08:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 500\n");
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  EXPECT_EQ(sqlca().database(), central.name());
+                  window.close();
+              }),
+              "");
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_THAT(dialogs.texts()[0].toStdString(), HasSubstr("账套“总店”已损坏，暂时不能使用。"));
+}
+
+} // namespace

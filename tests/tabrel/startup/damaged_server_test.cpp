@@ -1,0 +1,108 @@
+// A private server that its damaged data folder keeps from starting is told at the start of the program,
+// in its own words, and on 是 the folder is set aside and the newest whole backup loaded into a new one.
+
+#include "platform/core/paths.h"
+#include "support/program_folder.h"
+#include "support/scripted.h"
+#include "support/test_database.h"
+#include "support/widgets.h"
+#include "tabrel/install/private_server.h"
+#include "tabrel/login/w_testuser_longin.h"
+#include "tabrel/startup/tabrel.h"
+
+#include <QDir>
+#include <QProcess>
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+using testing::HasSubstr;
+
+namespace {
+
+constexpr auto wholeBackup =
+    "-- Current Database: `vrn`\n"
+    "CREATE DATABASE IF NOT EXISTS `vrn` DEFAULT CHARACTER SET utf8mb4;\nUSE `vrn`;\n"
+    "CREATE TABLE `kept_tbl` (`note` varchar(20)) DEFAULT CHARSET=utf8mb4;\n"
+    "INSERT INTO `kept_tbl` VALUES ('昨天的单据');\n"
+    "-- Dump completed on 2026-03-05 17:30:05\n";
+
+class DamagedDataFolder : public testing::Test
+{
+protected:
+    // The program folder has a blank in its name, which the tool that makes a data folder would split at.
+    // The private server's files are relative to the current folder, which at the start is the program's.
+    DamagedDataFolder()
+    {
+        QDir().mkpath(path("database"));
+        QDir().mkpath(path("backup"));
+        paths::setProgramFolder(home);
+        QDir::setCurrent(home);
+    }
+    QString path(const QString &name) const { return QDir(home).filePath(name); }
+    ~DamagedDataFolder() override
+    {
+        widgets::destroyWindows();
+        const pid_t server = pid_t(paths::readFile("database/server.pid").value_or("").trimmed().toInt());
+        if (server > 0 && private_server::isRunning()) {
+            kill(server, SIGTERM);
+            EXPECT_TRUE(widgets::waitUntil([] { return !private_server::isRunning(); }, 60'000));
+        }
+        QDir::setCurrent(m_previous);
+    }
+
+    TempProgramFolder folder;
+    const QString home = folder.path("程序 文件夹");
+    ScriptedDialogs dialogs;
+
+private:
+    QString m_previous = QDir::currentPath();
+};
+
+TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewestBackup)
+{
+    // Made under a plain name and moved in: the data folder does not know where it lies.
+    QProcess install;
+    install.start("mariadb-install-db", {"--no-defaults", "--datadir=" + folder.path("data"),
+                                         "--skip-test-db", "--auth-root-authentication-method=normal"});
+    ASSERT_TRUE(install.waitForFinished(120'000) && install.exitCode() == 0);
+    ASSERT_TRUE(QDir().rename(folder.path("data"), path("database/data")));
+    // The system tablespace's first page overwritten, as a recovery that went wrong can leave it.
+    QFile system(path("database/data/ibdata1"));
+    ASSERT_TRUE(system.open(QIODevice::ReadWrite) && system.write(QByteArray(16384, '\x5a')) == 16384);
+    system.close();
+    ASSERT_EQ(private_server::launch("started with --start-server"), private_server::Launch::Started);
+    ASSERT_TRUE(widgets::waitUntil([] { return !private_server::isRunning(); }, 60'000));
+    const QString backup = path("backup/tabrel-2026-03-05.sql");
+    ASSERT_TRUE(paths::writeFile(backup, wholeBackup));
+
+    dialogs.answer(dialogs::Answer::Yes);
+    bool signInShown = false;
+    widgets::inNextModal<w_testuser_longin>([&](w_testuser_longin &) {
+        signInShown = true;
+        widgets::press(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(tabrel().open("w_main2"));
+    EXPECT_TRUE(signInShown);
+
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("数据库服务器无法启动。它的日志 "));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr("InnoDB: Plugin initialization aborted with error Data structure corruption"));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr("可以把它移到一旁（不会删除），建立新的数据文件夹，再用最新的备份恢复：\n" +
+                          backup.toStdString()));
+    const QStringList aside = QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFile::exists(path("database/" + aside[0] + "/ibdata1")));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(
+            ("损坏的数据文件夹保存在 " + QDir(path("database/" + aside[0])).absolutePath()).toStdString()));
+    TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
+    EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
+    EXPECT_EQ(root.value("select count(*) from mysql.user where user = 'dba'").toInt(), 1);
+}
+
+} // namespace
