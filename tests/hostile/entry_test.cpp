@@ -49,6 +49,8 @@ TEST_F(HostileEntries, Lists)
 TEST_F(HostileEntries, Receipts)
 {
     forEachText([&](const QString &text) {
+        if (!fitsOneLine(text)) // its customer is in the list, yet cannot be chosen or typed
+            return;
         run("insert into contacts_tbl (kh_bm, kh_mc) values (uuid(), left(?, 100))", {text});
         auto &sheet = launch<w_onedw_parent>(202118);
         DataView &list = *sheet.dw_browse;
@@ -130,9 +132,14 @@ TEST_F(HostileEntries, AuxiliaryValuesInTheirPicker)
             widgets::clickButton(&picker, picker.dw_1->rowCount() > 0 ? "确定" : "取消");
         });
         const std::optional<QString> picked = auxiliary_values::pick({.col_en = "bz"});
-        EXPECT_EQ(picked, text.size() < 100 ? std::optional(text) : std::nullopt);
+        if (fitsOneLine(text))
+            EXPECT_EQ(picked, text.size() < 100 ? std::optional(text) : std::nullopt);
+        else
+            EXPECT_NE(picked, text);
     });
-    EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'bz'"), Value(texts().size() - 1));
+    const auto added = std::ranges::count_if(
+        texts(), [](const QString &text) { return text.size() < 100 && fitsOneLine(text); });
+    EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'bz'"), Value(qint64(added)));
 }
 
 // An imported sheet is taken whole, each cell as it stands in the file, or refused with the reason.
@@ -153,7 +160,8 @@ TEST_F(HostileEntries, ImportedProducts)
             expectStored("cp_tbl", columns, text);
         else
             EXPECT_TRUE(told[0].contains("没有导入任何数据")) << qPrintable(told[0].left(300));
-        EXPECT_EQ(told[0] == "导入成功，共 1 条", text.size() <= 50) << qPrintable(told[0].left(300));
+        EXPECT_EQ(told[0] == "导入成功，共 1 条", text.size() <= 50 && fitsOneLine(text))
+            << qPrintable(told[0].left(300));
     });
 }
 
@@ -296,6 +304,8 @@ TEST_F(HostileNotes, LookupsFindCustomersAndProductsByThem)
         run("insert into cp_tbl (cp_bm, cp_mc) values (uuid(), left(concat('某', ?), 100))", {text});
     }
     forEachText([&](const QString &text) {
+        if (!fitsOneLine(text)) // refused as it is typed, as the entries show
+            return;
         auto &note = launch<w_delivery_note>(delivery_notes::function);
         click(note, "新增");
         for (const auto &[grid, column] : {std::pair(note.dw_main, "kh_mc"), {note.dw_detail, "cp_mc"}}) {

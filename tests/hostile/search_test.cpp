@@ -46,7 +46,9 @@ TEST_F(HostileSearches, QuickQuery)
         auto &sheet = launch<MasterList>(206003);
         pasteOver(sheet.dw_cx, text);
         widgets::press(Qt::Key_Return);
-        if (names.contains(text))
+        if (!fitsOneLine(text))
+            EXPECT_TRUE(messages().value(0).startsWith("不能输入"));
+        else if (names.contains(text))
             expectOnly(*sheet.dw_browse, "cp_mc", text);
         else
             EXPECT_EQ(messages(), QStringList{"最多只能输入 200 个字符。"});
@@ -65,7 +67,7 @@ TEST_F(HostileSearches, QueryDialog)
             widgets::clickButton(&query, taken ? "确定(&O)" : "取消(&C)");
         });
         click(sheet, "查询");
-        if (names.contains(text))
+        if (names.contains(text) && fitsOneLine(text))
             expectOnly(*sheet.dw_browse, "cp_mc", text);
     });
 }
@@ -84,15 +86,17 @@ TEST_F(HostileSearches, QueryOfTheDeliveryNote)
             widgets::clickButton(&query, taken ? "确定(&O)" : "取消(&C)");
         });
         click(note, "查询");
-        if (names.contains(text))
+        if (names.contains(text) && fitsOneLine(text))
             expectOnly(*note.dw_main, "kh_mc", text);
-        EXPECT_EQ(taken, names.contains(text));
+        EXPECT_EQ(taken, names.contains(text) && fitsOneLine(text));
     });
 }
 
 TEST_F(HostileSearches, ConditionsOfTheStatements)
 {
     forEachText([&](const QString &text) {
+        if (!fitsOneLine(text)) // a condition that cannot be typed
+            return;
         for (const int function : {202114, 202115, 202130, 202153}) {
             SCOPED_TRACE(function);
             auto &sheet = launch<w_statement>(function);

@@ -72,8 +72,9 @@ QString unreadable(const Column &column, const QString &text)
 }
 
 // A cell is read as typing reads it, and refused where typing refuses it: a text too long for its column
-// or holding a control character, a number beyond it or too small for its places, or no number at all. Passing over it would lose what
-// the user has written. The refusal names the cell by its title, and the limit it goes beyond.
+// or holding a control character, a number beyond it or too small for its places, or no number at all.
+// Passing over it would lose what the user has written. The refusal names the cell by its title, and the
+// limit it goes beyond.
 std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const QList<Match> &matches)
 {
     const int row = list.insertRow();

@@ -51,9 +51,10 @@ bool LineEdit::event(QEvent *event)
         setCursorPosition(cursor);
         setModified(wasModified);
         m_edited = false;
-        QToolTip::showText(mapToGlobal(rect().bottomLeft()), "不能输入" + column_values::describe(*stray) + "。",
-                           this);
-    } else if (const QString settled = column_values::settledText(plainText, text()); m_edited && settled != text()) {
+        QToolTip::showText(mapToGlobal(rect().bottomLeft()),
+                           "不能输入" + column_values::describe(*stray) + "。", this);
+    } else if (const QString settled = column_values::settledText(plainText, text());
+               m_edited && settled != text()) {
         const int at = cursorPosition();
         setText(settled);
         setCursorPosition(at);
