@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include "platform/ui/window.h"
+#include "support/hostile_texts.h"
 #include "support/printers.h"
 #include "support/scripted.h"
 #include "support/widgets.h"
@@ -86,6 +87,28 @@ TEST_F(Controls, AFieldIsModifiedOncePerChangeAndBeforeTheDefaultButtonIsClicked
     type("\t\t");
     press(Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(log, QStringList({"field", "ok", "notes", "other", "ok"}));
+}
+
+// A stray character undoes the action that brought it, whichever road it came by, and no edit is told.
+TEST_F(Controls, AFieldTakesNoControlOrDirectionCharacter)
+{
+    auto *field = make<LineEdit>({20, 40, 600, 72});
+    field->onEdited.replace(noting("edited"));
+    openWindow();
+    focus(field);
+    commit("王五");
+    for (const hostile::StrayCase &stray : hostile::strayCases()) {
+        SCOPED_TRACE(hostile::label(stray.text));
+        log.clear();
+        commit(stray.text);
+        const QString kept = stray.refusal.isEmpty() ? "王五" + stray.stored : "王五";
+        EXPECT_EQ(field->text(), kept);
+        EXPECT_EQ(log, stray.refusal.isEmpty() ? QStringList{"edited"} : QStringList());
+        field->setText("王五");
+    }
+    paste("C\x01"
+          "D");
+    EXPECT_EQ(field->text(), "王五");
 }
 
 TEST_F(Controls, AMaskLimitsTypingAndSpinningKeepsItsRange)
