@@ -100,6 +100,13 @@ private:
         return std::nullopt;
     }
 
+    // As the list's heading shows it.
+    QString title(const QString &column) const
+    {
+        const Element *heading = m_list.object(column + "_t");
+        return heading && !heading->text.trimmed().isEmpty() ? heading->text.trimmed() : column;
+    }
+
     bool readStoredCodes()
     {
         const auto rows = sqlca().selectAll(QString("select %1 from %2").arg(m_kind.codeColumn, m_table));
@@ -144,19 +151,16 @@ private:
     {
         if (!m_list.text(row, m_kind.codeColumn).isEmpty())
             return std::nullopt;
-        const QString prefix =
-            f_get_bm_firstchar(m_kind.categories.table, m_table, m_list.text(row, "lb_bm"));
-        const int length = f_get_xh_len(m_table);
         std::optional<QString> code;
         do {
-            code = numbering::drawCode(m_table, prefix, length);
+            code = numbering::drawItemCode(m_table, m_kind.categories.table, m_list.text(row, "lb_bm"));
         } while (code && !claim(*code));
         if (!code)
             return "无法生成编码 " + sqlca().error().text;
         // The rule's prefix and length may make more than the column holds.
         const Column *column = m_list.column(m_kind.codeColumn);
         if (const auto refused = column ? column_values::refusal(*column, *code) : std::nullopt)
-            return "生成的编码“" + *code + "”" + *refused;
+            return QString("“%1”%2（生成的编码为“%3”）").arg(title(column->name), *refused, *code);
         if (!m_list.setItem(row, m_kind.codeColumn, *code))
             return "无法生成编码 " + sqlca().error().text;
         return std::nullopt;

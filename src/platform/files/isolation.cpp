@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,9 +110,14 @@ Rows readIsolated(const std::function<Rows()> &reader)
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         throw noResources;
+    const pid_t parent = getpid();
     const pid_t child = fork();
-    if (child == 0)
+    if (child == 0) {
+        // The reader ends with the program, however the program ends, also if it has ended already.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(1);
         runChild(reader, ends[1]);
+    }
     close(ends[1]);
     if (child < 0) {
         close(ends[0]);

@@ -95,6 +95,11 @@ double columnWidth(const Table &table, int column)
     return std::clamp(width, narrowest, widest) + padding;
 }
 
+QString booleanText(bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}
+
 Value fromSheetNumber(double number)
 {
     if (!std::isfinite(number))

@@ -23,6 +23,9 @@ QString numberFormat(const Field &field, SheetCell::Kind kind);
 // The field's own width, or one in which its heading and its first values can be read.
 double columnWidth(const Table &table, int column);
 
+// A boolean cell as a spreadsheet writes it into csv, so that no column takes it for a number.
+QString booleanText(bool value);
+
 // A whole number as an integer, any other as a decimal of the 15 digits that a spreadsheet shows. A NaN
 // or an infinity, which a program can write into a sheet, is the text that names it ("nan", "inf"), and
 // no column takes it for a number.

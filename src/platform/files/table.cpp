@@ -1,6 +1,18 @@
 #include "platform/files/table.h"
 
 namespace files {
+namespace {
+
+// "A" for the first column, "AA" for the 27th.
+QString columnLetters(qint64 column)
+{
+    QString letters;
+    for (qint64 left = column + 1; left > 0; left = (left - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (left - 1) % 26)));
+    return letters;
+}
+
+} // namespace
 
 FileError FileError::tooLarge(const QString &beyond)
 {
@@ -45,6 +57,18 @@ void RowCollector::set(qint64 row, qint64 column, Value value)
         throw FileError::tooLarge(QString("文字超过 %1 MB").arg(maxBytes >> 20));
     cells.resize(cells.size() + added);
     cells[column] = std::move(value);
+}
+
+void RowCollector::refuseError(qint64 row, qint64 column, const QString &error) const
+{
+    if (row < 0 || column < 0)
+        throw FileError::damaged();
+    const QString title =
+        row > 0 && !m_rows.isEmpty() ? m_rows.first().value(column).toText().trimmed().left(40) : QString();
+    const QString place = QString("第 %1 行 %2 列").arg(row + 1).arg(columnLetters(column)) +
+                          (title.isEmpty() ? QString() : "“" + title + "”");
+    const QString shown = error.trimmed().isEmpty() ? QString() : " " + error.trimmed().left(40);
+    throw FileError{place + "的单元格是错误值" + shown + "，不是数据。请在表格中改正后再导入"};
 }
 
 } // namespace files

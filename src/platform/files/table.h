@@ -44,6 +44,9 @@ public:
 
     // Positions count from 0. Null and empty text take no room, so the rows end with the last used cell.
     void set(qint64 row, qint64 column, Value value);
+    // A spreadsheet's error value, such as "#N/A", is never data: the reading stops at it, and names its
+    // place with the title above it where the first row has one.
+    [[noreturn]] void refuseError(qint64 row, qint64 column, const QString &error) const;
     Rows take() { return std::move(m_rows); }
 
 private:

@@ -113,9 +113,60 @@ private:
     qint64 m_at = 0;
 };
 
-// Kinds of a formula's result that is no number; a text (0) follows in its own record, an error (2) is none.
-constexpr quint8 formulaFlag = 1;
+// Kinds of a formula's result that is no number; a text (0) follows in its own record.
+constexpr quint8 formulaBoolean = 1;
+constexpr quint8 formulaError = 2;
 constexpr quint8 formulaEmptyText = 3;
+
+// What a spreadsheet shows for the code of an error value.
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    default:
+        return QString("#%1").arg(code, 2, 16, QChar('0'));
+    }
+}
+
+// A formula's result that is no number is marked in the top bytes of its double, its kind in the lowest.
+constexpr quint16 resultIsNoNumber = 0xFFFF;
+
+// A boolean, of a cell or a formula's result, is its text; an error value stops the reading. False when
+// the record holds neither. Workbooks of Excel 5 lay these records out alike.
+bool placeFlagOrError(Biff type, QByteArrayView body, RowCollector &rows)
+{
+    const quint16 row = get<quint16>(body, 0), column = get<quint16>(body, 2);
+    quint8 value = 0;
+    bool isError = false;
+    if (type == Biff::BoolErr) {
+        value = get<quint8>(body, 6);
+        isError = get<quint8>(body, 7) != 0;
+    } else if (const quint8 kind = get<quint8>(body, 6); type == Biff::Formula &&
+                                                         get<quint16>(body, 12) == resultIsNoNumber &&
+                                                         (kind == formulaBoolean || kind == formulaError)) {
+        value = get<quint8>(body, 8);
+        isError = kind == formulaError;
+    } else {
+        return false;
+    }
+    if (isError)
+        rows.refuseError(row, column, errorText(value));
+    rows.set(row, column, booleanText(value != 0));
+    return true;
+}
 
 // A text of a record that lies within it.
 QString textAt(QByteArrayView body, qint64 at)
@@ -245,18 +296,14 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             rows.set(get<quint16>(body, 0), get<quint16>(body, 2), textAt(body, 6));
             break;
         case Biff::BoolErr:
-            if (get<quint8>(body, 7) == 0)
-                rows.set(get<quint16>(body, 0), get<quint16>(body, 2), qint64(get<quint8>(body, 6)));
+            placeFlagOrError(type, body, rows);
             break;
         case Biff::Formula:
             row = get<quint16>(body, 0);
             column = get<quint16>(body, 2);
-            // A result that is no number is marked in the top bytes of the double, its kind in the lowest.
-            if (get<quint16>(body, 12) != 0xFFFF)
+            if (get<quint16>(body, 12) != resultIsNoNumber)
                 rows.set(row, column, number(get<quint16>(body, 4), get<double>(body, 6)));
-            else if (const quint8 kind = get<quint8>(body, 6); kind == formulaFlag)
-                rows.set(row, column, qint64(get<quint8>(body, 8)));
-            else if (kind == formulaEmptyText)
+            else if (!placeFlagOrError(type, body, rows) && get<quint8>(body, 6) == formulaEmptyText)
                 rows.set(row, column, QString());
             break;
         case Biff::FormulaText:
@@ -304,8 +351,28 @@ void check(int result)
         throw FileError::damaged();
 }
 
+// FreeXL gives a boolean and an error value as a number: their records, in the stream of the first sheet,
+// tell them apart.
+void placeFlagsAndErrors(const QByteArray &bytes, RowCollector &rows)
+{
+    const QByteArray stream = compoundStream(bytes, "Book");
+    std::optional<qint64> firstSheet;
+    if (!stream.isEmpty()) {
+        visitRecords(stream, 0, [&](Biff type, QByteArrayView body) {
+            if (type == Biff::BoundSheet && !firstSheet)
+                firstSheet = get<quint32>(body, 0);
+        });
+    }
+    if (!firstSheet)
+        return;
+    visitRecords(stream, *firstSheet, [&](Biff type, QByteArrayView body) {
+        if (type == Biff::BoolErr || type == Biff::Formula)
+            placeFlagOrError(type, body, rows);
+    });
+}
+
 // Workbooks before Excel 97: the first sheet.
-Rows readOlderBook(const QString &path)
+Rows readOlderBook(const QString &path, const QByteArray &bytes)
 {
     const void *book = nullptr;
     const auto close = qScopeGuard([&] { freexl_close(book); });
@@ -327,6 +394,7 @@ Rows readOlderBook(const QString &path)
             rows.set(row, column, valueOf(cell));
         }
     }
+    placeFlagsAndErrors(bytes, rows);
     return rows.take();
 }
 
@@ -336,7 +404,7 @@ Rows fromXls(const QString &path, const QByteArray &bytes)
 {
     const QByteArray stream = compoundStream(bytes, "Workbook");
     if (stream.isEmpty())
-        return readOlderBook(path);
+        return readOlderBook(path, bytes);
     const Book book = readGlobals(stream);
     if (book.protectedByPassword)
         throw FileError{"文件有密码保护"};

@@ -129,7 +129,10 @@ public:
                 column = -1;
             } else if (xml.name() == u"c") {
                 column = reference.isEmpty() ? column + 1 : columnOf(reference);
-                rows.set(row, column, cell(xml));
+                const Cell read = cell(xml);
+                if (read.isError)
+                    rows.refuseError(row, column, read.value.toText());
+                rows.set(row, column, read.value);
             }
         }
         return rows.take();
@@ -177,7 +180,12 @@ private:
         }
     }
 
-    Value cell(QXmlStreamReader &xml) const
+    struct Cell {
+        Value value;
+        bool isError = false; // the value is the error's text
+    };
+
+    Cell cell(QXmlStreamReader &xml) const
     {
         const QString type = attribute(xml, u"t");
         const CellFormat format = m_formats.value(attribute(xml, u"s").toInt());
@@ -190,20 +198,24 @@ private:
             else
                 xml.skipCurrentElement();
         }
-        if (text.isEmpty() || type == "e")
+        if (type == "e")
+            return {text, true};
+        if (text.isEmpty())
             return {};
         if (type == "s")
-            return sharedString(text.toLongLong());
+            return {sharedString(text.toLongLong())};
+        if (type == "b")
+            return {booleanText(text.trimmed() != "0" && text.trimmed() != "false")};
         if (type == "d")
-            return QDateTime::fromString(text, Qt::ISODate);
+            return {QDateTime::fromString(text, Qt::ISODate)};
         if (type == "str" || type == "inlineStr")
-            return text;
+            return {text};
         // A program may write "NaN" or "INF" where a number belongs; a column refuses it as that text.
         bool isNumber = false;
         const double number = text.toDouble(&isNumber);
         if (!isNumber || !std::isfinite(number))
-            return text;
-        return fromCellNumber(number, format, m_from1904);
+            return {text};
+        return {fromCellNumber(number, format, m_from1904)};
     }
 
     QString sharedString(qint64 index) const

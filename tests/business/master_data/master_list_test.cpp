@@ -355,11 +355,13 @@ TEST_F(MasterLists, aPriceTooLargeForItsColumnImportsNothingAndSaysWhere)
     EXPECT_EQ(value("select price from cp_tbl where cp_bm = 'P1'"),
               Value(*Decimal::parse(u"-99999999999.9999")));
 
-    // A code that the rule makes too long for its column is named with the limit.
+    // A code that the rule makes too long for its column is named with its column and the limit.
     run("update bmgz_tbl set xh_len = 60 where pj_lb = 'cp_tbl'");
     const QString refused = import("货品编码,货品名称,单价\n,钉,1");
-    EXPECT_TRUE(refused.startsWith("没有导入任何数据。\n第 2 行：生成的编码“")) << qPrintable(refused);
-    EXPECT_TRUE(refused.contains("”的内容太长，最多 50 个字符")) << qPrintable(refused);
+    EXPECT_TRUE(refused.startsWith(
+        "没有导入任何数据。\n第 2 行：“货品编码”的内容太长，最多 50 个字符（生成的编码为“"))
+        << qPrintable(refused);
+    EXPECT_TRUE(refused.endsWith("”）")) << qPrintable(refused);
     EXPECT_EQ(value("select count(*) from cp_tbl where cp_mc = '钉'"), Value(0));
 }
 

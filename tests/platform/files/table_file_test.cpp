@@ -303,14 +303,15 @@ book.save(path))py")),
 
 TEST_F(TableFile, readsXlsNumbersInEachOfTheirRecords)
 {
-    // Whole numbers and some decimals go into compact records, several cells to one, and a flag into its own.
+    // Whole numbers and some decimals go into compact records, several cells to one; a boolean, which is its
+    // text, goes into its own.
     EXPECT_THAT(read(madeBy(R"py(
 book = xlwt.Workbook()
 sheet = book.add_sheet('a')
 for n, value in enumerate([1001, -5, 12.34, 0.5, True, 123456789.125, -123456.78]): sheet.write(0, n, value)
 sheet.write(1, 2, 7)
 book.save(path))py")),
-                ElementsAre("1001|-5|12.34|0.5|1|123456789.125|-123456.78", "||7"));
+                ElementsAre("1001|-5|12.34|0.5|TRUE|123456789.125|-123456.78", "||7"));
 }
 
 TEST_F(TableFile, longXlsTextsAreReadWhole)
@@ -333,8 +334,30 @@ QByteArray biffRecord(quint16 type, const QByteArray &body)
     return record + body;
 }
 
-// The office suite's cached results, which the writer leaves empty: a text of 12,000 characters in a
-// text record and its continuation, and a flag.
+// Gives each formula of the workbook's stream, in their order, the cached result that the office suite
+// writes and our writer leaves empty: the eight bytes of the result, and the records that follow it.
+void giveFormulaResults(const QString &path, const QList<std::pair<QByteArray, QByteArray>> &results)
+{
+    const QByteArray stream = files::compoundStream(*paths::readFile(path), "Workbook");
+    QByteArray patched;
+    qsizetype formulas = 0;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const auto type = qFromLittleEndian<quint16>(stream.constData() + at);
+        const auto size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        QByteArray body = stream.mid(at + 4, size);
+        at += 4 + size;
+        if (type != 0x0006 || formulas >= results.size()) {
+            patched += biffRecord(type, body);
+            continue;
+        }
+        const auto &[result, following] = results[formulas++];
+        patched += biffRecord(type, body.replace(6, 8, result)) + following;
+    }
+    ASSERT_EQ(formulas, results.size());
+    ASSERT_TRUE(paths::writeFile(path, files::toCompoundFile("Workbook", patched)));
+}
+
+// A text of 12,000 characters in a text record and its continuation, and a flag.
 TEST_F(TableFile, formulaResultsAreReadWithTheirLongTexts)
 {
     const QString path = madeBy(R"py(
@@ -343,34 +366,15 @@ sheet = book.add_sheet('a')
 sheet.write(0, 0, xlwt.Formula('REPT("Y",12000)'))
 sheet.write(0, 1, xlwt.Formula('1=1'))
 book.save(path))py");
-    const QByteArray stream = files::compoundStream(*paths::readFile(path), "Workbook");
     const QByteArray text(12000, 'Y');
     const int first = 8224 - 3;
-    QByteArray patched;
-    int formulas = 0;
-    for (qsizetype at = 0; at + 4 <= stream.size();) {
-        const auto type = qFromLittleEndian<quint16>(stream.constData() + at);
-        const auto size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
-        QByteArray body = stream.mid(at + 4, size);
-        at += 4 + size;
-        if (type != 0x0006) {
-            patched += biffRecord(type, body);
-            continue;
-        }
-        const bool isText = formulas++ == 0;
-        body.replace(6, 8,
-                     isText ? QByteArray("\0\0\0\0\0\0\xff\xff", 8) : QByteArray("\1\0\1\0\0\0\xff\xff", 8));
-        patched += biffRecord(type, body);
-        if (isText) {
-            QByteArray head(3, 0);
-            qToLittleEndian(quint16(text.size()), head.data());
-            patched += biffRecord(0x0207, head + text.left(first));
-            patched += biffRecord(0x003C, QByteArray(1, 0) + text.mid(first));
-        }
-    }
-    ASSERT_EQ(formulas, 2);
-    ASSERT_TRUE(paths::writeFile(path, files::toCompoundFile("Workbook", patched)));
-    EXPECT_THAT(read(path), ElementsAre(QString(text) + "|1"));
+    QByteArray head(3, 0);
+    qToLittleEndian(quint16(text.size()), head.data());
+    giveFormulaResults(path, {{QByteArray("\0\0\0\0\0\0\xff\xff", 8),
+                               biffRecord(0x0207, head + text.left(first)) +
+                                   biffRecord(0x003C, QByteArray(1, 0) + text.mid(first))},
+                              {QByteArray("\1\0\1\0\0\0\xff\xff", 8), {}}});
+    EXPECT_THAT(read(path), ElementsAre(QString(text) + "|TRUE"));
 }
 
 // A workbook whose sheet is the given Python expression.
@@ -389,8 +393,69 @@ TEST_F(TableFile, readsInlineAndRichStrings)
     EXPECT_THAT(
         read(madeBy(xlsxWithSheet(
             "'<w><row><c t=\"inlineStr\"><is><r><t>螺</t></r><r><t>丝_x0041_</t></r><rPh><t>luo</t></rPh>"
-            "</is></c><c t=\"e\"><v>#N/A</v></c><c><f>1+1</f><v>2</v></c></row></w>'"))),
-        ElementsAre("螺丝A||2"));
+            "</is></c><c t=\"b\"><v>0</v></c><c><f>1+1</f><v>2</v></c></row></w>'"))),
+        ElementsAre("螺丝A|FALSE|2"));
+}
+
+// An error value, a cell's own or a formula's result, is never data: the reading stops there and names the
+// place, with the title above it where there is one.
+TEST_F(TableFile, anErrorValueStopsTheReadingAtItsPlace)
+{
+    const QString refusal = "第 %1的单元格是错误值 %2，不是数据。请在表格中改正后再导入";
+    const QString xls = madeBy(R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+sheet.write(0, 0, ' 单价 ')
+sheet.write(1, 1, False)
+sheet.write(2, 0, xlwt.Formula('1/0'))
+book.save(path))py");
+    giveFormulaResults(xls, {{QByteArray("\2\0\x07\0\0\0\xff\xff", 8), {}}});
+    EXPECT_THAT(read(xls), ElementsAre(refusal.arg("3 行 A 列“单价”", "#DIV/0!")));
+
+    EXPECT_THAT(read(madeBy(xlsxWithSheet(
+                    "'<w><row r=\"2\"><c r=\"A2\" t=\"b\"><f>1=1</f><v>1</v></c><c r=\"AB2\" t=\"e\">"
+                    "<f>NA()</f><v>#N/A</v></c></row></w>'"))),
+                ElementsAre(refusal.arg("2 行 AB 列", "#N/A")));
+}
+
+// A workbook of Excel 5, which FreeXL reads, with one sheet of these cell records.
+QByteArray excel5Book(const QByteArray &cells)
+{
+    const auto word = [](quint16 value) {
+        QByteArray bytes(2, 0);
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const auto beginning = [&](quint16 part) {
+        return biffRecord(0x0809, word(0x0500) + word(part) + word(0) + word(0));
+    };
+    const QByteArray head = beginning(0x0005) + biffRecord(0x0042, word(1252));
+    const QByteArray sheetName = QByteArray(1, 1) + "a";
+    QByteArray sheetAt(4, 0);
+    qToLittleEndian(quint32(head.size() + 4 + 6 + sheetName.size() + 4), sheetAt.data());
+    const QByteArray globals =
+        head + biffRecord(0x0085, sheetAt + word(0) + sheetName) + biffRecord(0x000A, {});
+    const QByteArray sheet = beginning(0x0010) +
+                             biffRecord(0x0200, word(0) + word(3) + word(0) + word(2) + word(0)) + cells +
+                             biffRecord(0x000A, {});
+    return files::toCompoundFile("Book", globals + sheet);
+}
+
+// Row, column and the two bytes of a boolean or an error record.
+QByteArray flagOrError(quint16 row, quint16 column, const char (&value)[3])
+{
+    QByteArray body(6, 0);
+    qToLittleEndian(row, body.data());
+    qToLittleEndian(column, body.data() + 2);
+    return biffRecord(0x0205, body + QByteArray(value, 2));
+}
+
+TEST_F(TableFile, anExcel5BookHasItsBooleansAndRefusesItsErrorValues)
+{
+    const QByteArray flags = flagOrError(1, 0, "\1\0") + flagOrError(1, 1, "\0\0");
+    EXPECT_THAT(read(fileWith(excel5Book(flags))), ElementsAre("", "TRUE|FALSE"));
+    EXPECT_THAT(read(fileWith(excel5Book(flags + flagOrError(2, 1, "\x2A\1")))),
+                ElementsAre("第 3 行 B 列的单元格是错误值 #N/A，不是数据。请在表格中改正后再导入"));
 }
 
 TEST_F(TableFile, badFilesGiveAClearText)

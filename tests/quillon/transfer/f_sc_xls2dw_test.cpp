@@ -173,6 +173,58 @@ TEST_F(ExcelImport, aNumberIsReadAsTypingReadsIt)
     EXPECT_THAT(dialogs.takeTexts(), ElementsAre("第 2 行“数量”的“1.5”不是有效的整数，没有导入任何数据"));
 }
 
+// A spreadsheet's boolean is the text that a csv of the sheet has, TRUE or FALSE, and so no number; an
+// error value, which only a workbook holds, is no data at all.
+TEST_F(ExcelImport, aBooleanIsItsTextAndAnErrorValueImportsNothing)
+{
+    useColumns(R"json(
+        {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
+        {"name": "name", "type": "char(20)", "title": "名称", "width": 300},
+        {"name": "price", "type": "decimal(15,4)", "title": "单价", "width": 300})json");
+    const struct {
+        QString lastRow, refusal;
+    } cases[] = {
+        {"[2, False, 3]", ""},
+        {"[2, '垫片', True]", "第 3 行“单价”的“TRUE”不是有效的数字，没有导入任何数据"},
+        {"[2, NA, 3]", "无法导入文件 " + path +
+                           "\n第 3 行 B 列“名称”的单元格是错误值 #N/A，不是数据。请在表格中改正后再导入"},
+    };
+    const QString csv =
+        "import csv\nwith open(path, 'w', encoding='utf-8', newline='') as f:\n"
+        "    csv.writer(f).writerows([[str(v).upper() if isinstance(v, bool) else v for v in row] "
+        "for row in rows])";
+    const QString writers[] = {
+        "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\nfor r, row in enumerate(rows):\n"
+        "    for c, value in enumerate(row):\n"
+        "        if value is NA: sheet.row(r).set_cell_error(c, 0x2A)\n"
+        "        else: sheet.write(r, c, value)\nbook.save(path)",
+        "book = openpyxl.Workbook()\n"
+        "for row in rows: book.active.append(['#N/A' if v is NA else v for v in row])\nbook.save(path)",
+        csv,
+    };
+    for (const QString &writer : writers) {
+        SCOPED_TRACE(qPrintable(writer));
+        for (const auto &[lastRow, refusal] : cases) {
+            if (writer == csv && lastRow.contains("NA"))
+                continue;
+            SCOPED_TRACE(qPrintable(lastRow));
+            spreadsheets::python("NA = object()\nrows = [['编号', '名称', '单价'], [1, True, 2.5], " +
+                                     lastRow + "]\n" + writer,
+                                 path);
+            EXPECT_EQ(import(), refusal.isEmpty() ? 1 : -1);
+            EXPECT_EQ(dialogs.takeTexts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(list.rowCount(), 0);
+                continue;
+            }
+            ASSERT_EQ(list.rowCount(), 2);
+            EXPECT_EQ(storedRow(list, 1), "1|TRUE|2.5000");
+            EXPECT_EQ(storedRow(list, 2), "2|FALSE|3.0000");
+            list.clear();
+        }
+    }
+}
+
 // A program can write a NaN or an infinity into a number cell, and a date cell can hold day 60, the
 // 29 February 1900 that spreadsheets count and no calendar has. Such a cell stops the import as its text
 // would.

@@ -8,7 +8,7 @@
 std::optional<QString> DocumentNumbering::Codes::draw() const
 {
     const QString category = f_str_isnull(is_default_lb) ? QString("000") : is_default_lb;
-    return numbering::drawCode(is_tbl, f_get_bm_firstchar(is_lb_tbl, is_tbl, category), il_len);
+    return numbering::drawItemCode(is_tbl, is_lb_tbl, category);
 }
 
 // A code that was typed or imported may have been taken outside the series.
@@ -24,12 +24,6 @@ std::optional<QString> DocumentNumbering::Codes::drawUnused() const
 
 DocumentNumbering::Loaded DocumentNumbering::load()
 {
-    for (Codes *codes : {&customers, &vendors, &products}) {
-        const NumberingRuleLookup lengths = NumberingRule::lookUp(codes->is_tbl);
-        if (lengths.failure)
-            return Loaded::Failed;
-        codes->il_len = lengths.rule ? lengths.rule->xh_len : NumberingRule::usualLength;
-    }
     const NumberingRuleLookup rule = NumberingRule::lookUp(is_max_tbl);
     if (rule.failure)
         return Loaded::Failed;

@@ -9,13 +9,12 @@ class DataView;
 class DocumentNumbering
 {
 public:
-    // How the codes of one kind of master data are drawn.
+    // How the codes of one kind of master data are drawn. Their rule is read as each is drawn, at the save.
     struct Codes {
         QString is_tbl;
         QString is_lb_tbl;     // its categories
         QString is_default_lb; // the category whose prefix new codes take; blank: the root
         QString is_col;        // the head column that holds such a code, if any
-        int il_len = 0;
 
         std::optional<QString> draw() const;
         std::optional<QString> drawUnused() const; // passes over codes that the table holds already
@@ -25,7 +24,7 @@ public:
     Codes customers, vendors, products;
 
     enum class Loaded { Ok, NoRule, Failed };
-    // Reads the serial lengths and the rule. After a failed read, sqlca().error() says why.
+    // Reads the rule of the documents' numbers. After a failed read, sqlca().error() says why.
     Loaded load();
 
     // The number that a document would get now. It fixes the prefix and date part for the save, but draws

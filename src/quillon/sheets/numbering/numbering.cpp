@@ -41,6 +41,12 @@ std::optional<QSet<QString>> storedCodes(const QString &table, const QString &co
     return codes;
 }
 
+QString itemPrefix(const NumberingRule &items, const NumberingRule &categories, const QString &category)
+{
+    return items.qzui.trimmed().toUpper() +
+           items.categoryPrefix(category, categories.segmentLength(1, usualSegmentLength));
+}
+
 } // namespace
 
 int f_get_xh_len(const QString &as_tbl)
@@ -51,10 +57,8 @@ int f_get_xh_len(const QString &as_tbl)
 
 QString f_get_bm_firstchar(const QString &as_lb_tbl, const QString &as_tbl, const QString &as_lb_bm)
 {
-    const NumberingRule items = NumberingRule::read(as_tbl).value_or(NumberingRule());
-    const NumberingRule categories = NumberingRule::read(as_lb_tbl).value_or(NumberingRule());
-    return items.qzui.trimmed().toUpper() +
-           items.categoryPrefix(as_lb_bm, categories.segmentLength(1, usualSegmentLength));
+    return itemPrefix(NumberingRule::read(as_tbl).value_or(NumberingRule()),
+                      NumberingRule::read(as_lb_tbl).value_or(NumberingRule()), as_lb_bm);
 }
 
 QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai_len)
@@ -106,6 +110,20 @@ std::optional<QString> drawCode(const QString &table, const QString &prefix, int
 {
     const std::optional<qint64> serial = f_draw_no(table, prefix);
     return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
+}
+
+std::optional<QString> drawItemCode(const QString &table, const QString &categoryTable,
+                                    const QString &category)
+{
+    const NumberingRuleLookup items = NumberingRule::lookUp(table);
+    if (items.failure)
+        return std::nullopt;
+    const NumberingRuleLookup categories = NumberingRule::lookUp(categoryTable);
+    if (categories.failure)
+        return std::nullopt;
+    const NumberingRule rule = items.rule.value_or(NumberingRule{.xh_len = NumberingRule::usualLength});
+    return drawCode(table, itemPrefix(rule, categories.rule.value_or(NumberingRule()), category),
+                    rule.xh_len);
 }
 
 std::optional<QString> drawTimestamp(const QString &table, const QString &prefix)

@@ -32,6 +32,11 @@ namespace numbering {
 QString padded(qint64 serial, int length);
 // The prefix followed by a newly drawn serial.
 [[nodiscard]] std::optional<QString> drawCode(const QString &table, const QString &prefix, int length);
+// The next code of an item of this category: the item rule's prefix, its part of the category code and a
+// serial of the rule's length, all from one reading of the rules, so that a rule changed meanwhile is
+// followed whole. Nothing when a rule cannot be read.
+[[nodiscard]] std::optional<QString> drawItemCode(const QString &table, const QString &categoryTable,
+                                                  const QString &category);
 // The prefix followed by the date and time to the second, "yyyyMMddHHmmss": now, or the second after the
 // last one that this table and prefix have drawn, so that two saves in one second never share a number.
 // Like a serial, the second stays reserved until the transaction ends.

@@ -166,11 +166,12 @@ TEST_F(DocumentWindow, ClosingAsksAboutLinesUnderAnUntouchedHead)
     EXPECT_FALSE(order->close());
 }
 
+// The customers' rule is made after the window has opened: the code follows it whole, prefix and length.
 TEST_F(DocumentWindow, ACodeDrawnForAFailedSaveIsDrawnAgain)
 {
     open();
-    order->numbering.customers = {"contacts_tbl", "kh_lb_tbl", {}, "party", 3};
-    run("replace into bmgz_tbl (pj_lb, bmgz_en, qzui) values ('contacts_tbl', '0', 'KH')");
+    order->numbering.customers = {"contacts_tbl", "kh_lb_tbl", {}, "party"};
+    run("replace into bmgz_tbl (pj_lb, bmgz_en, qzui, xh_len) values ('contacts_tbl', '0', 'KH', 3)");
     startOrder("这个名称太长");
     EXPECT_EQ(order->ue_save(), -1);
     run("insert into max_tbl values ('contacts_tbl', 'KH', 24)");
