@@ -49,14 +49,14 @@ TEST_F(HostileEntries, Lists)
 TEST_F(HostileEntries, Receipts)
 {
     forEachText([&](const QString &text) {
-        if (!fitsOneLine(text)) // its customer is in the list, yet cannot be chosen or typed
-            return;
         run("insert into contacts_tbl (kh_bm, kh_mc) values (uuid(), left(?, 100))", {text});
         auto &sheet = launch<w_onedw_parent>(202118);
         DataView &list = *sheet.dw_browse;
         click(sheet, "新增");
         enter(dialogs, list, "bill_date", text);
         const QStringList taken = enter(dialogs, list, QStringList{"kh_mc", "bz"}, text);
+        // Its customer is in the list, yet it is refused once, as typed, and no customer is offered for it.
+        EXPECT_TRUE(fitsOneLine(text) || taken.isEmpty());
         if (taken.isEmpty())
             return;
         if (enter(dialogs, list, "je", text)) {
@@ -77,6 +77,9 @@ TEST_F(HostileEntries, RecordForms)
         for (const Entry &entry : forms) {
             widgets::inNextModal<MasterForm>([&](MasterForm &form) {
                 const QStringList taken = enter(dialogs, *form.dw_browse, entry.columns, text);
+                // Closing asks only about a change, such as the memory code that a name gave as it was typed.
+                const RowState state = form.dw_browse->rowState(form.dw_browse->currentRow());
+                const bool changed = state != RowState::Unchanged && state != RowState::New;
                 if (!taken.isEmpty()) {
                     form.lookup->goTo("lb_bm");
                     enter(dialogs, *form.dw_browse, "lb_bm", text);
@@ -86,11 +89,11 @@ TEST_F(HostileEntries, RecordForms)
                     toolbar::click(*form.dw_toolbar, "保存");
                     EXPECT_TRUE(saysSaved());
                     expectStored(entry.table, taken, text);
-                } else {
+                } else if (changed) {
                     dialogs.answer(dialogs::Answer::No);
                 }
                 toolbar::click(*form.dw_toolbar, "关闭");
-                EXPECT_EQ(messages().size(), taken.isEmpty() ? 1 : 0);
+                EXPECT_EQ(messages().size(), taken.isEmpty() && changed ? 1 : 0);
             });
             click(launch<MasterList>(entry.function), "新增");
         }
@@ -304,18 +307,27 @@ TEST_F(HostileNotes, LookupsFindCustomersAndProductsByThem)
         run("insert into cp_tbl (cp_bm, cp_mc) values (uuid(), left(concat('某', ?), 100))", {text});
     }
     forEachText([&](const QString &text) {
-        if (!fitsOneLine(text)) // refused as it is typed, as the entries show
-            return;
         auto &note = launch<w_delivery_note>(delivery_notes::function);
         click(note, "新增");
-        for (const auto &[grid, column] : {std::pair(note.dw_main, "kh_mc"), {note.dw_detail, "cp_mc"}}) {
+        for (const auto &[grid, lookup, column] : {std::tuple(note.dw_main, note.lookup_main, "kh_mc"),
+                                                   {note.dw_detail, note.lookup_detail, "cp_mc"}}) {
             grid->setCurrentColumn(column);
             pasteOver(grid, text);
             if (text.size() > 100)
                 return;
+            // A text that the cell cannot hold finds nothing, and is refused once, by the cell.
+            EXPECT_EQ(lookup->isShown(), fitsOneLine(text));
             widgets::press(Qt::Key_Down);
             widgets::press(Qt::Key_Return);
-            EXPECT_EQ(grid->text(grid->currentRow(), column), "某" + text);
+            if (fitsOneLine(text)) {
+                EXPECT_EQ(grid->text(grid->currentRow(), column), "某" + text);
+                continue;
+            }
+            const QStringList told = messages();
+            EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+            EXPECT_TRUE(told.value(0).startsWith("不能输入")) << qPrintable(told.value(0));
+            EXPECT_EQ(grid->text(grid->currentRow(), column), "");
+            grid->discardPendingText();
         }
         EXPECT_EQ(messages(), QStringList());
     });

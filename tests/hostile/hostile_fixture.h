@@ -64,7 +64,8 @@ inline bool enter(ScriptedDialogs &dialogs, DataView &view, const QString &colum
         view.setCurrentRow(row);
         return true;
     }
-    EXPECT_EQ(takeMessages(dialogs).size(), 1);
+    const QStringList told = takeMessages(dialogs);
+    EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|').left(300));
     EXPECT_TRUE(view.editText() == text);
     if (const Column &type = *view.column(column); type.type == ColumnType::Char) {
         EXPECT_TRUE(text.toUcs4().size() > type.size || column_values::strayCharacter(type, text))

@@ -121,13 +121,23 @@ TEST_F(HostileSettings, PageRanges)
     DataView list;
     fillNumberedList(list, 3);
     forEachText([&](const QString &text) {
-        if (!fitsOneLine(text)) // the range's field does not take it
-            return;
+        // A text that the field cannot hold is refused as it comes, once, and leaves the field as it was.
+        const auto refusedAsPasted = [&](LineEdit *field) {
+            if (fitsOneLine(text))
+                return false;
+            const QStringList told = messages();
+            EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+            EXPECT_TRUE(told.value(0).startsWith("不能输入")) << qPrintable(told.value(0));
+            EXPECT_EQ(field->text(), "");
+            return true;
+        };
         widgets::inNextModal<w_print_setup>([&](w_print_setup &dialog) {
             widgets::click(dialog.rb_range);
             pasteOver(dialog.sle_page_range, text);
-            widgets::click(dialog.cb_1);
-            EXPECT_FALSE(messages().isEmpty());
+            if (!refusedAsPasted(dialog.sle_page_range)) {
+                widgets::click(dialog.cb_1);
+                EXPECT_FALSE(messages().isEmpty());
+            }
             EXPECT_TRUE(dialog.close());
         });
         EXPECT_EQ(windows::open("w_print_setup", Parcel::of(&list)).result.text().count('&'), 0);
@@ -135,8 +145,10 @@ TEST_F(HostileSettings, PageRanges)
         widgets::inNextModal<w_printsetup_nomal>([&](w_printsetup_nomal &dialog) {
             widgets::click(dialog.rb_pages);
             pasteOver(dialog.sle_page_range, text);
-            widgets::click(dialog.cb_2);
-            EXPECT_EQ(messages().size(), 1);
+            if (!refusedAsPasted(dialog.sle_page_range)) {
+                widgets::click(dialog.cb_2);
+                EXPECT_EQ(messages().size(), 1);
+            }
             dialog.close();
         });
         windows::open("w_printsetup_nomal", Parcel::of(&list));

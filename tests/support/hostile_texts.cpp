@@ -14,6 +14,9 @@ const QStringList &texts()
         "~t~n~\"~",
         "100% _ %1 %s",
         "上行\n下行",
+        "C\x01"
+        "D\x1b"
+        "E\u202eRTL", // holds a control character and one that turns the tail around
         "'; drop table x; --",
         "? :kind /* #",
         "<b>&amp;=1+1,",

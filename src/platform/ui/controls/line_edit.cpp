@@ -1,9 +1,9 @@
 #include "platform/ui/controls/line_edit.h"
 
 #include "platform/data/column_values.h"
+#include "platform/ui/dialogs.h"
 
 #include <QPointer>
-#include <QToolTip>
 
 LineEdit::LineEdit(QWidget *parent, const QString &text) : Control(parent, 8)
 {
@@ -51,10 +51,12 @@ bool LineEdit::event(QEvent *event)
         setCursorPosition(cursor);
         setModified(wasModified);
         m_edited = false;
-        QToolTip::showText(mapToGlobal(rect().bottomLeft()),
-                           "不能输入" + column_values::describe(*stray) + "。", this);
-    } else if (const QString settled = column_values::settledText(plainText, text());
-               m_edited && settled != text()) {
+        // As a cell says it: a tip goes by unseen, and the field would look as if left empty on purpose.
+        dialogs::message("提示", "不能输入" + column_values::describe(*stray) + "。", dialogs::Icon::Warning);
+        return handled;
+    }
+    if (const QString settled = column_values::settledText(plainText, text());
+        m_edited && settled != text()) {
         const int at = cursorPosition();
         setText(settled);
         setCursorPosition(at);

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 // A one-line text field. It holds no control character and none that turns the direction of the text:
-// a key, an input method's commit, a paste or a drop that would bring one in is undone, with a tip that
-// says why, and a tab becomes a blank.
+// a key, an input method's commit, a paste or a drop that would bring one in is undone, with a message
+// that says which character it was and where, and a tab becomes a blank.
 class LineEdit : public Control<QLineEdit>
 {
     Q_OBJECT
