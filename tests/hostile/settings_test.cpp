@@ -55,7 +55,7 @@ TEST_F(HostileSettings, Captions)
 {
     forEachText([&](const QString &text) {
         auto &list = launch<MasterList>(206003);
-        const bool fits = text.size() < 100 && fitsOneLine(text);
+        const bool fits = text.size() < 100 && fitsLines(text); // a caption may stand over two lines
         EXPECT_EQ(setInLayout(list, "ue_setcolumn", "cp_mc", "col_cn", text), fits);
         EXPECT_EQ(list.dw_browse->object("cp_mc_t")->text == text, fits);
         EXPECT_EQ(list.dw_cx->displayText(1, "col_cx") == text, fits);
@@ -84,7 +84,7 @@ TEST_F(HostileSettings, CaptionsOfARecordForm)
             toolbar::click(*form.dw_toolbar, "关闭");
         });
         click(launch<MasterList>(206003), "新增");
-        EXPECT_EQ(stored, text.size() < 100 && fitsOneLine(text));
+        EXPECT_EQ(stored, text.size() < 100 && fitsLines(text));
         messages();
     });
 }

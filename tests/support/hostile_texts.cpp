@@ -57,6 +57,11 @@ bool fitsOneLine(const QString &text)
     return !column_values::strayCharacter(Column{}, text);
 }
 
+bool fitsLines(const QString &text)
+{
+    return !column_values::strayCharacter(Column{.multiLine = true}, text);
+}
+
 std::string label(const QString &text)
 {
     return QString::fromUcs4(text.toStdU32String().substr(0, 24).c_str()).replace('\n', "\\n").toStdString();

@@ -10,6 +10,8 @@ namespace hostile {
 const QStringList &texts();
 // Whether a single-line text may hold it: no control character but a tab, none that turns its direction.
 bool fitsOneLine(const QString &text);
+// Whether a text that keeps its line breaks may hold it.
+bool fitsLines(const QString &text);
 // A text with a character that no single-line text holds, or with a tab, and what becomes of it: either
 // the refusal's words for the character, "控制字符（第 2 个字符，U+0001）", or the text as it is stored.
 struct StrayCase {

@@ -150,7 +150,7 @@ Element *Definition::element(const QString &name)
 void Definition::markMultiLineColumns()
 {
     for (Column &column : columns)
-        column.multiLine = false;
+        column.multiLine = column.keepsLines;
     for (const Element &shown : elements) {
         const int number = columnNumber(shown.column.isEmpty() ? shown.name : shown.column);
         if (shown.kind == Element::Kind::Column && number > 0 && shown.edit.multiLine && !shown.edit.password)
