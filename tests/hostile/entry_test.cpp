@@ -55,6 +55,8 @@ TEST_F(HostileEntries, Receipts)
         click(sheet, "新增");
         enter(dialogs, list, "bill_date", text);
         const QStringList taken = enter(dialogs, list, QStringList{"kh_mc", "bz"}, text);
+        // Its customer is in the list, yet it is refused once, as typed, and no customer is offered for it.
+        EXPECT_TRUE(fitsOneLine(text) || taken.isEmpty());
         if (taken.isEmpty())
             return;
         if (enter(dialogs, list, "je", text)) {
@@ -75,6 +77,9 @@ TEST_F(HostileEntries, RecordForms)
         for (const Entry &entry : forms) {
             widgets::inNextModal<MasterForm>([&](MasterForm &form) {
                 const QStringList taken = enter(dialogs, *form.dw_browse, entry.columns, text);
+                // Closing asks only about a change, such as the memory code that a name gave as it was typed.
+                const RowState state = form.dw_browse->rowState(form.dw_browse->currentRow());
+                const bool changed = state != RowState::Unchanged && state != RowState::New;
                 if (!taken.isEmpty()) {
                     form.lookup->goTo("lb_bm");
                     enter(dialogs, *form.dw_browse, "lb_bm", text);
@@ -84,11 +89,11 @@ TEST_F(HostileEntries, RecordForms)
                     toolbar::click(*form.dw_toolbar, "保存");
                     EXPECT_TRUE(saysSaved());
                     expectStored(entry.table, taken, text);
-                } else {
+                } else if (changed) {
                     dialogs.answer(dialogs::Answer::No);
                 }
                 toolbar::click(*form.dw_toolbar, "关闭");
-                EXPECT_EQ(messages().size(), taken.isEmpty() ? 1 : 0);
+                EXPECT_EQ(messages().size(), taken.isEmpty() && changed ? 1 : 0);
             });
             click(launch<MasterList>(entry.function), "新增");
         }
@@ -130,9 +135,14 @@ TEST_F(HostileEntries, AuxiliaryValuesInTheirPicker)
             widgets::clickButton(&picker, picker.dw_1->rowCount() > 0 ? "确定" : "取消");
         });
         const std::optional<QString> picked = auxiliary_values::pick({.col_en = "bz"});
-        EXPECT_EQ(picked, text.size() < 100 ? std::optional(text) : std::nullopt);
+        if (fitsOneLine(text))
+            EXPECT_EQ(picked, text.size() < 100 ? std::optional(text) : std::nullopt);
+        else
+            EXPECT_NE(picked, text);
     });
-    EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'bz'"), Value(texts().size() - 1));
+    const auto added = std::ranges::count_if(
+        texts(), [](const QString &text) { return text.size() < 100 && fitsOneLine(text); });
+    EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'bz'"), Value(qint64(added)));
 }
 
 // An imported sheet is taken whole, each cell as it stands in the file, or refused with the reason.
@@ -153,7 +163,8 @@ TEST_F(HostileEntries, ImportedProducts)
             expectStored("cp_tbl", columns, text);
         else
             EXPECT_TRUE(told[0].contains("没有导入任何数据")) << qPrintable(told[0].left(300));
-        EXPECT_EQ(told[0] == "导入成功，共 1 条", text.size() <= 50) << qPrintable(told[0].left(300));
+        EXPECT_EQ(told[0] == "导入成功，共 1 条", text.size() <= 50 && fitsOneLine(text))
+            << qPrintable(told[0].left(300));
     });
 }
 
@@ -298,14 +309,25 @@ TEST_F(HostileNotes, LookupsFindCustomersAndProductsByThem)
     forEachText([&](const QString &text) {
         auto &note = launch<w_delivery_note>(delivery_notes::function);
         click(note, "新增");
-        for (const auto &[grid, column] : {std::pair(note.dw_main, "kh_mc"), {note.dw_detail, "cp_mc"}}) {
+        for (const auto &[grid, lookup, column] : {std::tuple(note.dw_main, note.lookup_main, "kh_mc"),
+                                                   {note.dw_detail, note.lookup_detail, "cp_mc"}}) {
             grid->setCurrentColumn(column);
             pasteOver(grid, text);
             if (text.size() > 100)
                 return;
+            // A text that the cell cannot hold finds nothing, and is refused once, by the cell.
+            EXPECT_EQ(lookup->isShown(), fitsOneLine(text));
             widgets::press(Qt::Key_Down);
             widgets::press(Qt::Key_Return);
-            EXPECT_EQ(grid->text(grid->currentRow(), column), "某" + text);
+            if (fitsOneLine(text)) {
+                EXPECT_EQ(grid->text(grid->currentRow(), column), "某" + text);
+                continue;
+            }
+            const QStringList told = messages();
+            EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+            EXPECT_TRUE(told.value(0).startsWith("不能输入")) << qPrintable(told.value(0));
+            EXPECT_EQ(grid->text(grid->currentRow(), column), "");
+            grid->discardPendingText();
         }
         EXPECT_EQ(messages(), QStringList());
     });

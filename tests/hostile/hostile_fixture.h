@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/column_values.h"
 #include "platform/ui/data_view.h"
 #include "support/hostile_texts.h"
 #include "support/main_window_test.h"
@@ -63,10 +64,12 @@ inline bool enter(ScriptedDialogs &dialogs, DataView &view, const QString &colum
         view.setCurrentRow(row);
         return true;
     }
-    EXPECT_EQ(takeMessages(dialogs).size(), 1);
+    const QStringList told = takeMessages(dialogs);
+    EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|').left(300));
     EXPECT_TRUE(view.editText() == text);
     if (const Column &type = *view.column(column); type.type == ColumnType::Char) {
-        EXPECT_GT(text.toUcs4().size(), type.size) << "refused although it fits";
+        EXPECT_TRUE(text.toUcs4().size() > type.size || column_values::strayCharacter(type, text))
+            << "refused although it fits";
     }
     view.discardPendingText();
     return false;

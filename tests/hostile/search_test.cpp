@@ -46,7 +46,9 @@ TEST_F(HostileSearches, QuickQuery)
         auto &sheet = launch<MasterList>(206003);
         pasteOver(sheet.dw_cx, text);
         widgets::press(Qt::Key_Return);
-        if (names.contains(text))
+        if (!fitsOneLine(text))
+            EXPECT_TRUE(messages().value(0).startsWith("不能输入"));
+        else if (names.contains(text))
             expectOnly(*sheet.dw_browse, "cp_mc", text);
         else
             EXPECT_EQ(messages(), QStringList{"最多只能输入 200 个字符。"});
@@ -65,7 +67,7 @@ TEST_F(HostileSearches, QueryDialog)
             widgets::clickButton(&query, taken ? "确定(&O)" : "取消(&C)");
         });
         click(sheet, "查询");
-        if (names.contains(text))
+        if (names.contains(text) && fitsOneLine(text))
             expectOnly(*sheet.dw_browse, "cp_mc", text);
     });
 }
@@ -84,9 +86,9 @@ TEST_F(HostileSearches, QueryOfTheDeliveryNote)
             widgets::clickButton(&query, taken ? "确定(&O)" : "取消(&C)");
         });
         click(note, "查询");
-        if (names.contains(text))
+        if (names.contains(text) && fitsOneLine(text))
             expectOnly(*note.dw_main, "kh_mc", text);
-        EXPECT_EQ(taken, names.contains(text));
+        EXPECT_EQ(taken, names.contains(text) && fitsOneLine(text));
     });
 }
 
@@ -97,7 +99,9 @@ TEST_F(HostileSearches, ConditionsOfTheStatements)
             SCOPED_TRACE(function);
             auto &sheet = launch<w_statement>(function);
             enter(dialogs, *sheet.dw_date, "value1", text);
-            if (!enter(dialogs, *sheet.dw_more, "value1", text))
+            const bool taken = enter(dialogs, *sheet.dw_more, "value1", text);
+            EXPECT_TRUE(fitsOneLine(text) || !taken); // refused once, as typed
+            if (!taken)
                 continue;
             widgets::click(sheet.cb_1);
             // The customer's one delivery note and one receipt, as far as the statement shows them.
@@ -125,10 +129,24 @@ for row in rows[1:]: print(row[rows[0].index('货品名称')].replace('\n', '<LF
                                                   folder.path("货品.xls"));
     EXPECT_EQ(inWorkbook.replaceInStrings("<LF>", "\n"), names);
 
+    // A name that no one could type is written as the database holds it, and refused as it is read back,
+    // with its row; the rows around it come back as they were.
+    QStringList written = names;
+    written.replaceInStrings("\n", " ");
+    const qsizetype stray = std::ranges::find_if_not(written, fitsOneLine) - written.begin() + 1;
+    ASSERT_LE(stray, written.size());
+    RowStore refused("d_cp_list");
+    QString error;
+    EXPECT_EQ(files::importFile(refused, folder.path("货品.txt"), {}, &error), -1);
+    EXPECT_TRUE(error.startsWith(QString("第 %1 行").arg(stray)) && error.contains("含有控制字符"))
+        << qPrintable(error);
+    written.removeAt(stray - 1);
     RowStore readBack("d_cp_list");
-    ASSERT_EQ(files::importFile(readBack, folder.path("货品.txt")), names.size());
-    for (int row = 1; row <= names.size(); ++row)
-        EXPECT_EQ(readBack.text(row, "cp_mc"), QString(names[row - 1]).replace('\n', ' '));
+    ASSERT_EQ(files::importFile(readBack, folder.path("货品.txt"), {.lastRow = int(stray) - 1}), stray - 1);
+    ASSERT_EQ(files::importFile(readBack, folder.path("货品.txt"), {.firstRow = int(stray) + 1}),
+              written.size() - stray + 1);
+    for (int row = 1; row <= written.size(); ++row)
+        EXPECT_EQ(readBack.text(row, "cp_mc"), written[row - 1]);
 
     ScriptedPrinter printer;
     click(sheet, "打印");

@@ -55,7 +55,7 @@ TEST_F(HostileSettings, Captions)
 {
     forEachText([&](const QString &text) {
         auto &list = launch<MasterList>(206003);
-        const bool fits = text.size() < 100;
+        const bool fits = text.size() < 100 && fitsLines(text); // a caption may stand over two lines
         EXPECT_EQ(setInLayout(list, "ue_setcolumn", "cp_mc", "col_cn", text), fits);
         EXPECT_EQ(list.dw_browse->object("cp_mc_t")->text == text, fits);
         EXPECT_EQ(list.dw_cx->displayText(1, "col_cx") == text, fits);
@@ -84,7 +84,7 @@ TEST_F(HostileSettings, CaptionsOfARecordForm)
             toolbar::click(*form.dw_toolbar, "关闭");
         });
         click(launch<MasterList>(206003), "新增");
-        EXPECT_EQ(stored, text.size() < 100);
+        EXPECT_EQ(stored, text.size() < 100 && fitsLines(text));
         messages();
     });
 }
@@ -121,11 +121,23 @@ TEST_F(HostileSettings, PageRanges)
     DataView list;
     fillNumberedList(list, 3);
     forEachText([&](const QString &text) {
+        // A text that the field cannot hold is refused as it comes, once, and leaves the field as it was.
+        const auto refusedAsPasted = [&](LineEdit *field) {
+            if (fitsOneLine(text))
+                return false;
+            const QStringList told = messages();
+            EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+            EXPECT_TRUE(told.value(0).startsWith("不能输入")) << qPrintable(told.value(0));
+            EXPECT_EQ(field->text(), "");
+            return true;
+        };
         widgets::inNextModal<w_print_setup>([&](w_print_setup &dialog) {
             widgets::click(dialog.rb_range);
             pasteOver(dialog.sle_page_range, text);
-            widgets::click(dialog.cb_1);
-            EXPECT_FALSE(messages().isEmpty());
+            if (!refusedAsPasted(dialog.sle_page_range)) {
+                widgets::click(dialog.cb_1);
+                EXPECT_FALSE(messages().isEmpty());
+            }
             EXPECT_TRUE(dialog.close());
         });
         EXPECT_EQ(windows::open("w_print_setup", Parcel::of(&list)).result.text().count('&'), 0);
@@ -133,8 +145,10 @@ TEST_F(HostileSettings, PageRanges)
         widgets::inNextModal<w_printsetup_nomal>([&](w_printsetup_nomal &dialog) {
             widgets::click(dialog.rb_pages);
             pasteOver(dialog.sle_page_range, text);
-            widgets::click(dialog.cb_2);
-            EXPECT_EQ(messages().size(), 1);
+            if (!refusedAsPasted(dialog.sle_page_range)) {
+                widgets::click(dialog.cb_2);
+                EXPECT_EQ(messages().size(), 1);
+            }
             dialog.close();
         });
         windows::open("w_printsetup_nomal", Parcel::of(&list));

@@ -1,5 +1,7 @@
 #include "support/hostile_texts.h"
 
+#include "platform/data/column_values.h"
+
 #include <QRegularExpression>
 
 namespace hostile {
@@ -12,6 +14,9 @@ const QStringList &texts()
         "~t~n~\"~",
         "100% _ %1 %s",
         "上行\n下行",
+        "C\x01"
+        "D\x1b"
+        "E\u202eRTL", // holds a control character and one that turns the tail around
         "'; drop table x; --",
         "? :kind /* #",
         "<b>&amp;=1+1,",
@@ -22,6 +27,39 @@ const QStringList &texts()
         "99999999999999999",
     };
     return all;
+}
+
+const std::vector<StrayCase> &strayCases()
+{
+    static const std::vector<StrayCase> all = {
+        {"C\x01"
+         "D",
+         "控制字符（第 2 个字符，U+0001）",
+         {}},
+        {"E\x1b"
+         "F",
+         "控制字符（第 2 个字符，U+001B）",
+         {}},
+        {"x\x7f", "控制字符（第 2 个字符，U+007F）", {}},
+        {"x\u0085y", "控制字符（第 2 个字符，U+0085）", {}},
+        {"上行\n下行", "控制字符（第 3 个字符，U+000A）", {}},
+        {"\u202eRTL", "改变文字方向的字符（第 1 个字符，U+202E）", {}},
+        {"甲\u2066乙", "改变文字方向的字符（第 2 个字符，U+2066）", {}},
+        {"😀\u2069", "改变文字方向的字符（第 2 个字符，U+2069）", {}},
+        {"a\tb", {}, "a b"},
+        {"王\u200b五", {}, "王\u200b五"}, // a zero width blank turns nothing
+    };
+    return all;
+}
+
+bool fitsOneLine(const QString &text)
+{
+    return !column_values::strayCharacter(Column{}, text);
+}
+
+bool fitsLines(const QString &text)
+{
+    return !column_values::strayCharacter(Column{.multiLine = true}, text);
 }
 
 std::string label(const QString &text)

@@ -58,6 +58,32 @@ bool isTooLong(const Column &column, const QString &text)
     return column.size > 0 && text.size() > column.size && text.toUcs4().size() > column.size;
 }
 
+// A tab is kept in a multi-line text, and is a blank in any other.
+bool isAllowed(const Column &column, char32_t code)
+{
+    return code == u'\t' || (column.multiLine && (code == u'\n' || code == u'\r'));
+}
+
+bool isStray(char32_t code)
+{
+    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+// Converted, and a text settled for the column.
+std::optional<Value> taken(const Column &column, const Value &value)
+{
+    std::optional<Value> result = converted(column, value);
+    if (result && result->isText() && column.type == ColumnType::Char)
+        result = Value(settledText(column, result->toText()));
+    return result;
+}
+
+bool holdsStray(const Column &column, const Value &value)
+{
+    return value.isText() && strayCharacter(column, value.toText());
+}
+
 std::optional<Value> coded(const Column &column, const Value &value, decltype(&ColumnCodec::encode) direction)
 {
     if (column.codec.isEmpty() || value.isNull())
@@ -70,8 +96,9 @@ std::optional<Value> coded(const Column &column, const Value &value, decltype(&C
 
 std::optional<Value> accepted(const Column &column, const Value &value)
 {
-    std::optional<Value> result = converted(column, value);
-    if (result && ((result->isText() && isTooLong(column, result->toText())) || !fits(column, *result)))
+    std::optional<Value> result = taken(column, value);
+    if (result && ((result->isText() && isTooLong(column, result->toText())) || holdsStray(column, *result) ||
+                   !fits(column, *result)))
         result.reset();
     return result;
 }
@@ -155,13 +182,40 @@ QString invalid(const Column &column)
     }
 }
 
+std::optional<StrayCharacter> strayCharacter(const Column &column, const QString &text)
+{
+    if (column.type != ColumnType::Char)
+        return std::nullopt;
+    qsizetype position = 0;
+    for (const char32_t code : text.toUcs4()) {
+        ++position;
+        if (isStray(code) && !isAllowed(column, code))
+            return StrayCharacter{position, code};
+    }
+    return std::nullopt;
+}
+
+QString describe(const StrayCharacter &stray)
+{
+    const QString what = stray.code >= 0x2000 ? "改变文字方向的字符" : "控制字符";
+    const QString code = QString::number(uint(stray.code), 16).toUpper().rightJustified(4, u'0');
+    return QString("%1（第 %2 个字符，U+%3）").arg(what).arg(stray.position).arg(code);
+}
+
+QString settledText(const Column &column, const QString &text)
+{
+    return column.multiLine || !text.contains(u'\t') ? text : QString(text).replace(u'\t', u' ');
+}
+
 std::optional<QString> refusal(const Column &column, const Value &value)
 {
-    const std::optional<Value> result = converted(column, value);
+    const std::optional<Value> result = taken(column, value);
     if (!result)
         return fits(column, value) ? invalid(column) : "超出范围，" + range(column);
     if (result->isText() && isTooLong(column, result->toText()))
         return "的内容太长，" + length(column);
+    if (const auto stray = result->isText() ? strayCharacter(column, result->toText()) : std::nullopt)
+        return "含有" + describe(*stray);
     if (!fits(column, *result))
         return "超出范围，" + range(column);
     return std::nullopt;

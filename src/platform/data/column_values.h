@@ -6,8 +6,8 @@
 // gives nothing when the value cannot be converted.
 namespace column_values {
 
-// In the column's type, a decimal rounded to its places. A text that is too long is refused, and so is a
-// number that the column's table cannot hold.
+// In the column's type, a decimal rounded to its places, a text as settledText() has it. A text that is
+// too long or holds a stray character is refused, and so is a number that the column's table cannot hold.
 std::optional<Value> accepted(const Column &column, const Value &value);
 // Whether the table can hold the number that the value is, or that a text reads as: a decimal(15,4) has
 // 11 digits before its point, and a long that is written to a table is the 32 bits of an int. Anything
@@ -24,8 +24,22 @@ bool vanishes(const Column &column, const Value &value);
 QString length(const Column &column);
 // What a value that is none of the column's type is, as it follows the quoted value: "不是有效的数字".
 QString invalid(const Column &column);
+// A character that a text of the column cannot hold, where it stands, counted in characters from 1.
+struct StrayCharacter {
+    qsizetype position = 0;
+    char32_t code = 0;
+};
+// A text holds no control character (C0, DEL, C1) and none that turns the direction of what follows it
+// (U+202A to U+202E, U+2066 to U+2069), which would let one name pass for another. A tab is no stray, as
+// settledText() has it, and a multi-line text keeps its line breaks.
+std::optional<StrayCharacter> strayCharacter(const Column &column, const QString &text);
+// What the character is, in the user's words: "控制字符（第 2 个字符，U+0001）".
+QString describe(const StrayCharacter &stray);
+// The text as a text column keeps it: in a single-line one a tab is a blank.
+QString settledText(const Column &column, const QString &text);
 // Why accepted() refuses the value, as it follows the quoted heading of the column, with the column's limit
-// in the user's words: "的内容太长，最多 20 个字符", "超出范围，整数部分最多 11 位" or invalid(). Nothing
+// in the user's words: "的内容太长，最多 20 个字符", "超出范围，整数部分最多 11 位", "含有" with
+// describe() or invalid(). Nothing
 // when the value is accepted.
 std::optional<QString> refusal(const Column &column, const Value &value);
 // Decoded and in the column's type. A text keeps its length, and a long drops a fraction.

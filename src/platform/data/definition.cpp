@@ -147,6 +147,17 @@ Element *Definition::element(const QString &name)
     return const_cast<Element *>(std::as_const(*this).element(name));
 }
 
+void Definition::markMultiLineColumns()
+{
+    for (Column &column : columns)
+        column.multiLine = column.keepsLines;
+    for (const Element &shown : elements) {
+        const int number = columnNumber(shown.column.isEmpty() ? shown.name : shown.column);
+        if (shown.kind == Element::Kind::Column && number > 0 && shown.edit.multiLine && !shown.edit.password)
+            columns[size_t(number - 1)].multiLine = true;
+    }
+}
+
 std::optional<Definition> Definition::load(const QString &nameOrPath, QString *error)
 {
     static QHash<QString, Definition> compiledIn;

@@ -39,6 +39,11 @@ struct Column {
     QString validation; // a condition in which gettext() is the typed text
     QString validationMessage;
     QString codec; // the name of a ColumnCodec, or empty
+    // A text that keeps its line breaks: one that an edit of several lines shows, or one declared so. It
+    // follows the layout.
+    bool multiLine = false;
+    // Declared to keep its line breaks whatever edit shows it, as a caption that stands over two lines.
+    bool keepsLines = false;
 
     Value::Type valueType() const;
     // "char(20)", "long", "number", "decimal(2)", "decimal(15,2)", "date", "time", "datetime"
@@ -189,6 +194,8 @@ struct Definition {
 
     int columnNumber(const QString &name) const; // from 1; 0 for none
     const Element *element(const QString &name) const;
+    // Marks as multi-line each column that keeps its lines or that a multi-line edit shows, and no other.
+    void markMultiLineColumns();
     Element *element(const QString &name);
 
     // A compiled-in definition by name, or a file by path. An unknown name gives nothing and no error; a

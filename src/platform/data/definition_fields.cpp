@@ -263,6 +263,7 @@ Column readColumn(JsonFields &fields, bool hasUpdateTable)
     fields.read("validation", column.validation);
     fields.read("validationMessage", column.validationMessage);
     fields.read("codec", column.codec);
+    fields.read("keepsLines", column.keepsLines);
     return column;
 }
 

@@ -202,6 +202,7 @@ Definition read(const QJsonObject &document)
     readStoredRows(fields, definition);
     readGroups(fields, definition);
     readLayout(fields, entries, definition);
+    definition.markMultiLineColumns();
     readPrintSettings(fields.object("print"), definition.print);
     fields.finish();
     return definition;

@@ -116,6 +116,7 @@ void RowStore::cloneFrom(const RowStore &other)
 
 const Definition &RowStore::definition() const
 {
+    d->markedLines();
     return d->settled();
 }
 
@@ -127,7 +128,7 @@ const Element *RowStore::object(const QString &name) const
 const Column *RowStore::column(const ColumnRef &column) const
 {
     const int number = d->columnNumber(column);
-    return number ? &d->definition.columns[size_t(number - 1)] : nullptr;
+    return number ? &d->markedLines().columns[size_t(number - 1)] : nullptr;
 }
 
 int RowStore::columnCount() const

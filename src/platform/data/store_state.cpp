@@ -42,6 +42,13 @@ const Definition &StoreState::settled()
     return definition;
 }
 
+const Definition &StoreState::markedLines()
+{
+    if (std::exchange(markedRevision, layoutRevision) != layoutRevision)
+        definition.markMultiLineColumns();
+    return definition;
+}
+
 int StoreState::columnNumber(const ColumnRef &column) const
 {
     const int number = column.name.isEmpty() ? column.number : definition.columnNumber(column.name);

@@ -29,6 +29,8 @@ struct StoreState : std::enable_shared_from_this<StoreState> {
 
     // --- Definition
     const Definition &settled();
+    // The columns' multi-line marks, as the layout has them now.
+    const Definition &markedLines();
     bool isColumn(int number) const { return number >= 1 && size_t(number) <= definition.columns.size(); }
     int columnNumber(const ColumnRef &column) const; // 0 for none
     // Ends sharing and starts afresh with these rows.
@@ -66,6 +68,7 @@ struct StoreState : std::enable_shared_from_this<StoreState> {
     GridSettler grid;
     quint64 layoutRevision = nextSerial();
     quint64 settledRevision = 0;
+    quint64 markedRevision = 0;
     Element scratch;
 
     std::shared_ptr<SharedRows> shared;

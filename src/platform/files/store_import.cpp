@@ -65,6 +65,10 @@ void appendRow(RowStore &store, const ValueList &cells, qsizetype line, const Im
     for (int field = range.firstField, column = range.firstColumn; field <= lastField; ++field, ++column) {
         const Value cell = cells.value(field - 1);
         const auto value = cellAs(cell, *store.column(column));
+        if (const auto stray =
+                value ? column_values::strayCharacter(*store.column(column), value->toText()) : std::nullopt)
+            throw FileError{
+                QString("第 %1 行第 %2 列含有%3").arg(line).arg(field).arg(column_values::describe(*stray))};
         if (!value || column_values::vanishes(*store.column(column), *value) ||
             !store.setItem(row, column, *value))
             throw FileError{

@@ -71,16 +71,18 @@ QString unreadable(const Column &column, const QString &text)
     return QString("的“%1”不是有效的%2").arg(text.left(40), kind);
 }
 
-// A cell is read as typing reads it, and refused where typing refuses it: a text too long for its column,
-// a number beyond it or too small for its places, or no number at all. Passing over it would lose what
-// the user has written. The refusal names the cell by its title, and the limit it goes beyond.
+// A cell is read as typing reads it, and refused where typing refuses it: a text too long for its column
+// or holding a control character, a number beyond it or too small for its places, or no number at all.
+// Passing over it would lose what the user has written. The refusal names the cell by its title, and the
+// limit it goes beyond.
 std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const QList<Match> &matches)
 {
     const int row = list.insertRow();
     for (const Match &match : matches) {
         const Value cell = cells.value(match.sheetColumn);
         const Column &column = *list.column(match.column);
-        const Value given = cell.isText() ? Value(withoutBlanks(cell.toText())) : cell;
+        const Value given =
+            cell.isText() ? Value(withoutBlanks(column_values::settledText(column, cell.toText()))) : cell;
         const auto value = files::cellAs(given, column);
         const Element *heading = list.object(column.name + "_t");
         const QString title = "“" + withoutBlanks(heading ? heading->text : column.name) + "”";
@@ -91,6 +93,8 @@ std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const Q
         if (column_values::vanishes(column, *value))
             return QString("%1的“%2”太小（小数最多 %3 位）")
                 .arg(title, given.toText(), QString::number(column.size));
+        if (const auto stray = column_values::strayCharacter(column, value->toText()))
+            return title + "含有" + column_values::describe(*stray);
         if (!value->isNull() && !list.setItem(row, match.column, *value)) {
             return column.type == ColumnType::Char
                        ? QString("%1的内容太长（最多 %2 个字符）").arg(title, QString::number(column.size))

@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include "platform/ui/window.h"
+#include "support/hostile_texts.h"
 #include "support/printers.h"
 #include "support/scripted.h"
 #include "support/widgets.h"
@@ -86,6 +87,33 @@ TEST_F(Controls, AFieldIsModifiedOncePerChangeAndBeforeTheDefaultButtonIsClicked
     type("\t\t");
     press(Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(log, QStringList({"field", "ok", "notes", "other", "ok"}));
+}
+
+// A stray character undoes the action that brought it, whichever road it came by, with one message that
+// names it, and no edit is told.
+TEST_F(Controls, AFieldTakesNoControlOrDirectionCharacter)
+{
+    ScriptedDialogs dialogs;
+    auto *field = make<LineEdit>({20, 40, 600, 72});
+    field->onEdited.replace(noting("edited"));
+    openWindow();
+    focus(field);
+    for (const hostile::StrayCase &stray : hostile::strayCases()) {
+        SCOPED_TRACE(hostile::label(stray.text));
+        field->clear();
+        log.clear();
+        commit(stray.text);
+        EXPECT_EQ(field->text(), stray.refusal.isEmpty() ? stray.stored : "");
+        EXPECT_EQ(log, stray.refusal.isEmpty() ? QStringList{"edited"} : QStringList());
+        EXPECT_EQ(dialogs.takeTexts(),
+                  stray.refusal.isEmpty() ? QStringList() : QStringList{"不能输入" + stray.refusal + "。"});
+    }
+    // The place is the one in the field's text, and what stood there stays.
+    field->setText("王五");
+    paste("C\x01"
+          "D");
+    EXPECT_EQ(field->text(), "王五");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"不能输入控制字符（第 4 个字符，U+0001）。"});
 }
 
 TEST_F(Controls, AMaskLimitsTypingAndSpinningKeepsItsRange)

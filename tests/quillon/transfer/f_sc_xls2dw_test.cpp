@@ -6,6 +6,7 @@
 #include "quillon/transfer/pub_w_process.h"
 #include "support/child_processes.h"
 #include "support/goods_list.h"
+#include "support/hostile_texts.h"
 #include "support/printers.h"
 #include "support/program_folder.h"
 #include "support/scripted.h"
@@ -295,6 +296,52 @@ TEST_F(ExcelImport, aTextLosesTheBlanksAtItsEnds)
                          path);
     ASSERT_EQ(import(), 1);
     EXPECT_EQ(storedRow(list, 1), "1|全角　空格客户");
+}
+
+// A text that a clerk could not type is refused in every kind of file, by its row, its title and the
+// character; a tab becomes a blank, as a paste makes it.
+TEST_F(ExcelImport, aTextWithAControlOrDirectionCharacterImportsNothing)
+{
+    useColumns(R"json(
+        {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
+        {"name": "name", "type": "char(20)", "title": "名称", "width": 300})json");
+    // A workbook's XML cannot hold most control characters, so they stand there as "_x0001_".
+    const QString writers[] = {
+        "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\nfor r, row in enumerate(rows):\n"
+        "    for c, value in enumerate(row): sheet.write(r, c, value)\nbook.save(path)",
+        "import re\nbook = openpyxl.Workbook()\n"
+        "escaped = lambda v: re.sub('[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f]', lambda m: '_x%04X_' % "
+        "ord(m.group()), v) if isinstance(v, str) else v\n"
+        "for row in rows: book.active.append([escaped(v) for v in row])\nbook.save(path)",
+        "import csv\nwith open(path, 'w', encoding='utf-8', newline='') as f: csv.writer(f).writerows(rows)",
+    };
+    const auto literal = [](const QString &text) {
+        QString python = "'";
+        for (const char32_t code : text.toUcs4()) {
+            python += code >= 0x20 && code < 0x7f && code != '\\' && code != '\''
+                          ? QString(QChar(code))
+                          : QString("\\U%1").arg(uint(code), 8, 16, QChar(u'0'));
+        }
+        return python + "'";
+    };
+    for (const QString &writer : writers) {
+        SCOPED_TRACE(qPrintable(writer));
+        for (const hostile::StrayCase &stray : hostile::strayCases()) {
+            SCOPED_TRACE(hostile::label(stray.text));
+            spreadsheets::python(
+                "rows = [['编号', '名称'], [1, '甲'], [2, " + literal(stray.text) + "]]\n" + writer, path);
+            if (!stray.refusal.isEmpty()) {
+                EXPECT_EQ(import(), -1);
+                EXPECT_THAT(dialogs.takeTexts(),
+                            ElementsAre("第 3 行“名称”含有" + stray.refusal + "，没有导入任何数据"));
+                EXPECT_EQ(list.rowCount(), 0);
+                continue;
+            }
+            ASSERT_EQ(import(), 1);
+            EXPECT_EQ(storedRow(list, 2), "2|" + stray.stored);
+            list.clear();
+        }
+    }
 }
 
 // While a workbook is read, which its reader does in a child process, the progress window paints.

@@ -4,7 +4,9 @@
 
 #include <QLineEdit>
 
-// A one-line text field.
+// A one-line text field. It holds no control character and none that turns the direction of the text:
+// a key, an input method's commit, a paste or a drop that would bring one in is undone, with a message
+// that says which character it was and where, and a tab becomes a blank.
 class LineEdit : public Control<QLineEdit>
 {
     Q_OBJECT
@@ -19,4 +21,9 @@ public:
 
 protected:
     virtual void finishEditing();
+    bool event(QEvent *event) override;
+
+private:
+    bool m_judging = false; // an action of the user's is being carried out
+    bool m_edited = false;
 };

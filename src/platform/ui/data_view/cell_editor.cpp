@@ -287,6 +287,10 @@ CellEditor::Input CellEditor::readInput() const
         return {input.text, {}, QString("最多只能输入 %1 个字符。").arg(most)};
     if (!chosen && hasList(style) && !style.allowEdit && !isEmpty)
         return {input.text, {}, QString("列表中没有“%1”。").arg(input.text)};
+    if (!chosen)
+        input.text = column_values::settledText(column, input.text);
+    if (const auto stray = column_values::strayCharacter(column, input.text))
+        return {input.text, {}, "不能输入" + column_values::describe(*stray) + "。"};
     input.value = chosen && chosen->isNull() ? chosen : mask().read(input.text);
     if (!input.value) // a number too large to be read at all lies beyond the column as well
         return {input.text, {}, typeComplaint(input.text, column, limitBeyond(input.text, column))};

@@ -22,7 +22,6 @@ ConditionLookup::ConditionLookup(DataView *grid) : LookupList(grid)
         if (m_grid.window()->focusWidget() != &m_grid)
             enterCell(Shape::Rows, false, false);
     });
-    grid->onEditChanged.extend([this](int, const QString &, const QString &text) { typed(text); });
     grid->onKey.replace([this](const KeyPress &press) { return key(press); });
     cb_cx->onClicked.replace([this] { pick(); });
 }
@@ -47,7 +46,7 @@ void ConditionLookup::prepare()
     }
 }
 
-void ConditionLookup::typed(const QString &text)
+void ConditionLookup::typed(const QString &, const QString &text)
 {
     is_filter = field("cfilter");
     if (text.isEmpty() || !(hasFlag("database_flag") || hasFlag("pop_flag")))

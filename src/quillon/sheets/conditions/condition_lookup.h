@@ -24,7 +24,7 @@ public:
 private:
     QString field(const char *name) const; // of the current condition
     bool hasFlag(const char *name) const { return field(name) == "1"; }
-    void typed(const QString &text);
+    void typed(const QString &column, const QString &text) override;
     void pick();
 
     QString is_data;

@@ -16,8 +16,6 @@ GridLookup::GridLookup(DataView *grid) : LookupList(grid)
     grid->onFocusIn.extend([this] { onCellEntered(); });
     grid->onItemFocusChanged.extend([this](int, const QString &) { onCellEntered(); });
     grid->onFocusOut.extend([this] { focusLeft(); });
-    grid->onEditChanged.extend(
-        [this](int, const QString &column, const QString &text) { typed(column, text); });
     grid->onClicked.extend([this](const Hit &hit) {
         if (m_showsNames && hit.object.endsWith("_mc") && sourceOf(hit.object.chopped(3)))
             goTo(hit.object.chopped(3));

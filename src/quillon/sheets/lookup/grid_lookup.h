@@ -71,7 +71,7 @@ private:
     };
 
     Source *sourceOf(const QString &column);
-    void typed(const QString &column, const QString &text);
+    void typed(const QString &column, const QString &text) override;
     void focusLeft();
     void showNames(const QString &except);
 

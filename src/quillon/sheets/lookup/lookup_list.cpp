@@ -89,6 +89,13 @@ LookupList::LookupList(DataView *grid)
     };
     uo_src->ue_doubleclicked.extend(takeAndReturn);
     uo_src->ue_enter.extend([this, takeAndReturn] { takeAndReturn(list().nextHighlighted()); });
+    grid->onEditChanged.extend([this](int, const QString &column, const QString &text) {
+        const Column *held = m_grid.column(column);
+        if (held && column_values::strayCharacter(*held, column_values::settledText(*held, text)))
+            hide();
+        else
+            typed(column, text);
+    });
     grid->onScrolled.extend([this] { follow(); });
     grid->onRowFocusChanged.extend([this](int) { follow(); }); // also when the rows go
     grid->onColumnsRearranged.extend([this] { follow(); });

@@ -69,6 +69,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The text now being typed into a column of the grid. A text that the column cannot hold (one with a
+    // control character) never gets here: it is searched for nothing and the list hides, so that the one
+    // refusal is the cell's own when the text is accepted.
+    virtual void typed(const QString &column, const QString &text) = 0;
 
     DataView &m_grid;
 

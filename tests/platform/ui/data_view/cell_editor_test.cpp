@@ -1,5 +1,7 @@
 #include "platform/core/units.h"
+#include "platform/data/column_values.h"
 #include "platform/ui/data_view/view_fixture.h"
+#include "support/hostile_texts.h"
 #include "support/outcomes.h"
 #include "support/test_database.h"
 
@@ -200,6 +202,48 @@ TEST_F(DataViewEditing, textThatIsTooLongIsRefusedRatherThanCut)
     EXPECT_EQ(dialogs.takeTexts(), QStringList({"最多只能输入 8 个字符。"}));
     type("\b\t");
     EXPECT_EQ(grid->text(1, "name"), "一二三四五六七八");
+}
+
+// A single-line text takes no control character and none that turns its direction, by an input method,
+// a paste or keys, and says which; a tab becomes a blank. A multi-line one keeps its line breaks only.
+TEST_F(DataViewEditing, aSingleLineTextHoldsNoControlOrDirectionCharacter)
+{
+    start();
+    const auto enter = [&](const std::function<void()> &input) {
+        grid->setCurrentColumn("name");
+        press(Qt::Key_A, Qt::ControlModifier);
+        input();
+        press(Qt::Key_Tab);
+        const QStringList told = dialogs.takeTexts();
+        grid->discardPendingText();
+        return told.isEmpty() ? grid->text(1, "name") : told.join('|');
+    };
+    for (const hostile::StrayCase &stray : hostile::strayCases()) {
+        SCOPED_TRACE(hostile::label(stray.text));
+        const QString refused = "不能输入" + stray.refusal + "。";
+        const QString outcome = stray.refusal.isEmpty() ? stray.stored : refused;
+        EXPECT_EQ(enter([&] { commit(stray.text); }), outcome);
+        if (!stray.text.contains('\n')) { // a paste puts a line break on one line
+            EXPECT_EQ(enter([&] { paste(stray.text); }), outcome);
+        }
+        // A key brings a direction character in, but never a control character.
+        const QString byKeys = enter([&] {
+            for (const char32_t code : stray.text.toUcs4()) {
+                QTest::sendKeyEvent(QTest::Click, host.windowHandle(), Qt::Key_unknown,
+                                    QString::fromUcs4(&code, 1), {});
+                settle();
+            }
+        });
+        if (byKeys != refused) {
+            EXPECT_FALSE(column_values::strayCharacter(*grid->column("name"), byKeys)) << qPrintable(byKeys);
+        }
+    }
+    EXPECT_EQ(enter([] { paste("上行\n下行"); }), "上行 下行");
+
+    grid->modify("name").edit = {.multiLine = true};
+    EXPECT_EQ(enter([] { commit("上行\n下\t行"); }), "上行\n下\t行");
+    EXPECT_EQ(enter([] { commit("上\n\u202e行"); }), "不能输入改变文字方向的字符（第 3 个字符，U+202E）。");
+    EXPECT_EQ(enter([] { commit("上\n\x1b行"); }), "不能输入控制字符（第 3 个字符，U+001B）。");
 }
 
 TEST_F(DataViewEditing, handlersGetANumberAsItWillBeStored)
