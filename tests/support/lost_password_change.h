@@ -8,12 +8,13 @@
 
 // A password change whose commit loses its answer or never reaches the server: what the dialog says, and
 // whether the new password is the one that is stored afterwards. Where the server is away at first, the
-// second 确定 finds out, and goes on where the change was not stored.
+// next button finds out: 确定 goes on where the change was not stored, and 取消 closes the dialog.
 struct LostPasswordChange {
     CommitCutter::Lost lost;
     CommitCutter::Then then;
     QStringList told;
     bool stored;
+    QString next = "确定";
 };
 
 inline QList<LostPasswordChange> lostPasswordChanges()
@@ -29,6 +30,7 @@ inline QList<LostPasswordChange> lostPasswordChanges()
          Then::ServerAway,
          {DbError::unansweredText(), "上次的保存没有完成，修改仍在屏幕上，可以再次保存。", changed},
          true},
+        {Lost::Request, Then::ServerAway, {DbError::unansweredText(), "上次的保存没有完成。"}, false, "取消"},
     };
 }
 
@@ -43,9 +45,9 @@ void changeLosingTheAnswer(CommitCutter &network, const LostPasswordChange &chan
         widgets::clickButton(&dialog, "确定");
         if (change.then == CommitCutter::Then::ServerAway) {
             EXPECT_TRUE(dialog.isOpen());
-            widgets::clickButton(&dialog, "确定");
+            widgets::clickButton(&dialog, change.next);
         }
-        if (change.stored)
+        if (change.stored || change.next == "取消")
             EXPECT_TRUE(widgets::waitUntil([&] { return dialog.hasClosed(); }));
         else
             widgets::clickButton(&dialog, "取消");

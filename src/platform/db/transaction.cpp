@@ -155,6 +155,8 @@ struct Transaction::Private {
     QList<std::pair<const void *, std::function<Settler()>>> parts;
     QString what;
     bool bookkeeping = false;
+    // The action in which they were given; empty outside any.
+    std::optional<std::weak_ptr<server_action::State>> describedIn;
     QList<std::pair<const void *, NotStoredRoad>> notStoredRoads;
     std::optional<LostCommit> lost;
     std::vector<Settler> lostParts;
@@ -200,6 +202,21 @@ struct Transaction::Private {
         bookkeeping = false;
     }
     QString whatIsDone() const { return what.isEmpty() ? QString("保存") : what; }
+    void described()
+    {
+        describedIn = server_action::current() ? std::optional(server_action::current()) : std::nullopt;
+    }
+    // A description given in another action was for a transaction that never began, as its action was
+    // refused before it wrote anything; it says nothing of the one that begins now.
+    void forgetOtherActionsDescription()
+    {
+        const server_action::Handle now = server_action::current();
+        const bool sameAction = describedIn ? !describedIn->expired() && describedIn->lock() == now : !now;
+        if (!sameAction) {
+            what.clear();
+            bookkeeping = false;
+        }
+    }
     // Each road runs once, on a connection whose transaction has ended, and leaves the error to be shown.
     void takeNotStoredRoads(const QString &done)
     {
@@ -317,6 +334,8 @@ void Transaction::Private::endTransaction(QByteArrayView how)
 // settles a success, once the rows are read.
 bool Transaction::Private::run(Effect effect, const Attempt &attempt)
 {
+    if (effect == Effect::Write && !pending && !findingOut)
+        forgetOtherActionsDescription();
     const server_action::Scope action;
     std::optional<server_wait::Scope> waiting(std::in_place);
     if (!begin())
@@ -613,11 +632,13 @@ void Transaction::ifNotStored(const void *part, NotStoredRoad road)
 void Transaction::describeWrite(const QString &what)
 {
     d->what = what;
+    d->described();
 }
 
 void Transaction::describeBookkeeping()
 {
     d->bookkeeping = true;
+    d->described();
 }
 
 const std::optional<LostCommit> &Transaction::lostCommit() const

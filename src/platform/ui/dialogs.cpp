@@ -4,6 +4,7 @@
 #include "platform/report/fonts.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/look.h"
+#include "platform/ui/unanswered_commit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -285,6 +286,7 @@ Service *current = &realDialogs;
 
 Answer message(const QString &title, const QString &text, Icon icon, Buttons buttons, int defaultButton)
 {
+    unanswered_commit::tellHeldBack();
     return current->message({title, abridged(text), icon, buttons, defaultButton});
 }
 
@@ -295,11 +297,13 @@ bool confirm(const QString &title, const QString &text, int defaultButton)
 
 std::optional<QString> openFile(const FileRequest &request)
 {
+    unanswered_commit::tellHeldBack();
     return current->chooseFile(Mode::Open, request);
 }
 
 std::optional<QString> saveFile(const FileRequest &request)
 {
+    unanswered_commit::tellHeldBack();
     return current->chooseFile(Mode::Save, request);
 }
 

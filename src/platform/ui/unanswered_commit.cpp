@@ -3,6 +3,7 @@
 #include "platform/db/server_action.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/dispatch.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
@@ -17,6 +18,28 @@ namespace {
 bool findingOut = false;
 // What is found out is found out for a window's close: what it showed may be gone once the box is read.
 bool closing = false;
+// The window that the input being looked at acts on, while its lost commits are found out.
+QPointer<Window> inputFor;
+
+// A commit found not stored at an input is told once the input has run, or before anything that it shows
+// or closes, so that whether the changes are still on the screen is known when the box says it.
+struct HeldBack {
+    QString what;
+    QPointer<Window> window;
+};
+std::optional<HeldBack> heldBack;
+
+void tellHeldBackFor(const Window *closingWindow)
+{
+    if (!heldBack)
+        return;
+    const HeldBack told = *std::exchange(heldBack, std::nullopt);
+    const Window *shown = told.window.data();
+    const bool stillShown =
+        shown && shown->isOpen() &&
+        (!closingWindow || (closingWindow != shown && !closingWindow->isAncestorOf(shown)));
+    dialogs::message("提示", settledText(told.what, false, stillShown));
+}
 
 bool findOut(Transaction &db)
 {
@@ -38,6 +61,8 @@ bool findOut(Transaction &db)
     }
     if (*stored == Transaction::Settled::StoredButDeletedSince)
         dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。");
+    else if (*stored == Transaction::Settled::NotStored && inputFor)
+        heldBack = HeldBack{what, inputFor};
     else
         dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored, !closing));
     return true;
@@ -186,19 +211,28 @@ void install()
 
 bool mayDeliver(QObject *receiver, const QEvent &event)
 {
+    if (beginsSomething(event))
+        tellHeldBack();
     if (findingOut || Transaction::withLostCommit().isEmpty() || !beginsSomething(event) ||
         !receiver->isWidgetType())
         return true;
     bool foundOut = false;
-    if (!settleFor(static_cast<QWidget *>(receiver), &foundOut))
+    const auto *widget = static_cast<QWidget *>(receiver);
+    const QScopedValueRollback forInput(inputFor, QPointer(Window::of(widget)));
+    if (!settleFor(widget, &foundOut))
         return false;
-    if (foundOut)
+    if (foundOut && !heldBack)
         noteUnfinishedClick(receiver, event);
     return true;
 }
 
 void delivered(const QObject *receiver, const QEvent &event)
 {
+    // A button acts at its release, and a key is done with at its release; what they post, such as a
+    // toolbar's command, runs first.
+    if (heldBack && (event.type() == QEvent::MouseButtonRelease || event.type() == QEvent::KeyRelease ||
+                     event.type() == QEvent::Shortcut))
+        dispatch::enqueue(qApp, tellHeldBack);
     // A receiver that its press has destroyed is only compared, and its click is forgotten.
     if (unfinished.release && !unfinished.receiver)
         unfinished = {};
@@ -213,8 +247,14 @@ bool mayClose(const Window &window)
     // A popup, such as the progress window, holds nothing that a commit could have stored.
     if (findingOut || window.kind() == Window::Kind::Popup)
         return true;
+    tellHeldBackFor(&window);
     const QScopedValueRollback forClose(closing, true);
     return settleFor(&window);
+}
+
+void tellHeldBack()
+{
+    tellHeldBackFor(nullptr);
 }
 
 } // namespace unanswered_commit

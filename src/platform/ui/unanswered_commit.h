@@ -41,5 +41,8 @@ bool mayDeliver(QObject *receiver, const QEvent &event);
 void delivered(const QObject *receiver, const QEvent &event);
 // Before the window is asked whether it may close: false keeps it open.
 bool mayClose(const Window &window);
+// A commit found not stored at an input is told once that input has run, when it is known whether its window
+// still shows the changes, or before whatever the input shows first: a box, a file dialog, a window, a close.
+void tellHeldBack();
 
 } // namespace unanswered_commit

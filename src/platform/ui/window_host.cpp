@@ -3,6 +3,7 @@
 #include "platform/ui/dispatch.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/menu_bar.h"
+#include "platform/ui/unanswered_commit.h"
 #include "platform/ui/window_manager.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ bool WindowHost::start(Window &window, Parcel parameter, Window *opener)
     Window::Private &d = *window.d;
     if (window.hasClosed())
         return false;
+    unanswered_commit::tellHeldBack();
     d.parameter = std::move(parameter);
     d.opener = opener;
     d.state = Window::Private::State::Open;

@@ -839,8 +839,9 @@ TEST_F(DeliveryNoteLostCommit, ANoteFoundStoredGoesOnAsAfterAnAnsweredSave)
     EXPECT_EQ(value("select count(*) from fz_tbl where fz_value = '托盘'"), Value(1));
 }
 
-// The box that finds out comes up at the press of a button or key and takes its release, as it does from a
-// clerk who is quicker than the program; what the clerk did goes on all the same, on the note as it now is.
+// The box that finds out a stored note comes up at the press of a button or key and takes its release, as it
+// does from a clerk who is quicker than the program; what the clerk did goes on all the same, on the note as
+// it now is.
 TEST_F(DeliveryNoteLostCommit, TheClickOrKeyThatFindsOutGoesOnAfterTheBox)
 {
     using Lost = CommitCutter::Lost;
@@ -865,8 +866,12 @@ TEST_F(DeliveryNoteLostCommit, TheClickOrKeyThatFindsOutGoesOnAfterTheBox)
         delivery_notes::fill(*note, "甲", 1);
         saveLosing(network, test.lost);
         const QPointer<Window> window = note;
-        dialogs.showNextForReal();
-        {
+        // One found not stored is told once the input has run, when it is known whether the note is still
+        // on the screen.
+        if (test.lost == Lost::Request) {
+            test.input();
+        } else {
+            dialogs.showNextForReal();
             const widgets::LetGoInModal quickClerk;
             test.input();
         }

@@ -92,12 +92,13 @@ TEST_F(MasterForms, ACommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce
         {"cp", "update cp_tbl set cp_gg = 'M9'", "保存", changed, 1},
         {"kh", "delete from contacts_tbl", "保存", {"上次的保存已经完成，但数据随后已被其他用户删除。"}, 0},
     };
+    // One network for all, as the connection stays on it from one case to the next.
+    CommitCutter network;
     for (const Case &test : cases) {
         SCOPED_TRACE((test.form + " " + test.other + " " + test.next).toStdString());
         const QString table = test.form == "cp" ? "cp_tbl" : "contacts_tbl";
         const QString name = test.form == "cp" ? "cp_mc" : "kh_mc";
         run("delete from " + table);
-        CommitCutter network;
         add(test.form, test.form == "cp" ? "0101" : "000", [&] {
             form().setItem(form().currentRow(), name, "华东五金");
             network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
@@ -241,6 +242,21 @@ TEST_F(MasterForms, ACodeThatAnotherUserHasJustTakenIsRefusedAndANewOneDrawn)
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
     });
     EXPECT_EQ(value("select group_concat(cp_mc order by cp_bm) from cp_tbl"), "别人的,六角螺栓");
+}
+
+// Prefix and length are read together at each proposal, never one of them at the opening.
+TEST_F(MasterForms, ARuleChangedAfterOpeningIsFollowedWhole)
+{
+    add("cp", "0101", [this] {
+        EXPECT_EQ(shown("cp_bm"), "01010001");
+        run("update bmgz_tbl set qzui = 'p', xh_len = 6 where pj_lb = 'cp_tbl'");
+        views::click(form(), 1, "b_bm");
+        EXPECT_EQ(shown("cp_bm"), "P0101000001");
+        type("垫片");
+        click("保存");
+    });
+    EXPECT_EQ(value("select cp_bm from cp_tbl"), "P0101000001");
+    EXPECT_EQ(rows("select prefix, max_no from max_tbl"), QList<ValueList>({{"P0101", 1}}));
 }
 
 TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)

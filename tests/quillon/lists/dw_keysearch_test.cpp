@@ -1,3 +1,4 @@
+#include "platform/db/server_action.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/list_fixture.h"
@@ -42,6 +43,25 @@ TEST_F(ListEditing, AFailedCommitKeepsTheChangesForTheNextSave)
     EXPECT_EQ(list->ue_save(), 0);
     EXPECT_EQ(dialogs.takeTexts(), QStringList({unanswered_commit::settledText("保存", false), "保存成功!"}));
     EXPECT_EQ(storedIds(), "2,3,4");
+}
+
+// A deletion whose action ended before it wrote anything gives the next transaction no name of its own.
+TEST_F(ListEditing, ALaterSaveIsNotNamedByADeletionThatWroteNothing)
+{
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
+    {
+        const server_action::Scope refused;
+        sqlca().describeWrite("删除");
+    }
+    {
+        const server_action::Scope save;
+        ASSERT_TRUE(sqlca().execute("update basket set amount = 6 where id = 1"));
+        sqlca().commit().match([] { ADD_FAILURE(); }, [] { ADD_FAILURE(); }, [] {});
+    }
+    ASSERT_TRUE(sqlca().lostCommit());
+    EXPECT_EQ(sqlca().lostCommit()->what, "保存");
+    EXPECT_EQ(sqlca().settleLostCommit(), Transaction::Settled::NotStored);
 }
 
 TEST_F(ListEditing, OtherDatabaseErrorsShowTagTextAndNumber)

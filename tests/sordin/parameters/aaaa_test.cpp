@@ -130,8 +130,8 @@ TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
          Then::ServerAnswers,
          {"保存失败：提交时与数据库的连接中断，没有保存，可以再次保存。"}},
         {Lost::Answer, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", true)}},
-        {Lost::Request, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", false)}},
-        // The close takes the changes along, so the box does not say that they are still shown.
+        // 取消 and the close take the changes along, so the box does not say that they are still shown.
+        {Lost::Request, Then::ServerAway, {unanswered, "上次的保存没有完成。"}},
         {Lost::Request, Then::ServerAway, {unanswered, "上次的保存没有完成。"}, true},
     };
     CommitCutter network;

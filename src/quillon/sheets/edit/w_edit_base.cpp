@@ -68,7 +68,6 @@ void w_edit_base::opened()
 
 void w_edit_base::ue_postopen()
 {
-    il_no_len = f_get_xh_len(is_max_tbl);
     edit_toolbar::build(*dw_toolbar);
     wf_setbuttons();
     dw_browse->setFocus();
@@ -252,12 +251,21 @@ bool w_edit_base::wf_aftersave(const QString &as_tbl, const QString &as_first_ch
     return !ib_updatemaxvalue || numbering::noteUsed(as_tbl, as_first_char, as_bm);
 }
 
+// The prefix and the serial's length come from one reading of the rule as it stands now, so that a rule
+// changed since the window opened gives a code that follows it whole.
 void w_edit_base::generateCode()
 {
     const int row = dw_browse->currentRow();
     if (row < 1)
         return;
-    is_first_char = f_get_bm_firstchar(is_p_tbl, is_max_tbl, dw_browse->text(row, "lb_bm"));
+    const std::optional<numbering::ItemSeries> series =
+        numbering::itemSeries(is_max_tbl, is_p_tbl, dw_browse->text(row, "lb_bm"));
+    if (!series) {
+        dw_browse->onDatabaseError(sqlca().error());
+        return;
+    }
+    is_first_char = series->prefix;
+    il_no_len = series->length;
     dw_browse->offerItem(row, is_key_column,
                          is_first_char + f_get_max_no_new(is_max_tbl, is_first_char, il_no_len));
     wf_setbuttons();

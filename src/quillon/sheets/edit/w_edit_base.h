@@ -36,8 +36,8 @@ public:
     int ii_text_pos = 0;
 
     RowStore *idw_parm = nullptr;
-    QString is_first_char; // the prefix of the code generated last
-    int il_no_len = 0;
+    QString is_first_char;  // the prefix of the code generated last
+    int il_no_len = 0;      // and the length of its serial
     int il_row_current = 0; // where undoing returns to
     // Whether the last save stored a new record; ib_addrow only while the window stays open.
     bool ib_updatemaxvalue = false;

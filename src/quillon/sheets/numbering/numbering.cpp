@@ -112,8 +112,8 @@ std::optional<QString> drawCode(const QString &table, const QString &prefix, int
     return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
 }
 
-std::optional<QString> drawItemCode(const QString &table, const QString &categoryTable,
-                                    const QString &category)
+std::optional<ItemSeries> itemSeries(const QString &table, const QString &categoryTable,
+                                     const QString &category)
 {
     const NumberingRuleLookup items = NumberingRule::lookUp(table);
     if (items.failure)
@@ -122,8 +122,14 @@ std::optional<QString> drawItemCode(const QString &table, const QString &categor
     if (categories.failure)
         return std::nullopt;
     const NumberingRule rule = items.rule.value_or(NumberingRule{.xh_len = NumberingRule::usualLength});
-    return drawCode(table, itemPrefix(rule, categories.rule.value_or(NumberingRule()), category),
-                    rule.xh_len);
+    return ItemSeries{itemPrefix(rule, categories.rule.value_or(NumberingRule()), category), rule.xh_len};
+}
+
+std::optional<QString> drawItemCode(const QString &table, const QString &categoryTable,
+                                    const QString &category)
+{
+    const std::optional<ItemSeries> series = itemSeries(table, categoryTable, category);
+    return series ? drawCode(table, series->prefix, series->length) : std::nullopt;
 }
 
 std::optional<QString> drawTimestamp(const QString &table, const QString &prefix)

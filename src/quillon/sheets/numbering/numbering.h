@@ -32,9 +32,16 @@ namespace numbering {
 QString padded(qint64 serial, int length);
 // The prefix followed by a newly drawn serial.
 [[nodiscard]] std::optional<QString> drawCode(const QString &table, const QString &prefix, int length);
-// The next code of an item of this category: the item rule's prefix, its part of the category code and a
-// serial of the rule's length, all from one reading of the rules, so that a rule changed meanwhile is
+// What the codes of a category's items are made of: the item rule's prefix with its part of the category
+// code, and the serial's length, all from one reading of the rules, so that a rule changed meanwhile is
 // followed whole. Nothing when a rule cannot be read.
+struct ItemSeries {
+    QString prefix;
+    int length = 0;
+};
+[[nodiscard]] std::optional<ItemSeries> itemSeries(const QString &table, const QString &categoryTable,
+                                                   const QString &category);
+// The next code of an item of this category, drawn from its series as it stands now.
 [[nodiscard]] std::optional<QString> drawItemCode(const QString &table, const QString &categoryTable,
                                                   const QString &category);
 // The prefix followed by the date and time to the second, "yyyyMMddHHmmss": now, or the second after the

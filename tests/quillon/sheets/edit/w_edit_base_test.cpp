@@ -176,19 +176,35 @@ TEST_F(EditWindow, UndoingANewRecordThatFailedToSaveReturnsToTheRecordBefore)
     EXPECT_EQ(list.nextHighlighted(), 2);
 }
 
+// The box that finds out speaks of the screen only where the window is still there once the click has run.
 TEST_F(EditWindow, AFailedCommitIsAFailedSave)
 {
-    open();
-    type("P9");
     CommitCutter network;
-    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
-    EXPECT_EQ(window->ue_save(), -1);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
-    EXPECT_EQ(list.rowState(1), RowState::Changed);
-    click("保存");
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList({"上次的保存没有完成，修改仍在屏幕上，可以再次保存。", "保存成功"}));
-    EXPECT_EQ(stored(), "P9张三,P2李四,P3王五");
+    const struct {
+        QString next;
+        QStringList told;
+        QString stored;
+    } cases[] = {
+        {"关闭", {"上次的保存没有完成。", "数据已修改，是否需要保存"}, "P1张三,P2李四,P3王五"},
+        {"保存", {"上次的保存没有完成，修改仍在屏幕上，可以再次保存。", "保存成功"}, "P9张三,P2李四,P3王五"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.next.toStdString());
+        open();
+        type("P9");
+        network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
+        EXPECT_EQ(window->ue_save(), -1);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+        EXPECT_EQ(list.rowState(1), RowState::Changed);
+        if (test.next == "关闭")
+            dialogs.answer(Answer::No);
+        click(test.next);
+        EXPECT_EQ(dialogs.takeTexts(), test.told);
+        EXPECT_EQ(stored(), test.stored);
+        EXPECT_EQ(window && window->isOpen(), test.next == "保存");
+        if (window)
+            window->close();
+    }
 }
 
 TEST_F(EditWindow, ClosingAsksAboutTheChangedRecord)
