@@ -4,10 +4,14 @@
 #include "support/outcomes.h"
 #include "support/private_server.h"
 #include "support/shop_test.h"
+#include "support/side_program.h"
+#include "support/test_database.h"
+#include "support/virtual_display.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/file.h>
 
 namespace {
@@ -110,6 +114,48 @@ TEST_F(Backup, movesAsTheRowsOfABigTableAreWritten)
     const auto within =
         std::ranges::count_if(progress, [](double done) { return done > 0.3 && done < 0.85; });
     EXPECT_GE(within, 3) << testing::PrintToString(progress);
+}
+
+const SideProgram::Entry backingUp("backs up until it is killed", [] {
+    ConnectOptions options = testServerOptions();
+    options.database = "mysql";
+    if (!sqlca().connect(options))
+        return EXIT_FAILURE;
+    std::ignore = DatabaseBackup().run();
+    return EXIT_SUCCESS;
+});
+
+bool hasEnded(pid_t process)
+{
+    const QByteArray stat = paths::readFile(QString("/proc/%1/stat").arg(process)).value_or("");
+    return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// A program that is killed while its dump runs takes the dump with it; its next start removes the part file
+// and the dump's login file.
+TEST_F(Backup, aKilledProgramsDumpEndsWithItAndWhatItLeftGoesAtTheNextStart)
+{
+    const QString dumping = folder.path("dump.pid");
+    const FakeDump dump("echo $$ > '" + dumping.toUtf8() + "'\nexec sleep 600\n");
+    const QDir today(DatabaseBackup::folderOfToday());
+    pid_t dumpProcess = 0;
+    {
+        const VirtualDisplay display;
+        const SideProgram program("backs up until it is killed", display, folder.path());
+        ASSERT_TRUE(
+            VirtualDisplay::waitUntil([&] { return paths::readFile(dumping).value_or("").endsWith('\n'); }));
+        dumpProcess = paths::readFile(dumping)->trimmed().toInt();
+        ASSERT_GT(dumpProcess, 0);
+        ASSERT_EQ(loginFiles().size(), 1);
+        ASSERT_EQ(today.entryList({"*.sql.part"}).size(), 1);
+    }
+    const bool ended = VirtualDisplay::waitUntil([&] { return hasEnded(dumpProcess); }, 10'000);
+    EXPECT_TRUE(ended) << "the dump outlived its program";
+    if (!ended)
+        ::kill(dumpProcess, SIGKILL);
+    DatabaseBackup::removeLeftovers();
+    EXPECT_EQ(loginFiles(), QStringList());
+    EXPECT_EQ(today.entryList(QDir::Files), QStringList());
 }
 
 // What a program killed during its backup leaves goes at the next start; what a backup that is running
