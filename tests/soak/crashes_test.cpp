@@ -80,6 +80,13 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     for (int kill = 0; kill < kills; ++kill) {
         for (const auto &clerk : clerks)
             keepBusy(*clerk);
+        // Every other recovery then starts from a checkpoint later than the last one.
+        if (PrivateServer::movingCheckpoint() && kill % 2 == 1) {
+            ASSERT_TRUE(server.awaitCheckpoint([&] {
+                for (const auto &clerk : clerks)
+                    keepBusy(*clerk);
+            })) << "the server's checkpoint does not move";
+        }
         ASSERT_NO_FATAL_FAILURE(awaitRandomMoment(*clerks[kill % clerks.size()]));
         server.kill();
         server.start();
@@ -96,11 +103,15 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     EXPECT_EQ(QSet<QString>(stored).subtract(told), QSet<QString>()) << "stored, never confirmed";
     EXPECT_EQ(QSet<QString>(told).subtract(stored), QSet<QString>()) << "confirmed, not stored";
     EXPECT_FALSE(messages.filter("保存失败").isEmpty());
-    report(QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits")
-               .arg(kills)
-               .arg(confirmed.size())
-               .arg(messages.filter("保存失败").size())
-               .arg(messages.count(DbError::unansweredText().replace('\n', ' '))));
+    // Damage that no statement of the run happened to read is found only by the check.
+    EXPECT_EQ(tablesCheck(), soundTables);
+    report(
+        QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits, recoveries from %5 checkpoints")
+            .arg(kills)
+            .arg(confirmed.size())
+            .arg(messages.filter("保存失败").size())
+            .arg(messages.count(DbError::unansweredText().replace('\n', ' ')))
+            .arg(server.checkpointsRecoveredFrom()));
 }
 
 // Killed, or stopped so that it answers nothing until the time limit.

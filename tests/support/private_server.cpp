@@ -8,7 +8,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -173,13 +176,13 @@ PrivateServer::PrivateServer(Network network)
 
     child_process::keepApart(m_process);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setStandardOutputFile(m_folder.filePath("log"));
+    m_process.setStandardOutputFile(logPath(), QIODevice::Append);
     OwnServers::all().add(addressOf(options()), QDir(m_folder.filePath("data")).canonicalPath());
     start();
 }
 
-// After a failed test the end of the server's own log is worth reading: damage that the server found
-// in its tables after a kill shows there, not in our errors.
+// After a failed test the server's own log is worth reading: damage that the server found in its tables
+// after a kill shows there, not in our errors. Its data folder stays for a look at the damaged files.
 PrivateServer::~PrivateServer()
 {
     kill();
@@ -188,9 +191,11 @@ PrivateServer::~PrivateServer()
         close(m_portReservation);
     if (testing::UnitTest::GetInstance()->failed_test_count() == 0)
         return;
-    const QStringList lines = QString::fromUtf8(paths::readFile(m_folder.filePath("log")).value_or(""))
-                                  .split('\n', Qt::SkipEmptyParts);
-    std::cerr << "The end of the log of the server in " << m_folder.path().toStdString() << ":\n";
+    m_folder.setAutoRemove(false);
+    const QStringList lines =
+        QString::fromUtf8(paths::readFile(logPath()).value_or("")).split('\n', Qt::SkipEmptyParts);
+    std::cerr << "The server's data folder and its log of every start are kept in "
+              << m_folder.path().toStdString() << ". The end of the log:\n";
     for (const QString &line : lines.mid(std::max<qsizetype>(0, lines.size() - 40)))
         std::cerr << "  " << line.toStdString() << '\n';
 }
@@ -231,6 +236,10 @@ bool PrivateServer::isPaused() const
 
 void PrivateServer::start()
 {
+    ++m_starts;
+    const qint64 logStart = QFileInfo(logPath()).size();
+    if (QFile log(logPath()); log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(QString("---- the test starts the server, start %1\n").arg(m_starts).toUtf8());
     QStringList arguments = commonArguments() << "--socket=" + socketPath() << "--skip-name-resolve";
     if (likeTheProgram())
         arguments << "--innodb-flush-log-at-trx-commit=1"
@@ -256,7 +265,7 @@ void PrivateServer::start()
             throw std::runtime_error(
                 (foreignAnswered ? "another server answers at port " + std::to_string(m_port) + "; " : "") +
                 "mariadbd did not start: " +
-                paths::readFile(m_folder.filePath("log")).value_or("").toStdString());
+                paths::readFile(logPath()).value_or("").mid(logStart).toStdString());
     }
 }
 
@@ -290,6 +299,48 @@ bool PrivateServer::likeTheProgram()
     return qEnvironmentVariableIsSet("TABREL_TEST_SERVER_AS_PROGRAM");
 }
 
+bool PrivateServer::movingCheckpoint()
+{
+    return qEnvironmentVariableIsSet("TABREL_TEST_SERVER_MOVING_CHECKPOINT");
+}
+
+bool PrivateServer::awaitCheckpoint(const std::function<void()> &meanwhile)
+{
+    const auto lsn = [this](const char *which) -> std::optional<qint64> {
+        Connection server;
+        Statement *asked = server.open(options()) ? server.statement("select variable_value from "
+                                                                     "information_schema.global_status where "
+                                                                     "variable_name = ?")
+                                                  : nullptr;
+        if (!asked || !asked->execute({QString("innodb_lsn_") + which}))
+            return std::nullopt;
+        StatementCursor answer(*asked, [](bool) {});
+        return answer.next() ? std::optional(answer.value(0).toText().toLongLong()) : std::nullopt;
+    };
+    const std::optional<qint64> written = lsn("current");
+    const QDeadlineTimer deadline(patienceMs);
+    while (written && !deadline.hasExpired()) {
+        if (const std::optional<qint64> checkpoint = lsn("last_checkpoint"); !checkpoint)
+            return false;
+        else if (*checkpoint >= *written)
+            return true;
+        meanwhile();
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// Each start after a kill recovers from the last checkpoint, which the server names in its log.
+int PrivateServer::checkpointsRecoveredFrom() const
+{
+    static const QRegularExpression recovery("crash recovery from checkpoint LSN=(\\d+)");
+    QSet<QString> checkpoints;
+    const QString log = QString::fromUtf8(paths::readFile(logPath()).value_or(""));
+    for (auto found = recovery.globalMatch(log); found.hasNext();)
+        checkpoints << found.next().captured(1);
+    return int(checkpoints.size());
+}
+
 QStringList PrivateServer::commonArguments() const
 {
     // A server deletes the temporary tables that it finds at start, so it gets a folder of its own.
@@ -298,6 +349,9 @@ QStringList PrivateServer::commonArguments() const
     if (!likeTheProgram())
         arguments << "--innodb-log-file-size=8M"
                   << "--innodb-buffer-pool-size=32M";
+    arguments << qEnvironmentVariable("TABREL_TEST_SERVER_OPTIONS").split(' ', Qt::SkipEmptyParts);
+    if (movingCheckpoint())
+        arguments << "--innodb-max-dirty-pages-pct=0";
     if (geteuid() == 0)
         arguments << "--user=root";
     return arguments;

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A MariaDB server of the test's own, for losing it and getting it back. It runs from the start and takes
 // a few seconds to set up; a failure to start throws. `TestDatabase shop(server.options())` gives a database.
 // Every connection of the test process to its address, the first and each one opened again after a loss,
@@ -35,13 +37,28 @@ public:
     // quicker settings of the tests; it still listens where the test wants it. For telling whether what a
     // test meets after a crash also comes to a user's server.
     static bool likeTheProgram();
+    // TABREL_TEST_SERVER_OPTIONS adds options of the server's own, separated by blanks, to those above, such
+    // as --innodb-flush-method=fsync, for comparing settings under the crash suites.
+
+    // With TABREL_TEST_SERVER_MOVING_CHECKPOINT set, the server flushes its changed pages as soon as it can,
+    // and awaitCheckpoint() returns once its checkpoint has come up to all that it had written when called,
+    // or false after two minutes. Otherwise a server of the program's settings recovers from the checkpoint
+    // of its installation at every start of a test, as a shop's server, which has its idle moments, does not.
+    static bool movingCheckpoint();
+    bool awaitCheckpoint(const std::function<void()> &meanwhile);
+
+    // How many checkpoints the recoveries since the first start began from, by the server's log. The log
+    // holds every start; after a failed test it is kept, with the data folder, and its end is shown.
+    int checkpointsRecoveredFrom() const;
 
 private:
     QStringList commonArguments() const;
     void reservePort();
+    QString logPath() const { return m_folder.filePath("log"); }
 
     QTemporaryDir m_folder;
     int m_port = 0;
     int m_portReservation = -1;
     QProcess m_process;
+    int m_starts = 0;
 };

@@ -146,7 +146,9 @@ QString SharedShopTest::tablesCheck()
 {
     // One at a time: a table that the server finds damaged at its start may fail the whole statement.
     QStringList damage, unchecked;
-    for (const QString table : {"vrn_main_tbl", "sh_detail_tbl", "contacts_tbl", "cp_tbl", "max_tbl"}) {
+    // commit_token's keys decide whether a commit whose answer was lost went through.
+    for (const QString table :
+         {"vrn_main_tbl", "sh_detail_tbl", "contacts_tbl", "cp_tbl", "max_tbl", "commit_token"}) {
         const auto checked = root.db().selectAll("check table " + table + " extended");
         if (!checked)
             unchecked << table + ": " + root.db().error().text;
@@ -156,7 +158,7 @@ QString SharedShopTest::tablesCheck()
         }
     }
     if (damage.isEmpty() && unchecked.isEmpty())
-        return "The server finds its tables sound, so the rows above are as the program wrote them.";
+        return soundTables;
     return QString("The server's tables are %1, so the rows above may not be what the program wrote:\n  ")
                .arg(damage.isEmpty() ? "not all checked" : "damaged") +
            (damage + unchecked).join("\n  ");

@@ -31,6 +31,8 @@ protected:
     QSet<QString> expectWholeNotes();
     // Whether the server's own check finds the notes' tables sound, in words; run when the rows are wrong.
     QString tablesCheck();
+    static constexpr auto soundTables =
+        "The server finds its tables sound, so the rows above are as the program wrote them.";
 
     PrivateServer &server;
     TestConnection root;

@@ -10,13 +10,27 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <csignal>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr auto defaultRoot = "backup";
+// The dump's login lies in a folder that only the program's user can enter, never in the system's
+// temporary folder or the backup folder, which may be shared.
+constexpr auto loginFolder = "private";
+constexpr auto loginFiles = "backup-login-*.cnf";
+constexpr auto partFiles = "*.sql.part";
+// An empty table still takes a page.
+constexpr qint64 smallestTable = 16384;
 constexpr double folderReady = 0.2;
 constexpr double dumpShare = 0.75;
 // How the dump program reports ENOSPC.
@@ -45,13 +59,81 @@ QByteArray optionFile(const ConnectOptions &login)
     return text;
 }
 
-std::optional<int> tableCount()
+// What the dump has to write, guessed from the size of each table's rows in the server, so that the bar
+// moves through a big table as its rows are written.
+class DumpProgress
 {
-    const auto row =
-        sqlca().selectRow("select count(*) from information_schema.tables where table_schema = database()");
-    if (!row.ok())
-        return std::nullopt;
-    return int(row[0].toInteger());
+public:
+    bool read()
+    {
+        const auto rows = sqlca().selectAll("select table_name, data_length from information_schema.tables "
+                                            "where table_schema = database()");
+        if (!rows)
+            return false;
+        for (const ValueList &row : *rows) {
+            const qint64 size = std::max(smallestTable, row.value(1).toInteger());
+            m_sizes.insert(row.value(0).toText(), size);
+            m_total += size;
+        }
+        return true;
+    }
+
+    // From the dump's own words, which name each table as it begins.
+    void told(const QByteArray &words, qint64 written)
+    {
+        static const QRegularExpression begins("^-- Retrieving table structure for table (.*)\\.\\.\\.$",
+                                               QRegularExpression::MultilineOption);
+        for (auto found = begins.globalMatch(QString::fromUtf8(words)); found.hasNext();) {
+            m_done += m_current;
+            m_current = m_sizes.value(found.next().captured(1), smallestTable);
+            m_currentStart = written;
+        }
+        m_written = written;
+    }
+
+    double share() const
+    {
+        const qint64 current = std::clamp(m_written - m_currentStart, qint64(0), m_current);
+        return std::min(1.0, double(m_done + current) / double(std::max(qint64(1), m_total)));
+    }
+
+private:
+    QHash<QString, qint64> m_sizes;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    qint64 m_current = 0;
+    qint64 m_currentStart = 0;
+    qint64 m_written = 0;
+};
+
+// Held for as long as the backup runs, so that another program's start leaves the file alone.
+bool hold(QFile &file)
+{
+    return flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// A program killed during its backup leaves these; the dump has died with it.
+void removeUnheld(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite) && hold(file))
+        QFile::remove(path);
+}
+
+QString backupRoot()
+{
+    QString root = ini::read("config.ini", "boot", "bakpath", defaultRoot).trimmed();
+    if (root.isEmpty())
+        root = defaultRoot;
+    return QDir::cleanPath(QDir(paths::programFolder()).absoluteFilePath(root.replace('\\', '/')));
+}
+
+// In the child: a dump that outlived the program would hold its login file and its part file.
+void endWithTheProgram(pid_t program)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != program)
+        _exit(1);
 }
 
 QString dumpProgram()
@@ -67,11 +149,20 @@ QString dumpProgram()
 
 QString DatabaseBackup::folderOfToday()
 {
-    QString root = ini::read("config.ini", "boot", "bakpath", defaultRoot).trimmed();
-    if (root.isEmpty())
-        root = defaultRoot;
-    const QString folder = QDir(paths::programFolder()).absoluteFilePath(root.replace('\\', '/'));
-    return QDir::cleanPath(folder) + '/' + wallclock::now().date().toString("yyyy-MM-dd") + '/';
+    return backupRoot() + '/' + wallclock::now().date().toString("yyyy-MM-dd") + '/';
+}
+
+void DatabaseBackup::removeLeftovers()
+{
+    const QDir logins(QDir(paths::programFolder()).filePath(loginFolder));
+    for (const QString &name : logins.entryList({loginFiles}, QDir::Files | QDir::Hidden))
+        removeUnheld(logins.filePath(name));
+    const QDir root(backupRoot());
+    for (const QString &day : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir folder(root.filePath(day));
+        for (const QString &name : folder.entryList({partFiles}, QDir::Files | QDir::Hidden))
+            removeUnheld(folder.filePath(name));
+    }
 }
 
 std::optional<QString> DatabaseBackup::fail(const QString &reason)
@@ -97,22 +188,28 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
     const QString program = dumpProgram();
     if (program.isEmpty())
         return fail("找不到数据库的备份程序 mariadb-dump");
-    QTemporaryFile options(QDir::temp().filePath("tabrel-backup-XXXXXX.cnf"));
-    if (!options.open() || options.write(optionFile(*login)) < 0 || !options.flush())
+    const QString logins = QDir(paths::programFolder()).filePath(loginFolder);
+    if (!QDir().mkpath(logins) ||
+        !QFile::setPermissions(logins, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return fail("无法准备备份：无法建立文件夹 " + logins);
+    QTemporaryFile options(QDir(logins).filePath(QString(loginFiles).replace('*', "XXXXXX")));
+    if (!options.open() || !hold(options) || options.write(optionFile(*login)) < 0 || !options.flush())
         return fail("无法准备备份：" + options.errorString());
 
     // The dump would only wait for a server that has just failed to answer once more.
-    const std::optional<int> tables = tableCount();
-    if (!tables)
+    DumpProgress progress;
+    if (!progress.read())
         return fail("备份没有完成：" + sqlca().error().text);
     const QString target = folder + login->database + '-' + wallclock::now().time().toString("HHmmss") +
                            (kind.isEmpty() ? QString() : '-' + kind) + ".sql";
     const QString partial = target + ".part";
     // It holds the enciphered passwords.
-    if (QFile made(partial);
-        !made.open(QIODevice::WriteOnly) || !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+    QFile made(partial);
+    if (!made.open(QIODevice::WriteOnly) || !hold(made) ||
+        !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return fail("无法写入备份文件 " + partial);
     QProcess dump;
+    dump.setChildProcessModifier([program = getpid()] { endWithTheProgram(program); });
     dump.setWorkingDirectory(paths::programFolder());
     dump.setProcessChannelMode(QProcess::SeparateChannels);
     dump.start(program, {"--defaults-file=" + options.fileName(), "--single-transaction", "--routines",
@@ -125,14 +222,14 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
     const int silenceMs = Connection::silenceLimit(*login) * 1000;
     QDeadlineTimer quiet(silenceMs);
     qint64 written = 0;
-    int done = 0;
     QByteArray messages;
     while (dump.state() != QProcess::NotRunning) {
-        dump.waitForReadyRead(100);
+        dump.waitForReadyRead(50);
         const QByteArray more = dump.readAllStandardError();
-        done += int(more.count("Retrieving table structure for table"));
         messages += more;
-        if (const qint64 size = QFileInfo(partial).size(); !more.isEmpty() || size != written) {
+        const qint64 size = QFileInfo(partial).size();
+        progress.told(more, size);
+        if (!more.isEmpty() || size != written) {
             written = size;
             quiet.setRemainingTime(silenceMs);
         } else if (quiet.hasExpired()) {
@@ -141,8 +238,7 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
             QFile::remove(partial);
             return fail(QString("备份没有完成：") + DbError::lostServerText);
         }
-        onProgress("备份数据到" + folder,
-                   folderReady + dumpShare * std::min(1.0, double(done) / std::max(1, *tables)));
+        onProgress("备份数据到" + folder, folderReady + dumpShare * progress.share());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     messages += dump.readAllStandardError();

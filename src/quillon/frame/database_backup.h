@@ -7,12 +7,16 @@
 
 // Writes the connected account set's database, with the database's own dump program, into the folder of
 // the day under config.ini [boot] bakpath. The password goes to the program in an option file that only
-// the user can read and that is removed afterwards, never on its command line.
+// the user can read, in a folder of the program's own, and that is removed afterwards, never on its
+// command line. The dump ends with the program.
 class DatabaseBackup
 {
 public:
     // bakpath, the date as yyyy-mm-dd, and a slash; a relative bakpath lies in the program folder.
     static QString folderOfToday();
+    // What a program killed during its backup left: the part file and the dump's login file. Those of a
+    // backup that another program is running stay.
+    static void removeLeftovers();
 
     // Told what is being done and how far it has got, from 0 to 1.
     std::function<void(const QString &, double)> onProgress = [](const QString &, double) {};

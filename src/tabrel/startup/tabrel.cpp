@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
+#include "quillon/frame/database_backup.h"
 #include "quillon/util/string_functions.h"
 #include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
@@ -188,6 +189,7 @@ bool tabrel::open(const QString &mainWindow)
     private_server::restartWhenDead();
     damage_check::checkAfterRestarts();
     loadSettings();
+    DatabaseBackup::removeLeftovers();
     if (!damaged_server::startsOrIsMended())
         return false;
     // The first window gives the account, which may be any text; only a good sign-in sets gs_account.

@@ -97,6 +97,9 @@ UpgradeResult f_autoupdate()
     if (!resumed || backupGone) {
         WindowFunctions::pub_f_process("备份账套", Decimal());
         DatabaseBackup backup;
+        backup.onProgress = [](const QString &, double done) {
+            WindowFunctions::pub_f_process("备份账套", Decimal::fromUnits(qRound(done * 100), 2));
+        };
         const std::optional<QString> file = backup.run(resumed ? halfwayKind : QString());
         if (!file) {
             const QString why = resumed ? goneText(run.backup()) + "；继续升级前的备份没有写成："

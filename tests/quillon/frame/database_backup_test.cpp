@@ -1,12 +1,18 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "quillon/frame/database_backup.h"
+#include "support/outcomes.h"
 #include "support/private_server.h"
 #include "support/shop_test.h"
+#include "support/side_program.h"
+#include "support/test_database.h"
+#include "support/virtual_display.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/file.h>
 
 namespace {
 
@@ -27,14 +33,31 @@ TEST_F(Backup, liesInTheFolderOfTheDayUnderTheConfiguredPath)
     wallclock::freeze({});
 }
 
+// A dump program of the test's own, in place of the real one, for as long as it lives.
+class FakeDump
+{
+public:
+    explicit FakeDump(const QByteArray &script) : m_path(qgetenv("PATH"))
+    {
+        const QString fake = m_programs.filePath("mariadb-dump");
+        EXPECT_TRUE(paths::writeFile(fake, "#!/bin/sh\n" + script));
+        EXPECT_TRUE(QFile::setPermissions(fake, QFile::ReadOwner | QFile::ExeOwner));
+        qputenv("PATH", QFile::encodeName(m_programs.path()) + ':' + m_path);
+    }
+    ~FakeDump() { qputenv("PATH", m_path); }
+
+private:
+    QTemporaryDir m_programs;
+    QByteArray m_path;
+};
+
+QStringList loginFiles()
+{
+    return QDir(paths::programFolder() + "/private").entryList(QDir::Files | QDir::Hidden);
+}
+
 TEST_F(Backup, reportsItsProgressAndLeavesNoPasswordBehind)
 {
-    // A temporary folder of this test's own, as other tests' backups may run meanwhile.
-    const QTemporaryDir temporary;
-    const QByteArray systemTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temporary.path().toLocal8Bit());
-    const auto restore = qScopeGuard(
-        [&] { systemTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", systemTemporary); });
     QList<double> progress;
     DatabaseBackup backup;
     backup.onProgress = [&](const QString &text, double done) {
@@ -49,9 +72,113 @@ TEST_F(Backup, reportsItsProgressAndLeavesNoPasswordBehind)
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_GT(progress[progress.size() - 2], 0.9);
     EXPECT_EQ(progress.last(), 1);
-    EXPECT_EQ(QDir::temp().path(), QDir(temporary.path()).path());
-    EXPECT_TRUE(QDir::temp().entryList({"tabrel-backup-*"}).isEmpty());
+    EXPECT_EQ(loginFiles(), QStringList());
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList({"*.part"}).isEmpty());
+}
+
+// The dump says where its login lies and who may read it, and fails.
+TEST_F(Backup, theDumpsLoginIsItsUsersAloneInAFolderOfTheProgram)
+{
+    const FakeDump dump("f=${1#--defaults-file=}\n"
+                        "echo \"$(stat -c %a \"$f\") $(stat -c %a \"${f%/*}\") ${f%/*}\" >&2\n"
+                        "exit 2\n");
+    DatabaseBackup backup;
+    EXPECT_FALSE(backup.run());
+    EXPECT_EQ(backup.errorText(), "备份没有完成：600 700 " + paths::programFolder() + "/private");
+    EXPECT_EQ(loginFiles(), QStringList());
+}
+
+// The bar moves through a big table as its rows are written, not only from one table to the next.
+TEST_F(Backup, movesAsTheRowsOfABigTableAreWritten)
+{
+    PrivateServer server;
+    Transaction root;
+    ASSERT_TRUE(
+        root.connect(server.options()) && root.executeImmediate("create database big") &&
+        root.executeImmediate("create table big.t (a int primary key, b text)") &&
+        root.executeImmediate("insert into big.t select seq, repeat(md5(seq), 40) from big.seq_1_to_40000") &&
+        root.executeImmediate("analyze table big.t") && isStored(root.commit()))
+        << root.error().text.toStdString();
+    ConnectOptions options = server.options();
+    options.database = "big";
+    ASSERT_TRUE(sqlca().connect(options));
+    QList<double> progress;
+    DatabaseBackup backup;
+    backup.onProgress = [&](const QString &, double done) {
+        if (progress.isEmpty() || progress.last() != done)
+            progress << done;
+    };
+    ASSERT_TRUE(backup.run()) << backup.errorText().toStdString();
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
+    EXPECT_EQ(progress.last(), 1);
+    const auto within =
+        std::ranges::count_if(progress, [](double done) { return done > 0.3 && done < 0.85; });
+    EXPECT_GE(within, 3) << testing::PrintToString(progress);
+}
+
+const SideProgram::Entry backingUp("backs up until it is killed", [] {
+    ConnectOptions options = testServerOptions();
+    options.database = "mysql";
+    if (!sqlca().connect(options))
+        return EXIT_FAILURE;
+    std::ignore = DatabaseBackup().run();
+    return EXIT_SUCCESS;
+});
+
+bool hasEnded(pid_t process)
+{
+    const QByteArray stat = paths::readFile(QString("/proc/%1/stat").arg(process)).value_or("");
+    return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// A program that is killed while its dump runs takes the dump with it; its next start removes the part file
+// and the dump's login file.
+TEST_F(Backup, aKilledProgramsDumpEndsWithItAndWhatItLeftGoesAtTheNextStart)
+{
+    const QString dumping = folder.path("dump.pid");
+    const FakeDump dump("echo $$ > '" + dumping.toUtf8() + "'\nexec sleep 600\n");
+    const QDir today(DatabaseBackup::folderOfToday());
+    pid_t dumpProcess = 0;
+    {
+        const VirtualDisplay display;
+        const SideProgram program("backs up until it is killed", display, folder.path());
+        ASSERT_TRUE(
+            VirtualDisplay::waitUntil([&] { return paths::readFile(dumping).value_or("").endsWith('\n'); }));
+        dumpProcess = paths::readFile(dumping)->trimmed().toInt();
+        ASSERT_GT(dumpProcess, 0);
+        ASSERT_EQ(loginFiles().size(), 1);
+        ASSERT_EQ(today.entryList({"*.sql.part"}).size(), 1);
+    }
+    const bool ended = VirtualDisplay::waitUntil([&] { return hasEnded(dumpProcess); }, 10'000);
+    EXPECT_TRUE(ended) << "the dump outlived its program";
+    if (!ended)
+        ::kill(dumpProcess, SIGKILL);
+    DatabaseBackup::removeLeftovers();
+    EXPECT_EQ(loginFiles(), QStringList());
+    EXPECT_EQ(today.entryList(QDir::Files), QStringList());
+}
+
+// What a program killed during its backup leaves goes at the next start; what a backup that is running
+// holds stays, and so do finished backups.
+TEST_F(Backup, theNextStartRemovesWhatAKilledBackupLeft)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.path("private")) && QDir().mkpath(folder.path("backup/2026-03-04")));
+    const QStringList left = {"private/backup-login-a1b2c3.cnf", "backup/2026-03-04/xnvrn_1-120000.sql.part"};
+    const QStringList kept = {"private/backup-login-d4e5f6.cnf", "backup/2026-03-04/xnvrn_1-130000.sql.part",
+                              "backup/2026-03-04/xnvrn_1-110000.sql"};
+    for (const QString &name : left + kept)
+        ASSERT_TRUE(paths::writeFile(folder.path(name), "[client]\n"));
+    std::vector<std::unique_ptr<QFile>> running;
+    for (const QString &name : kept.mid(0, 2)) {
+        running.push_back(std::make_unique<QFile>(folder.path(name)));
+        ASSERT_TRUE(running.back()->open(QIODevice::ReadWrite));
+        ASSERT_EQ(flock(running.back()->handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    DatabaseBackup::removeLeftovers();
+    for (const QString &name : left)
+        EXPECT_FALSE(QFile::exists(folder.path(name))) << qPrintable(name);
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFile::exists(folder.path(name))) << qPrintable(name);
 }
 
 // A server that stops answering must not hold the exit for good.
@@ -77,17 +204,9 @@ TEST_F(Backup, failsWithinTheTimeLimitWhenTheServerStopsAnswering)
 // The dump program of a machine whose backup disk is full.
 TEST_F(Backup, aFullDiskIsToldInChineseWithTheFolderAndTheToolsOwnWords)
 {
-    const QTemporaryDir programs;
-    const QString fake = programs.filePath("mariadb-dump");
-    ASSERT_TRUE(
-        paths::writeFile(fake, "#!/bin/sh\necho 'mariadb-dump: Got errno 28 on write' >&2\nexit 2\n"));
-    ASSERT_TRUE(QFile::setPermissions(fake, QFile::ReadOwner | QFile::ExeOwner));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(programs.path()) + ':' + path);
+    const FakeDump dump("echo 'mariadb-dump: Got errno 28 on write' >&2\nexit 2\n");
     DatabaseBackup backup;
-    const std::optional<QString> file = backup.run();
-    qputenv("PATH", path);
-    EXPECT_FALSE(file);
+    EXPECT_FALSE(backup.run());
     EXPECT_EQ(backup.errorText(), "备份没有完成：备份文件夹 " + DatabaseBackup::folderOfToday() +
                                       " 所在的磁盘已满。\nmariadb-dump: Got errno 28 on write");
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
