@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/db/server_action.h"
+#include "quillon/frame/client_login.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,20 +15,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#include <csignal>
-#include <sys/file.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr auto defaultRoot = "backup";
-// The dump's login lies in a folder that only the program's user can enter, never in the system's
-// temporary folder or the backup folder, which may be shared.
-constexpr auto loginFolder = "private";
-constexpr auto loginFiles = "backup-login-*.cnf";
 constexpr auto partFiles = "*.sql.part";
 // An empty table still takes a page.
 constexpr qint64 smallestTable = 16384;
@@ -35,29 +26,6 @@ constexpr double folderReady = 0.2;
 constexpr double dumpShare = 0.75;
 // How the dump program reports ENOSPC.
 constexpr auto diskFull = "errno 28";
-
-// A value of an option file, where a backslash and a quote are escaped.
-QByteArray quoted(const QString &value)
-{
-    QByteArray bytes = value.toUtf8();
-    bytes.replace('\\', "\\\\").replace('"', "\\\"");
-    return '"' + bytes + '"';
-}
-
-QByteArray optionFile(const ConnectOptions &login)
-{
-    QByteArray text = "[client]\n";
-    text += "user=" + quoted(login.user) + '\n';
-    text += "password=" + quoted(login.password) + '\n';
-    if (login.host.startsWith('/')) {
-        text += "socket=" + quoted(login.host) + '\n';
-    } else {
-        text += "host=" + quoted(login.host) + '\n';
-        if (login.port > 0)
-            text += "port=" + QByteArray::number(login.port) + '\n';
-    }
-    return text;
-}
 
 // What the dump has to write, guessed from the size of each table's rows in the server, so that the bar
 // moves through a big table as its rows are written.
@@ -106,34 +74,12 @@ private:
     qint64 m_written = 0;
 };
 
-// Held for as long as the backup runs, so that another program's start leaves the file alone.
-bool hold(QFile &file)
-{
-    return flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
-}
-
-// A program killed during its backup leaves these; the dump has died with it.
-void removeUnheld(const QString &path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite) && hold(file))
-        QFile::remove(path);
-}
-
 QString backupRoot()
 {
     QString root = ini::read("config.ini", "boot", "bakpath", defaultRoot).trimmed();
     if (root.isEmpty())
         root = defaultRoot;
     return QDir::cleanPath(QDir(paths::programFolder()).absoluteFilePath(root.replace('\\', '/')));
-}
-
-// In the child: a dump that outlived the program would hold its login file and its part file.
-void endWithTheProgram(pid_t program)
-{
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != program)
-        _exit(1);
 }
 
 QString dumpProgram()
@@ -154,14 +100,12 @@ QString DatabaseBackup::folderOfToday()
 
 void DatabaseBackup::removeLeftovers()
 {
-    const QDir logins(QDir(paths::programFolder()).filePath(loginFolder));
-    for (const QString &name : logins.entryList({loginFiles}, QDir::Files | QDir::Hidden))
-        removeUnheld(logins.filePath(name));
+    ClientLogin::removeLeftovers();
     const QDir root(backupRoot());
     for (const QString &day : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir folder(root.filePath(day));
         for (const QString &name : folder.entryList({partFiles}, QDir::Files | QDir::Hidden))
-            removeUnheld(folder.filePath(name));
+            ClientLogin::removeUnheld(folder.filePath(name));
     }
 }
 
@@ -188,13 +132,9 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
     const QString program = dumpProgram();
     if (program.isEmpty())
         return fail("找不到数据库的备份程序 mariadb-dump");
-    const QString logins = QDir(paths::programFolder()).filePath(loginFolder);
-    if (!QDir().mkpath(logins) ||
-        !QFile::setPermissions(logins, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return fail("无法准备备份：无法建立文件夹 " + logins);
-    QTemporaryFile options(QDir(logins).filePath(QString(loginFiles).replace('*', "XXXXXX")));
-    if (!options.open() || !hold(options) || options.write(optionFile(*login)) < 0 || !options.flush())
-        return fail("无法准备备份：" + options.errorString());
+    const ClientLogin options(*login);
+    if (!options.isReady())
+        return fail("无法准备备份：" + options.errorText());
 
     // The dump would only wait for a server that has just failed to answer once more.
     DumpProgress progress;
@@ -205,15 +145,15 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
     const QString partial = target + ".part";
     // It holds the enciphered passwords.
     QFile made(partial);
-    if (!made.open(QIODevice::WriteOnly) || !hold(made) ||
+    if (!made.open(QIODevice::WriteOnly) || !ClientLogin::hold(made) ||
         !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return fail("无法写入备份文件 " + partial);
     QProcess dump;
-    dump.setChildProcessModifier([program = getpid()] { endWithTheProgram(program); });
+    ClientLogin::endsWithTheProgram(dump);
     dump.setWorkingDirectory(paths::programFolder());
     dump.setProcessChannelMode(QProcess::SeparateChannels);
-    dump.start(program, {"--defaults-file=" + options.fileName(), "--single-transaction", "--routines",
-                         "--triggers", "--verbose", "--result-file=" + partial, login->database});
+    dump.start(program, {options.argument(), "--single-transaction", "--routines", "--triggers", "--verbose",
+                         "--result-file=" + partial, login->database});
     if (!dump.waitForStarted())
         return fail("无法启动备份程序：" + dump.errorString());
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
+#include "quillon/frame/client_login.h"
 #include "quillon/util/window_functions.h"
 
 #include <QCoreApplication>
@@ -9,29 +10,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace backup_restore {
 namespace {
 
 constexpr qint64 chunk = 256 * 1024;
-
-QByteArray quoted(const QString &value)
-{
-    QByteArray bytes = value.toUtf8();
-    bytes.replace('\\', "\\\\").replace('"', "\\\"");
-    return '"' + bytes + '"';
-}
-
-// The password reaches the client in a file that only the user can read, never on its command line.
-QByteArray clientOptions(const ConnectOptions &login)
-{
-    QByteArray text = "[client]\nuser=" + quoted(login.user) + "\npassword=" + quoted(login.password) + '\n';
-    if (login.host.startsWith('/'))
-        return text + "socket=" + quoted(login.host) + '\n';
-    text += "host=" + quoted(login.host) + '\n';
-    return login.port > 0 ? text + "port=" + QByteArray::number(login.port) + '\n' : text;
-}
 
 QString clientProgram()
 {
@@ -53,14 +36,15 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
     QFile file(backup.path);
     if (!file.open(QIODevice::ReadOnly))
         return "无法读取备份文件 " + backup.path + "：" + file.errorString();
-    QTemporaryFile options(QDir::temp().filePath("tabrel-restore-XXXXXX.cnf"));
-    if (!options.open() || options.write(clientOptions(login)) < 0 || !options.flush())
-        return "无法准备恢复：" + options.errorString();
+    const ClientLogin options(login);
+    if (!options.isReady())
+        return "无法准备恢复：" + options.errorText();
 
-    QStringList arguments{"--defaults-file=" + options.fileName(), "--default-character-set=utf8mb4"};
+    QStringList arguments{options.argument(), "--default-character-set=utf8mb4"};
     if (backup.whole && !database.isEmpty())
         arguments << "--one-database";
     QProcess client;
+    ClientLogin::endsWithTheProgram(client);
     client.setWorkingDirectory(paths::programFolder());
     client.setProcessChannelMode(QProcess::MergedChannels);
     if (!database.isEmpty())

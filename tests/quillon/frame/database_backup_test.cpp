@@ -163,8 +163,8 @@ TEST_F(Backup, aKilledProgramsDumpEndsWithItAndWhatItLeftGoesAtTheNextStart)
 TEST_F(Backup, theNextStartRemovesWhatAKilledBackupLeft)
 {
     ASSERT_TRUE(QDir().mkpath(folder.path("private")) && QDir().mkpath(folder.path("backup/2026-03-04")));
-    const QStringList left = {"private/backup-login-a1b2c3.cnf", "backup/2026-03-04/xnvrn_1-120000.sql.part"};
-    const QStringList kept = {"private/backup-login-d4e5f6.cnf", "backup/2026-03-04/xnvrn_1-130000.sql.part",
+    const QStringList left = {"private/login-a1b2c3.cnf", "backup/2026-03-04/xnvrn_1-120000.sql.part"};
+    const QStringList kept = {"private/login-d4e5f6.cnf", "backup/2026-03-04/xnvrn_1-130000.sql.part",
                               "backup/2026-03-04/xnvrn_1-110000.sql"};
     for (const QString &name : left + kept)
         ASSERT_TRUE(paths::writeFile(folder.path(name), "[client]\n"));

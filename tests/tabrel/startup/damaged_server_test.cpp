@@ -103,6 +103,9 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
     TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
     EXPECT_EQ(root.value("select count(*) from mysql.user where user = 'dba'").toInt(), 1);
+    // The client's login lay in the program's own folder, and went with the restore.
+    EXPECT_TRUE(QDir(path("private")).exists());
+    EXPECT_EQ(QDir(path("private")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace
