@@ -93,7 +93,12 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     }
     QStringList confirmed, messages;
     for (const auto &clerk : clerks) {
-        ASSERT_TRUE(clerk->finish()) << qPrintable(tablesCheck()); // a damaged table refuses every save
+        // A damaged table refuses every save; a clerk that stands still says where it stopped.
+        ASSERT_TRUE(clerk->finish())
+            << qPrintable(tablesCheck()) << "\nthe clerk has " << clerk->unfinished()
+            << " orders left, shows \"" << qPrintable(clerk->screen) << "\" and was told last: "
+            << qPrintable(
+                   clerk->messages.mid(std::max<qsizetype>(0, clerk->messages.size() - 5)).join(" | "));
         confirmed << clerk->confirmed;
         messages << clerk->messages;
     }
