@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/file.h>
@@ -64,6 +65,15 @@ ClientLogin::ClientLogin(const ConnectOptions &login)
 QString ClientLogin::argument() const
 {
     return "--defaults-file=" + m_file.fileName();
+}
+
+QString ClientLogin::findProgram(std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        if (const QString found = QStandardPaths::findExecutable(name); !found.isEmpty())
+            return found;
+    }
+    return {};
 }
 
 void ClientLogin::endsWithTheProgram(QProcess &client)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <initializer_list>
+
 class QFile;
 class QProcess;
 struct ConnectOptions;
@@ -23,6 +25,8 @@ public:
     // The client's first argument.
     QString argument() const;
 
+    // The first of the programs of those names that is installed, or nothing.
+    static QString findProgram(std::initializer_list<const char *> names);
     // Starts the client so that it ends with the program, however the program ends.
     static void endsWithTheProgram(QProcess &client);
     // Held for as long as the work runs, so that another program's start leaves the file alone.

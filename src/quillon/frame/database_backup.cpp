@@ -14,7 +14,6 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
@@ -82,15 +81,6 @@ QString backupRoot()
     return QDir::cleanPath(QDir(paths::programFolder()).absoluteFilePath(root.replace('\\', '/')));
 }
 
-QString dumpProgram()
-{
-    for (const char *name : {"mariadb-dump", "mysqldump"}) {
-        if (const QString found = QStandardPaths::findExecutable(name); !found.isEmpty())
-            return found;
-    }
-    return {};
-}
-
 } // namespace
 
 QString DatabaseBackup::folderOfToday()
@@ -129,7 +119,7 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
         return fail("无法写入备份文件夹 " + folder);
     onProgress("备份数据到" + folder, folderReady);
 
-    const QString program = dumpProgram();
+    const QString program = ClientLogin::findProgram({"mariadb-dump", "mysqldump"});
     if (program.isEmpty())
         return fail("找不到数据库的备份程序 mariadb-dump");
     const ClientLogin options(*login);

@@ -9,28 +9,18 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace backup_restore {
 namespace {
 
 constexpr qint64 chunk = 256 * 1024;
 
-QString clientProgram()
-{
-    for (const char *name : {"mariadb", "mysql"}) {
-        if (const QString found = QStandardPaths::findExecutable(name); !found.isEmpty())
-            return found;
-    }
-    return {};
-}
-
 } // namespace
 
 std::optional<QString> restore(const backup_files::Backup &backup, const ConnectOptions &login,
                                const QString &database)
 {
-    const QString program = clientProgram();
+    const QString program = ClientLogin::findProgram({"mariadb", "mysql"});
     if (program.isEmpty())
         return QString("找不到数据库的客户程序 mariadb");
     QFile file(backup.path);
