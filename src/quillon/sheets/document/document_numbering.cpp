@@ -7,8 +7,13 @@
 
 std::optional<QString> DocumentNumbering::Codes::draw() const
 {
-    const QString category = f_str_isnull(is_default_lb) ? QString("000") : is_default_lb;
-    return numbering::drawItemCode(is_tbl, is_lb_tbl, category);
+    if (!series) {
+        const QString category = f_str_isnull(is_default_lb) ? QString("000") : is_default_lb;
+        series = numbering::itemSeries(is_tbl, is_lb_tbl, category);
+        if (!series)
+            return std::nullopt;
+    }
+    return numbering::drawCode(is_tbl, series->prefix, series->length);
 }
 
 // A code that was typed or imported may have been taken outside the series.
@@ -20,6 +25,12 @@ std::optional<QString> DocumentNumbering::Codes::drawUnused() const
         if (unused != 0)
             return unused == 1 ? code : std::nullopt;
     }
+}
+
+void DocumentNumbering::forgetRules() const
+{
+    for (const Codes *codes : {&customers, &vendors, &products})
+        codes->series.reset();
 }
 
 DocumentNumbering::Loaded DocumentNumbering::load()

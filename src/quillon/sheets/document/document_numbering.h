@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quillon/sheets/numbering/numbering.h"
 #include "quillon/sheets/numbering/numbering_rule.h"
 
 class DataView;
@@ -9,7 +10,8 @@ class DataView;
 class DocumentNumbering
 {
 public:
-    // How the codes of one kind of master data are drawn. Their rule is read as each is drawn, at the save.
+    // How the codes of one kind of master data are drawn: their rule is read at the first draw after
+    // forgetRules().
     struct Codes {
         QString is_tbl;
         QString is_lb_tbl;     // its categories
@@ -18,10 +20,15 @@ public:
 
         std::optional<QString> draw() const;
         std::optional<QString> drawUnused() const; // passes over codes that the table holds already
+        mutable std::optional<numbering::ItemSeries> series = {}; // as read at the first draw
     };
 
     QString is_max_tbl; // the document table, which names the rule and the series
     Codes customers, vendors, products;
+
+    // The next code drawn reads its rule again. A save calls it as it begins and ends, so that its codes
+    // follow the rules as they stand at the save, each rule read once.
+    void forgetRules() const;
 
     enum class Loaded { Ok, NoRule, Failed };
     // Reads the rule of the documents' numbers. After a failed read, sqlca().error() says why.
