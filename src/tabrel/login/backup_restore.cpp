@@ -49,7 +49,7 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
     const qint64 size = std::max<qint64>(1, file.size());
     bool stalled = false;
     while (!file.atEnd() && client.state() == QProcess::Running) {
-        WindowFunctions::pub_f_process("正在从 " + backup.path + " 恢复 " +
+        WindowFunctions::pub_f_process("从 " + backup.path + " 恢复 " +
                                            (database.isEmpty() ? QString("全部数据") : database),
                                        Decimal::fromUnits(file.pos() * 100 / size, 2));
         client.write(file.read(chunk));

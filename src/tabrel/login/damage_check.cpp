@@ -118,7 +118,7 @@ Outcome check(Transaction &db, const QStringList &schemas)
     for (qsizetype done = 0; done < tables.size(); ++done) {
         const auto &[schema, table] = tables[done];
         WindowFunctions::pub_f_process(
-            "正在检查表 " + schema + '.' + table,
+            "检查表 " + schema + '.' + table,
             Decimal::fromUnits(done * 100 / std::max<qsizetype>(1, tables.size()), 2));
         const auto said = db.selectAll("check table " + qualified(schema, table) + " extended");
         if (!said && db.error().isServerTrouble()) {
@@ -162,7 +162,7 @@ bool rebuild(Transaction &db, const QList<DamagedTable> &damaged)
     WindowFunctions::pub_f_process_init("重建表");
     for (qsizetype done = 0; done < damaged.size(); ++done) {
         const DamagedTable &table = damaged[done];
-        WindowFunctions::pub_f_process("正在重建表 " + table.schema + '.' + table.table,
+        WindowFunctions::pub_f_process("重建表 " + table.schema + '.' + table.table,
                                        Decimal::fromUnits(done * 100 / damaged.size(), 2));
         if (!db.executeImmediate("alter table " + qualified(table.schema, table.table) + " force")) {
             WindowFunctions::pub_f_process_stop();
