@@ -266,7 +266,7 @@ TEST_F(DamageAfterACrash, aSetDamagedDuringWorkIsRefusedAndCheckedAgainAtItsNext
     EXPECT_FALSE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('03', '丙')"));
     EXPECT_EQ(sqlca().error().code, DbError::untrusted);
     EXPECT_EQ(sqlca().error().text, "账套“总店”已损坏，暂时不能使用。");
-    EXPECT_EQ(windows::all(), QList<Window *>{});
+    EXPECT_TRUE(windows::all().isEmpty()) << "a window of the damaged set stays open";
     const QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 1);
     EXPECT_THAT(
