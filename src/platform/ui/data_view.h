@@ -58,6 +58,8 @@ public:
     void selectEditText(int start, int length); // start counts from 1
     bool hasPendingText() const;
     void discardPendingText();
+    // Changed or deleted rows, or text typed into the current cell and not yet taken.
+    bool holdsEdits() const { return hasChanges() || hasPendingText(); }
     // Converts, validates and stores the typed text. Re-entrant, and keeps the caret. It is false for a
     // rejected value, also a silently rejected one, and stays so until the text is corrected or dropped.
     bool acceptText();

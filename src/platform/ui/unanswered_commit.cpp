@@ -22,7 +22,8 @@ bool closing = false;
 QPointer<Window> inputFor;
 
 // A commit found not stored at an input is told once the input has run, or before anything that it shows
-// or closes, so that whether the changes are still on the screen is known when the box says it.
+// or closes, so that whether the changes are still on the screen (the input may have closed the window or
+// thrown its edits away) is known when the box says it.
 struct HeldBack {
     QString what;
     QPointer<Window> window;
@@ -36,7 +37,7 @@ void tellHeldBackFor(const Window *closingWindow)
     const HeldBack told = *std::exchange(heldBack, std::nullopt);
     const Window *shown = told.window.data();
     const bool stillShown =
-        shown && shown->isOpen() &&
+        shown && shown->isOpen() && shown->holdsChanges() &&
         (!closingWindow || (closingWindow != shown && !closingWindow->isAncestorOf(shown)));
     dialogs::message("提示", settledText(told.what, false, stillShown));
 }

@@ -60,6 +60,8 @@ public:
     Window *opener() const; // null once that has closed
     bool isOpen() const;
     bool hasClosed() const; // a window that is still being constructed is neither
+    // Whether the window still shows edits that are not stored. One that cannot tell is taken to.
+    virtual bool holdsChanges() const { return true; }
 
     // Both ask closeQuery() first, as Esc in a modal window and the window manager's close do.
     bool close();

@@ -846,18 +846,27 @@ TEST_F(DeliveryNoteLostCommit, TheClickOrKeyThatFindsOutGoesOnAfterTheBox)
 {
     using Lost = CommitCutter::Lost;
     const QString stored = unanswered_commit::settledText("保存", true);
-    const QString notStored = unanswered_commit::settledText("保存", false);
+    // Said only where the edits are still there once the input has run.
+    const QString notStoredAndShown = unanswered_commit::settledText("保存", false, true);
+    const QString notStoredAndGone = unanswered_commit::settledText("保存", false, false);
     const struct {
         Lost lost;
         std::function<void()> input;
         QStringList told;
         QString shown; // how many notes are on the screen and the mode, or nothing once it has closed
+        int storedNotes;
     } cases[] = {
-        {Lost::Answer, [this] { click("关闭"); }, {stored}, ""},
-        {Lost::Answer, [this] { click("新增"); }, {stored}, "2 编辑"},
-        {Lost::Answer, [] { control(Qt::Key_N); }, {stored}, "2 编辑"},
-        {Lost::Request, [this] { click("放弃"); }, {notStored}, "0 查看"},
-        {Lost::Request, [] { control(Qt::Key_S); }, {notStored, "保存成功"}, "1 查看"},
+        {Lost::Answer, [this] { click("关闭"); }, {stored}, "", 1},
+        {Lost::Answer, [this] { click("新增"); }, {stored}, "2 编辑", 1},
+        {Lost::Answer, [] { control(Qt::Key_N); }, {stored}, "2 编辑", 1},
+        {Lost::Request,
+         [this] { views::click(*note->dw_detail, 1, "quantity"); },
+         {notStoredAndShown},
+         "1 编辑",
+         0},
+        {Lost::Request, [this] { click("放弃"); }, {notStoredAndGone}, "0 查看", 0},
+        // The save that found out has stored the edits by the time the box comes, before its own.
+        {Lost::Request, [] { control(Qt::Key_S); }, {notStoredAndGone, "保存成功"}, "1 查看", 1},
     };
     CommitCutter network;
     for (const auto &test : cases) {
@@ -880,6 +889,7 @@ TEST_F(DeliveryNoteLostCommit, TheClickOrKeyThatFindsOutGoesOnAfterTheBox)
             window ? QString("%1 %2").arg(note->dw_main->rowCount()).arg(note->isEditing() ? "编辑" : "查看")
                    : "",
             test.shown);
+        EXPECT_EQ(value("select count(*) from vrn_main_tbl"), Value(test.storedNotes));
     }
 }
 

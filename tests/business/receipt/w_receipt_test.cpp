@@ -103,7 +103,7 @@ TEST_F(Receipts, areStoredOnceWhenACommitIsCutOff)
         EXPECT_EQ(save(), DbError::unansweredText());
         EXPECT_EQ(save(), lost == CommitCutter::Lost::Answer
                               ? "上次的保存已经完成。"
-                              : "上次的保存没有完成，修改仍在屏幕上，可以再次保存。|保存成功!");
+                              : "上次的保存没有完成。|保存成功!"); // stored again by then
     }
     EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 1.00");
 

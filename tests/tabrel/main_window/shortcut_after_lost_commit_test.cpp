@@ -52,7 +52,8 @@ protected:
 
     CommitCutter network;
     const QString stored = unanswered_commit::settledText("保存", true);
-    const QString notStored = unanswered_commit::settledText("保存", false);
+    // Told once the save that found out has stored the edits again.
+    const QString notStored = unanswered_commit::settledText("保存", false, false);
 };
 
 TEST_F(ShortcutAfterALostCommit, ctrlSSavesOnceWhetherTheLostSaveWentThroughOrNot)

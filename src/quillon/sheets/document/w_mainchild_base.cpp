@@ -193,6 +193,11 @@ bool w_mainchild_base::closeQuery()
     return true;
 }
 
+bool w_mainchild_base::holdsChanges() const
+{
+    return dw_main->holdsEdits() || dw_detail->holdsEdits() || dw_foot->holdsEdits();
+}
+
 void w_mainchild_base::ue_close()
 {
     close();

@@ -86,6 +86,11 @@ bool w_edit_base::keyPressed(const KeyPress &press)
     return press.key == Qt::Key_Escape;
 }
 
+bool w_edit_base::holdsChanges() const
+{
+    return dw_browse->holdsEdits();
+}
+
 bool w_edit_base::closeQuery()
 {
     const QScopedValueRollback asking(ib_closewin, true);

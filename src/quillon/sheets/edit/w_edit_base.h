@@ -25,6 +25,8 @@ public:
     dw_keysearch *const dw_prn; // hidden; takes the current record for printing and export
     GridLookup *lookup;         // of dw_browse; a descendant adds its configured lists
 
+    bool holdsChanges() const override;
+
     // --- Set by the descendant
     QString is_max_tbl;     // the records' table
     QString is_key_column;  // their code

@@ -186,7 +186,8 @@ TEST_F(EditWindow, AFailedCommitIsAFailedSave)
         QString stored;
     } cases[] = {
         {"关闭", {"上次的保存没有完成。", "数据已修改，是否需要保存"}, "P1张三,P2李四,P3王五"},
-        {"保存", {"上次的保存没有完成，修改仍在屏幕上，可以再次保存。", "保存成功"}, "P9张三,P2李四,P3王五"},
+        // The box comes once this save has stored the edits.
+        {"保存", {"上次的保存没有完成。", "保存成功"}, "P9张三,P2李四,P3王五"},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.next.toStdString());
