@@ -137,6 +137,19 @@ TEST_F(DocumentWindow, DocumentsSavedInOneSecondTakeTheSecondsThatFollow)
     EXPECT_EQ(value("select max(no) from po_main"), "CG20260305140311");
 }
 
+// A number stored outside the series, or given again by a series that a crash set back, would refuse every
+// save as a duplicate.
+TEST_F(DocumentWindow, ANumberThatIsTakenAlreadyIsPassedOver)
+{
+    run("update bmgz_tbl set bmgz_en = '1' where pj_lb = 'po_main'");
+    run("insert into po_main (no, party) values ('CG0001', '甲'), ('CG0002', '乙')");
+    open();
+    startOrder("丙");
+    EXPECT_EQ(order->ue_save(), 1);
+    EXPECT_EQ(value("select no from po_main where id = (select max(id) from po_main)"), "CG0003");
+    EXPECT_EQ(value("select max_no from max_tbl where tbl_name = 'po_main' and prefix = 'CG'"), Value(3));
+}
+
 // Here the server gives the head its key, but the window does not read it back.
 TEST_F(DocumentWindow, LinesAreNeverWrittenWithoutTheKeyOfTheirHead)
 {
