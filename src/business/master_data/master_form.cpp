@@ -112,10 +112,14 @@ void MasterForm::categoryChanged(const QString &category)
     }
 }
 
+SingleRow MasterForm::categoryRow(const QString &category) const
+{
+    return sqlca().selectRow("select lb_mc from " + is_p_tbl + " where lb_bm = ?", {category});
+}
+
 std::optional<QString> MasterForm::categoryName(const QString &category) const
 {
-    const SingleRow found =
-        sqlca().selectRow("select lb_mc from " + is_p_tbl + " where lb_bm = ?", {category});
+    const SingleRow found = categoryRow(category);
     return found.ok() ? std::optional(found[0].toText()) : std::nullopt;
 }
 
@@ -136,8 +140,16 @@ bool MasterForm::isComplete()
         return refuse(is_key_cnname, "名称不能为空");
     const QString category = dw_browse->text(row, "lb_bm");
     const bool isNewCategory = isNew(dw_browse->rowState(row)) || dw_browse->isItemChanged(row, "lb_bm");
-    if (isNewCategory && !categoryName(category))
-        return refuse("lb_bm", "类别【" + category + "】不存在，请重新选择");
+    if (isNewCategory) {
+        const SingleRow found = categoryRow(category);
+        // A category that cannot be read is the database's fault, not the user's choice.
+        if (found.failed()) {
+            dw_browse->onDatabaseError(DbError(sqlca().error()));
+            return false;
+        }
+        if (found.noRow())
+            return refuse("lb_bm", "类别【" + category + "】不存在，请重新选择");
+    }
     if (dw_browse->text(row, is_key_column).isEmpty())
         proposeCode();
     // A code that the numbering cannot give has been named to the user, and a record without one is not

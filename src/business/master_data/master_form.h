@@ -37,6 +37,7 @@ private:
     void startRecord(const QString &category);
     void proposeCode();
     void categoryChanged(const QString &category);
+    SingleRow categoryRow(const QString &category) const;
     std::optional<QString> categoryName(const QString &category) const;
     bool isComplete();
     bool refuse(const QString &column, const QString &complaint);

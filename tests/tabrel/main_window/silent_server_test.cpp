@@ -2,9 +2,12 @@
 // reconnects it holds.
 
 #include "business/delivery_note/w_delivery_note.h"
+#include "business/master_data/master_form.h"
 #include "business/master_data/master_list.h"
 #include "platform/core/ini.h"
+#include "platform/ui/controls.h"
 #include "quillon/frame/w_frame.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
 #include "support/silent_server.h"
@@ -14,6 +17,7 @@
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/account_sets/w_create_database.h"
 #include "tabrel/main_window/w_main2.h"
+#include "tabrel/messaging/w_post_phonemsg.h"
 #include "tabrel/navigation/function_page.h"
 #include "tabrel/navigation/module_bar.h"
 #include "tabrel/navigation/w_module.h"
@@ -287,6 +291,42 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     ASSERT_TRUE(ms) << "the save reached no commit";
     EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+}
+
+// A record form's save and a template's deletion that meet a stopped server are told within one limit; the
+// form keeps its edits, the list its row, and the next try stores only what the screen shows.
+TEST_F(SilentServer, aFormsSaveAndAListsDeletionReportWithinOneLimit)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &customers = launch<MasterList>(*frame, 206002);
+    widgets::inNextModal<MasterForm>([&](MasterForm &form) {
+        form.lookup->goTo("kh_mc");
+        widgets::type("停机客户");
+        const qint64 ms = whileSilent([&] { toolbar::click(*form.dw_toolbar, "保存"); });
+        EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        expectToldOfTheServer(DbError::lostServerText);
+        EXPECT_EQ(form.dw_browse->text(form.dw_browse->currentRow(), "kh_mc"), "停机客户");
+        toolbar::click(*form.dw_toolbar, "保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        toolbar::click(*form.dw_toolbar, "关闭");
+    });
+    toolbar::click(*customers.dw_toolbar, "新增");
+    EXPECT_EQ(shop.value("select count(*) from contacts_tbl where kh_mc = '停机客户'"), Value(1));
+
+    shop.run("delete from msg_tbl");
+    shop.run("insert into msg_tbl (mem) values ('您的货已发出'), ('欢迎光临')");
+    auto made = std::make_unique<w_post_phonemsg>();
+    made->setKind(Window::Kind::Main);
+    w_post_phonemsg *sms = widgets::open(std::move(made));
+    views::click(*sms->dw_browse, sms->dw_browse->findValue("mem", "欢迎光临"), "mem");
+    dialogs.answer(dialogs::Answer::Yes);
+    const qint64 ms = whileSilent([&] { widgets::click(sms->cb_9); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"确定要删除选中的行吗?", DbError::lostServerText, "删除失败"}));
+    EXPECT_EQ(column(*sms->dw_browse, "mem").size(), 2) << "the row was not deleted, and stays on the list";
+    EXPECT_FALSE(sms->dw_browse->hasChanges());
+    EXPECT_EQ(shop.value("select count(*) from msg_tbl"), Value(2));
 }
 
 // The answer to a note's commit is lost, and then the server stops, or dies: the next step, which first
