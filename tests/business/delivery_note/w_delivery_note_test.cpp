@@ -403,7 +403,7 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     run("create trigger refuse before insert on sh_detail_tbl for each row signal sqlstate '45000'");
     startNote("王五五金店");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts().value(1), "保存失败");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"Unhandled user-defined exception condition[1644]"});
     EXPECT_EQ(value("select count(*) from contacts_tbl"), 2);
     EXPECT_EQ(rows(products), productsBefore);
 
@@ -558,7 +558,7 @@ TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)
     typeInto(2, "quantity", "500");
     click("保存");
 
-    EXPECT_EQ(dialogs.lastText(), "保存失败");
+    EXPECT_EQ(dialogs.takeTexts().size(), 1);
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(value("select count(*) from max_tbl"), Value(0));
     EXPECT_TRUE(note->isEditing());
@@ -587,17 +587,29 @@ TEST_F(DeliveryNoteSaving, ACopyGetsANewNumberAndLeavesItsSourceAlone)
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=4.00 0002:甲:产品1=20.00 0002:甲:产品2=4.00");
 }
 
+// What the clerk changes meets what another user has changed since the note was read: in the same place,
+// or elsewhere in the note, a line of the head's or a line added. Nothing is written, and one box says why.
 TEST_F(DeliveryNoteSaving, AnotherUsersChangeIsNotOverwritten)
 {
-    for (const char *change :
-         {"update sh_detail_tbl set quantity = 8", "update vrn_main_tbl set kh_mc = '丙'",
-          "delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)"}) {
+    const struct {
+        const char *change;
+        bool headTyped; // else the first line's quantity
+    } cases[] = {
+        {"update sh_detail_tbl set quantity = 8", false},
+        {"update vrn_main_tbl set kh_mc = '丙'", true},
+        {"update sh_detail_tbl set quantity = 8", true},
+        {"update vrn_main_tbl set bz = '下午送'", false},
+        {"insert into sh_detail_tbl (main_id, cp_mc, quantity) select main_id, '钳子', 1 from vrn_main_tbl",
+         true},
+        {"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)", false},
+    };
+    for (const auto &[change, headTyped] : cases) {
         SCOPED_TRACE(change);
         saveNote("甲", 1);
         click("修改");
-        if (QString(change).contains("kh_mc"))
+        if (headTyped)
             widgets::type("乙\n");
-        else if (QString(change).contains("quantity"))
+        else
             typeInto(1, "quantity", "3\n");
         click("增行");
         typeInto(2, "cp_mc", "bs\n1\n");
@@ -606,11 +618,33 @@ TEST_F(DeliveryNoteSaving, AnotherUsersChangeIsNotOverwritten)
         click("保存");
 
         const QStringList texts = dialogs.takeTexts();
+        ASSERT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
         EXPECT_TRUE(texts.value(0).contains("其他用户"));
-        EXPECT_EQ(texts.value(1), "保存失败");
         EXPECT_EQ(stored(), theirs);
         EXPECT_TRUE(note->isEditing() && shownLines().endsWith("扳手=18.00"));
         click("放弃");
+    }
+}
+
+// A note whose head or lines another user has changed since it was shown is not deleted unseen: one box
+// says so, the note and what the other user saved stay, and the window stays on the note.
+TEST_F(DeliveryNoteSaving, ADeletionMeetsTheNoteAsTheClerkSawIt)
+{
+    for (const char *change :
+         {"update sh_detail_tbl set quantity = 8", "update vrn_main_tbl set bz = '下午送'",
+          "insert into sh_detail_tbl (main_id, cp_mc, quantity) select main_id, '钳子', 1 from vrn_main_tbl",
+          "delete from sh_detail_tbl where cp_mc = '产品2'"}) {
+        SCOPED_TRACE(change);
+        saveNote("甲", 2);
+        const QString number = note->dw_main->text(note->dw_main->currentRow(), "bill_no");
+        run(change);
+        const QString theirs = stored();
+        dialogs.answer(Answer::Yes);
+        click("删除");
+        EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除" + number + "吗？",
+                                                    "这条记录已被其他用户修改或删除，请刷新后重新操作"}));
+        EXPECT_EQ(stored(), theirs);
+        EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "bill_no"), number);
     }
 }
 
@@ -651,8 +685,8 @@ TEST_F(DeliveryNoteSaving, DeletingTakesTheLinesAlongOrNothing)
     run("create trigger keep before delete on sh_detail_tbl for each row signal sqlstate '45000'");
     dialogs.answer(Answer::Yes);
     click("删除");
-    EXPECT_EQ(dialogs.texts().first(), "确定要删除XS202603050002吗？");
-    EXPECT_EQ(dialogs.lastText(), "删除失败");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除XS202603050002吗？",
+                                                "Unhandled user-defined exception condition[1644]"}));
     EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "kh_mc") + shownLines(),
               "乙产品1=2.00 产品2=4.00");
     EXPECT_FALSE(note->dw_main->hasChanges());
@@ -923,12 +957,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "l.bz = '急用'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作"},
                          "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"update vrn_main_tbl set bz = '下午送'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作"},
                          "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)",
                          false,
