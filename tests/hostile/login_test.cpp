@@ -47,8 +47,11 @@ void changePasswords(ScriptedDialogs &dialogs, const QString &user, QString pass
         EXPECT_FALSE(signIn<Login>(dialogs, text, text));
         resultAfter<Dialog>([&](Dialog &dialog) {
             enter(dialogs, *dialog.dw_pwdmodify, "pwd_old", password);
-            if (enter(dialogs, *dialog.dw_pwdmodify, QStringList{"pwd_new", "pwd_repeat"}, text).isEmpty())
-                return widgets::clickButton(&dialog, "取消");
+            if (enter(dialogs, *dialog.dw_pwdmodify, QStringList{"pwd_new", "pwd_repeat"}, text).isEmpty()) {
+                widgets::clickButton(&dialog, "取消");
+                EXPECT_EQ(takeMessages(dialogs), QStringList{"口令没有修改"});
+                return;
+            }
             widgets::clickButton(&dialog, "确定");
             EXPECT_EQ(takeMessages(dialogs), QStringList{"口令修改成功，请牢记新口令!"});
             password = text;
