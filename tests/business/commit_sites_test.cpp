@@ -929,8 +929,8 @@ const std::vector<Site> &CommitSites::sites()
              });
              t.mainWindow();
              widgets::inNextModal<w_create_database>([&](w_create_database &window) {
-                 views::click(*window.dw_account, 1, "pwd_new");
-                 widgets::type("k9-pass\tk9-pass");
+                 views::click(*window.dw_account, 1, "zt_mc");
+                 widgets::type("总店\tk9-pass\tk9-pass");
                  t.cutNextConnection();
                  widgets::clickButton(&window, "创建数据库");
                  views::click(*window.dw_account, 1, "pwd_new");
