@@ -121,6 +121,13 @@ bool isAllowed(char32_t code, Allowance allowed)
 
 std::optional<Stray> stray(const QString &text, Allowance allowed)
 {
+    // Nearly every text is printable ASCII and common Han characters alone, which are read at once.
+    const bool plain = std::ranges::all_of(text, [](QChar unit) {
+        const char16_t code = unit.unicode();
+        return (code >= 0x20 && code < 0x7f) || (code >= 0x4e00 && code <= 0x9fff);
+    });
+    if (plain)
+        return std::nullopt;
     const std::u32string points = codePoints(text);
     for (size_t at = 0; at < points.size(); ++at) {
         const char32_t code = points[at];
