@@ -28,11 +28,11 @@ Decimal share(int from, int span, qint64 done, qint64 total)
     return percent(from) + *percent(span).dividedBy(total) * done;
 }
 
-// A cell as a clerk sees it: without the blanks at its ends, plain or the ideographic one that a Chinese
-// input method types. A tab or a line break stays.
+// A cell as a clerk sees it: without the blanks at its ends, plain, the ideographic one that a Chinese
+// input method types, or a no-break one that a copied web page brings. A tab or a line break stays.
 QString withoutBlanks(QStringView text)
 {
-    const auto isBlank = [](QChar character) { return character == u' ' || character == u'\u3000'; };
+    const auto isBlank = [](QChar character) { return character.category() == QChar::Separator_Space; };
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
     while (!text.isEmpty() && isBlank(text.back()))
