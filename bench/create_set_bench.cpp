@@ -54,7 +54,7 @@ BENCH_RATIO(create_set, 3)
     };
     const QObject window;
     const auto createOurs = [&] {
-        bench::require(!SetCreation().run(Value("总店"), Value(), {window, [](bool) {}}), "creating the set");
+        bench::require(!SetCreation().run("总店", Value(), {window, [](bool) {}}), "creating the set");
     };
 
     const bench::BareConnection bare = bench::connectBare(installation::connectOptions(schema));

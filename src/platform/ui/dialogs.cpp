@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/core/characters.h"
 #include "platform/core/paths.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/dispatch.h"
@@ -97,7 +98,7 @@ QStringList nameFilters(const FileRequest &request)
 
 void propose(QFileDialog &dialog, const QString &path)
 {
-    const QFileInfo proposed(path.isEmpty() ? paths::programFolder() : paths::resolve(path));
+    const QFileInfo proposed(paths::asTyped(path));
     if (proposed.isDir()) {
         dialog.setDirectory(proposed.filePath());
         return;
@@ -119,11 +120,8 @@ std::optional<QString> unfitName(const QString &typed)
         return "请输入文件名";
     if (typed.front().isSpace() || typed.back().isSpace())
         return QString("文件名“%1”的开头或结尾有空格，请去掉").arg(typed);
-    const bool hidden = std::ranges::any_of(typed, [](QChar c) {
-        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-    });
-    if (hidden)
-        return "文件名中不能有控制字符或看不见的字符";
+    if (const std::optional<characters::Stray> stray = characters::stray(typed))
+        return "文件名中不能有" + characters::describe(*stray);
     return std::nullopt;
 }
 
@@ -179,7 +177,7 @@ public:
             return refuse(QString("文件名太长：最多 %1 个字节，一个汉字占 3 个").arg(longest));
         if (m_mode == Mode::Open && !file.isFile())
             return refuse("找不到文件 " + path);
-        if (m_mode == Mode::Save && file.exists() &&
+        if (m_mode == Mode::Save && paths::isTaken(path) &&
             !confirm("提示", file.fileName() + " 已存在。\n要替换它吗？", 2))
             return;
         m_chosen = path;

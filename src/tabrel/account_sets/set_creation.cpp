@@ -1,6 +1,7 @@
 #include "tabrel/account_sets/set_creation.h"
 
 #include "context/context.h"
+#include "platform/core/characters.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/input.h"
 #include "quillon/util/window_functions.h"
@@ -99,8 +100,19 @@ void dropLater(const QString &central, const QString &database)
 
 } // namespace
 
-SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark, Settling settling)
+std::optional<QString> SetCreation::refusedName(const QString &name)
 {
+    if (characters::isBlank(name.trimmed()))
+        return "请输入账套名称";
+    if (const std::optional<characters::Stray> stray = characters::stray(name.trimmed()))
+        return "账套名称中不能有" + characters::describe(*stray);
+    return std::nullopt;
+}
+
+SetCreation::Outcome SetCreation::run(const QString &name, const Value &remark, Settling settling)
+{
+    if (const std::optional<QString> refused = refusedName(name))
+        return Failure{*refused, "提示"};
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
@@ -111,7 +123,7 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark, Se
         return failure;
     failure = build();
     if (!failure)
-        failure = registerSet(name, remark, settling);
+        failure = registerSet(name.trimmed(), remark, settling);
     if (failure)
         return undone(*failure, back);
     // Listed, the set is whole; a mark left by a lost server is harmless, as nothing touches a listed set.
@@ -120,8 +132,11 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark, Se
     return std::nullopt;
 }
 
-SetCreation::Outcome SetCreation::runForNewAccount(const QString &password, Settling settling)
+SetCreation::Outcome SetCreation::runForNewAccount(const QString &name, const QString &password,
+                                                   Settling settling)
 {
+    if (const std::optional<QString> refused = refusedName(name))
+        return Failure{*refused, "提示"};
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
@@ -135,7 +150,7 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &password, Sett
     showProgress("创建数据库", 1);
     Outcome failure = build();
     if (!failure)
-        failure = registerAccount(*stored, settling);
+        failure = registerAccount(name.trimmed(), *stored, settling);
     if (failure)
         return undone(*failure, back);
     std::ignore = set_templates::markFinished(sqlca(), m_database);
@@ -216,7 +231,7 @@ SetCreation::Outcome SetCreation::chooseDatabase(bool newAccount)
     }
 }
 
-SetCreation::Outcome SetCreation::registerSet(const Value &name, const Value &remark,
+SetCreation::Outcome SetCreation::registerSet(const QString &name, const Value &remark,
                                               const Settling &settling)
 {
     return registered(sqlca().execute("insert into " + central("user_database_tbl") + " values (?, ?, ?, ?)",
@@ -225,7 +240,8 @@ SetCreation::Outcome SetCreation::registerSet(const Value &name, const Value &re
 }
 
 // Both rows in one transaction.
-SetCreation::Outcome SetCreation::registerAccount(const QString &storedPassword, const Settling &settling)
+SetCreation::Outcome SetCreation::registerAccount(const QString &name, const QString &storedPassword,
+                                                  const Settling &settling)
 {
     if (!sqlca().execute("insert into " + central("user_tbl") + " (user_no, pwd) values (?, ?)",
                          {m_account, storedPassword})) {
@@ -233,8 +249,8 @@ SetCreation::Outcome SetCreation::registerAccount(const QString &storedPassword,
         return Failure{"创建用户表失败", "提示"};
     }
     return registered(sqlca().execute("insert into " + central("user_database_tbl") +
-                                          " (user_no, database_name) values (?, ?)",
-                                      {m_account, m_database}),
+                                          " (user_no, database_name, zt_mc) values (?, ?, ?)",
+                                      {m_account, m_database, name}),
                       settling);
 }
 

@@ -25,6 +25,11 @@ public:
     };
     using Outcome = std::optional<Failure>;
 
+    // Why a set could not be listed by the name: one that shows as empty, or that holds a character which
+    // shows nothing, would be a set that the user cannot tell from another. The name is taken without the
+    // blanks at its ends, as a customer's is.
+    static std::optional<QString> refusedName(const QString &name);
+
     // What the window does once the registration's outcome is known: at once where it is answered, or
     // later, while `owner` lives, where the next action finds out.
     struct Settling {
@@ -32,9 +37,9 @@ public:
         unanswered_commit::Settling settle;
     };
     // A set of the signed-in online account.
-    [[nodiscard]] Outcome run(const Value &name, const Value &remark, Settling settling);
-    // A new online account with this password, and its first set.
-    [[nodiscard]] Outcome runForNewAccount(const QString &password, Settling settling);
+    [[nodiscard]] Outcome run(const QString &name, const Value &remark, Settling settling);
+    // A new online account with this password, and its first set with this name.
+    [[nodiscard]] Outcome runForNewAccount(const QString &name, const QString &password, Settling settling);
     // Drops this installation's set databases that a run was cut off from: marked as unfinished, named by
     // no row of the central schema, and not being made by a run elsewhere. A database without the mark is
     // never touched. removedSets() tells which went, also after a failure.
@@ -51,8 +56,8 @@ private:
     Outcome createTables();
     Outcome createRoutines(const QStringList &statements);
     Outcome copyRows();
-    Outcome registerSet(const Value &name, const Value &remark, const Settling &settling);
-    Outcome registerAccount(const QString &storedPassword, const Settling &settling);
+    Outcome registerSet(const QString &name, const Value &remark, const Settling &settling);
+    Outcome registerAccount(const QString &name, const QString &storedPassword, const Settling &settling);
     Outcome registered(bool written, const Settling &settling);
     QString central(const QString &table) const;
     Outcome undone(Failure failure, ConnectionReturn &back);
