@@ -4,6 +4,9 @@
 // is stored once or not at all. A commit that only keeps books says nothing of its own either way. A third
 // time the answer is lost and the server cannot be asked until the action has ended: the next step finds
 // out. After each, the connection is on the database that the window names, and the next save goes there.
+// The same rows are tried once more against the same outcome answered at once (CommitSiteRoads): found out
+// later, stored or not, a site leaves the database, every table of it row by row, and the screen, its lists,
+// highlight and trees, as an answered commit or a refused one does.
 //
 // To add a commit site, add a row to CommitSites::sites() that names it in `reaches` as "path:function"
 // (the path below src/, the function as the line that opens its definition names it), opens the window as
