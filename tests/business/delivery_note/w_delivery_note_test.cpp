@@ -646,6 +646,7 @@ TEST_F(DeliveryNoteSaving, ADeletionMeetsTheNoteAsTheClerkSawIt)
         EXPECT_EQ(stored(), theirs);
         EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "bill_no"), number);
     }
+    widgets::screenshot(note, "note_deletion_refused");
 }
 
 TEST_F(DeliveryNoteSaving, ASaveIsRepeatedOnceTheServerAnswersAgain)
