@@ -86,15 +86,15 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
     EXPECT_TRUE(signInShown);
 
     const QStringList told = dialogs.texts();
-    ASSERT_EQ(told.size(), 2);
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[0].toStdString(), HasSubstr("数据库服务器无法启动。它的日志 "));
     EXPECT_THAT(told[0].toStdString(),
                 HasSubstr("InnoDB: Plugin initialization aborted with error Data structure corruption"));
     EXPECT_THAT(told[0].toStdString(),
-                HasSubstr("可以把它移到一旁（不会删除），建立新的数据文件夹，再用最新的备份恢复：\n" +
+                HasSubstr("可以建立新的数据文件夹，用最新的备份恢复，再把损坏的移到一旁（不会删除）：\n" +
                           backup.toStdString()));
     const QStringList aside = QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs);
-    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(aside.size(), 1) << told[1].toStdString();
     EXPECT_TRUE(QFile::exists(path("database/" + aside[0] + "/ibdata1")));
     EXPECT_THAT(
         told[1].toStdString(),
