@@ -114,21 +114,6 @@ struct DamagedTable {
     bool indexesOnly = true; // its rows are whole: a rebuild from them mends it
 };
 
-// The ways in which CHECK TABLE names the damage of one index. Damage to a secondary index leaves the rows
-// whole; any other complaint, one of the clustered index ("Unpurged clustered index record") included, and
-// any wording not known here, may not.
-bool namesSecondaryIndex(const QString &said)
-{
-    static const QRegularExpression index(R"(^(?:InnoDB: )?(?:The B-tree of index (\S+) is corrupted|)"
-                                          R"(Index (\S+) is marked as corrupted|)"
-                                          R"(Index '([^']+)' contains \d+ entries, should be \d+))");
-    const QRegularExpressionMatch found = index.match(said.trimmed());
-    if (!found.hasMatch())
-        return false;
-    const QString name = found.captured(1) + found.captured(2) + found.captured(3);
-    return name.compare("PRIMARY", Qt::CaseInsensitive) != 0 && name != "GEN_CLUST_INDEX";
-}
-
 QString qualified(const QString &schema, const QString &table)
 {
     return sql::quotedName(schema).value_or("``") + '.' + sql::quotedName(table).value_or("``");
@@ -182,7 +167,7 @@ Outcome check(Transaction &db, const QStringList &schemas)
             damage.said << said->last().value(3).toText();
         if (damage.said.isEmpty())
             continue;
-        damage.indexesOnly = std::ranges::all_of(damage.said, namesSecondaryIndex);
+        damage.indexesOnly = std::ranges::all_of(damage.said, isSecondaryIndexDamage);
         outcome.damaged << damage;
     }
     WindowFunctions::pub_f_process("检查完毕", 1);
@@ -557,6 +542,21 @@ bool admitCentral()
 {
     const QString central = installation::centralSchema.value();
     return admitSchemas("数据库“" + central + "”", {central});
+}
+
+// The ways in which CHECK TABLE names the damage of one index. Damage to a secondary index leaves the rows
+// whole; any other complaint, one of the clustered index ("Unpurged clustered index record") included, and
+// any wording not known here, may not.
+bool isSecondaryIndexDamage(const QString &said)
+{
+    static const QRegularExpression index(R"(^(?:InnoDB: )?(?:The B-tree of index (\S+) is corrupted|)"
+                                          R"(Index (\S+) is marked as corrupted|)"
+                                          R"(Index '([^']+)' contains \d+ entries, should be \d+))");
+    const QRegularExpressionMatch found = index.match(said.trimmed());
+    if (!found.hasMatch())
+        return false;
+    const QString name = found.captured(1) + found.captured(2) + found.captured(3);
+    return name.compare("PRIMARY", Qt::CaseInsensitive) != 0 && name != "GEN_CLUST_INDEX";
 }
 
 bool admit(const QString &title)

@@ -23,6 +23,9 @@ bool admit(const QString &title);
 // The same for the central schema, before the first statement that reads it.
 bool admitCentral();
 
+// Whether what CHECK TABLE said names damage to a secondary index only, which a rebuild from the rows mends.
+bool isSecondaryIndexDamage(const QString &said);
+
 // Checks every table of those schemas, under the progress window; what is wrong with them, or nothing.
 std::optional<QString> damageIn(Transaction &db, const QStringList &schemas);
 

@@ -222,6 +222,23 @@ TEST_F(DamageAfterACrash, aDamagedSecondaryIndexIsRebuiltOnYesAndCheckedAgain)
     EXPECT_EQ(shop.rows("check table " + set + ".contacts_tbl extended").value(0).value(3), Value("OK"));
 }
 
+// Only damage that leaves the rows whole is offered a rebuild; a wording not known here is not taken for it.
+TEST(DamageCheck, onlyASecondaryIndexIsTakenForDamageThatARebuildMends)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"InnoDB: The B-tree of index kh_bm is corrupted.", true},
+        {"InnoDB: Index kh_bm is marked as corrupted", true},
+        {"Index 'made' contains 5 entries, should be 4.", true},
+        {"InnoDB: The B-tree of index PRIMARY is corrupted.", false},
+        {"Index 'GEN_CLUST_INDEX' contains 5 entries, should be 4.", false},
+        {"InnoDB: Unpurged clustered index record in table `xnvrn_1`.`sh_detail_tbl`", false},
+        {"Index for table 'sh_detail_tbl' is corrupt; try to repair it", false},
+        {"Table `xnvrn_1`.`contacts_tbl` is corrupted. Please drop the table and recreate.", false},
+    };
+    for (const auto &[said, secondary] : cases)
+        EXPECT_EQ(damage_check::isSecondaryIndexDamage(said), secondary) << said;
+}
+
 // Rows that may be lost come back from the newest backup of the set, which is named with its date.
 TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
 {
