@@ -61,7 +61,7 @@ public:
         }
         if (since.uncleanEnd || (!since.last.isEmpty() && since.last != m_seen)) {
             m_seen = since.last;
-            save();
+            keep();
         }
     }
     bool isDue(const QString &schema) const
@@ -74,7 +74,7 @@ public:
         m_sound.removeAll(schema);
         m_damaged.removeAll(schema);
         (sound ? m_sound : m_damaged) << schema;
-        save();
+        keep();
     }
     // Until its restore has ended well, a schema is not opened, whatever a check finds.
     bool isRestoring(const QString &schema) const { return m_restoring.contains(schema); }
@@ -83,11 +83,11 @@ public:
         m_restoring.removeAll(schema);
         if (begun)
             m_restoring << schema;
-        save();
+        keep();
     }
 
 private:
-    void save() const
+    void keep() const
     {
         QStringList lines{"seen\t" + m_seen};
         if (m_due)
@@ -213,35 +213,48 @@ ConnectOptions administrator(const QString &database = {})
     return {.host = private_server::socket, .user = "root", .database = database};
 }
 
+// The first column of what the query gives.
+std::optional<QStringList> namesIn(Transaction &db, const char *query, const ValueList &values)
+{
+    const auto rows = db.selectAll(query, values);
+    if (!rows)
+        return std::nullopt;
+    QStringList names;
+    for (const ValueList &row : *rows)
+        names << row.value(0).toText();
+    return names;
+}
+
+std::optional<QStringList> tablesOf(Transaction &db, const QString &schema)
+{
+    return namesIn(db,
+                   "select table_name from information_schema.tables"
+                   " where table_schema = ? and table_type = 'BASE TABLE'",
+                   {schema});
+}
+
+std::optional<QStringList> triggerNames(Transaction &db, const QString &schema)
+{
+    return namesIn(db,
+                   "select trigger_name from information_schema.triggers where trigger_schema = ?"
+                   " order by event_object_table, action_order",
+                   {schema});
+}
+
 // The triggers of a database's tables, as statements that make them again.
 std::optional<QStringList> triggersOf(Transaction &db, const QString &schema)
 {
-    const auto names = db.selectAll("select trigger_name from information_schema.triggers"
-                                    " where trigger_schema = ? order by action_order",
-                                    {schema});
+    const std::optional<QStringList> names = triggerNames(db, schema);
     if (!names)
         return std::nullopt;
     QStringList made;
-    for (const ValueList &name : *names) {
-        const auto shown = db.selectAll("show create trigger " + qualified(schema, name.value(0).toText()));
+    for (const QString &name : *names) {
+        const auto shown = db.selectAll("show create trigger " + qualified(schema, name));
         if (!shown || shown->isEmpty())
             return std::nullopt;
         made << shown->first().value(2).toText();
     }
     return made;
-}
-
-std::optional<QStringList> tablesOf(Transaction &db, const QString &schema)
-{
-    const auto names = db.selectAll("select table_name from information_schema.tables"
-                                    " where table_schema = ? and table_type = 'BASE TABLE'",
-                                    {schema});
-    if (!names)
-        return std::nullopt;
-    QStringList tables;
-    for (const ValueList &name : *names)
-        tables << name.value(0).toText();
-    return tables;
 }
 
 // Drops the database that a restore loaded into, whatever road the restore ends on.
@@ -312,22 +325,29 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
     // From here on the schema changes; the record keeps it closed until the restore has ended well, and
     // another restore starts over.
     const QString halfDone = "\n恢复没有完成，" + schema + " 在再次恢复之前不能使用。";
-    for (const QString &from : {apart, schema}) {
-        const auto names = root.selectAll("select trigger_name from information_schema.triggers"
-                                          " where trigger_schema = ?",
-                                          {from});
-        if (!names)
-            return "无法读取触发器：" + root.error().text + halfDone;
-        for (const ValueList &name : *names) {
-            if (!root.executeImmediate("drop trigger " + qualified(from, name.value(0).toText())))
-                return "无法删除触发器 " + name.value(0).toText() + "：" + root.error().text + halfDone;
-        }
+    const std::optional<QStringList> restoredTriggers = triggerNames(root, apart);
+    if (!restoredTriggers)
+        return "无法读取触发器：" + root.error().text + halfDone;
+    for (const QString &name : *restoredTriggers) {
+        if (!root.executeImmediate("drop trigger " + qualified(apart, name)))
+            return "无法删除触发器 " + name + "：" + root.error().text + halfDone;
     }
-    // A table that the server cannot open cannot be moved either; its rows are lost to it already.
+    // A table whose triggers hold it to its database is moved without them; one that the server cannot open
+    // cannot be moved at all, and its rows are lost to it already.
+    const auto moveAside = [&](const QString &table) {
+        return root.executeImmediate("rename table " + qualified(schema, table) + " to " +
+                                     qualified(*aside, table));
+    };
     for (const QString &table : *damaged) {
-        if (!root.executeImmediate("rename table " + qualified(schema, table) + " to " +
-                                   qualified(*aside, table)) &&
-            !root.executeImmediate("drop table " + qualified(schema, table)))
+        if (moveAside(table))
+            continue;
+        for (const QString &name : namesIn(root,
+                                           "select trigger_name from information_schema.triggers"
+                                           " where trigger_schema = ? and event_object_table = ?",
+                                           {schema, table})
+                                       .value_or(QStringList{}))
+            (void)root.executeImmediate("drop trigger " + qualified(schema, name));
+        if (!moveAside(table) && !root.executeImmediate("drop table " + qualified(schema, table)))
             return "无法移走损坏的表 " + table + "：" + root.error().text + halfDone;
     }
     QStringList moves;

@@ -212,7 +212,7 @@ TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSav
 TEST_F(PrivateServerRestart, AServerThatStopsAtItsStartIsToldWithItsLogsReason)
 {
     const auto clerk = newClerk();
-    clerk->perform({"new 戊-1 1"});
+    clerk->perform({"new 壬-1 1"});
     killServer();
     const QString system = folder->filePath("database/data/ibdata1");
     const QByteArray whole = paths::readFile(system).value_or("");
@@ -223,10 +223,10 @@ TEST_F(PrivateServerRestart, AServerThatStopsAtItsStartIsToldWithItsLogsReason)
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[0].toStdString(), testing::HasSubstr("数据库服务器没能重新启动。它的日志 "));
     EXPECT_THAT(told[0].toStdString(), testing::HasSubstr("Data structure corruption"));
-    EXPECT_EQ(clerk->screen, "编辑 戊-1 1");
+    EXPECT_EQ(clerk->screen, "编辑 壬-1 1");
 
     EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
-    EXPECT_EQ(notesOf("戊-1"), 1);
+    EXPECT_EQ(notesOf("壬-1"), 1);
 }
 
 // The server is not started without its log; the message names the file and why it cannot be written, and

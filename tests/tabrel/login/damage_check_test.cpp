@@ -377,6 +377,11 @@ TEST_F(DamageAfterACrash, aCheckThatACrashMadeDueStaysDueThroughCleanStartsAndSt
 // loaded, apart, and switched in.
 TEST_F(DamageAfterACrash, theDocumentedWholeBackupRestoresTheSetThatStandsLastInIt)
 {
+    // A set's triggers come with its tables.
+    ConnectOptions inSet = server.options();
+    inSet.database = set;
+    TestConnection(inSet).run("create trigger named before insert on contacts_tbl for each row"
+                              " set new.kh_mc = concat(new.kh_mc, '店')");
     const QString backup = writeWholeBackup();
     const qsizetype named =
         paths::readFile(backup).value_or("").indexOf("-- Current Database: `" + set.toUtf8());
@@ -398,6 +403,8 @@ TEST_F(DamageAfterACrash, theDocumentedWholeBackupRestoresTheSetThatStandsLastIn
     EXPECT_EQ(shop.value("select count(*) from " + central.name() + ".ver_tbl where ver_no = '9.99'").toInt(),
               1);
     EXPECT_EQ(tablesIn(set + "\\_restoring"), 0);
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('04', '丁')");
+    EXPECT_EQ(shop.value("select kh_mc from " + set + ".contacts_tbl where kh_bm = '04'"), Value("丁店"));
 }
 
 // The client's child processes, whichever program started them.
