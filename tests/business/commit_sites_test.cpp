@@ -626,7 +626,7 @@ const std::vector<Site> &CommitSites::sites()
              windows::open("w_pwdmodify");
          },
          "口令修改成功，请牢记新口令!",
-         "口令修改失败!",
+         "口令修改失败!|口令没有修改",
          "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'"},
         {"AccountPassword",
          {"quillon/passwords/password_dialog.cpp:PasswordDialog::ue_ok"},
@@ -643,7 +643,7 @@ const std::vector<Site> &CommitSites::sites()
              });
          },
          "口令修改成功，请牢记新口令!",
-         "口令修改失败!",
+         "口令修改失败!|口令没有修改",
          "select count(*) from {central}.user_tbl a, kept_password k where a.user_no = 'admin' and a.pwd <> "
          "k.pwd"},
         {"SystemParameters",
@@ -929,8 +929,8 @@ const std::vector<Site> &CommitSites::sites()
              });
              t.mainWindow();
              widgets::inNextModal<w_create_database>([&](w_create_database &window) {
-                 views::click(*window.dw_account, 1, "pwd_new");
-                 widgets::type("k9-pass\tk9-pass");
+                 views::click(*window.dw_account, 1, "zt_mc");
+                 widgets::type("总店\tk9-pass\tk9-pass");
                  t.cutNextConnection();
                  widgets::clickButton(&window, "创建数据库");
                  views::click(*window.dw_account, 1, "pwd_new");

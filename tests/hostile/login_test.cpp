@@ -47,8 +47,11 @@ void changePasswords(ScriptedDialogs &dialogs, const QString &user, QString pass
         EXPECT_FALSE(signIn<Login>(dialogs, text, text));
         resultAfter<Dialog>([&](Dialog &dialog) {
             enter(dialogs, *dialog.dw_pwdmodify, "pwd_old", password);
-            if (enter(dialogs, *dialog.dw_pwdmodify, QStringList{"pwd_new", "pwd_repeat"}, text).isEmpty())
-                return widgets::clickButton(&dialog, "取消");
+            if (enter(dialogs, *dialog.dw_pwdmodify, QStringList{"pwd_new", "pwd_repeat"}, text).isEmpty()) {
+                widgets::clickButton(&dialog, "取消");
+                EXPECT_EQ(takeMessages(dialogs), QStringList{"口令没有修改"});
+                return;
+            }
             widgets::clickButton(&dialog, "确定");
             EXPECT_EQ(takeMessages(dialogs), QStringList{"口令修改成功，请牢记新口令!"});
             password = text;
@@ -78,6 +81,12 @@ TEST_F(HostileAccounts, NameOfAnAccountSet)
     QString name;
     QString remark;
     resultAfter<w_zt_edit>([&](w_zt_edit &form) {
+        // A set that shows as empty in the list could not be told from another.
+        for (const QString blank : {"", "   ", "\u3000 \u00a0"}) {
+            EXPECT_TRUE(blank.isEmpty() || enter(dialogs, *form.dw_zt, "zt_mc", blank));
+            widgets::clickButton(&form, "确定");
+            EXPECT_EQ(takeMessages(dialogs), QStringList{"请输入账套名称"});
+        }
         for (const QString &text : texts()) {
             if (enter(dialogs, *form.dw_zt, QStringList{"zt_mc", "bz"}, text).isEmpty())
                 continue;
@@ -85,11 +94,14 @@ TEST_F(HostileAccounts, NameOfAnAccountSet)
             if (remark.size() <= 100)
                 name = remark;
         }
-        EXPECT_TRUE(enter(dialogs, *form.dw_zt, "zt_mc", name) && enter(dialogs, *form.dw_zt, "bz", remark));
+        // Its blanks at the ends go, as a customer's do.
+        EXPECT_TRUE(enter(dialogs, *form.dw_zt, "zt_mc", " " + name + "\u3000") &&
+                    enter(dialogs, *form.dw_zt, "bz", remark));
         widgets::clickButton(&form, "确定");
     });
     EXPECT_EQ(takeMessages(dialogs), QStringList{"创建完成"});
-    EXPECT_EQ(central.rows("select zt_mc, bz from user_database_tbl"), (QList<ValueList>{{name, remark}}));
+    EXPECT_EQ(central.rows("select zt_mc, bz from user_database_tbl"),
+              (QList<ValueList>{{name.trimmed(), remark}}));
 }
 
 } // namespace

@@ -8,12 +8,12 @@
 
 namespace child_process {
 
-void keepApart(QProcess &process)
+void keepApart(QProcess &process, int deathSignal)
 {
     // A test that has ended before the child asked to die with it is no longer its parent.
-    process.setChildProcessModifier([test = getpid()] {
+    process.setChildProcessModifier([test = getpid(), deathSignal] {
         setsid();
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        prctl(PR_SET_PDEATHSIG, deathSignal);
         if (getppid() != test)
             _exit(127);
     });

@@ -8,7 +8,8 @@
 
 // A password change whose commit loses its answer or never reaches the server: what the dialog says, and
 // whether the new password is the one that is stored afterwards. Where the server is away at first, the
-// next button finds out: 确定 goes on where the change was not stored, and 取消 closes the dialog.
+// next button finds out: 确定 goes on where the change was not stored, and 取消 closes the dialog. A change
+// that failed, left with 取消, is said once more not to have been made.
 struct LostPasswordChange {
     CommitCutter::Lost lost;
     CommitCutter::Then then;
@@ -24,7 +25,7 @@ inline QList<LostPasswordChange> lostPasswordChanges()
     const QString changed = "口令修改成功，请牢记新口令!";
     return {
         {Lost::Answer, Then::ServerAnswers, {changed}, true},
-        {Lost::Request, Then::ServerAnswers, {"口令修改失败!"}, false},
+        {Lost::Request, Then::ServerAnswers, {"口令修改失败!", "口令没有修改"}, false},
         {Lost::Answer, Then::ServerAway, {DbError::unansweredText(), "上次的保存已经完成。"}, true},
         {Lost::Request,
          Then::ServerAway,

@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/statement_cursor.h"
 #include "support/child_process.h"
+#include "support/kept_folder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -189,13 +190,11 @@ PrivateServer::~PrivateServer()
     OwnServers::all().remove(addressOf(options()));
     if (m_portReservation >= 0)
         close(m_portReservation);
-    if (testing::UnitTest::GetInstance()->failed_test_count() == 0)
+    if (!keepIfFailed(m_folder, "The server's data folder, with its log of every start,"))
         return;
-    m_folder.setAutoRemove(false);
     const QStringList lines =
         QString::fromUtf8(paths::readFile(logPath()).value_or("")).split('\n', Qt::SkipEmptyParts);
-    std::cerr << "The server's data folder and its log of every start are kept in "
-              << m_folder.path().toStdString() << ". The end of the log:\n";
+    std::cerr << "The end of the server's log:\n";
     for (const QString &line : lines.mid(std::max<qsizetype>(0, lines.size() - 40)))
         std::cerr << "  " << line.toStdString() << '\n';
 }

@@ -1,8 +1,12 @@
 #include "support/side_program.h"
 
 #include "support/child_process.h"
+#include "support/kept_folder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
 
 #include <csignal>
 #include <iostream>
@@ -29,7 +33,9 @@ SideProgram::Entry::Entry(const char *name, Part part)
 SideProgram::SideProgram(const QString &part, const VirtualDisplay &display, const QString &folder)
 {
     m_process.setWorkingDirectory(folder);
-    m_process.setProcessEnvironment(display.environment());
+    QProcessEnvironment environment = display.environment();
+    environment.insert("TMPDIR", m_temporary.path());
+    m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child_process::keepApart(m_process);
     m_process.start(QCoreApplication::applicationFilePath(), {option, part});
@@ -39,6 +45,12 @@ SideProgram::~SideProgram()
 {
     m_process.kill();
     m_process.waitForFinished();
+    if (keepIfFailed(m_temporary, "The side program's temporary folder"))
+        return;
+    // Its own servers end with it, but each a moment later, and one may still write as it goes.
+    const QDeadlineTimer patience(10'000);
+    while (!QDir(m_temporary.path()).removeRecursively() && !patience.hasExpired())
+        QThread::msleep(20);
 }
 
 QStringList SideProgram::await(const QString &word, int patienceMs)

@@ -3,12 +3,14 @@
 #include "support/virtual_display.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <functional>
 
 // A small program of the tests' own that shows real windows on a display: this test program once more,
 // which runs the part of that name in place of the tests, with no test harness around it. What it prints
-// comes back a line at a time; it is killed with its test.
+// comes back a line at a time; it is killed with its test. Its temporary folders lie in one of the test's,
+// which goes once the program has ended, with what a killed program could not remove.
 class SideProgram
 {
 public:
@@ -35,6 +37,7 @@ public:
     static void tell(const QString &line);
 
 private:
+    QTemporaryDir m_temporary;
     QProcess m_process;
     QString m_silence;
 };

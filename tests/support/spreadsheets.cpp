@@ -1,6 +1,10 @@
 #include "support/spreadsheets.h"
 
+#include "platform/core/encodings.h"
+#include "platform/files/compound_file.h"
+
 #include <QProcess>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -39,4 +43,115 @@ for row in rows: print('|'.join(map(shown, row)))
                   path);
 }
 
+namespace excel5 {
+namespace {
+
+template <class... T>
+QByteArray fields(T... values)
+{
+    QByteArray bytes;
+    const auto append = [&](auto value) {
+        char raw[sizeof value];
+        qToLittleEndian(value, raw);
+        bytes.append(raw, sizeof raw);
+    };
+    (append(values), ...);
+    return bytes;
+}
+
+QByteArray words(std::initializer_list<quint16> values)
+{
+    QByteArray bytes;
+    for (const quint16 value : values)
+        bytes += fields(value);
+    return bytes;
+}
+
+QByteArray bytesOf(const QString &text)
+{
+    return encodings::encode(text, encodings::Encoding::Gbk);
+}
+
+QByteArray place(quint16 row, quint16 column, quint16 style)
+{
+    return fields(row, column, style);
+}
+
+} // namespace
+
+QByteArray record(quint16 type, const QByteArray &body)
+{
+    return fields(type, quint16(body.size())) + body;
+}
+
+QByteArray book(const QByteArray &cells, const QStringList &formats)
+{
+    constexpr quint16 firstOwnFormat = 164;
+    const auto beginning = [&](quint16 part) { return record(0x0809, words({0x0500, part, 0, 0})); };
+    QByteArray head = beginning(0x0005) + record(0x0042, fields<quint16>(936));
+    QByteArray styles = record(0x00E0, words({0, 0}) + QByteArray(12, 0));
+    for (qsizetype n = 0; n < formats.size(); ++n) {
+        const QByteArray code = bytesOf(formats[n]);
+        head += record(0x041E, fields(quint16(firstOwnFormat + n), quint8(code.size())) + code);
+        styles += record(0x00E0, words({0, quint16(firstOwnFormat + n)}) + QByteArray(12, 0));
+    }
+    head += styles;
+    const QByteArray sheetName = QByteArray(1, 1) + "a";
+    const QByteArray sheetAt = fields(quint32(head.size() + 4 + 6 + sheetName.size() + 4));
+    const QByteArray globals =
+        head + record(0x0085, sheetAt + fields<quint16>(0) + sheetName) + record(0x000A, {});
+    const QByteArray sheet =
+        beginning(0x0010) + record(0x0200, words({0, 4, 0, 4, 0})) + cells + record(0x000A, {});
+    return files::toCompoundFile("Book", globals + sheet);
+}
+
+QByteArray label(quint16 row, quint16 column, const QString &text)
+{
+    const QByteArray bytes = bytesOf(text);
+    return record(0x0204, place(row, column, 0) + fields(quint16(bytes.size())) + bytes);
+}
+
+QByteArray richText(quint16 row, quint16 column, const QString &text)
+{
+    const QByteArray bytes = bytesOf(text);
+    // One run: from the first character, in font 0.
+    return record(0x00D6,
+                  place(row, column, 0) + fields(quint16(bytes.size())) + bytes + QByteArray("\1\0\0", 3));
+}
+
+QByteArray number(quint16 row, quint16 column, double value, quint16 style)
+{
+    return record(0x0203, place(row, column, style) + fields(value));
+}
+
+QByteArray flagOrError(quint16 row, quint16 column, const char (&value)[3])
+{
+    return record(0x0205, place(row, column, 0) + QByteArray(value, 2));
+}
+
+namespace {
+
+// The formula itself is the whole number 1.
+QByteArray formulaRecord(quint16 row, quint16 column, quint16 style, const QByteArray &result)
+{
+    const QByteArray tokens = fields<quint8>(0x1E) + fields<quint16>(1);
+    return record(0x0006, place(row, column, style) + result + fields<quint16>(0) + fields<quint32>(0) +
+                              fields(quint16(tokens.size())) + tokens);
+}
+
+} // namespace
+
+QByteArray formula(quint16 row, quint16 column, double result, quint16 style)
+{
+    return formulaRecord(row, column, style, fields(result));
+}
+
+QByteArray formula(quint16 row, quint16 column, const QString &result)
+{
+    const QByteArray bytes = bytesOf(result);
+    return formulaRecord(row, column, 0, QByteArray(6, 0) + fields<quint16>(0xFFFF)) +
+           record(0x0207, fields(quint16(bytes.size())) + bytes);
+}
+
+} // namespace excel5
 } // namespace spreadsheets

@@ -21,9 +21,10 @@ void require(bool condition, const QString &failure)
 
 VirtualDisplay::VirtualDisplay(Desktop desktop)
 {
-    // The server picks a free display itself, and prints its number when it is ready.
+    // The server picks a free display itself, and prints its number when it is ready. Ended with a test
+    // that was killed, it still removes its lock and socket from the system's temporary folder.
     const QString mode = QString("%1x%2x24").arg(screenSize.width()).arg(screenSize.height());
-    child_process::keepApart(m_server);
+    child_process::keepApart(m_server, SIGTERM);
     m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", mode, "-dpi", "96", "-fbdir", m_folder.path(),
                             "-nolisten", "tcp", "-noreset", "-nocursor"});
     while (!m_server.canReadLine())
@@ -63,7 +64,7 @@ void VirtualDisplay::startOpenbox()
     for (const char *kind : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         environment.insert(kind, m_folder.path());
     m_windowManager.setProcessEnvironment(environment);
-    child_process::keepApart(m_windowManager);
+    child_process::keepApart(m_windowManager, SIGTERM);
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.start("openbox", {"--sm-disable", "--startup", "touch " + started});
     require(m_windowManager.waitForStarted(patience), "openbox did not start");

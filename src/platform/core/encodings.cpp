@@ -22,18 +22,21 @@ icu::LocalUConverterPointer openConverter(Encoding encoding)
     return converter;
 }
 
-std::optional<QString> convert(QByteArrayView bytes, Encoding encoding, BadBytes badBytes)
+std::optional<QString> convert(QByteArrayView bytes, UConverter *converter, BadBytes badBytes)
 {
-    const auto converter = openConverter(encoding);
     UErrorCode status = U_ZERO_ERROR;
     if (badBytes == BadBytes::Refuse)
-        ucnv_setToUCallBack(converter.getAlias(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
+        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     // None of the encodings gives more code units than it has bytes.
     QString text(bytes.size(), Qt::Uninitialized);
-    text.truncate(ucnv_toUChars(converter.getAlias(), reinterpret_cast<UChar *>(text.data()),
-                                int(text.size()), bytes.data(), int(bytes.size()), &status));
+    text.truncate(ucnv_toUChars(converter, reinterpret_cast<UChar *>(text.data()), int(text.size()),
+                                bytes.data(), int(bytes.size()), &status));
     return U_SUCCESS(status) ? std::optional(text) : std::nullopt;
+}
+
+std::optional<QString> convert(QByteArrayView bytes, Encoding encoding, BadBytes badBytes)
+{
+    return convert(bytes, openConverter(encoding).getAlias(), badBytes);
 }
 
 std::optional<QString> guess(QByteArrayView bytes, BadBytes badBytes)
@@ -67,6 +70,33 @@ QByteArray encode(QStringView text, Encoding encoding)
 std::optional<QString> decode(QByteArrayView bytes, Encoding encoding)
 {
     return convert(bytes, encoding, BadBytes::Refuse);
+}
+
+std::optional<QString> decodeCodePage(QByteArrayView bytes, int codePage)
+{
+    switch (codePage) {
+    case 936:
+        return decode(bytes, Encoding::Gbk);
+    case 950:
+        return decode(bytes, Encoding::Big5);
+    case 1200:
+        return decode(bytes, Encoding::Utf16Le);
+    case 65001:
+        return decode(bytes, Encoding::Utf8);
+    default:
+        break;
+    }
+    // 367 is plain ASCII, and 32769 the Western code page under another number.
+    const bool windows = codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+    const QByteArray name = codePage == 367     ? "US-ASCII"
+                            : codePage == 32769 ? "windows-1252"
+                            : windows           ? "windows-" + QByteArray::number(codePage)
+                                                : QByteArray();
+    if (name.isEmpty())
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::LocalUConverterPointer converter(ucnv_open(name.constData(), &status));
+    return U_SUCCESS(status) ? convert(bytes, converter.getAlias(), BadBytes::Refuse) : std::nullopt;
 }
 
 QString decodeGuessing(QByteArrayView bytes)

@@ -14,6 +14,8 @@ enum class Encoding { Utf8, Utf16Le, Utf16Be, Gbk, Gb18030, Big5 };
 QByteArray encode(QStringView text, Encoding encoding);
 // Nothing when the bytes are not valid in the encoding.
 std::optional<QString> decode(QByteArrayView bytes, Encoding encoding);
+// By a Windows code page, such as 936 or 1252; nothing also for a code page that we do not know.
+std::optional<QString> decodeCodePage(QByteArrayView bytes, int codePage);
 // By the byte order mark, else UTF-8 when valid, else GB18030.
 QString decodeGuessing(QByteArrayView bytes);
 // The same choice, but nothing when the bytes are not valid in the chosen encoding either.

@@ -1,5 +1,6 @@
 #include "platform/data/column_values.h"
 
+#include "platform/core/characters.h"
 #include "platform/core/clock.h"
 
 #include <array>
@@ -56,18 +57,6 @@ bool isTooLong(const Column &column, const QString &text)
 {
     // The database counts a character outside the basic plane once.
     return column.size > 0 && text.size() > column.size && text.toUcs4().size() > column.size;
-}
-
-// A tab is kept in a multi-line text, and is a blank in any other.
-bool isAllowed(const Column &column, char32_t code)
-{
-    return code == u'\t' || (column.multiLine && (code == u'\n' || code == u'\r'));
-}
-
-bool isStray(char32_t code)
-{
-    return code < 0x20 || (code >= 0x7f && code <= 0x9f) || (code >= 0x202a && code <= 0x202e) ||
-           (code >= 0x2066 && code <= 0x2069);
 }
 
 // Converted, and a text settled for the column.
@@ -186,20 +175,12 @@ std::optional<StrayCharacter> strayCharacter(const Column &column, const QString
 {
     if (column.type != ColumnType::Char)
         return std::nullopt;
-    qsizetype position = 0;
-    for (const char32_t code : text.toUcs4()) {
-        ++position;
-        if (isStray(code) && !isAllowed(column, code))
-            return StrayCharacter{position, code};
-    }
-    return std::nullopt;
+    return characters::stray(text, {.tab = true, .lineBreaks = column.multiLine});
 }
 
 QString describe(const StrayCharacter &stray)
 {
-    const QString what = stray.code >= 0x2000 ? "改变文字方向的字符" : "控制字符";
-    const QString code = QString::number(uint(stray.code), 16).toUpper().rightJustified(4, u'0');
-    return QString("%1（第 %2 个字符，U+%3）").arg(what).arg(stray.position).arg(code);
+    return characters::describe(stray);
 }
 
 QString settledText(const Column &column, const QString &text)
@@ -215,7 +196,7 @@ std::optional<QString> refusal(const Column &column, const Value &value)
     if (result->isText() && isTooLong(column, result->toText()))
         return "的内容太长，" + length(column);
     if (const auto stray = result->isText() ? strayCharacter(column, result->toText()) : std::nullopt)
-        return "含有" + describe(*stray);
+        return "含有" + characters::describe(*stray);
     if (!fits(column, *result))
         return "超出范围，" + range(column);
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/characters.h"
 #include "platform/data/definition.h"
 
 // How values get into a column: from the program, from the database, and back to the database. Each
@@ -25,12 +26,8 @@ QString length(const Column &column);
 // What a value that is none of the column's type is, as it follows the quoted value: "不是有效的数字".
 QString invalid(const Column &column);
 // A character that a text of the column cannot hold, where it stands, counted in characters from 1.
-struct StrayCharacter {
-    qsizetype position = 0;
-    char32_t code = 0;
-};
-// A text holds no control character (C0, DEL, C1) and none that turns the direction of what follows it
-// (U+202A to U+202E, U+2066 to U+2069), which would let one name pass for another. A tab is no stray, as
+using StrayCharacter = characters::Stray;
+// A text holds none of the characters that the table of characters refuses. A tab is no stray, as
 // settledText() has it, and a multi-line text keeps its line breaks.
 std::optional<StrayCharacter> strayCharacter(const Column &column, const QString &text);
 // What the character is, in the user's words: "控制字符（第 2 个字符，U+0001）".

@@ -15,6 +15,7 @@ enum class Biff : quint16 {
     ColumnInfo = 0x007D,
     MultipleRk = 0x00BD,
     BoundSheet = 0x0085,
+    RichText = 0x00D6,
     CellStyle = 0x00E0,
     SharedStrings = 0x00FC,
     SharedString = 0x00FD,

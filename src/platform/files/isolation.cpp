@@ -41,6 +41,9 @@ void send(QDataStream &out, const Rows &rows)
         for (const Value &value : row)
             out << quint8(value.type()) << value.toText();
     }
+    out << qint32(rows.shown.size());
+    for (auto shown = rows.shown.cbegin(); shown != rows.shown.cend(); ++shown)
+        out << qint64(shown.key().first) << qint64(shown.key().second) << shown->text << shown->unknown;
 }
 
 Rows receive(QDataStream &in)
@@ -61,6 +64,11 @@ Rows receive(QDataStream &in)
             if (type != Value::Type::Null)
                 rows.set(row, column, text.convertedTo(type).value_or(text));
         }
+    }
+    for (qint32 count = next(qint32()); count > 0; --count) {
+        const qint64 row = next(qint64()), column = next(qint64());
+        const QString text = next(QString());
+        rows.setShown(row, column, {text, next(QString())});
     }
     return rows.take();
 }

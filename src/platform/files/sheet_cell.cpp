@@ -1,6 +1,7 @@
 #include "platform/files/sheet_cell.h"
 
 #include "platform/core/encodings.h"
+#include "platform/files/number_format.h"
 
 #include <QRegularExpression>
 
@@ -212,7 +213,8 @@ CellFormat cellFormatOf(int builtInFormat)
 {
     if (builtInFormat == 46)
         return {DayParts::Span, "[h]:mm:ss"};
-    return {dayPartsOf(builtInFormat), {}};
+    const DayParts parts = dayPartsOf(builtInFormat);
+    return {parts, parts == DayParts::None ? builtInNumberFormat(builtInFormat) : QString()};
 }
 
 CellFormat cellFormatOf(const QString &formatCode)
@@ -229,7 +231,7 @@ CellFormat cellFormatOf(const QString &formatCode)
         return {DayParts::Date, {}};
     if (span)
         return {DayParts::Span, formatCode};
-    return {time ? DayParts::Time : DayParts::None, {}};
+    return time ? CellFormat{DayParts::Time, {}} : CellFormat{DayParts::None, formatCode};
 }
 
 QString spanText(double days, const QString &formatCode)
@@ -282,6 +284,27 @@ Value fromCellNumber(double number, const CellFormat &format, bool from1904)
     else if (format.parts != DayParts::None && format.parts != DayParts::Span)
         moment = fromDayNumber(from1904 && number >= 1 ? number + daysTo1904 : number);
     return moment.isNull() ? fromSheetNumber(number) : moment;
+}
+
+void placeNumber(RowCollector &rows, qint64 row, qint64 column, double number, const CellFormat &format,
+                 bool from1904)
+{
+    const Value value = fromCellNumber(number, format, from1904);
+    rows.set(row, column, value);
+    // Most cells are in the general format, which shows a number of up to 15 digits as its value's text.
+    constexpr double fifteenDigits = 1e15;
+    const bool general = format.code.compare(u"General", Qt::CaseInsensitive) == 0;
+    if (format.parts != DayParts::None || !std::isfinite(number) ||
+        (general && std::abs(number) < fifteenDigits))
+        return;
+    const auto shown = formattedNumber(number, format.code);
+    if (!shown)
+        rows.setShown(
+            row, column,
+            {{},
+             format.code.isEmpty() ? "数字格式无法识别" : "数字格式“" + format.code.left(40) + "”无法识别"});
+    else if (*shown != value.toText())
+        rows.setShown(row, column, {*shown, {}});
 }
 
 } // namespace files

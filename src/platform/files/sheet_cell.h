@@ -40,7 +40,8 @@ Value fromDayNumber(double days);
 enum class DayParts { None, Time, Date, Span };
 struct CellFormat {
     DayParts parts = DayParts::None;
-    QString code; // for a span, the format that writes it
+    // For a span or a number, the format that writes it; empty for a built-in one that we do not know.
+    QString code = "General";
 };
 CellFormat cellFormatOf(int builtInFormat);
 CellFormat cellFormatOf(const QString &formatCode);
@@ -50,5 +51,9 @@ Value fromCellNumber(double number, const CellFormat &format, bool from1904);
 // A span of days as a format such as "[h]:mm:ss" or "[mm]:ss.0" writes it: the bracketed unit counts the
 // whole span, the units after it what is left.
 QString spanText(double days, const QString &formatCode);
+
+// Places a number cell: its value, and where its format shows it otherwise, the text that it shows.
+void placeNumber(RowCollector &rows, qint64 row, qint64 column, double number, const CellFormat &format,
+                 bool from1904);
 
 } // namespace files

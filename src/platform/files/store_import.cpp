@@ -54,8 +54,9 @@ std::optional<Value> asMoment(const Value &cell, Value::Type type)
     return moment.convertedTo(type);
 }
 
-void appendRow(RowStore &store, const ValueList &cells, qsizetype line, const ImportRange &range)
+void appendRow(RowStore &store, const Rows &rows, qsizetype line, const ImportRange &range)
 {
+    const ValueList &cells = rows[line - 1];
     const int fitting = range.firstField + store.columnCount() - range.firstColumn;
     if (range.lastField == 0 && !std::ranges::all_of(cells.mid(fitting), isBlank))
         throw FileError{QString("第 %1 行的列数过多").arg(line)};
@@ -63,7 +64,11 @@ void appendRow(RowStore &store, const ValueList &cells, qsizetype line, const Im
     const int row = store.insertRow();
     const int lastField = range.lastField == 0 ? fitting : std::min(range.lastField, fitting);
     for (int field = range.firstField, column = range.firstColumn; field <= lastField; ++field, ++column) {
-        const Value cell = cells.value(field - 1);
+        QString unknown;
+        const auto shown = cellFor(rows, line - 1, field - 1, *store.column(column), &unknown);
+        if (!shown)
+            throw FileError{QString("第 %1 行第 %2 列%3").arg(line).arg(field).arg(unknown)};
+        const Value &cell = *shown;
         const auto value = cellAs(cell, *store.column(column));
         if (const auto stray =
                 value ? column_values::strayCharacter(*store.column(column), value->toText()) : std::nullopt)
@@ -87,7 +92,7 @@ int append(RowStore &store, const Rows &rows, const ImportRange &range)
     const qsizetype last = range.lastRow > 0 ? std::min<qsizetype>(range.lastRow, rows.size()) : rows.size();
     for (qsizetype line = range.firstRow; line <= last; ++line) {
         if (!std::ranges::all_of(rows[line - 1], isBlank))
-            appendRow(gathered, rows[line - 1], line, range);
+            appendRow(gathered, rows, line, range);
     }
     if (gathered.rowCount() > 0 && !gathered.copyRows(1, gathered.rowCount(), store))
         throw FileError{"无法添加导入的行"};
@@ -116,6 +121,20 @@ int importFile(RowStore &store, const QString &path, const ImportRange &range, Q
 int importText(RowStore &store, const QString &text, QString *error)
 {
     return reporting(error, [&] { return append(store, fromTabbedText(text, Formulas::Exact), {}); });
+}
+
+std::optional<Value> cellFor(const Rows &rows, qint64 row, qint64 column, const Column &target,
+                             QString *unknown)
+{
+    const ShownText *shown = target.type == ColumnType::Char ? rows.shownAt(row, column) : nullptr;
+    if (!shown)
+        return rows.value(row).value(column);
+    if (!shown->unknown.isEmpty()) {
+        if (unknown)
+            *unknown = "的" + shown->unknown;
+        return std::nullopt;
+    }
+    return Value(shown->text);
 }
 
 std::optional<Value> cellAs(const Value &cell, const Column &column)

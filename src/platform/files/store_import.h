@@ -25,5 +25,9 @@ int importText(RowStore &store, const QString &text, QString *error = nullptr);
 // A cell as a value of the column's type; nothing when it is no such thing. It knows the ways in which
 // people write numbers and dates in spreadsheets: "1,200.50", "2024/1/5", "2024年1月5日", day numbers.
 std::optional<Value> cellAs(const Value &cell, const Column &column);
+// The cell of a sheet that a column is given: a text column has a number as the sheet shows it
+// ("000123"). Nothing where the sheet shows what cannot be told, and `unknown` says why.
+std::optional<Value> cellFor(const Rows &rows, qint64 row, qint64 column, const Column &target,
+                             QString *unknown);
 
 } // namespace files

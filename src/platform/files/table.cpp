@@ -27,6 +27,12 @@ FileError FileError::workbookTooLarge(const QString &beyond)
                 .arg(beyond)};
 }
 
+const ShownText *Rows::shownAt(qint64 row, qint64 column) const
+{
+    const auto found = shown.constFind({row, column});
+    return found == shown.constEnd() ? nullptr : &*found;
+}
+
 ValueList Table::titles() const
 {
     ValueList titles;
@@ -57,9 +63,23 @@ void RowCollector::set(qint64 row, qint64 column, Value value)
         throw FileError::tooLarge(QString("文字超过 %1 MB").arg(maxBytes >> 20));
     cells.resize(cells.size() + added);
     cells[column] = std::move(value);
+    if (!m_rows.shown.isEmpty())
+        m_rows.shown.remove({row, column});
+}
+
+void RowCollector::setShown(qint64 row, qint64 column, ShownText shown)
+{
+    if (row < m_rows.size() && column < m_rows[row].size())
+        m_rows.shown.insert({row, column}, std::move(shown));
 }
 
 void RowCollector::refuseError(qint64 row, qint64 column, const QString &error) const
+{
+    const QString shown = error.trimmed().isEmpty() ? QString() : " " + error.trimmed().left(40);
+    refuse(row, column, "是错误值" + shown + "，不是数据。请在表格中改正后再导入");
+}
+
+void RowCollector::refuse(qint64 row, qint64 column, const QString &what) const
 {
     if (row < 0 || column < 0)
         throw FileError::damaged();
@@ -67,8 +87,7 @@ void RowCollector::refuseError(qint64 row, qint64 column, const QString &error) 
         row > 0 && !m_rows.isEmpty() ? m_rows.first().value(column).toText().trimmed().left(40) : QString();
     const QString place = QString("第 %1 行 %2 列").arg(row + 1).arg(columnLetters(column)) +
                           (title.isEmpty() ? QString() : "“" + title + "”");
-    const QString shown = error.trimmed().isEmpty() ? QString() : " " + error.trimmed().left(40);
-    throw FileError{place + "的单元格是错误值" + shown + "，不是数据。请在表格中改正后再导入"};
+    throw FileError{place + "的单元格" + what};
 }
 
 } // namespace files

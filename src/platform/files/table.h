@@ -2,11 +2,33 @@
 
 #include "platform/core/value.h"
 
+#include <QHash>
+
 // Rows of values on their way to or from a file.
 namespace files {
 
-// Rows that were read may differ in length; a missing cell is null.
-using Rows = QList<ValueList>;
+// What a sheet shows of a number cell where that is not its value's text: the text of its number format,
+// "000123" for 123, or why that cannot be told.
+struct ShownText {
+    QString text;
+    QString unknown; // the cause, where the text cannot be told
+
+    friend bool operator==(const ShownText &, const ShownText &) = default;
+};
+
+// Rows that were read may differ in length; a missing cell is null. A number of a spreadsheet whose
+// format shows it otherwise than its value's text also has what it shows, for a column of texts.
+class Rows : public QList<ValueList>
+{
+public:
+    using QList<ValueList>::QList;
+    Rows(QList<ValueList> rows) : QList<ValueList>(std::move(rows)) {}
+
+    // Positions count from 0; nothing where the cell shows its value's text.
+    const ShownText *shownAt(qint64 row, qint64 column) const;
+
+    QHash<std::pair<qint64, qint64>, ShownText> shown;
+};
 
 struct Field {
     QString name;     // for formats that name their fields
@@ -17,7 +39,7 @@ struct Field {
 
 struct Table {
     QList<Field> fields;
-    Rows rows; // one value for each field
+    QList<ValueList> rows; // one value for each field
 
     ValueList titles() const;
 };
@@ -44,9 +66,14 @@ public:
 
     // Positions count from 0. Null and empty text take no room, so the rows end with the last used cell.
     void set(qint64 row, qint64 column, Value value);
+    // Of a cell that has been set.
+    void setShown(qint64 row, qint64 column, ShownText shown);
     // A spreadsheet's error value, such as "#N/A", is never data: the reading stops at it, and names its
     // place with the title above it where the first row has one.
     [[noreturn]] void refuseError(qint64 row, qint64 column, const QString &error) const;
+    // A cell that cannot be read as the sheet shows it is refused the same way: `what` follows its place
+    // and "的单元格".
+    [[noreturn]] void refuse(qint64 row, qint64 column, const QString &what) const;
     Rows take() { return std::move(m_rows); }
 
 private:

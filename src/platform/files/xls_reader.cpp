@@ -57,6 +57,7 @@ public:
         return get<quint32>(bytes, 0);
     }
     void skip(qint64 size) { take(size); }
+    QByteArray bytes(qint64 size) { return take(size); }
 
     // An unformatted or rich text with its length and flags.
     QString text()
@@ -168,25 +169,51 @@ bool placeFlagOrError(Biff type, QByteArrayView body, RowCollector &rows)
     return true;
 }
 
-// A text of a record that lies within it.
-QString textAt(QByteArrayView body, qint64 at)
-{
-    ContinuedRecord record;
-    record.start(body.sliced(std::min<qint64>(at, body.size())));
-    return record.text();
-}
-
 struct Book {
     std::optional<qint64> activeSheet;
     bool from1904 = false;
     bool protectedByPassword = false;
+    bool older = false; // of Excel 5 or 95, whose texts are bytes in the workbook's code page
+    int codePage = 1252;
     QStringList strings;
     QList<CellFormat> styles;
 };
 
+QString decoded(QByteArrayView bytes, const Book &book)
+{
+    const auto text = encodings::decodeCodePage(bytes, book.codePage);
+    if (!text)
+        throw FileError{QString("文件中的文字无法按它的代码页 %1 读取").arg(book.codePage)};
+    return *text;
+}
+
+// A text with its length, which has a byte of its own where `shortLength` says so in older workbooks.
+QString textOf(ContinuedRecord &record, const Book &book, bool shortLength = false)
+{
+    if (!book.older)
+        return record.text();
+    const quint16 length = shortLength ? record.byte() : record.word();
+    return decoded(record.bytes(length), book);
+}
+
+// A text of a record that lies within it.
+QString textAt(QByteArrayView body, qint64 at, const Book &book, bool shortLength = false)
+{
+    ContinuedRecord record;
+    record.start(body.sliced(std::min<qint64>(at, body.size())));
+    return textOf(record, book, shortLength);
+}
+
+bool isOlderBook(const QByteArray &stream)
+{
+    constexpr quint16 excel97 = 0x0600;
+    return get<quint16>(stream, 0) == quint16(Biff::Bof) && get<quint16>(stream, 4) < excel97;
+}
+
 Book readGlobals(const QByteArray &stream)
 {
     Book book;
+    book.older = isOlderBook(stream);
     int active = 0;
     QList<qint64> positions;
     QHash<int, CellFormat> ownFormats;
@@ -213,8 +240,11 @@ Book readGlobals(const QByteArray &stream)
         case Biff::FilePass:
             book.protectedByPassword = true;
             break;
+        case Biff::CodePage:
+            book.codePage = get<quint16>(body, 0);
+            break;
         case Biff::NumberFormat:
-            ownFormats[get<quint16>(body, 0)] = cellFormatOf(textAt(body, 2));
+            ownFormats[get<quint16>(body, 0)] = cellFormatOf(textAt(body, 2, book, true));
             break;
         case Biff::CellStyle:
             styleFormats << get<quint16>(body, 2);
@@ -231,7 +261,10 @@ Book readGlobals(const QByteArray &stream)
         book.strings << strings.text();
     for (const int format : styleFormats)
         book.styles << ownFormats.value(format, cellFormatOf(format));
-    if (active < positions.size())
+    // Of an older workbook, the first sheet is read.
+    if (book.older && !positions.isEmpty())
+        book.activeSheet = positions.first();
+    else if (active < positions.size())
         book.activeSheet = positions[active];
     return book;
 }
@@ -254,15 +287,15 @@ Rows readSheet(const QByteArray &stream, const Book &book)
     RowCollector rows;
     if (!book.activeSheet)
         return rows.take();
-    const auto number = [&](int style, double value) {
-        return fromCellNumber(value, book.styles.value(style), book.from1904);
+    const auto number = [&](quint16 row, quint16 column, int style, double value) {
+        placeNumber(rows, row, column, value, book.styles.value(style), book.from1904);
     };
     int row = 0, column = 0;
     // A formula's text result comes in a record of its own, which a long text continues.
     std::optional<ContinuedRecord> formulaText;
     const auto placeFormulaText = [&] {
         if (formulaText)
-            rows.set(row, column, formulaText->text());
+            rows.set(row, column, textOf(*formulaText, book));
         formulaText.reset();
     };
     visitRecords(stream, *book.activeSheet, [&](Biff type, QByteArrayView body) {
@@ -273,17 +306,16 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         placeFormulaText();
         switch (type) {
         case Biff::Number:
-            rows.set(get<quint16>(body, 0), get<quint16>(body, 2),
-                     number(get<quint16>(body, 4), get<double>(body, 6)));
+            number(get<quint16>(body, 0), get<quint16>(body, 2), get<quint16>(body, 4), get<double>(body, 6));
             break;
         case Biff::Rk:
-            rows.set(get<quint16>(body, 0), get<quint16>(body, 2),
-                     number(get<quint16>(body, 4), fromRk(get<quint32>(body, 6))));
+            number(get<quint16>(body, 0), get<quint16>(body, 2), get<quint16>(body, 4),
+                   fromRk(get<quint32>(body, 6)));
             break;
         case Biff::MultipleRk:
             for (qint64 at = 4, next = get<quint16>(body, 2); at + 6 <= body.size() - 2; at += 6, ++next)
-                rows.set(get<quint16>(body, 0), next,
-                         number(get<quint16>(body, at), fromRk(get<quint32>(body, at + 2))));
+                number(get<quint16>(body, 0), quint16(next), get<quint16>(body, at),
+                       fromRk(get<quint32>(body, at + 2)));
             break;
         case Biff::SharedString: {
             const quint32 index = get<quint32>(body, 6);
@@ -293,7 +325,8 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             break;
         }
         case Biff::Label:
-            rows.set(get<quint16>(body, 0), get<quint16>(body, 2), textAt(body, 6));
+        case Biff::RichText:
+            rows.set(get<quint16>(body, 0), get<quint16>(body, 2), textAt(body, 6, book));
             break;
         case Biff::BoolErr:
             placeFlagOrError(type, body, rows);
@@ -302,7 +335,7 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             row = get<quint16>(body, 0);
             column = get<quint16>(body, 2);
             if (get<quint16>(body, 12) != resultIsNoNumber)
-                rows.set(row, column, number(get<quint16>(body, 4), get<double>(body, 6)));
+                number(row, column, get<quint16>(body, 4), get<double>(body, 6));
             else if (!placeFlagOrError(type, body, rows) && get<quint8>(body, 6) == formulaEmptyText)
                 rows.set(row, column, QString());
             break;
@@ -351,28 +384,10 @@ void check(int result)
         throw FileError::damaged();
 }
 
-// FreeXL gives a boolean and an error value as a number: their records, in the stream of the first sheet,
-// tell them apart.
-void placeFlagsAndErrors(const QByteArray &bytes, RowCollector &rows)
-{
-    const QByteArray stream = compoundStream(bytes, "Book");
-    std::optional<qint64> firstSheet;
-    if (!stream.isEmpty()) {
-        visitRecords(stream, 0, [&](Biff type, QByteArrayView body) {
-            if (type == Biff::BoundSheet && !firstSheet)
-                firstSheet = get<quint32>(body, 0);
-        });
-    }
-    if (!firstSheet)
-        return;
-    visitRecords(stream, *firstSheet, [&](Biff type, QByteArrayView body) {
-        if (type == Biff::BoolErr || type == Biff::Formula)
-            placeFlagOrError(type, body, rows);
-    });
-}
-
-// Workbooks before Excel 97: the first sheet.
-Rows readOlderBook(const QString &path, const QByteArray &bytes)
+// Workbooks before Excel 97, of which the first sheet is read. FreeXL hands over a boolean or an error
+// value as a number, and a formula's result and a rich text as nothing: the sheet's own records, which
+// are read as those of later workbooks are, tell what each cell holds.
+Rows readOlderBook(const QString &path, const QByteArray &bytes, const QByteArray &stream)
 {
     const void *book = nullptr;
     const auto close = qScopeGuard([&] { freexl_close(book); });
@@ -394,7 +409,17 @@ Rows readOlderBook(const QString &path, const QByteArray &bytes)
             rows.set(row, column, valueOf(cell));
         }
     }
-    placeFlagsAndErrors(bytes, rows);
+    const QByteArray records = stream.isEmpty() ? compoundStream(bytes, "Book") : stream;
+    if (records.isEmpty())
+        return rows.take();
+    const Rows read = readSheet(records, readGlobals(records));
+    for (qsizetype row = 0; row < read.size(); ++row) {
+        for (qsizetype column = 0; column < read[row].size(); ++column) {
+            rows.set(row, column, read[row][column]);
+            if (const ShownText *shown = read.shownAt(row, column))
+                rows.setShown(row, column, *shown);
+        }
+    }
     return rows.take();
 }
 
@@ -403,8 +428,8 @@ Rows readOlderBook(const QString &path, const QByteArray &bytes)
 Rows fromXls(const QString &path, const QByteArray &bytes)
 {
     const QByteArray stream = compoundStream(bytes, "Workbook");
-    if (stream.isEmpty())
-        return readOlderBook(path, bytes);
+    if (stream.isEmpty() || isOlderBook(stream))
+        return readOlderBook(path, bytes, stream);
     const Book book = readGlobals(stream);
     if (book.protectedByPassword)
         throw FileError{"文件有密码保护"};

@@ -129,10 +129,7 @@ public:
                 column = -1;
             } else if (xml.name() == u"c") {
                 column = reference.isEmpty() ? column + 1 : columnOf(reference);
-                const Cell read = cell(xml);
-                if (read.isError)
-                    rows.refuseError(row, column, read.value.toText());
-                rows.set(row, column, read.value);
+                place(xml, rows, row, column);
             }
         }
         return rows.take();
@@ -180,12 +177,8 @@ private:
         }
     }
 
-    struct Cell {
-        Value value;
-        bool isError = false; // the value is the error's text
-    };
-
-    Cell cell(QXmlStreamReader &xml) const
+    // A cell as the sheet shows it, or refused with its place where it cannot be read so.
+    void place(QXmlStreamReader &xml, RowCollector &rows, qint64 row, qint64 column) const
     {
         const QString type = attribute(xml, u"t");
         const CellFormat format = m_formats.value(attribute(xml, u"s").toInt());
@@ -198,31 +191,57 @@ private:
             else
                 xml.skipCurrentElement();
         }
+        const auto damaged = [&](const QString &what) {
+            rows.refuse(row, column, what + "，" + FileError::damaged().text);
+        };
         if (type == "e")
-            return {text, true};
+            rows.refuseError(row, column, text);
         if (text.isEmpty())
-            return {};
-        if (type == "s")
-            return {sharedString(text.toLongLong())};
-        if (type == "b")
-            return {booleanText(text.trimmed() != "0" && text.trimmed() != "false")};
-        if (type == "d")
-            return {QDateTime::fromString(text, Qt::ISODate)};
-        if (type == "str" || type == "inlineStr")
-            return {text};
-        // A program may write "NaN" or "INF" where a number belongs; a column refuses it as that text.
-        bool isNumber = false;
-        const double number = text.toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(number))
-            return {text};
-        return {fromCellNumber(number, format, m_from1904)};
+            return;
+        if (type == "s") {
+            bool isIndex = false;
+            const qint64 index = text.trimmed().toLongLong(&isIndex);
+            if (!isIndex || index < 0 || index >= m_strings.size())
+                damaged("引用的共享文字“" + text.left(20) + "”不存在");
+            rows.set(row, column, m_strings[index]);
+        } else if (type == "b") {
+            const QString flag = text.trimmed().toLower();
+            if (flag != "0" && flag != "1" && flag != "false" && flag != "true")
+                damaged("是无法识别的逻辑值“" + text.left(20) + "”");
+            rows.set(row, column, booleanText(flag == "1" || flag == "true"));
+        } else if (type == "d") {
+            const Value moment = isoMoment(text.trimmed());
+            if (moment.isNull())
+                rows.refuse(row, column, "是不存在的日期“" + text.left(40) + "”。请在表格中改正后再导入");
+            rows.set(row, column, moment);
+        } else if (type == "str" || type == "inlineStr") {
+            rows.set(row, column, text);
+        } else if (type.isEmpty() || type == "n") {
+            // A program may write "NaN" or "INF" where a number belongs; a column refuses it as that text.
+            bool isNumber = false;
+            const double number = text.toDouble(&isNumber);
+            if (!isNumber || !std::isfinite(number))
+                rows.set(row, column, text);
+            else
+                placeNumber(rows, row, column, number, format, m_from1904);
+        } else {
+            rows.refuse(row, column,
+                        "类型“" + type.left(20) +
+                            "”无法识别。请用电子表格程序把文件另存为 xlsx 或 csv 文件后再导入");
+        }
     }
 
-    QString sharedString(qint64 index) const
+    // A date of type "d": a date alone at midnight, a time alone on no day; null where there is no such day.
+    static Value isoMoment(const QString &text)
     {
-        if (index < 0 || index >= m_strings.size())
-            throw FileError::damaged();
-        return m_strings[index];
+        if (!text.contains('-')) {
+            const QTime time = QTime::fromString(text, Qt::ISODateWithMs);
+            return time.isValid() ? Value(time) : Value();
+        }
+        const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!moment.isValid())
+            return {};
+        return moment.time() == QTime(0, 0) ? Value(moment.date()) : Value(moment);
     }
 
     Archive m_archive;

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/core/characters.h"
 #include "platform/core/paths.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/dispatch.h"
@@ -119,11 +120,8 @@ std::optional<QString> unfitName(const QString &typed)
         return "请输入文件名";
     if (typed.front().isSpace() || typed.back().isSpace())
         return QString("文件名“%1”的开头或结尾有空格，请去掉").arg(typed);
-    const bool hidden = std::ranges::any_of(typed, [](QChar c) {
-        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-    });
-    if (hidden)
-        return "文件名中不能有控制字符或看不见的字符";
+    if (const std::optional<characters::Stray> stray = characters::stray(typed))
+        return "文件名中不能有" + characters::describe(*stray);
     return std::nullopt;
 }
 

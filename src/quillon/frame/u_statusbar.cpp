@@ -1,9 +1,12 @@
 #include "quillon/frame/u_statusbar.h"
 
+#include "platform/core/clock.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_bar.h"
 #include "quillon/frame/u_mdibottom.h"
 #include "quillon/frame/u_statusitem.h"
+
+#include <QTimer>
 
 #include <numeric>
 
@@ -86,6 +89,15 @@ void u_statusbar::of_setvisible(bool v_visible)
 {
     setVisible(v_visible);
     iu_bottom->setVisible(v_visible && !iu_item.isEmpty() && !parentWidget()->isMaximized());
+}
+
+void u_statusbar::of_showclock(int v_no)
+{
+    const auto show = [this, v_no] { of_settext(v_no, wallclock::now().toString("yyyy-MM-dd hh:mm")); };
+    show();
+    auto *ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, show);
+    ticker->start(std::chrono::seconds(1));
 }
 
 void u_statusbar::of_settext(int v_no, const QString &v_text)

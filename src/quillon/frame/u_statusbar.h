@@ -24,6 +24,8 @@ public:
     void of_setvisible(bool v_visible);
 
     void of_settext(int v_no, const QString &v_text);
+    // The item shows the date and time to the minute, and keeps up with the clock.
+    void of_showclock(int v_no);
     void of_setpicture(int v_no, const QString &v_pic, const QString &v_pic_flash = {});
     // One blink of the sixth item, or with false the end of the blinking.
     void of_reflash(bool ab_flag);

@@ -1,7 +1,6 @@
 #include "quillon/frame/w_frame.h"
 
 #include "context/context.h"
-#include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/busy_painting.h"
@@ -37,6 +36,7 @@ constexpr int shownSplitbarWidth = 8;
 constexpr int narrowestPanel = 200;
 constexpr int roomRightOfSplitter = 1000;
 constexpr int stateItem = 2;
+constexpr int clockItem = 5;
 
 constexpr auto panelSection = "PanelType";
 
@@ -54,11 +54,6 @@ QString limitText()
                    "除非您关闭一部分已打开的窗口或在个性化设置中将设定值修改为更大的合适的值.");
 }
 // clang-format on
-
-QString clockText()
-{
-    return wallclock::now().toString("yyyy-MM-dd hh:mm");
-}
 
 } // namespace
 
@@ -196,7 +191,7 @@ void w_frame::ue_open()
         {"状态:就绪", "pict\\status.bmp"},
         {context().gs_appname, "pict\\appname.gif"},
         {context().gs_username, "pict\\user.gif"},
-        {clockText(), "pict\\time.gif"},
+        {QString(), "pict\\time.gif"},
     };
     uo_statusbar->of_initstatus("10/3.5/3.5/2.5/4", ii_statusbar_height);
     m_statusHeight = ii_statusbar_height;
@@ -207,6 +202,7 @@ void w_frame::ue_open()
     for (const auto &item : items)
         uo_statusbar->of_setpicture(++number, item.second);
     uo_statusbar->of_initprogressidx(stateItem);
+    uo_statusbar->of_showclock(clockItem);
     mdi_1->show();
     units::move(uo_toolbar, 0, 0);
     uo_toolbar->of_readfrommenu();

@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 PasswordDialog::PasswordDialog(const QString &form, const QString &user) : Window(Kind::Modal)
 {
     setWindowTitle("口令修改");
@@ -66,6 +68,7 @@ void PasswordDialog::ue_ok()
             return [dialog](bool stored) {
                 if (stored && dialog) {
                     dialog->m_foundStored = true;
+                    dialog->m_settled = true;
                     QTimer::singleShot(0, dialog, &Window::close);
                 }
                 return true;
@@ -73,17 +76,32 @@ void PasswordDialog::ue_ok()
         });
         sqlca().commit().match(
             [this] {
+                m_settled = true;
                 dialogs::message("提示:", "口令修改成功，请牢记新口令!");
                 close();
             },
             [this] { failed(); },
-            [] {
+            [this] {
+                m_settled = true;
                 // Without a token the connection refuses everything until the rollback, and the change
                 // could not be tried again.
                 sqlca().rollback();
                 unanswered_commit::tellNotKnown(sqlca());
             });
     }
+}
+
+// Enter after the last entry rests on 取消, so a user who leaves with typed passwords is told that they
+// were not stored, rather than finding out at the next sign-in.
+bool PasswordDialog::closeQuery()
+{
+    const bool typed =
+        dw_pwdmodify->hasPendingText() ||
+        std::ranges::any_of(QStringList{"pwd_old", "pwd_new", "pwd_repeat"},
+                            [&](const QString &column) { return !dw_pwdmodify->text(1, column).isEmpty(); });
+    if (typed && !m_settled)
+        dialogs::message("提示:", "口令没有修改");
+    return true;
 }
 
 void PasswordDialog::failed()

@@ -22,9 +22,12 @@ protected:
     // Without committing.
     [[nodiscard]] virtual bool writePassword(const QString &typed) const = 0;
 
+    bool closeQuery() override;
+
 private:
     std::optional<QString> objection() const;
     void failed();
 
     bool m_foundStored = false; // after a lost answer
+    bool m_settled = false;     // stored, or told that whether it was is not known
 };

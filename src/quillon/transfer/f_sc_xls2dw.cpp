@@ -28,11 +28,11 @@ Decimal share(int from, int span, qint64 done, qint64 total)
     return percent(from) + *percent(span).dividedBy(total) * done;
 }
 
-// A cell as a clerk sees it: without the blanks at its ends, plain or the ideographic one that a Chinese
-// input method types. A tab or a line break stays.
+// A cell as a clerk sees it: without the blanks at its ends, plain, the ideographic one that a Chinese
+// input method types, or a no-break one that a copied web page brings. A tab or a line break stays.
 QString withoutBlanks(QStringView text)
 {
-    const auto isBlank = [](QChar character) { return character == u' ' || character == u'\u3000'; };
+    const auto isBlank = [](QChar character) { return character.category() == QChar::Separator_Space; };
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
     while (!text.isEmpty() && isBlank(text.back()))
@@ -74,18 +74,22 @@ QString unreadable(const Column &column, const QString &text)
 // A cell is read as typing reads it, and refused where typing refuses it: a text too long for its column
 // or holding a control character, a number beyond it or too small for its places, or no number at all.
 // Passing over it would lose what the user has written. The refusal names the cell by its title, and the
-// limit it goes beyond.
-std::optional<QString> appendRow(RowStore &list, const ValueList &cells, const QList<Match> &matches)
+// limit it goes beyond. A text column takes a number as the sheet shows it.
+std::optional<QString> appendRow(RowStore &list, const files::Rows &rows, qsizetype sheetRow,
+                                 const QList<Match> &matches)
 {
     const int row = list.insertRow();
     for (const Match &match : matches) {
-        const Value cell = cells.value(match.sheetColumn);
         const Column &column = *list.column(match.column);
-        const Value given =
-            cell.isText() ? Value(withoutBlanks(column_values::settledText(column, cell.toText()))) : cell;
-        const auto value = files::cellAs(given, column);
         const Element *heading = list.object(column.name + "_t");
         const QString title = "“" + withoutBlanks(heading ? heading->text : column.name) + "”";
+        QString unknown;
+        const auto cell = files::cellFor(rows, sheetRow - 1, match.sheetColumn, column, &unknown);
+        if (!cell)
+            return title + unknown;
+        const Value given =
+            cell->isText() ? Value(withoutBlanks(column_values::settledText(column, cell->toText()))) : *cell;
+        const auto value = files::cellAs(given, column);
         if (!column_values::fits(column, value.value_or(given)))
             return QString("%1超出范围（%2）").arg(title, column_values::range(column));
         if (!value)
@@ -132,7 +136,7 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
     const RedrawLock frozen(&list);
     const int before = list.rowCount();
     for (qsizetype sheetRow = 2; sheetRow <= rows->size(); ++sheetRow) {
-        if (const auto refusal = appendRow(list, rows->at(sheetRow - 1), matches)) {
+        if (const auto refusal = appendRow(list, *rows, sheetRow, matches)) {
             list.discardRows(before + 1, list.rowCount());
             return QString("第 %1 行%2，没有导入任何数据").arg(sheetRow).arg(*refusal);
         }

@@ -4,16 +4,21 @@
 #include "platform/data/row_store.h"
 #include "quillon/util/uo_py.h"
 
-// Typed initials are plain letters without blanks: "Ｔ恤衫" is TXS and "鲁花 花生油" LHHSY. A blank still
-// parts the words, so initials are taken before it goes. They are typed on a plain keyboard, so any
-// compatibility form is its plain letters or digits, as the "M2" of "钢板m²".
+// Typed initials are plain letters and digits: "Ｔ恤衫" is TXS, "鲁花 花生油" LHHSY and "emoji😀客户"
+// EMOJIKH. A blank still parts the words, so initials are taken before it goes. They are typed on a plain
+// keyboard, so any compatibility form is its plain letters or digits, as the "M2" of "钢板m²", and a
+// letter with an accent is the letter.
 QString memory_code::of(const QString &name, int limit)
 {
-    QString capitals =
-        uo_py::uf_set_firstpy(written::halfWidth(name.normalized(QString::NormalizationForm_KC)));
-    capitals.removeIf([](QChar character) { return character.isSpace(); });
-    const std::u32string initials = capitals.toStdU32String();
-    return QString::fromStdU32String(limit > 0 ? initials.substr(0, size_t(limit)) : initials);
+    const QString capitals =
+        uo_py::uf_set_firstpy(written::halfWidth(name.normalized(QString::NormalizationForm_KC)))
+            .normalized(QString::NormalizationForm_D);
+    QString typed;
+    for (const QChar character : capitals) {
+        if ((character >= u'A' && character <= u'Z') || (character >= u'0' && character <= u'9'))
+            typed += character;
+    }
+    return limit > 0 ? typed.left(limit) : typed;
 }
 
 QString memory_code::of(const QString &name, const RowStore &rows)

@@ -1,5 +1,7 @@
 #include "quillon/util/string_functions.h"
 
+#include "platform/core/characters.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -115,5 +117,5 @@ QString trimSpaces(QStringView text)
 
 bool f_str_isnull(const Value &ls_string)
 {
-    return std::ranges::all_of(ls_string.toText(), [](QChar character) { return character == u' '; });
+    return characters::isBlank(ls_string.toText());
 }

@@ -38,5 +38,6 @@ struct StringFunctions {
 
 // Without the spaces (U+0020 only) at its ends.
 QString trimSpaces(QStringView text);
-// Null, empty or only spaces.
+// Null, empty or only blanks: a name of ideographic blanks is as missing as one of spaces. A tab or a line
+// break is no blank here.
 bool f_str_isnull(const Value &ls_string);

@@ -1,6 +1,7 @@
 #include "tabrel/account_sets/set_creation.h"
 
 #include "context/context.h"
+#include "platform/core/characters.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/input.h"
 #include "quillon/util/window_functions.h"
@@ -80,9 +81,20 @@ void markFinishedLater(const QString &database)
 
 } // namespace
 
-SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark,
+std::optional<QString> SetCreation::refusedName(const QString &name)
+{
+    if (characters::isBlank(name.trimmed()))
+        return "请输入账套名称";
+    if (const std::optional<characters::Stray> stray = characters::stray(name.trimmed()))
+        return "账套名称中不能有" + characters::describe(*stray);
+    return std::nullopt;
+}
+
+SetCreation::Outcome SetCreation::run(const QString &name, const Value &remark,
                                       std::function<void(bool stored)> foundOut)
 {
+    if (const std::optional<QString> refused = refusedName(name))
+        return Failure{*refused, "提示"};
     m_foundOut = std::move(foundOut);
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
@@ -94,7 +106,7 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark,
         return failure;
     failure = build();
     if (!failure)
-        failure = registerSet(name, remark);
+        failure = registerSet(name.trimmed(), remark);
     if (failure)
         return undone(*failure, back);
     // Listed, the set is whole; a mark left by a lost server is harmless, as nothing touches a listed set.
@@ -103,8 +115,10 @@ SetCreation::Outcome SetCreation::run(const Value &name, const Value &remark,
     return std::nullopt;
 }
 
-SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
+SetCreation::Outcome SetCreation::runForNewAccount(const QString &name, const QString &password)
 {
+    if (const std::optional<QString> refused = refusedName(name))
+        return Failure{*refused, "提示"};
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
@@ -118,7 +132,7 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &password)
     showProgress("创建数据库", 1);
     Outcome failure = build();
     if (!failure)
-        failure = registerAccount(*stored);
+        failure = registerAccount(name.trimmed(), *stored);
     if (failure)
         return undone(*failure, back);
     std::ignore = set_templates::markFinished(sqlca(), m_database);
@@ -199,14 +213,14 @@ SetCreation::Outcome SetCreation::chooseDatabase(bool newAccount)
     }
 }
 
-SetCreation::Outcome SetCreation::registerSet(const Value &name, const Value &remark)
+SetCreation::Outcome SetCreation::registerSet(const QString &name, const Value &remark)
 {
     return registered(sqlca().execute("insert into " + central("user_database_tbl") + " values (?, ?, ?, ?)",
                                       {context().gs_account, m_database, name, remark}));
 }
 
 // Both rows in one transaction.
-SetCreation::Outcome SetCreation::registerAccount(const QString &storedPassword)
+SetCreation::Outcome SetCreation::registerAccount(const QString &name, const QString &storedPassword)
 {
     if (!sqlca().execute("insert into " + central("user_tbl") + " (user_no, pwd) values (?, ?)",
                          {m_account, storedPassword})) {
@@ -214,8 +228,8 @@ SetCreation::Outcome SetCreation::registerAccount(const QString &storedPassword)
         return Failure{"创建用户表失败", "提示"};
     }
     return registered(sqlca().execute("insert into " + central("user_database_tbl") +
-                                          " (user_no, database_name) values (?, ?)",
-                                      {m_account, m_database}));
+                                          " (user_no, database_name, zt_mc) values (?, ?, ?)",
+                                      {m_account, m_database, name}));
 }
 
 // The set's registration, whose token is in the new set. One whose commit is not known is found out by the

@@ -25,12 +25,17 @@ public:
     };
     using Outcome = std::optional<Failure>;
 
+    // Why a set could not be listed by the name: one that shows as empty, or that holds a character which
+    // shows nothing, would be a set that the user cannot tell from another. The name is taken without the
+    // blanks at its ends, as a customer's is.
+    static std::optional<QString> refusedName(const QString &name);
+
     // A set of the signed-in online account. A registration that is not known is found out later, in the
     // new set, and then `foundOut` says whether it was stored.
-    [[nodiscard]] Outcome run(const Value &name, const Value &remark,
+    [[nodiscard]] Outcome run(const QString &name, const Value &remark,
                               std::function<void(bool stored)> foundOut = {});
-    // A new online account with this password, and its first set.
-    [[nodiscard]] Outcome runForNewAccount(const QString &password);
+    // A new online account with this password, and its first set with this name.
+    [[nodiscard]] Outcome runForNewAccount(const QString &name, const QString &password);
     // Drops this installation's set databases that a run was cut off from: marked as unfinished, named by
     // no row of the central schema, and not being made by a run elsewhere. A database without the mark is
     // never touched. removedSets() tells which went, also after a failure.
@@ -47,8 +52,8 @@ private:
     Outcome createTables();
     Outcome createRoutines(const QStringList &statements);
     Outcome copyRows();
-    Outcome registerSet(const Value &name, const Value &remark);
-    Outcome registerAccount(const QString &storedPassword);
+    Outcome registerSet(const QString &name, const Value &remark);
+    Outcome registerAccount(const QString &name, const QString &storedPassword);
     Outcome registered(bool written);
     QString central(const QString &table) const;
     Outcome undone(Failure failure, ConnectionReturn &back);

@@ -39,7 +39,7 @@ w_create_database::w_create_database() : Window(Kind::Modal)
     setWindowTitle("新建在线账号");
     setOuterSize(3931, 1624);
 
-    dw_account = units::make<DataView>({60, 120, 1160, 330}, this, "d_new_account");
+    dw_account = units::make<DataView>({60, 80, 1160, 470}, this, "d_new_account");
     dw_account->setBordered(false);
     dw_account->insertRow();
     dw_data = units::make<DataView>({2757, 656, 686, 400}, this, "d_importtbls_list");
@@ -65,6 +65,14 @@ void w_create_database::createAccount()
 {
     if (!dw_account->acceptText())
         return;
+    const QString name = dw_account->text(1, "zt_mc").trimmed();
+    dw_account->setItem(1, "zt_mc", name);
+    if (const std::optional<QString> refused = SetCreation::refusedName(name)) {
+        dialogs::message("提示", *refused);
+        dw_account->setCurrentColumn("zt_mc");
+        dw_account->setFocus();
+        return;
+    }
     const QString password = dw_account->item(1, "pwd_new").toText();
     if (password.trimmed().isEmpty()) {
         dialogs::message("提示", "请输入新账号的密码");
@@ -85,7 +93,7 @@ void w_create_database::createAccount()
     const auto names = [&] {
         return QString("\n在线账号：%1\n账套数据库：%2").arg(creation.account(), creation.database());
     };
-    if (const auto failure = creation.runForNewAccount(password)) {
+    if (const auto failure = creation.runForNewAccount(name, password)) {
         // Found stored later, the account is the one named here.
         dialogs::message(failure->title,
                          failure->text + (failure->registrationNotKnown ? names() : QString()));

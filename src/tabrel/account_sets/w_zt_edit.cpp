@@ -41,6 +41,14 @@ void w_zt_edit::createSet()
     // closes; the click that found it out makes no second one.
     if (m_madeAfterLostAnswer || !dw_zt->acceptText())
         return;
+    const QString name = dw_zt->text(1, "zt_mc").trimmed();
+    dw_zt->setItem(1, "zt_mc", name);
+    if (const std::optional<QString> refused = SetCreation::refusedName(name)) {
+        dialogs::message("提示", *refused);
+        dw_zt->setCurrentColumn("zt_mc");
+        dw_zt->setFocus();
+        return;
+    }
     const auto foundOut = [window = QPointer(this)](bool stored) {
         if (!stored || !window)
             return;
@@ -48,7 +56,7 @@ void w_zt_edit::createSet()
         window->setDefaultResult(1);
         QTimer::singleShot(0, window, &Window::close);
     };
-    if (const auto failure = SetCreation().run(dw_zt->item(1, "zt_mc"), dw_zt->item(1, "bz"), foundOut)) {
+    if (const auto failure = SetCreation().run(name, dw_zt->item(1, "bz"), foundOut)) {
         dialogs::message(failure->title, failure->text);
         return;
     }

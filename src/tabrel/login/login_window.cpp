@@ -47,6 +47,13 @@ void LoginWindow::signIn()
         closeWith(successResult());
 }
 
+void LoginWindow::offerPasswordAgain()
+{
+    dw_logon->setCurrentColumn("userpwd");
+    dw_logon->setFocus();
+    dw_logon->selectEditText(1, int(dw_logon->editText().size()));
+}
+
 bool LoginWindow::mayTryAgain()
 {
     if (++ii_times < allowedTries)

@@ -26,6 +26,9 @@ protected:
     void signIn();
     // Counts a wrong password. After the third it warns, closes the window and gives false.
     bool mayTryAgain();
+    // The cursor waits in the password field with the refused password selected, so that typing replaces it
+    // and a retyped password is not added to the wrong one.
+    void offerPasswordAgain();
 
     void paintEvent(QPaintEvent *event) override;
 

@@ -15,6 +15,13 @@ w_logon::w_logon() : LoginWindow("操作员登录", "d_logon")
     addKeyButtons();
     dw_logon->onItemChanged.extend(
         [this](int, const QString &column, const QString &text) { return checkEntry(column, text); });
+    // Enter on the chosen operator moves on to the password, as it does from the account.
+    dw_logon->typeenter.extend([this] {
+        if (dw_logon->currentColumn() != "userid")
+            return false;
+        dw_logon->pressKey(Qt::Key_Tab);
+        return true;
+    });
     dw_logon->onButtonClicked.extend([this](const Hit &hit) {
         if (hit.object == "b_login1")
             signIn();
@@ -113,8 +120,7 @@ bool w_logon::ue_logon()
     }
     if (mayTryAgain()) {
         dialogs::message("提示", "您输入的密码不正确,请重新输入!");
-        dw_logon->setCurrentColumn("userpwd");
-        dw_logon->setFocus();
+        offerPasswordAgain();
     }
     return false;
 }

@@ -106,7 +106,8 @@ bool w_testuser_longin::ue_logon()
     }
     if (matches == 0) {
         dialogs::message("提示", "账号或密码错误!");
-        mayTryAgain();
+        if (mayTryAgain())
+            offerPasswordAgain();
         return false;
     }
     remember(account, dw_logon->integer(1, "remb_flag") == 1 ? std::optional(password) : std::nullopt);

@@ -1,7 +1,6 @@
 #include "tabrel/main_window/w_main2.h"
 
 #include "context/context.h"
-#include "platform/core/clock.h"
 #include "platform/core/ini.h"
 #include "platform/ui/busy_painting.h"
 #include "platform/ui/button_strip.h"
@@ -13,8 +12,6 @@
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/help.h"
 #include "quillon/util/window_functions.h"
-
-#include <QTimer>
 
 REGISTER_WINDOW(w_main2);
 
@@ -49,11 +46,6 @@ constexpr StripButton stripButtons[] = {
     {"辅助资料", "report_link.png", "辅助资料", 206005, true},
     {exitLabel, "退出.png", ""},
 };
-
-QString clockText()
-{
-    return wallclock::now().toString("yyyy-MM-dd hh:mm");
-}
 
 } // namespace
 
@@ -126,7 +118,7 @@ void w_main2::fillStatusBar()
         {"状态:就绪", "pict\\status.bmp"},
         {context().gs_appname, "pict\\appname.gif"},
         {context().gs_username, "pict\\user.gif"},
-        {clockText(), "pict\\time.gif"},
+        {QString(), "pict\\time.gif"},
     };
     uo_statusbar->of_initstatus("10/3.5/3.5/2.5/4", ii_statusbar_height);
     int number = 0;
@@ -137,9 +129,7 @@ void w_main2::fillStatusBar()
     uo_statusbar->of_initprogressidx(stateItem);
     uo_statusbar->of_refresh();
 
-    auto *ticker = new QTimer(this);
-    connect(ticker, &QTimer::timeout, this, [this] { uo_statusbar->of_settext(clockItem, clockText()); });
-    ticker->start(std::chrono::seconds(1));
+    uo_statusbar->of_showclock(clockItem);
 }
 
 void w_main2::resized(int width, int height)

@@ -121,9 +121,12 @@ bool completeSet()
 // Whether the set may be worked in afterwards. An upgrade that did not finish has said so.
 bool upgradeAccountSet(SetState state)
 {
+    // A current set has nothing to upgrade, so nobody is asked to back it up first.
+    if (state == SetState::Whole) {
+        dialogs::message("提示", upgradeMessage({.outcome = UpgradeRun::Outcome::AlreadyCurrent}));
+        return true;
+    }
     const bool mayUpgrade = context().gs_roleid == administratorRole;
-    if (!mayUpgrade && state == SetState::Whole)
-        dialogs::message("提示", "只有系统管理员可以升级账套");
     const QString question =
         state == SetState::Unfinished
             ? resumeQuestion(context().gs_zt_mc)
@@ -137,9 +140,8 @@ bool upgradeAccountSet(SetState state)
                          fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
         return fine && completeSet();
     }
-    if (state != SetState::Whole)
-        refuse(state);
-    return state == SetState::Whole;
+    refuse(state);
+    return false;
 }
 
 // The account set, and then its operator; false when the user has given up. A set that is not fit for

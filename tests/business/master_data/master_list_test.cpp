@@ -10,6 +10,7 @@
 #include "quillon/transfer/pub_w_process.h"
 #include "support/commit_cutter.h"
 #include "support/main_window_test.h"
+#include "support/spreadsheets.h"
 #include "support/toolbar.h"
 #include "support/trees.h"
 #include "support/views.h"
@@ -381,6 +382,118 @@ TEST_F(MasterLists, anImportedProductHasItsPriceAndItsInitialsAsTypingHasThem)
         rows("select cp_bm, cp_mc, price, memory_code from cp_tbl where cp_bm like 'P%' order by cp_bm"),
         QList<ValueList>({{"P1", "Ｔ恤衫", Decimal(123), "TXS"},
                           {"P2", "鲁花\u3000花生油", *Decimal::parse(u"8.5"), "LHHSY"}}));
+}
+
+// A cell is stored as the sheet shows it, in every kind of file: a number in a text column through its
+// number format, as a csv of the sheet has it, and in a number column as its value. What a reader cannot
+// read as the sheet shows it is refused with its place, never stored empty.
+TEST_F(MasterLists, aCellIsStoredAsTheSheetShowsItOrRefusedWithItsPlace)
+{
+    stockProducts();
+    enum Reader { Xlsx = 1, Xls = 2, Excel5 = 4, Csv = 8, Workbooks = Xlsx | Xls | Excel5 };
+    using namespace spreadsheets::excel5;
+    const QString unreadable = "无法导入文件 %1\n第 2 行 A 列“货品编码”的单元格";
+    const QString refused = "第 2 行“%1”%2，没有导入任何数据";
+    const struct {
+        int readers;
+        // For the workbooks that openpyxl and xlwt write, a number or a boolean in Python under `format`,
+        // in 货品编码 and in 单价 where `price` is given; for an xlsx alone, the XML of the cell.
+        QString cell, format;
+        QString stored;         // 货品编码 and 单价 as stored, or what the import says
+        QByteArray excel5 = {}; // the cell's record where it is not the number or boolean of `cell`
+    } cases[] = {
+        {Workbooks | Csv, "123", "000000", "000123|123.0000"},
+        {Workbooks | Csv, "0.5", "0%", "50%|0.5000"},
+        {Workbooks | Csv, "1.5", "0.00", "1.50|1.5000"},
+        {Workbooks | Csv, "1234567.891", "#,##0.00", "1,234,567.89|1234567.8910"},
+        {Workbooks | Csv, "-0.25", "0.0%;(0.0%)", "(25.0%)|-0.2500"},
+        {Workbooks | Csv, "12.5", "General", "12.5|12.5000"},
+        {Workbooks | Csv, "1e20", "0E+00", "1E+20"},
+        {Workbooks | Csv, "1e20", "General", "1E+20"},
+        {Workbooks | Csv, "46027", "yyyy-mm-dd", "2026-01-05"},
+        {Workbooks | Csv, "True", "General", "TRUE"},
+        {Workbooks | Csv, "False", "General", "FALSE"},
+        {Workbooks, "0.5", "# ?/?", refused.arg("货品编码", "的数字格式“# ?/?”无法识别")},
+        {Xlsx, R"(<c r="A2" t="d"><v>2026-01-05T00:00:00</v></c>)", "", "2026-01-05"},
+        {Xlsx, R"(<c r="A2" t="d"><v>2026-02-30T00:00:00</v></c>)", "",
+         unreadable + "是不存在的日期“2026-02-30T00:00:00”。请在表格中改正后再导入"},
+        {Xlsx, R"(<c r="A2" t="x"><v>1</v></c>)", "",
+         unreadable + "类型“x”无法识别。请用电子表格程序把文件另存为 xlsx 或 csv 文件后再导入"},
+        {Xlsx, R"(<c r="A2" t="b"><v>FALSE</v></c>)", "", "FALSE"},
+        {Xlsx, R"(<c r="A2" t="b"><v>False</v></c>)", "", "FALSE"},
+        {Xlsx, R"(<c r="A2" t="b"><v>TRUE</v></c>)", "", "TRUE"},
+        {Xlsx, R"(<c r="A2" t="b"><v>yes</v></c>)", "",
+         unreadable + "是无法识别的逻辑值“yes”，文件已损坏或不完整"},
+        {Xlsx, R"(<c r="A2" t="s"><v>1.9</v></c>)", "",
+         unreadable + "引用的共享文字“1.9”不存在，文件已损坏或不完整"},
+        {Xlsx, R"(<c r="A2" t="s"><v>abc</v></c>)", "",
+         unreadable + "引用的共享文字“abc”不存在，文件已损坏或不完整"},
+        {Xlsx, R"(<c r="A2" t="s"><v>99</v></c>)", "",
+         unreadable + "引用的共享文字“99”不存在，文件已损坏或不完整"},
+        {Excel5, "", "0.00", "12.50|12.5000", formula(1, 0, 12.5, 1) + formula(1, 2, 12.5, 1)},
+        {Excel5, "", "", "ABC-1", formula(1, 0, "ABC-1")},
+        {Excel5, "", "", "镀锌垫片", richText(1, 0, "镀锌垫片")},
+    };
+    const QString sheet = "rows = [['货品编码', '货品名称', '单价'], [cell, '螺丝', price]]\n";
+    const QString xlsx =
+        "book = openpyxl.Workbook()\nfor row in rows: book.active.append(row)\n"
+        "for cell in book.active[2]: cell.number_format = format\nbook.save(path)\n"
+        "import re\nwith zipfile.ZipFile(path) as plain: parts = {n: plain.read(n) for n in "
+        "plain.namelist()}\n"
+        "with zipfile.ZipFile(path, 'w') as out:\n"
+        "    for n, data in parts.items(): out.writestr(n, re.sub(b'<c r=\"A2\".*?</c>', xml, data) "
+        "if xml and 'sheet1' in n else data)";
+    const QString xls =
+        "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\nstyle = xlwt.easyxf(num_format_str=format)\n"
+        "for r, row in enumerate(rows):\n"
+        "    for c, value in enumerate(row):\n"
+        "        if value is not None: sheet.write(r, c, value, style if r else xlwt.Style.default_style)\n"
+        "book.save(path)";
+    for (const auto &one : cases) {
+        const QString stored = one.stored.section('|', 0, 0), price = one.stored.section('|', 1);
+        for (const Reader reader : {Xlsx, Xls, Excel5, Csv}) {
+            if (!(one.readers & reader))
+                continue;
+            SCOPED_TRACE(qPrintable(QString("%1 %2 %3").arg(reader).arg(one.cell, one.format)));
+            const QString path = folder.path(reader == Xlsx  ? "cells.xlsx"
+                                             : reader == Csv ? "cells.csv"
+                                                             : "cells.xls");
+            const bool isXml = one.cell.startsWith('<');
+            const QString values = QString("cell = %1\nprice = %2\nformat = '%3'\nxml = %4\n")
+                                       .arg(isXml ? "7777.5" : one.cell, price.isEmpty() ? "None" : "cell",
+                                            one.format.isEmpty() ? "General" : one.format,
+                                            isXml ? "b'" + one.cell + "'" : "None");
+            if (reader == Xlsx)
+                spreadsheets::python(values + sheet + xlsx, path);
+            else if (reader == Xls)
+                spreadsheets::python(values + sheet + xls, path);
+            else if (reader == Csv)
+                ASSERT_TRUE(
+                    paths::writeFile(path, ("货品编码,货品名称\n\"" + stored + "\",螺丝\n").toUtf8()));
+            else {
+                QByteArray cells = label(0, 0, "货品编码") + label(0, 1, "货品名称") + label(0, 2, "单价") +
+                                   label(1, 1, "螺丝") + one.excel5;
+                const auto place = [&](quint16 column) {
+                    return one.cell == "True" || one.cell == "False"
+                               ? flagOrError(1, column, one.cell == "True" ? "\1\0" : "\0\0")
+                               : number(1, column, one.cell.toDouble(), 1);
+                };
+                if (one.excel5.isEmpty())
+                    cells += place(0) + (price.isEmpty() ? QByteArray() : place(2));
+                ASSERT_TRUE(
+                    paths::writeFile(path, book(cells, {one.format.isEmpty() ? "General" : one.format})));
+            }
+            dialogs.pickFile(path);
+            click("导入");
+            const bool isStored = !one.stored.startsWith("第 ") && !one.stored.startsWith("无法");
+            const QString told = one.stored.contains("%1") ? one.stored.arg(path) : one.stored;
+            EXPECT_EQ(dialogs.takeTexts().join('|'), isStored ? "导入成功，共 1 条" : told);
+            EXPECT_EQ(value("select concat_ws('|', cp_bm, price) from cp_tbl where cp_mc = '螺丝'"),
+                      isStored ? Value(reader == Csv ? stored : one.stored) : Value());
+            run("delete from cp_tbl where cp_mc = '螺丝'");
+            click("刷新");
+        }
+    }
 }
 
 TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -36,18 +37,29 @@ TEST(Paths, AFailedWriteGivesItsCause)
     EXPECT_FALSE(paths::readFile(folder.path()));
 }
 
-// Run as nobody, since no folder keeps root out.
+// Written as nobody, since no folder keeps root out. The process that runs the test a second time for
+// the death test has a program folder of its own, and is ended before that could remove itself: so the
+// writing is done by a child of it, and it removes the folder itself.
 TEST(Paths, AFolderWithoutWriteRightsIsTheCause)
 {
     const TempProgramFolder folder;
     const auto asNobody = [&] {
-        if (!QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner) ||
-            (geteuid() == 0 && setuid(65534) != 0))
+        if (!QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner))
             std::_Exit(2);
-        QString error;
-        const bool written = paths::writeFile(folder.path("a.txt"), "x", &error);
-        std::fputs(error.toUtf8().constData(), stderr);
-        std::_Exit(written ? 1 : 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            if (geteuid() == 0 && setuid(65534) != 0)
+                std::_Exit(2);
+            QString error;
+            const bool written = paths::writeFile(folder.path("a.txt"), "x", &error);
+            std::fputs(error.toUtf8().constData(), stderr);
+            std::_Exit(written ? 1 : 0);
+        }
+        int status = 0;
+        const bool ended = writer > 0 && waitpid(writer, &status, 0) == writer && WIFEXITED(status);
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(folder.path()).removeRecursively();
+        std::_Exit(ended ? WEXITSTATUS(status) : 3);
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(asNobody(), testing::ExitedWithCode(0), "没有在这个文件夹中写入的权限");

@@ -418,43 +418,12 @@ book.save(path))py");
                 ElementsAre(refusal.arg("2 行 AB 列", "#N/A")));
 }
 
-// A workbook of Excel 5, which FreeXL reads, with one sheet of these cell records.
-QByteArray excel5Book(const QByteArray &cells)
-{
-    const auto word = [](quint16 value) {
-        QByteArray bytes(2, 0);
-        qToLittleEndian(value, bytes.data());
-        return bytes;
-    };
-    const auto beginning = [&](quint16 part) {
-        return biffRecord(0x0809, word(0x0500) + word(part) + word(0) + word(0));
-    };
-    const QByteArray head = beginning(0x0005) + biffRecord(0x0042, word(1252));
-    const QByteArray sheetName = QByteArray(1, 1) + "a";
-    QByteArray sheetAt(4, 0);
-    qToLittleEndian(quint32(head.size() + 4 + 6 + sheetName.size() + 4), sheetAt.data());
-    const QByteArray globals =
-        head + biffRecord(0x0085, sheetAt + word(0) + sheetName) + biffRecord(0x000A, {});
-    const QByteArray sheet = beginning(0x0010) +
-                             biffRecord(0x0200, word(0) + word(3) + word(0) + word(2) + word(0)) + cells +
-                             biffRecord(0x000A, {});
-    return files::toCompoundFile("Book", globals + sheet);
-}
-
-// Row, column and the two bytes of a boolean or an error record.
-QByteArray flagOrError(quint16 row, quint16 column, const char (&value)[3])
-{
-    QByteArray body(6, 0);
-    qToLittleEndian(row, body.data());
-    qToLittleEndian(column, body.data() + 2);
-    return biffRecord(0x0205, body + QByteArray(value, 2));
-}
-
 TEST_F(TableFile, anExcel5BookHasItsBooleansAndRefusesItsErrorValues)
 {
+    using namespace spreadsheets::excel5;
     const QByteArray flags = flagOrError(1, 0, "\1\0") + flagOrError(1, 1, "\0\0");
-    EXPECT_THAT(read(fileWith(excel5Book(flags))), ElementsAre("", "TRUE|FALSE"));
-    EXPECT_THAT(read(fileWith(excel5Book(flags + flagOrError(2, 1, "\x2A\1")))),
+    EXPECT_THAT(read(fileWith(book(flags))), ElementsAre("", "TRUE|FALSE"));
+    EXPECT_THAT(read(fileWith(book(flags + flagOrError(2, 1, "\x2A\1")))),
                 ElementsAre("第 3 行 B 列的单元格是错误值 #N/A，不是数据。请在表格中改正后再导入"));
 }
 

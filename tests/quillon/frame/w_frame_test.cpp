@@ -133,6 +133,8 @@ TEST_F(ClassicFrame, opensWithTheRolesModulesAndTheOneRememberedFromTheLastRun)
     EXPECT_EQ(status(2), "状态:就绪");
     EXPECT_EQ(status(3), "飞鹊送货单打印软件");
     EXPECT_EQ(status(5), "2026-03-04 15:59");
+    wallclock::freeze(QDateTime({2026, 3, 4}, {16, 0}));
+    EXPECT_TRUE(widgets::waitUntil([&] { return status(5) == "2026-03-04 16:00"; }));
     EXPECT_EQ(classic.uo_statusbar->geometry().bottom() + 1, classic.height());
     EXPECT_TRUE(classic.uo_toolbar->isVisible());
     EXPECT_GT(classic.uo_toolbar->ii_buttontotal, 0);

@@ -9,24 +9,30 @@ namespace {
 
 const QString wrongOld = "原口令不对，请重新输入!";
 const QString changed = "口令修改成功，请牢记新口令!";
+const QString notChanged = "口令没有修改";
 
 class OperatorPassword : public ShopTest
 {
 protected:
-    // Types the three entries, confirms, and gives the message.
+    // Types the three entries, confirms, and gives the message. A refused change, left with 取消, is said
+    // once more not to have been made.
     QString change(const QString &keys)
     {
+        QString told;
         inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
             EXPECT_EQ(window.dw_pwdmodify->displayText(1, "userid"), "9999 系统操作员");
             type(keys);
             screenshot(&window, "operator_password");
             clickButton(&window, "确定");
-            EXPECT_EQ(window.hasClosed(), dialogs.lastText() == changed);
-            if (window.isOpen())
+            told = dialogs.takeTexts().join('|');
+            EXPECT_EQ(window.hasClosed(), told == changed);
+            if (window.isOpen()) {
                 clickButton(&window, "取消");
+                EXPECT_EQ(dialogs.takeTexts(), QStringList{notChanged});
+            }
         });
         windows::open("w_pwdmodify");
-        return dialogs.takeTexts().join('|');
+        return told;
     }
 
     Value stored() { return value("select pwd from bas_operators where code_operator = '9999'"); }
@@ -60,18 +66,35 @@ TEST_F(OperatorPassword, checksTheEntriesInOrderAgainstEachKindOfStoredValue)
     }
 }
 
-TEST_F(OperatorPassword, enterAfterTheLastEntryGoesToCancel)
+// Enter never stores: after the last entry it rests on 取消, and leaving with passwords typed, by any way
+// out, says that nothing was changed. A dialog left untouched says nothing.
+TEST_F(OperatorPassword, leavingWithTypedPasswordsSaysNothingWasChanged)
 {
     const Value before = stored();
-    inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
-        type("683\nnew\nnew\n");
-        EXPECT_EQ(QApplication::focusWidget()->property("text"), "取消");
-        type("\n");
-        EXPECT_TRUE(window.hasClosed());
-    });
-    windows::open("w_pwdmodify");
-    EXPECT_EQ(stored(), before);
-    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+    const struct {
+        QString keys;
+        std::function<void(w_pwdmodify &)> leave;
+        QStringList told;
+    } cases[] = {
+        {"683\nnew\nnew\n", [](auto &) { type("\n"); }, {notChanged}},
+        {"683\nnew", [](auto &) { press(Qt::Key_Escape); }, {notChanged}},
+        {"683", [](auto &window) { window.close(); }, {notChanged}},
+        {"", [](auto &window) { clickButton(&window, "取消"); }, {}},
+    };
+    for (const auto &[keys, leave, told] : cases) {
+        SCOPED_TRACE(keys.toStdString());
+        inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
+            type(keys);
+            if (keys.endsWith('\n')) {
+                EXPECT_EQ(QApplication::focusWidget()->property("text"), "取消");
+            }
+            leave(window);
+            EXPECT_TRUE(window.hasClosed());
+        });
+        windows::open("w_pwdmodify");
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(dialogs.takeTexts(), told);
+    }
 }
 
 TEST_F(OperatorPassword, aFailedWriteIsNoSuccess)

@@ -285,14 +285,14 @@ TEST_F(ExcelImport, aCellOfNoNumberOrOfNoDayImportsNothing)
     }
 }
 
-// Plain and ideographic blanks around a text are no part of it; a blank within it is.
+// Plain, ideographic and no-break blanks around a text are no part of it; a blank within it is.
 TEST_F(ExcelImport, aTextLosesTheBlanksAtItsEnds)
 {
     useColumns(R"json(
         {"name": "code", "type": "char(6)", "title": "编号", "width": 300},
         {"name": "name", "type": "char(20)", "title": "名称", "width": 300})json");
     spreadsheets::python("book = openpyxl.Workbook()\nfor row in [['\u3000编号 ', '名称'], [' 1\u3000', "
-                         "'\u3000全角　空格客户 \u3000']]: book.active.append(row)\nbook.save(path)",
+                         "'\u3000全角　空格客户 \u00a0\u3000']]: book.active.append(row)\nbook.save(path)",
                          path);
     ASSERT_EQ(import(), 1);
     EXPECT_EQ(storedRow(list, 1), "1|全角　空格客户");

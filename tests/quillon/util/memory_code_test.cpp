@@ -8,11 +8,11 @@ TEST(MemoryCode, FitsItsColumnInWholeCharacters)
 {
     EXPECT_EQ(memory_code::of(" 螺丝m4 ", 0), "LSM4");
     EXPECT_EQ(memory_code::of("大ß", 2), "DS");
-    EXPECT_EQ(memory_code::of("好😀😀😀", 3), "H😀😀");
+    EXPECT_EQ(memory_code::of("好😀😀😀ab", 2), "HA");
 }
 
-// Initials are typed as plain letters without blanks, whatever forms and blanks the name has.
-TEST(MemoryCode, IsHalfWidthWithoutBlanks)
+// Initials are typed as plain letters and digits, whatever forms, blanks and signs the name has.
+TEST(MemoryCode, HoldsOnlyPlainLettersAndDigits)
 {
     const std::pair<QString, QString> cases[] = {
         {"Ｔ恤衫", "TXS"},
@@ -21,6 +21,10 @@ TEST(MemoryCode, IsHalfWidthWithoutBlanks)
         {"ＡＢ\u00a0１２号", "AB12H"},
         {"\t螺丝 m4\n", "LSM4"},
         {"钢板m²", "GBM2"},
+        {"emoji😀客户", "EMOJIKH"},
+        {"Café №5", "CAFENO5"},
+        {"客户-A/1（甲）", "KHA1J"},
+        {"梨\u200b\u3164", "L"},
     };
     for (const auto &[name, code] : cases)
         EXPECT_EQ(memory_code::of(name, 0), code) << qPrintable(name);

@@ -64,11 +64,11 @@ TEST(TextFunctions, ReplaceAndSplitWithoutLooping)
     EXPECT_EQ(gnu_pubfunc.wf_xcnts(std::nullopt, ","), 0);
 }
 
-TEST(TextFunctions, OnlySpacesAreBlank)
+TEST(TextFunctions, OnlyBlanksAreBlank)
 {
-    for (const Value &blank : ValueList{Value(), "", "   "})
+    for (const Value &blank : ValueList{Value(), "", "   ", "　", " \u00a0"})
         EXPECT_TRUE(f_str_isnull(blank));
-    for (const Value &filled : ValueList{" x ", "\t", "　", 0})
+    for (const Value &filled : ValueList{" x ", "\t", "\u200b", 0})
         EXPECT_FALSE(f_str_isnull(filled));
     EXPECT_EQ(gnu_pubfunc.wf_nulltostr("  x\t "), "x\t");
 }

@@ -29,10 +29,11 @@ protected:
         windows::open("w_create_database");
     }
 
-    static void typePasswords(w_create_database &window, const QString &first, const QString &second)
+    static void typeForm(w_create_database &window, const QString &name, const QString &first,
+                         const QString &second)
     {
-        views::click(*window.dw_account, 1, "pwd_new");
-        type(first + "\t" + second);
+        views::click(*window.dw_account, 1, "zt_mc");
+        type(name + "\t" + first + "\t" + second);
     }
 
     QString m_signedIn;
@@ -41,8 +42,8 @@ protected:
 void createInWindow(const QString &password)
 {
     inNextModal<w_create_database>([&](w_create_database &window) {
-        views::click(*window.dw_account, 1, "pwd_new");
-        type(password + "\t" + password);
+        views::click(*window.dw_account, 1, "zt_mc");
+        type("总店\t" + password + "\t" + password);
         clickButton(&window, "创建数据库");
         window.close();
     });
@@ -145,19 +146,26 @@ TEST_F(AccountCreation, makesAnAccountThatCanSignInWithASetForItsOperator)
         EXPECT_EQ(window.dw_data->rowCount(), set_templates::copiedTables().size());
         screenshot(&window, "create_database");
         clickButton(&window, "创建数据库");
-        typePasswords(window, "k9-pass", "k9-pas");
+        typeForm(window, "\u3000 ", "", "");
         clickButton(&window, "创建数据库");
-        typePasswords(window, "k9-pass", "k9-pass");
+        typeForm(window, " 总店\u3000", "", "");
+        clickButton(&window, "创建数据库");
+        EXPECT_EQ(window.dw_account->text(1, "zt_mc"), "总店");
+        typeForm(window, "总店", "k9-pass", "k9-pas");
+        clickButton(&window, "创建数据库");
+        typeForm(window, "总店", "k9-pass", "k9-pass");
         clickButton(&window, "创建数据库");
         window.close();
     });
     const auto rows =
-        central.rows("select user_no, database_name from user_database_tbl where user_no <> 'admin'");
+        central.rows("select user_no, database_name, zt_mc from user_database_tbl where user_no <> 'admin'");
     ASSERT_EQ(rows.size(), 1);
     const QString account = rows[0][0].toText(), set = rows[0][1].toText();
     EXPECT_EQ(set, "XN" + account);
-    EXPECT_EQ(dialogs.texts(), (QStringList{"请输入新账号的密码", "两次输入的密码不一致",
-                                            "创建完成\n在线账号：" + account + "\n账套数据库：" + set}));
+    EXPECT_EQ(rows[0][2], Value("总店"));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"请输入账套名称", "请输入账套名称", "请输入新账号的密码", "两次输入的密码不一致",
+                           "创建完成\n在线账号：" + account + "\n账套数据库：" + set}));
     EXPECT_EQ(central.value("select pwd from user_tbl where user_no = ?", {account}),
               Value(installation::storedAccountPassword("k9-pass").value()));
     EXPECT_EQ(sqlca().database(), m_signedIn);
@@ -175,7 +183,7 @@ TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
 {
     central.run("insert into trigger_tbl values (-1, 'bill_tbl', 'create trigger nonsense')");
     inWindow([&](w_create_database &window) {
-        typePasswords(window, "k9-pass", "k9-pass");
+        typeForm(window, "总店", "k9-pass", "k9-pass");
         clickButton(&window, "创建数据库");
         window.close();
     });

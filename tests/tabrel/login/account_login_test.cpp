@@ -74,6 +74,19 @@ TEST_F(AccountLogin, theThirdFailureEndsIt)
     EXPECT_EQ(context().gs_account + boot::read("aly_acc"), "");
 }
 
+// The refused password is selected, so that the one typed next replaces it.
+TEST_F(AccountLogin, aRetypedPasswordReplacesTheRefusedOne)
+{
+    EXPECT_EQ(login([](auto &window) {
+                  enter(window, "admin", "684");
+                  EXPECT_EQ(window.dw_logon->currentColumn(), "userpwd");
+                  EXPECT_EQ(window.dw_logon->selectedEditText(), "684");
+                  type("683\n");
+              }),
+              "admin");
+    EXPECT_EQ(dialogs.texts(), QStringList{"账号或密码错误!"});
+}
+
 TEST_F(AccountLogin, withoutAServerItSaysSoOnceAndCanBeCancelled)
 {
     ASSERT_TRUE(installation::server.set(folder.path("no_socket")));
@@ -181,7 +194,7 @@ TEST_F(AccountLogin, aPasswordThatCannotBeEncipheredIsNotStored)
         clickButton(&window, "确定");
         clickButton(&window, "取消");
     });
-    EXPECT_EQ(dialogs.texts(), QStringList{"口令修改失败!"});
+    EXPECT_EQ(dialogs.texts(), (QStringList{"口令修改失败!", "口令没有修改"}));
     EXPECT_EQ(central.value("select pwd from user_tbl"), before);
 }
 

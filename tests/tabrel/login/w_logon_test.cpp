@@ -63,6 +63,23 @@ TEST_F(OperatorLogin, threeWrongPasswordsOfAnyOperatorsEndIt)
     EXPECT_EQ(context().gs_userid + boot::read("user"), "");
 }
 
+// Enter on the chosen operator moves to the password, and a refused password is selected, so that the one
+// typed next replaces it rather than being added to it.
+TEST_F(OperatorLogin, enterMovesToThePasswordAndARetypedOneReplacesTheRefused)
+{
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  views::click(*window.dw_logon, 1, "userid");
+                  retype("01\n");
+                  EXPECT_EQ(window.dw_logon->currentColumn(), "userpwd");
+                  type("plain\n");
+                  EXPECT_EQ(window.dw_logon->selectedEditText(), "plain");
+                  type("Plain\n");
+              }),
+              "Y");
+    EXPECT_EQ(dialogs.texts(), QStringList{"您输入的密码不正确,请重新输入!"});
+    EXPECT_EQ(context().gs_userid, "01");
+}
+
 TEST_F(OperatorLogin, missingAndUnknownEntriesAreNamedAndNotCounted)
 {
     boot::write("user", "gone");

@@ -227,8 +227,8 @@ TEST_F(SilentServer, anAccountCreationCutOffBySilenceRunsAgainInTheSameWindow)
 
     QStringList cutOff, again;
     widgets::inNextModal<w_create_database>([&](w_create_database &window) {
-        views::click(*window.dw_account, 1, "pwd_new");
-        widgets::type("k9-pass\tk9-pass");
+        views::click(*window.dw_account, 1, "zt_mc");
+        widgets::type("总店\tk9-pass\tk9-pass");
         {
             StopWhen made(server, QString("select (%1) > %2").arg(tablesOfUnfinished).arg(unfinished));
             widgets::clickButton(&window, "创建数据库");

@@ -58,15 +58,13 @@ TEST_F(StartUp, operator9999IsTheAdministratorWhateverItsRowSays)
     EXPECT_EQ(printers::current(), "仓库的旧打印机") << "the settings' printer, even one that has gone";
 }
 
-TEST_F(StartUp, theUpgradeOptionAsksTheAdministratorOnceAfterTheSignIns)
+// A current set is said to be current at once: no question of backing it up and upgrading it comes first.
+TEST_F(StartUp, theUpgradeOptionOnACurrentSetSaysSoWithoutAsking)
 {
     const QString set = central.addAccountSet("总店");
     ini::write("reportphset.ini", "app_env", "tips", "0");
-    dialogs.answer(dialogs::Answer::Yes);
     EXPECT_TRUE(start({signIn, goOn, signIn}, true));
-    EXPECT_EQ(dialogs.texts(),
-              (QStringList{"将把账套“总店”升级为本版本的表结构和菜单。升级前将先备份账套。\n是否现在升级？",
-                           "账套已是本版本的，无需升级"}));
+    EXPECT_EQ(dialogs.texts(), QStringList{"账套已是本版本的，无需升级"});
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_FALSE(windows::find("pub_w_process"));
 }

@@ -111,8 +111,10 @@ void w_lb_edit_base::save()
     if (const server_action::Handle settledIn = m_settledIn.lock();
         settledIn && settledIn == server_action::current())
         return;
-    // The tree knows a category by its trimmed code, and would lead every command to another one.
+    // The tree knows a category by its trimmed code, and would lead every command to another one. Its name
+    // is trimmed as a customer's is, so that two names that look alike are one.
     dw_browse->setItem(dw_browse->currentRow(), "lb_bm", trimSpaces(field("lb_bm")));
+    dw_browse->setItem(dw_browse->currentRow(), "lb_mc", field("lb_mc").trimmed());
     const bool isNew = dw_browse->rowState(dw_browse->currentRow()) == RowState::NewChanged;
     if (!followsParentCode() || !dw_browse->ue_save_pre() || !commitCategory(isNew))
         return;

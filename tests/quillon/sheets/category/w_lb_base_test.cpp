@@ -86,7 +86,7 @@ TEST_F(CategoryWindow, addsASeriesOfCategoriesByTheRule)
     open();
     EXPECT_EQ(toolbar::captions(*window->dw_toolbar), "同级|下级|修改|删除||关闭");
     edit("货品类别", "同级", [](dw_keysearch &form) {
-        widgets::type(" 劳保 ");
+        widgets::type(" 劳保 "); // kept without its blanks, as a customer's name
         widgets::screenshot(form.window(), "category_edit");
         widgets::type("\n");
         EXPECT_EQ(form.text(1, "lb_bm"), "04");
@@ -94,9 +94,9 @@ TEST_F(CategoryWindow, addsASeriesOfCategoriesByTheRule)
     });
     EXPECT_TRUE(stored("03").endsWith("||Y|1|LB")) << qPrintable(stored("03"));
 
-    edit("03  劳保 ", "下级", [](dw_keysearch &) { widgets::type("手套\n口罩\n不要"); });
+    edit("03 劳保", "下级", [](dw_keysearch &) { widgets::type("手套\n口罩\n不要"); });
     edit("03002 口罩", "同级", [](dw_keysearch &) { widgets::type("雨衣\n"); });
-    EXPECT_EQ(trees::outline(tree, trees::handleOf(tree, "03  劳保 ")), "03001 手套,03002 口罩,03003 雨衣");
+    EXPECT_EQ(trees::outline(tree, trees::handleOf(tree, "03 劳保")), "03001 手套,03002 口罩,03003 雨衣");
     EXPECT_EQ(stored("03003"), "雨衣|03|Y|2|YY");
     EXPECT_TRUE(stored("03").contains("|N|"));
     EXPECT_EQ(dialogs.takeTexts(), QStringList(4, "保存成功"));
@@ -111,6 +111,7 @@ TEST_F(CategoryWindow, theDialogRefusesBadEntries)
             QString code, name, message, column;
         } cases[] = {{"0201", "钉", "必须以上一级编码【01】开头，请重新输入!", "lb_bm"},
                      {"0102", "  ", " <类别名称>的值不允许为空,\n请先录入!", "lb_mc"},
+                     {"0102", "\u3000", " <类别名称>的值不允许为空,\n请先录入!", "lb_mc"},
                      {"01'1", "钉", "编码已经存在，请重新输入", "lb_bm"},
                      {" 01'1", "钉", "编码已经存在，请重新输入", "lb_bm"}};
         for (const auto &each : cases) {
