@@ -130,7 +130,8 @@ std::optional<QString> changedRows(const Column &own, const Column &wanted)
         return changed.join(" or ");
     static const QSet<QString> numbers{"tinyint", "smallint", "mediumint", "int",
                                        "bigint",  "decimal",  "double"};
-    if (isText(own.dataType) && isText(wanted.dataType) && sameCharset) {
+    if (((isText(own.dataType) && sameCharset) || numbers.contains(own.dataType)) &&
+        isText(wanted.dataType)) {
         changed << QString("char_length(%1) > %2").arg(name).arg(wanted.length);
     } else if (numbers.contains(own.dataType) && wanted.dataType == "decimal") {
         changed << QString("%1 <> cast(%1 as %2)").arg(name, QString(wanted.columnType).remove(" unsigned"));
