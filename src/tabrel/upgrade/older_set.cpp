@@ -398,14 +398,17 @@ bool addFirstRows(Transaction &db, const QString &central)
         const auto rule = firstRows().constFind(table);
         QStringList names, values;
         for (const ValueList &column : *columns) {
-            // The set numbers its own rows.
-            if (rule != firstRows().constEnd() && column[1].toInteger())
-                continue;
             const QString name = quoted(column[0].toText());
             names << name;
             const QString worked =
                 rule == firstRows().constEnd() ? QString() : rule->values.value(column[0].toText().toLower());
-            values << (worked.isEmpty() ? "m." + name : worked.arg(c));
+            // A row keeps the template's number where the set has no row of it, as in a new set and whatever
+            // numbers a cut-off try used up; elsewhere the set numbers it.
+            if (rule != firstRows().constEnd() && column[1].toInteger())
+                values << QString("if(exists (select 1 from %1 own where own.%2 = m.%2), null, m.%2)")
+                              .arg(quoted(table), name);
+            else
+                values << (worked.isEmpty() ? "m." + name : worked.arg(c));
         }
         QString lacking = QString("not exists (select 1 from %1 own").arg(quoted(table));
         if (rule == firstRows().constEnd()) {

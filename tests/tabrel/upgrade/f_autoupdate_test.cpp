@@ -574,6 +574,17 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
          "导入工具栏失败（找不到文件 pub_t_funcmeth.txt）",
          {"导入工具栏失败"},
          [&] { writeFiles(); }},
+        {"another user holds a row that the end adds",
+         [&] {
+             ConnectOptions options = testServerOptions();
+             options.database = sqlca().database();
+             holder.emplace(options);
+             // The root category that the end adds, not committed.
+             ASSERT_TRUE(holder->db().execute("insert into cp_lb_tbl (lb_bm, lb_mc) values ('000', '根')"));
+         },
+         DbError::lostServerText,
+         {},
+         [&] { holder.reset(); }},
         {"a template of the tables that the set lacks cannot be read",
          [&] { central.run("rename table bill_info to bill_info_away"); },
          "补建本版本的表和单据设置时出错",
