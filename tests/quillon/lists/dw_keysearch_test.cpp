@@ -9,7 +9,6 @@ namespace {
 using Answer = dialogs::Answer;
 using ListEditing = ListFixture<dw_keysearch>;
 
-const QString saveFailed = "保存失败!请记录并报告现象,以便修正错误,谢谢!";
 
 TEST_F(ListEditing, ADuplicateKeyChangesNothingAndSavesOnceCorrected)
 {
