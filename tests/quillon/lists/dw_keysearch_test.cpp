@@ -9,7 +9,6 @@ namespace {
 using Answer = dialogs::Answer;
 using ListEditing = ListFixture<dw_keysearch>;
 
-
 TEST_F(ListEditing, ADuplicateKeyChangesNothingAndSavesOnceCorrected)
 {
     list->setItem(1, "amount", 50);
