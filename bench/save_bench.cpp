@@ -35,7 +35,7 @@ qint64 insertBare(MYSQL *connection, const QByteArray &sql, QList<Row> &rows)
 
 } // namespace
 
-BENCH_RATIO(save, 2)
+BENCH_RATIO(save, 1)
 {
     Shop shop;
     const ScriptedDialogs dialogs;

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr size_t rowsPerReadBack = 50;
+// A statement takes at most 65,535 marks. A document's lines mostly go in one.
+constexpr size_t rowsPerInsert = 200;
+constexpr size_t mostMarks = 65535;
 
 DbError rowChanged()
 {
@@ -52,10 +55,23 @@ bool RowWriter::write()
             return false;
         tell(WriteStage::Sending, ++sent, total);
     }
+    std::vector<Slot> added;
     for (const Slot slot : changed) {
-        if (!(isNew(m_rows.state(slot)) ? insert(slot) : update(slot)))
+        if (isNew(m_rows.state(slot))) {
+            added.push_back(slot);
+            continue;
+        }
+        if (!update(slot))
             return false;
         tell(WriteStage::Sending, ++sent, total);
+    }
+    for (size_t done = 0; done < added.size();) {
+        const size_t rows = insertedAtOnce(std::span(added).subspan(done));
+        if (!insert(std::span(added).subspan(done, rows)))
+            return false;
+        done += rows;
+        for (size_t row = 0; row < rows; ++row) // as if one by one, as the other rows are told
+            tell(WriteStage::Sending, ++sent, total);
     }
     for (size_t done = 0; done < m_written.size(); done += rowsPerReadBack) {
         const size_t rows = std::min(rowsPerReadBack, m_written.size() - done);
@@ -131,23 +147,64 @@ bool RowWriter::remove(Slot slot)
     return row && execute("delete from " + m_table + row->text + " limit 1", row->values);
 }
 
-bool RowWriter::insert(Slot slot)
+// How many of these rows, from the first, one statement inserts: as many as its marks allow.
+size_t RowWriter::insertedAtOnce(std::span<const Slot> rows) const
 {
-    QStringList assignments;
-    ValueList values;
+    const size_t perRow = std::max<size_t>(1, m_fields.size());
+    return std::min({rows.size(), rowsPerInsert, mostMarks / perRow});
+}
+
+// One statement for the rows, which gives each row back as the table now holds it. A value left null that
+// was never set takes the column's default, as it would if the column were left out.
+bool RowWriter::insert(std::span<const Slot> rows)
+{
+    std::vector<const Field *> fields;
+    std::vector<std::vector<bool>> given(rows.size());
     for (const Field &field : m_fields) {
-        const Value value = m_rows.value(slot, field.index);
-        const bool leftToDefault = value.isNull() && !m_rows.differs(slot, field.index);
-        if (field.column.identity || leftToDefault)
+        if (field.column.identity)
             continue;
-        assignments << field.name + " = ?";
-        if (!bind(field, value, values))
-            return false;
+        bool anyGiven = false;
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const bool leftToDefault =
+                m_rows.value(rows[row], field.index).isNull() && !m_rows.differs(rows[row], field.index);
+            given[row].push_back(!leftToDefault);
+            anyGiven = anyGiven || !leftToDefault;
+        }
+        if (!anyGiven) {
+            for (std::vector<bool> &row : given)
+                row.pop_back();
+            continue;
+        }
+        fields.push_back(&field);
     }
-    const QString content = assignments.isEmpty() ? " values ()" : " set " + assignments.join(", ");
-    if (!execute("insert into " + m_table + content, values))
-        return false;
-    m_written.push_back({slot, m_db.lastInsertId()});
+    QStringList names, tuples;
+    for (const Field *field : fields)
+        names << field->name;
+    ValueList values;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        QStringList marks;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            marks << (given[row][i] ? "?" : "default");
+            if (given[row][i] && !bind(*fields[i], m_rows.value(rows[row], fields[i]->index), values))
+                return false;
+        }
+        tuples << "(" + marks.join(", ") + ")";
+    }
+    const auto found = m_db.selectAll("insert into " + m_table + " (" + names.join(", ") + ") values " +
+                                          tuples.join(", ") + " returning " + m_fieldList,
+                                      values);
+    if (!found)
+        return fail({m_db.error().code, refusalText(m_db.error(), m_definition)});
+    if (size_t(found->size()) != rows.size())
+        return fail(rowChanged());
+    for (size_t row = 0; row < rows.size(); ++row) {
+        Written &written = m_written.emplace_back(Written{rows[row]});
+        written.returned = found->at(qsizetype(row));
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].column.identity)
+                written.identity = written.returned->value(qsizetype(i)).toInteger();
+        }
+    }
     return true;
 }
 
@@ -177,17 +234,24 @@ bool RowWriter::readBack(std::span<Written> rows)
 {
     Condition where;
     std::vector<ValueList> sent;
-    for (const Written &row : rows) {
-        if (!addKey(sent.emplace_back(writtenKey(row)), where))
+    for (Written &row : rows) {
+        if (row.returned) {
+            if (const ValueList stored = converted(*row.returned); !stored.isEmpty())
+                row.found << stored;
+            sent.emplace_back();
+        } else if (!addKey(sent.emplace_back(writtenKey(row)), where)) {
             return false;
+        }
     }
+    if (where.text.isEmpty())
+        return true;
     const std::optional<QList<ValueList>> found = select(where);
     if (!found)
         return false;
     for (const ValueList &raw : *found) {
         const ValueList stored = converted(raw);
         for (size_t i = 0; i < rows.size() && !stored.isEmpty(); ++i) {
-            if (haveSameKey(sent[i], stored))
+            if (!rows[i].returned && haveSameKey(sent[i], stored))
                 rows[i].found << stored;
         }
     }

@@ -11,7 +11,8 @@
 // Before a row is updated or deleted it is locked, read as a retrieve would read it, and compared with
 // its originals. That is exact for every type, which a WHERE clause over floats, fractions of seconds,
 // rounded decimals and case-blind texts is not. Each written row is read back, so that a default or a
-// rounding of the database's own is not taken for somebody else's change the next time.
+// rounding of the database's own is not taken for somebody else's change the next time: new rows go in
+// many to a statement, which gives them back as the table holds them.
 class RowWriter
 {
 public:
@@ -35,13 +36,15 @@ private:
     };
     struct Written {
         Slot slot;
-        qint64 identity = 0;    // of an inserted row
-        QList<ValueList> found; // what the table now holds under its key, by field
+        qint64 identity = 0;               // of an inserted row
+        QList<ValueList> found;            // what the table now holds under its key, by field
+        std::optional<ValueList> returned; // as an insert gave it back, to be read as found
     };
 
     bool collectFields();
     bool remove(Slot slot);
-    bool insert(Slot slot);
+    size_t insertedAtOnce(std::span<const Slot> rows) const;
+    bool insert(std::span<const Slot> rows);
     bool update(Slot slot);
     bool readBack(std::span<Written> rows);
     void takeOver(const Written &row);

@@ -213,8 +213,10 @@ CellFormat cellFormatOf(int builtInFormat)
 {
     if (builtInFormat == 46)
         return {DayParts::Span, "[h]:mm:ss"};
+    constexpr int dateAndTime = 22;
     const DayParts parts = dayPartsOf(builtInFormat);
-    return {parts, parts == DayParts::None ? builtInNumberFormat(builtInFormat) : QString()};
+    return {parts, parts == DayParts::None ? builtInNumberFormat(builtInFormat) : QString(),
+            builtInFormat == dateAndTime};
 }
 
 CellFormat cellFormatOf(const QString &formatCode)
@@ -228,7 +230,7 @@ CellFormat cellFormatOf(const QString &formatCode)
     code = code.replace(elapsed, "h").remove(brackets).toLower();
     const bool time = code.contains('h') || code.contains('s');
     if (code.contains('y') || code.contains('d') || (code.contains('m') && !time))
-        return {DayParts::Date, {}};
+        return {DayParts::Date, {}, time};
     if (span)
         return {DayParts::Span, formatCode};
     return time ? CellFormat{DayParts::Time, {}} : CellFormat{DayParts::None, formatCode};
@@ -291,6 +293,8 @@ void placeNumber(RowCollector &rows, qint64 row, qint64 column, double number, c
 {
     const Value value = fromCellNumber(number, format, from1904);
     rows.set(row, column, value);
+    if (format.parts == DayParts::Date && !format.showsTime && value.type() == Value::Type::DateTime)
+        rows.setShown(row, column, {Value(value.toDate()).toText(), {}});
     // Most cells are in the general format, which shows a number of up to 15 digits as its value's text.
     constexpr double fifteenDigits = 1e15;
     const bool general = format.code.compare(u"General", Qt::CaseInsensitive) == 0;

@@ -42,6 +42,7 @@ struct CellFormat {
     DayParts parts = DayParts::None;
     // For a span or a number, the format that writes it; empty for a built-in one that we do not know.
     QString code = "General";
+    bool showsTime = false; // of a date, whether the format shows its time too
 };
 CellFormat cellFormatOf(int builtInFormat);
 CellFormat cellFormatOf(const QString &formatCode);

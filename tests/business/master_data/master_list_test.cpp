@@ -411,6 +411,7 @@ TEST_F(MasterLists, aCellIsStoredAsTheSheetShowsItOrRefusedWithItsPlace)
         {Workbooks | Csv, "1e20", "0E+00", "1E+20"},
         {Workbooks | Csv, "1e20", "General", "1E+20"},
         {Workbooks | Csv, "46027", "yyyy-mm-dd", "2026-01-05"},
+        {Workbooks | Csv, "46027.75", "yyyy-mm-dd", "2026-01-05"},
         {Workbooks | Csv, "True", "General", "TRUE"},
         {Workbooks | Csv, "False", "General", "FALSE"},
         {Workbooks, "0.5", "# ?/?", refused.arg("货品编码", "的数字格式“# ?/?”无法识别")},

@@ -135,15 +135,21 @@ TEST_F(RowStoreDatabase, SavesDeletesFirstAndSkipsWhatIsUntouched)
     EXPECT_TRUE(isStored(store.save()));
 }
 
+// New rows go many to a statement; each takes its own identity, and what the table made of it.
 TEST_F(RowStoreDatabase, WhatTheDatabaseMadeOfAValueIsNoConflict)
 {
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 250; ++i)
         append(QString("n%1 ").arg(i));
     const int row = store.rowCount();
     store.setItem(row, "weight", 1.0 / 3);
     store.setItem(row, "made", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123)));
     ASSERT_TRUE(isStored(store.save()));
     EXPECT_EQ(store.item(row, "stock"), 7);
+    QStringList shown;
+    for (int line = 1; line <= store.rowCount(); ++line)
+        shown << store.text(line, "id") + store.text(line, "code") +
+                     QString::number(store.integer(line, "stock"));
+    EXPECT_EQ(stored("concat(id, code, stock)"), shown.join(','));
 
     store.setItem(row, "stock", 2.4);
     ASSERT_TRUE(isStored(store.save()));
