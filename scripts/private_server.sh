@@ -26,6 +26,16 @@ create_private_data() {
     mv database/data.new database/data
 }
 
+# A restore of the program's that had loaded and checked a new data folder, cut off while that took the
+# place of the damaged one, which is set aside and never deleted.
+finish_restore() {
+    [[ -d database/data.restored ]] && ! server_is_running || return 0
+    if [[ -d database/data ]]; then
+        mv database/data "database/data-damaged-$(date +%Y-%m-%d-%H%M%S)"
+    fi
+    mv database/data.restored database/data
+}
+
 # The program knows how, since it starts the server again itself when it finds it dead.
 launch_server() {
     "${program:?}" --start-server 4>&- 5>&- || [[ -n ${tell_in_program:-} ]] ||
@@ -44,6 +54,7 @@ join_server() {
     exec 4>database/turn.lock 5>database/users.lock
     flock 4
     flock --shared 5
+    finish_restore
     [[ -d database/data ]] || create_private_data
     if ! await_private_server; then
         server_is_running || launch_server

@@ -144,6 +144,8 @@ bool EditableList::completeRows()
 {
     RowStore &list = *dw_browse;
     for (int row = list.nextChangedRow(0); row > 0; row = list.nextChangedRow(row)) {
+        for (const QString &column : m_description.required)
+            business::trimEnds(list, row, column);
         const auto isFilled = [&](const QString &column) {
             return dw_browse->of_checknullvalue(row, column) == 1;
         };

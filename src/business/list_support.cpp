@@ -107,6 +107,13 @@ void previewPrintCopy(w_onedw_parent &sheet)
     windows::open("w_print_preview", Parcel::of<RowStore *>(sheet.dw_prn), &sheet);
 }
 
+void trimEnds(RowStore &rows, int row, const QString &column)
+{
+    const Value held = rows.item(row, column);
+    if (held.isText() && held.toText().trimmed() != held.toText())
+        rows.setItem(row, column, held.toText().trimmed());
+}
+
 void fillMemoryCodes(RowStore &list, const QString &nameColumn)
 {
     if (!list.column("memory_code"))

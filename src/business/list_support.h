@@ -20,6 +20,9 @@ void fillPrintCopy(w_onedw_parent &sheet, const QString &title = {});
 // For ue_printpreview: previews that same copy.
 void previewPrintCopy(w_onedw_parent &sheet);
 
+// A required code or name is kept without the blanks at its ends, as a customer's is, so that two that look
+// alike are one.
+void trimEnds(RowStore &rows, int row, const QString &column);
 // Gives memory_code the initials of the name, in the changed rows that have no code.
 void fillMemoryCodes(RowStore &list, const QString &nameColumn);
 // For a list with a memory_code, when a name is retyped. A code that the user chose stays.

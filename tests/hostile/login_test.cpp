@@ -87,6 +87,11 @@ TEST_F(HostileAccounts, NameOfAnAccountSet)
             widgets::clickButton(&form, "确定");
             EXPECT_EQ(takeMessages(dialogs), QStringList{"请输入账套名称"});
         }
+        for (const StrayCase &stray : strayCases()) {
+            if (!stray.refusal.isEmpty()) {
+                EXPECT_FALSE(enter(dialogs, *form.dw_zt, "zt_mc", stray.text)) << label(stray.text);
+            }
+        }
         for (const QString &text : texts()) {
             if (enter(dialogs, *form.dw_zt, QStringList{"zt_mc", "bz"}, text).isEmpty())
                 continue;

@@ -121,7 +121,7 @@ TEST_F(HostileSearches, WhatIsFoundIsExportedAndPrintedAsItIs)
     for (const QString file : {"货品.xls", "货品.txt"}) {
         dialogs.pickFile(folder.path(file));
         click(sheet, "导出");
-        EXPECT_EQ(messages().value(0), "导出文件成功");
+        EXPECT_EQ(messages().value(0), "导出文件成功\n" + folder.path(file));
     }
     QStringList inWorkbook = spreadsheets::python(R"(
 rows = [[cell.value for cell in row] for row in xlrd.open_workbook(path).sheet_by_index(0).get_rows()]

@@ -139,6 +139,28 @@ TEST_F(RunScript, startsAgainAfterACrashWithAllThatWasCommitted)
     EXPECT_FALSE(serverIsRunning());
 }
 
+// The program had loaded a backup into a data folder apart and found it sound, and was cut off while that
+// took the damaged folder's place: the next start finishes the switch and keeps the damaged folder.
+TEST_F(RunScript, finishesTheSwitchToARestoredDataFolderThatWasCutOff)
+{
+    {
+        Start first(executable, home);
+        ASSERT_THAT(first.outputUntil(), HasSubstr("started"));
+        first.ask("update vrn.user_tbl set user_no = 'restored'");
+    }
+    ASSERT_FALSE(serverIsRunning());
+    ASSERT_TRUE(QDir().rename(home + "/database/data", home + "/database/data.restored"));
+    ASSERT_TRUE(QDir().mkpath(home + "/database/data"));
+    ASSERT_TRUE(paths::writeFile(home + "/database/data/ibdata1", QByteArray(16384, 'x')));
+    Start again(executable, home);
+    EXPECT_EQ(again.outputUntil(), "started an argument\n");
+    EXPECT_EQ(again.ask("select group_concat(user_no) from vrn.user_tbl"), "restored\n");
+    const QStringList aside = QDir(home + "/database").entryList({"data-damaged-*"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFile::exists(home + "/database/" + aside[0] + "/ibdata1"));
+    EXPECT_FALSE(QFile::exists(home + "/database/data.restored"));
+}
+
 TEST_F(RunScript, aSecondStartBringsBackTheServerOfAProgramThatIsStillOpen)
 {
     Start open(executable, home);

@@ -21,6 +21,7 @@ const QStringList &texts()
         "? :kind /* #",
         "<b>&amp;=1+1,",
         "好😀",
+        "👨\u200d👩\u200d👧家",             // one picture of three, whose joiners stay
         QString("😀").repeated(19) + "ß", // 20 characters in 39 code units, and longer in capitals
         QString("长文").repeated(5000),
         "１２３",

@@ -1,6 +1,7 @@
 #include "business/delivery_note/w_delivery_note.h"
 
 #include "business/delivery_note/master_data_field.h"
+#include "business/list_support.h"
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/ui/dialogs.h"
@@ -231,6 +232,7 @@ bool w_delivery_note::checkHead()
         return false;
     }
     const int row = dw_main->currentRow();
+    business::trimEnds(*dw_main, row, "kh_mc");
     return dw_main->of_checknullvalue(row, "kh_mc") == 1 && dw_main->of_checknullvalue(row, "bill_date") == 1;
 }
 
@@ -240,6 +242,7 @@ bool w_delivery_note::checkLines()
         if (!isChanged(dw_detail->rowState(row)))
             continue;
         wf_getdata(row);
+        business::trimEnds(*dw_detail, row, products.nameColumn);
         if (isBlank(*dw_detail, row))
             dw_detail->deleteRow(row);
     }

@@ -86,17 +86,21 @@ std::optional<QString> decodeCodePage(QByteArrayView bytes, int codePage)
     default:
         break;
     }
-    // 367 is plain ASCII, and 32769 the Western code page under another number.
-    const bool windows = codePage == 874 || (codePage >= 1250 && codePage <= 1258);
-    const QByteArray name = codePage == 367     ? "US-ASCII"
-                            : codePage == 32769 ? "windows-1252"
-                            : windows           ? "windows-" + QByteArray::number(codePage)
-                                                : QByteArray();
-    if (name.isEmpty())
-        return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::LocalUConverterPointer converter(ucnv_open(name.constData(), &status));
-    return U_SUCCESS(status) ? convert(bytes, converter.getAlias(), BadBytes::Refuse) : std::nullopt;
+    // 367 is plain ASCII, 10000 and 32768 the Macintosh code page, 32769 the Western one under another
+    // number; the others go by the names under which converters know Windows and IBM code pages.
+    const QByteArray number = QByteArray::number(codePage);
+    const QList<QByteArray> names =
+        codePage == 367                          ? QList<QByteArray>{"US-ASCII"}
+        : codePage == 10000 || codePage == 32768 ? QList<QByteArray>{"macintosh"}
+        : codePage == 32769                      ? QList<QByteArray>{"windows-1252"}
+                            : QList<QByteArray>{"windows-" + number, "cp" + number, "ibm-" + number};
+    for (const QByteArray &name : names) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::LocalUConverterPointer converter(ucnv_open(name.constData(), &status));
+        if (U_SUCCESS(status))
+            return convert(bytes, converter.getAlias(), BadBytes::Refuse);
+    }
+    return std::nullopt;
 }
 
 QString decodeGuessing(QByteArrayView bytes)

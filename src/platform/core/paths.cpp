@@ -82,6 +82,17 @@ QString resolve(const QString &name)
     return withExistingCase(QDir::cleanPath(path.startsWith(u'/') ? path : folder() + u'/' + path));
 }
 
+QString asTyped(const QString &name)
+{
+    return QDir::cleanPath(QDir(folder()).absoluteFilePath(name));
+}
+
+bool isTaken(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() || file.isSymLink();
+}
+
 std::optional<QByteArray> readFile(const QString &path)
 {
     QFile file(path);

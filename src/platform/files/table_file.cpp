@@ -118,7 +118,7 @@ bool writeReport(const QString &path, const Table &table, const ReportTitle &tit
 std::optional<Rows> readTable(const QString &path, QString *error)
 {
     try {
-        Rows rows = rowsOf(QFileInfo(paths::resolve(path)));
+        Rows rows = rowsOf(QFileInfo(paths::asTyped(path)));
         if (rows.isEmpty())
             throw FileError{"文件中没有数据"};
         return rows;

@@ -98,7 +98,7 @@ QStringList nameFilters(const FileRequest &request)
 
 void propose(QFileDialog &dialog, const QString &path)
 {
-    const QFileInfo proposed(path.isEmpty() ? paths::programFolder() : paths::resolve(path));
+    const QFileInfo proposed(paths::asTyped(path));
     if (proposed.isDir()) {
         dialog.setDirectory(proposed.filePath());
         return;
@@ -177,7 +177,7 @@ public:
             return refuse(QString("文件名太长：最多 %1 个字节，一个汉字占 3 个").arg(longest));
         if (m_mode == Mode::Open && !file.isFile())
             return refuse("找不到文件 " + path);
-        if (m_mode == Mode::Save && file.exists() &&
+        if (m_mode == Mode::Save && paths::isTaken(path) &&
             !confirm("提示", file.fileName() + " 已存在。\n要替换它吗？", 2))
             return;
         m_chosen = path;

@@ -35,7 +35,7 @@ Answer message(const QString &title, const QString &text, Icon icon = Icon::Info
                Buttons buttons = Buttons::Ok, int defaultButton = 1);
 // A Yes/No question.
 bool confirm(const QString &title, const QString &text, int defaultButton = 1);
-// Full paths; nothing when cancelled. Saving asks before an existing file is replaced.
+// Full paths; nothing when cancelled. Saving asks before an existing file or link is replaced.
 std::optional<QString> openFile(const FileRequest &request);
 std::optional<QString> saveFile(const FileRequest &request);
 

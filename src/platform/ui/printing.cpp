@@ -15,7 +15,7 @@ std::optional<QString> askForPdfFile(QString documentName)
 {
     static const QRegularExpression unfitForNames(R"([/\\:*?"<>|\s]+)");
     documentName = documentName.trimmed().replace(unfitForNames, "_");
-    const QString proposed = paths::resolve((documentName.isEmpty() ? "打印" : documentName) + ".pdf");
+    const QString proposed = paths::asTyped((documentName.isEmpty() ? "打印" : documentName) + ".pdf");
     return dialogs::saveFile({printers::pdfOutput(), proposed, {{"PDF 文件 (*.pdf)", "*.pdf"}}, "pdf"});
 }
 

@@ -8,13 +8,14 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace backup_files {
 namespace {
 
 constexpr auto defaultRoot = "backup";
 constexpr auto completed = "-- Dump completed";
-// A dump of several databases names each before its tables, the first one near the top.
-constexpr qint64 headSize = 64 * 1024;
+constexpr qint64 chunkSize = 1024 * 1024;
 
 bool isComplete(QFile &file)
 {
@@ -22,26 +23,44 @@ bool isComplete(QFile &file)
     return file.seek(std::max<qint64>(0, file.size() - tail)) && file.readAll().contains(completed);
 }
 
+// A dump of several databases names each on a line of its own before its tables, wherever it stands in the
+// file: the sets that follow the central schema may lie far down.
 bool namesDatabase(QFile &file, const QString &database)
 {
-    return file.seek(0) && file.read(headSize).contains(("-- Current Database: `" + database + "`").toUtf8());
+    const QByteArray line = ("\n-- Current Database: `" + database + "`\n").toUtf8();
+    if (!file.seek(0))
+        return false;
+    QByteArray carried = "\n";
+    while (!file.atEnd()) {
+        const QByteArray read = file.read(chunkSize);
+        if (read.isEmpty())
+            return false;
+        const QByteArray text = carried + read;
+        if (text.contains(line))
+            return true;
+        carried = text.right(line.size() - 1);
+    }
+    return false;
 }
 
+// The newest first, so that only as many files are read as it takes.
 std::optional<Backup> newest(const std::function<std::optional<bool>(const QFileInfo &, QFile &)> &holds)
 {
-    std::optional<Backup> found;
+    QList<QFileInfo> found;
     QDirIterator files(folder(), {"*.sql"}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QFileInfo info = files.nextFileInfo();
-        if (found && info.lastModified() <= found->written)
-            continue;
+    while (files.hasNext())
+        found << files.nextFileInfo();
+    std::ranges::sort(found, [](const QFileInfo &one, const QFileInfo &other) {
+        return one.lastModified() > other.lastModified();
+    });
+    for (const QFileInfo &info : std::as_const(found)) {
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
         if (const std::optional<bool> whole = holds(info, file); whole && isComplete(file))
-            found = Backup{info.filePath(), info.lastModified(), *whole};
+            return Backup{info.filePath(), info.lastModified(), *whole};
     }
-    return found;
+    return std::nullopt;
 }
 
 } // namespace

@@ -41,26 +41,28 @@ std::optional<files::Format> textFormatOf(const QString &path)
 {
     static const QHash<QString, files::Format> formats = {
         {"txt", files::Format::Text}, {"xml", files::Format::Xml}, {"htm", files::Format::Html}};
-    const auto format = formats.find(path.right(3).toLower());
+    const auto format = formats.find(QFileInfo(path).suffix().toLower());
     return format == formats.end() ? std::nullopt : std::optional(*format);
 }
 
-// Whatever goes wrong here, the HTML file still holds the export.
-void copyToXls(const QString &path, Html html)
+// Whatever goes wrong here, the HTML file still holds the export. Gives the files that hold it.
+QStringList copyToXls(const QString &path, Html html)
 {
     const QFileInfo source(path);
-    const QString name = source.fileName().left(source.fileName().size() - 4) + ".xls";
-    const QString target = source.dir().filePath(name);
+    const QString target = source.dir().filePath(source.completeBaseName() + ".xls");
+    const QString name = QFileInfo(target).fileName();
     const bool mayWrite =
-        !QFileInfo::exists(target) ||
+        !paths::isTaken(target) ||
         (html == Html::BecomesXls && dialogs::confirm(title, QString("%1 已存在,要替换它吗?").arg(name), 2));
     const std::optional<QByteArray> content = mayWrite ? paths::readFile(path) : std::nullopt;
     if (!content || !paths::writeFile(target, *content)) {
         dialogs::message(title, QString("未能生成 %1,导出的内容在 %2 中。").arg(name, source.fileName()),
                          dialogs::Icon::Warning);
-    } else if (html == Html::BecomesXls) {
-        QFile::remove(path);
+        return {path};
     }
+    if (html == Html::BecomesXls && QFile::remove(path))
+        return {target};
+    return {path, target};
 }
 
 } // namespace
@@ -86,9 +88,9 @@ void run(DataView &list, const Style &style)
         return files::saveStore(list, *path, *format,
                                 {.headings = false, .encoding = encodings::Encoding::Utf16Le}, &cause);
     }();
-    if (written && format == files::Format::Html)
-        copyToXls(*path, style.html);
-    report(written, *path, cause);
+    report(written,
+           written && format == files::Format::Html ? copyToXls(*path, style.html) : QStringList{*path},
+           cause);
 }
 
 bool writeAsShown(const RowStore &list, const QString &path, QString *error)
@@ -126,14 +128,14 @@ bool writeAsShown(const RowStore &list, const QString &path, QString *error)
     return files::writeTable(path, table, files::Format::Xls, {}, error);
 }
 
-void report(bool succeeded, const QString &path, const QString &cause)
+void report(bool succeeded, const QStringList &files, const QString &cause)
 {
     if (succeeded)
-        dialogs::message(title, "导出文件成功");
+        dialogs::message(title, QStringList{"导出文件成功", files.join('\n')}.join('\n'));
     else if (cause.isEmpty())
         dialogs::message(title, "导出文件失败");
     else
-        dialogs::message(title, QString("导出文件失败：%1\n%2").arg(path, cause));
+        dialogs::message(title, QString("导出文件失败：%1\n%2").arg(files.value(0), cause));
 }
 
 } // namespace list_export

@@ -7,7 +7,7 @@
 class DataView;
 class RowStore;
 
-// Exporting a list to a file that the user names. The name's ending chooses the format.
+// Exporting a list to a file that the user names. The name's suffix chooses the format.
 namespace list_export {
 
 // Spreadsheet programs open an HTML table that is named like a workbook.
@@ -24,7 +24,7 @@ struct Style {
 void run(DataView &list, const Style &style);
 // A workbook of the texts that the list shows in those columns and computed fields that have a heading.
 bool writeAsShown(const RowStore &list, const QString &path, QString *error = nullptr);
-// A failure names the file and its cause.
-void report(bool succeeded, const QString &path = {}, const QString &cause = {});
+// Success names every file that the export wrote; a failure names the file and its cause.
+void report(bool succeeded, const QStringList &files, const QString &cause = {});
 
 } // namespace list_export

@@ -60,5 +60,5 @@ void SearchList::printList()
 void SearchList::of_export_wyswyg(const QString &ls_path)
 {
     QString cause;
-    list_export::report(list_export::writeAsShown(*this, ls_path, &cause), ls_path, cause);
+    list_export::report(list_export::writeAsShown(*this, ls_path, &cause), {ls_path}, cause);
 }

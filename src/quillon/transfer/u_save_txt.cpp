@@ -1,6 +1,7 @@
 #include "quillon/transfer/u_save_txt.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/paths.h"
 #include "platform/files/store_export.h"
 #include "platform/ui/dialogs.h"
 
@@ -10,21 +11,20 @@ namespace {
 
 using files::Format;
 
+// The suffix in the letter case given: report.XLS is none of them.
 constexpr struct {
-    const char *ending;
+    const char *suffix;
     Format format;
     bool headings;
 } formats[] = {
-    {"xls", Format::Xls, true},
-    {"dbf", Format::Dbf, true},
-    {"tml", Format::Html, true},
-    {"txt", Format::Text, false},
+    {"xls", Format::Xls, true},    {"dbf", Format::Dbf, true},    {"html", Format::Html, true},
+    {"shtml", Format::Html, true}, {"xhtml", Format::Html, true}, {"txt", Format::Text, false},
 };
 
 bool save(const RowStore &list, const QString &path, QString *error)
 {
-    for (const auto &[ending, format, headings] : formats) {
-        if (path.endsWith(ending))
+    for (const auto &[suffix, format, headings] : formats) {
+        if (QFileInfo(path).suffix() == suffix)
             return files::saveStore(list, path, format, {.headings = headings}, error);
     }
     *error = "不能保存为这种文件";
@@ -48,7 +48,7 @@ void u_save_txt(const RowStore &dw_execl, const QString &m_mc)
     if (!path)
         return;
     const QString name = QFileInfo(*path).fileName();
-    const bool existed = QFileInfo::exists(*path);
+    const bool existed = paths::isTaken(*path);
     QString cause;
     if (existed && !mayOverwrite(name))
         dialogs::message("警告", "文件未保存成功");

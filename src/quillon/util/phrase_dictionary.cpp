@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -36,13 +37,38 @@ struct Statement {
     ~Statement() { sqlite3_finalize(handle); }
 };
 
+// A syllable by its initial and final ids, and how common it is for the character that has it.
+struct Reading {
+    int initialId = 0;
+    int finalId = 0;
+    int frequency = -1;
+};
+
+// The dictionary gives many words two readings of the same frequency (沈万三 with wàn and with mò). Of
+// those, the one whose characters take their own most frequent readings wins, the first character first;
+// the syllable ids decide the rest, so that the choice never rests on the order of the table's rows.
+struct Candidate {
+    int frequency = 0;
+    QList<int> characterFrequencies;
+    QList<int> ids;
+
+    bool beats(const Candidate &other) const
+    {
+        if (frequency != other.frequency)
+            return frequency > other.frequency;
+        if (characterFrequencies != other.characterFrequencies)
+            return characterFrequencies > other.characterFrequencies;
+        return ids < other.ids;
+    }
+};
+
 } // namespace
 
 struct PhraseDictionary::Data {
     sqlite3 *db = nullptr;
-    // The readings (initial and final ids) of each character: a word is looked up by them, as the
-    // tables are indexed by readings and not by text.
-    QHash<char32_t, QList<std::pair<int, int>>> readings;
+    // The readings of each character: a word is looked up by them, as the tables are indexed by readings
+    // and not by text.
+    QHash<char32_t, QList<Reading>> readings;
     Statement lookups[longestWord + 1];
     mutable QHash<QString, std::pair<QString, int>> known;
 
@@ -53,6 +79,14 @@ struct PhraseDictionary::Data {
                SQLITE_OK;
     }
     std::pair<QString, int> lookUp(const QString &word) const;
+    int frequencyOf(char32_t character, int initialId, int finalId) const
+    {
+        for (const Reading &reading : readings.value(character)) {
+            if (reading.initialId == initialId && reading.finalId == finalId)
+                return reading.frequency;
+        }
+        return -1;
+    }
 };
 
 const PhraseDictionary &PhraseDictionary::instance()
@@ -75,23 +109,24 @@ PhraseDictionary::PhraseDictionary(const QString &path) : m(std::make_unique<Dat
         return;
     }
     Statement characters;
-    if (m->prepare(characters, "select distinct phrase, s0, y0 from py_phrase_0")) {
+    if (m->prepare(characters, "select phrase, s0, y0, max(freq) from py_phrase_0 group by phrase, s0, y0 "
+                               "order by phrase, max(freq) desc, s0, y0")) {
         while (sqlite3_step(characters.handle) == SQLITE_ROW) {
             const QString text =
                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(characters.handle, 0)));
             const QList<uint> codes = text.toUcs4();
             if (codes.size() == 1)
                 m->readings[codes.front()] +=
-                    {sqlite3_column_int(characters.handle, 1), sqlite3_column_int(characters.handle, 2)};
+                    {sqlite3_column_int(characters.handle, 1), sqlite3_column_int(characters.handle, 2),
+                     sqlite3_column_int(characters.handle, 3)};
         }
     }
     for (int length = 2; length <= longestWord; ++length) {
         QByteArray sql = "select freq";
         for (int k = 0; k < length; ++k)
             sql += QByteArray(", s%1, y%1").replace("%1", QByteArray::number(k));
-        sql +=
-            " from py_phrase_" + QByteArray::number(length - 1) +
-            " where s0 = ?1 and y0 = ?2 and s1 = ?3 and y1 = ?4 and phrase = ?5 order by freq desc limit 1";
+        sql += " from py_phrase_" + QByteArray::number(length - 1) +
+               " where s0 = ?1 and y0 = ?2 and s1 = ?3 and y1 = ?4 and phrase = ?5";
         m->prepare(m->lookups[length], sql);
     }
 }
@@ -111,31 +146,36 @@ std::pair<QString, int> PhraseDictionary::Data::lookUp(const QString &word) cons
         return {};
     sqlite3_stmt *statement = lookups[length].handle;
     const QByteArray text = word.toUtf8();
-    std::pair<QString, int> best{QString(), -1};
-    for (const auto &[firstInitial, firstFinal] : readings.value(characters[0])) {
-        for (const auto &[secondInitial, secondFinal] : readings.value(characters[1])) {
+    std::optional<Candidate> best;
+    QString bestInitials;
+    for (const Reading &first : readings.value(characters[0])) {
+        for (const Reading &second : readings.value(characters[1])) {
             sqlite3_reset(statement);
-            sqlite3_bind_int(statement, 1, firstInitial);
-            sqlite3_bind_int(statement, 2, firstFinal);
-            sqlite3_bind_int(statement, 3, secondInitial);
-            sqlite3_bind_int(statement, 4, secondFinal);
+            sqlite3_bind_int(statement, 1, first.initialId);
+            sqlite3_bind_int(statement, 2, first.finalId);
+            sqlite3_bind_int(statement, 3, second.initialId);
+            sqlite3_bind_int(statement, 4, second.finalId);
             sqlite3_bind_text(statement, 5, text.constData(), int(text.size()), SQLITE_STATIC);
-            if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_int(statement, 0) <= best.second)
-                continue;
-            QString initials;
-            for (int k = 0; k < length; ++k) {
-                const QChar letter = letterOf(sqlite3_column_int(statement, 1 + 2 * k),
-                                              sqlite3_column_int(statement, 2 + 2 * k));
-                if (letter.isNull())
-                    break;
-                initials += letter;
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                Candidate candidate{sqlite3_column_int(statement, 0), {}, {}};
+                QString initials;
+                for (int k = 0; k < length; ++k) {
+                    const int initialId = sqlite3_column_int(statement, 1 + 2 * k);
+                    const int finalId = sqlite3_column_int(statement, 2 + 2 * k);
+                    if (const QChar letter = letterOf(initialId, finalId); !letter.isNull())
+                        initials += letter;
+                    candidate.characterFrequencies << frequencyOf(characters[k], initialId, finalId);
+                    candidate.ids << initialId << finalId;
+                }
+                if (initials.size() == length && (!best || candidate.beats(*best))) {
+                    best = std::move(candidate);
+                    bestInitials = initials;
+                }
             }
-            if (initials.size() == length)
-                best = {initials, sqlite3_column_int(statement, 0)};
         }
     }
     sqlite3_reset(statement);
-    return best.first.isEmpty() ? std::pair<QString, int>() : best;
+    return best ? std::pair(bestInitials, best->frequency) : std::pair<QString, int>();
 }
 
 QString PhraseDictionary::initials(QStringView word, int *frequency) const

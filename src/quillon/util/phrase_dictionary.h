@@ -5,7 +5,8 @@
 #include <memory>
 
 // The readings of Chinese words, from the phrase database of the system's pinyin input method. A word
-// takes its most frequent reading there, so 银行 reads yín háng although 行 alone reads xíng.
+// takes its most frequent reading there, so 银行 reads yín háng although 行 alone reads xíng; of two
+// equally frequent readings, the one in which its characters read as they most often do.
 class PhraseDictionary
 {
 public:

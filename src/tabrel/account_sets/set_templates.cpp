@@ -23,30 +23,6 @@ QString firstRows(const QString &central, const QString &table)
     return copiedTables().contains(table) ? all : QString();
 }
 
-// The CREATE TABLE statement of the template, or of the set's own table, without its next AUTO_INCREMENT
-// value.
-std::optional<QString> definitionOf(Transaction &db, const QString &central, const QString &table)
-{
-    const QString schema = central.isEmpty() ? QString() : quoted(central) + '.';
-    const SingleRow shown = db.selectRow("show create table " + schema + quoted(table));
-    if (!shown.ok())
-        return std::nullopt;
-    static const QRegularExpression nextValue(" AUTO_INCREMENT=\\d+");
-    return shown[1].toText().remove(nextValue);
-}
-
-// The definitions of the template's columns by their names in lower case, as its CREATE TABLE has them.
-QHash<QString, QString> columnDefinitions(const QString &definition)
-{
-    static const QRegularExpression column("^\\s+(`(?:[^`]|``)+`.*?),?$");
-    QHash<QString, QString> columns;
-    for (const QString &line : definition.split('\n')) {
-        if (const QRegularExpressionMatch match = column.match(line); match.hasMatch())
-            columns.insert(match.captured(1).section('`', 1, -2).toLower(), match.captured(1));
-    }
-    return columns;
-}
-
 // Made with its first rows in one statement, so that no cut can leave it made and empty.
 bool makeTable(Transaction &db, const QString &central, const QString &table)
 {
@@ -105,6 +81,27 @@ bool addColumns(Transaction &db, const QString &central, const QString &table, c
 }
 
 } // namespace
+
+std::optional<QString> definitionOf(Transaction &db, const QString &central, const QString &table)
+{
+    const QString schema = central.isEmpty() ? QString() : quoted(central) + '.';
+    const SingleRow shown = db.selectRow("show create table " + schema + quoted(table));
+    if (!shown.ok())
+        return std::nullopt;
+    static const QRegularExpression nextValue(" AUTO_INCREMENT=\\d+");
+    return shown[1].toText().remove(nextValue);
+}
+
+QHash<QString, QString> columnDefinitions(const QString &definition)
+{
+    static const QRegularExpression column("^\\s+(`(?:[^`]|``)+`.*?),?$");
+    QHash<QString, QString> columns;
+    for (const QString &line : definition.split('\n')) {
+        if (const QRegularExpressionMatch match = column.match(line); match.hasMatch())
+            columns.insert(match.captured(1).section('`', 1, -2).toLower(), match.captured(1));
+    }
+    return columns;
+}
 
 const QStringList &tables()
 {
@@ -263,25 +260,6 @@ bool addMissingTablesAndColumns(Transaction &db, const QString &central, QString
             return makeTable(db, central, table);
         return (!columns.contains(table) && !widenings.contains(table)) ||
                addColumns(db, central, table, columns.value(table), widenings.value(table));
-    });
-}
-
-bool addMissingDocumentKinds(Transaction &db, const QString &central)
-{
-    return std::ranges::all_of(QStringList{"columnset_tbl", "bill_info"}, [&](const QString &table) {
-        // By name, as a set's table may hold its columns in another order.
-        const auto names =
-            db.selectAll("select column_name from information_schema.columns"
-                         " where table_schema = ? and table_name = ? order by ordinal_position",
-                         {central, table});
-        if (!names)
-            return false;
-        QStringList columns;
-        for (const ValueList &name : *names)
-            columns << quoted(name[0].toText());
-        return db.execute(QString("insert into %2 (%3) select %3 from %1.%2 m where not exists"
-                                  " (select 1 from %2 own where own.bill_xh = m.bill_xh)")
-                              .arg(quoted(central), quoted(table), columns.join(", ")));
     });
 }
 

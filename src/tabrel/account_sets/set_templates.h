@@ -43,9 +43,11 @@ inline constexpr const char *unfinishedMark = "tabrel: unfinished account set";
 // cut off leaves nothing half made and the next one goes on. A set that lacks nothing is not changed.
 [[nodiscard]] bool addMissingTablesAndColumns(Transaction &db, const QString &central,
                                               QStringList *lacking = nullptr);
-// The layouts and paper settings of the document kinds that the set has none of, as a new set has them.
-// For a set made before this release's documents; a set's own kinds, and their settings, stay as they are.
-[[nodiscard]] bool addMissingDocumentKinds(Transaction &db, const QString &central);
+// The CREATE TABLE statement of the central schema's table, or with no schema of the current database's,
+// without its next AUTO_INCREMENT value.
+std::optional<QString> definitionOf(Transaction &db, const QString &central, const QString &table);
+// The lines of its columns by their names in lower case.
+QHash<QString, QString> columnDefinitions(const QString &definition);
 // The rows that the table starts with, if it has any.
 [[nodiscard]] bool copyRows(Transaction &db, const QString &central, const QString &table);
 // The master print templates above the set's max_id that it does not hold yet.

@@ -132,9 +132,14 @@ void Installer::installDatabaseUser()
             require(m_db.executeImmediate(statement), "set up the database user " + program.user);
     }
 
-    // A user that was there before may have another password than the settings.
+    // A user that was there before may have another password than the settings. A private server is tried
+    // where this installs, which for a restore is a data folder apart with a socket of its own.
+    ConnectOptions trying = program;
+    if (const std::optional<ConnectOptions> here = m_db.connectOptions();
+        here && installation::server.value().isEmpty())
+        trying.host = here->host;
     Transaction trial;
-    if (!trial.connect(program))
+    if (!trial.connect(trying))
         throw InstallError("cannot connect with the configured database user and password: " +
                            trial.error().text);
 }

@@ -4,7 +4,9 @@
 #include "platform/core/paths.h"
 #include "platform/db/connection.h"
 #include "platform/db/server_action.h"
+#include "quillon/frame/client_login.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/server_log.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,6 +33,10 @@ constexpr auto turnLock = "database/turn.lock";
 constexpr auto usersLock = "database/users.lock";
 constexpr auto processFile = "database/server.pid";
 constexpr auto logFile = "database/server.log";
+constexpr auto apartFolder = "database/data.restoring";
+constexpr auto wholeFolder = "database/data.restored";
+constexpr auto apartLog = "database/restoring.log";
+constexpr auto apartSocket = "/proc/self/cwd/database/restoring.sock";
 constexpr int pollMs = 50;
 
 // An open lock file. Closing it gives the lock up, unless a program that we started has inherited it.
@@ -71,7 +77,8 @@ QString userName()
 
 // What a server that is starting up needs longest for is the recovery after a crash; it answers once that
 // is done.
-bool awaitAnswer(const ConnectOptions &options, const QDeadlineTimer &deadline)
+bool awaitAnswer(const ConnectOptions &options, const QDeadlineTimer &deadline,
+                 const std::function<bool()> &running = serverIsRunning)
 {
     for (;;) {
         ConnectOptions probe = options;
@@ -80,7 +87,7 @@ bool awaitAnswer(const ConnectOptions &options, const QDeadlineTimer &deadline)
         probe.silenceSeconds = secondsLeft;
         if (Connection().open(probe))
             return true;
-        if (!serverIsRunning() || deadline.hasExpired())
+        if (!running() || deadline.hasExpired())
             return false;
         QThread::msleep(pollMs);
     }
@@ -91,6 +98,26 @@ bool awaitAnswer(const ConnectOptions &options, const QDeadlineTimer &deadline)
 bool hasUsers()
 {
     return !LockFile(usersLock, O_CLOEXEC).take();
+}
+
+bool takeTurn(LockFile &turn, const QDeadlineTimer &deadline)
+{
+    while (!turn.take()) {
+        if (!turn.opened() || deadline.hasExpired())
+            return false;
+        QThread::msleep(pollMs);
+    }
+    return true;
+}
+
+// What the log of a server that ended before it answered says of why.
+QString whyItDidNotStart()
+{
+    const std::optional<server_log::LastRun> run = server_log::lastRun(logFile);
+    if (!run || run->answered || run->errors.isEmpty())
+        return {};
+    return "数据库服务器没能重新启动。它的日志 " + QDir(logFile).absolutePath() + " 说：\n" +
+           server_log::reasons(*run, QDir(dataFolder).absolutePath()).join('\n');
 }
 
 // Under the turn, as the scripts start and stop it, so that two programs start one server between them and
@@ -104,11 +131,8 @@ bool restart(const ConnectOptions &options, QString *why)
         return false;
     const QDeadlineTimer deadline(std::chrono::seconds(Connection::silenceLimit(options)));
     LockFile turn(turnLock, O_CLOEXEC);
-    while (!turn.take()) {
-        if (!turn.opened() || deadline.hasExpired())
-            return false;
-        QThread::msleep(pollMs);
-    }
+    if (!takeTurn(turn, deadline))
+        return false;
     if (!hasUsers()) {
         std::cerr << "tabrel: the database server is not started again, since no scripts/run would stop it\n";
         return false;
@@ -123,7 +147,11 @@ bool restart(const ConnectOptions &options, QString *why)
         }
         if (awaitAnswer(options, deadline))
             return true;
-        if (launched == Launch::Started || deadline.hasExpired())
+        if (launched == Launch::Started) {
+            *why = whyItDidNotStart();
+            return false;
+        }
+        if (deadline.hasExpired())
             return false;
     }
 }
@@ -143,7 +171,7 @@ bool markStart(const QString &log, const QString &reason, QString *problem)
 // The server's own tables, with a root that needs no password, as scripts/lib.sh makes them. The tool
 // splits paths at blanks, so it reaches the folder, and its temporary files, through a descriptor that it
 // inherits.
-bool createDataFolder(const QString &folder, const QDeadlineTimer &deadline)
+bool createDataFolder(const QString &folder, const QDeadlineTimer &deadline, const QString &log)
 {
     const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (descriptor < 0)
@@ -153,8 +181,8 @@ bool createDataFolder(const QString &folder, const QDeadlineTimer &deadline)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", plain);
     install.setProcessEnvironment(environment);
-    install.setStandardOutputFile(QDir(logFile).absolutePath(), QIODevice::Append);
-    install.setStandardErrorFile(QDir(logFile).absolutePath(), QIODevice::Append);
+    install.setStandardOutputFile(QDir(log).absolutePath(), QIODevice::Append);
+    install.setStandardErrorFile(QDir(log).absolutePath(), QIODevice::Append);
     install.start(QStandardPaths::findExecutable("mariadb-install-db"),
                   {"--no-defaults", "--datadir=" + plain + '/', "--skip-test-db", "--skip-name-resolve",
                    "--auth-root-authentication-method=normal"});
@@ -162,6 +190,21 @@ bool createDataFolder(const QString &folder, const QDeadlineTimer &deadline)
                       install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
     ::close(descriptor);
     return made;
+}
+
+// The socket's path is relative to the data folder because an absolute one may be longer than a socket's
+// name can be.
+QStringList serverArguments(const QString &data, const QString &socketName)
+{
+    return {"--no-defaults",
+            "--user=" + userName(),
+            "--datadir=" + data,
+            "--tmpdir=/proc/self/cwd",
+            "--socket=../" + socketName,
+            "--pid-file=mariadbd.pid",
+            "--skip-networking",
+            "--innodb-flush-log-at-trx-commit=1",
+            "--innodb-doublewrite=1"};
 }
 
 } // namespace
@@ -188,12 +231,7 @@ Launch launch(const QString &reason, QString *problem)
         return fail(failure);
     QProcess server;
     server.setProgram(serverProgram());
-    // The socket's path is relative to the data folder because an absolute one may be longer than a
-    // socket's name can be.
-    server.setArguments({"--no-defaults", "--user=" + userName(), "--datadir=" + data,
-                         "--tmpdir=/proc/self/cwd", "--socket=../mysql.sock", "--pid-file=mariadbd.pid",
-                         "--skip-networking", "--innodb-flush-log-at-trx-commit=1",
-                         "--innodb-doublewrite=1"});
+    server.setArguments(serverArguments(data, "mysql.sock"));
     server.setWorkingDirectory(data);
     server.setStandardInputFile(QProcess::nullDevice());
     server.setStandardOutputFile(log, QIODevice::Append);
@@ -212,40 +250,80 @@ bool isRunning()
     return serverIsRunning();
 }
 
-Renewal renewDataFolder()
+DataFolderApart::~DataFolderApart()
+{
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(300'000))
+            m_server->kill();
+        m_server->waitForFinished();
+    }
+    delete m_server;
+}
+
+bool DataFolderApart::wasCutOff()
+{
+    return QDir(apartFolder).exists();
+}
+
+ConnectOptions DataFolderApart::login()
+{
+    return {.host = apartSocket, .user = "root", .timeoutSeconds = 300};
+}
+
+QString DataFolderApart::start()
+{
+    constexpr int patienceSeconds = 300;
+    const QDeadlineTimer deadline(std::chrono::seconds{patienceSeconds});
+    const QString made = QDir(apartFolder).absolutePath();
+    const QString log = QDir(apartLog).absolutePath();
+    if (!QDir(made).removeRecursively() || !QDir().mkpath(made) || !createDataFolder(made, deadline, log))
+        return "无法建立新的数据文件夹 " + made + "，详见 " + log;
+    m_server = new QProcess;
+    ClientLogin::endsWithTheProgram(*m_server);
+    m_server->setProgram(serverProgram());
+    m_server->setArguments(serverArguments(made, "restoring.sock"));
+    m_server->setWorkingDirectory(made);
+    m_server->setStandardInputFile(QProcess::nullDevice());
+    m_server->setStandardOutputFile(log, QIODevice::Append);
+    m_server->setStandardErrorFile(log, QIODevice::Append);
+    m_server->start();
+    if (!m_server->waitForStarted())
+        return "无法启动数据库服务器程序（" + m_server->errorString() + "）";
+    if (!awaitAnswer(login(), deadline, [this] { return m_server->state() == QProcess::Running; }))
+        return "数据库服务器在新的数据文件夹上没有启动，详见 " + log;
+    return {};
+}
+
+Renewal DataFolderApart::switchIn()
 {
     const auto fail = [](const QString &why) { return Renewal{{}, why}; };
     constexpr int patienceSeconds = 300;
     const QDeadlineTimer deadline(std::chrono::seconds{patienceSeconds});
+    // Stopped cleanly, it leaves its files whole for the server that takes them over.
+    m_server->terminate();
+    if (!m_server->waitForFinished(patienceSeconds * 1000) || m_server->exitCode() != 0)
+        return fail("新的数据文件夹上的数据库服务器没有正常停止，详见 " + QDir(apartLog).absolutePath());
     LockFile turn(turnLock, O_CLOEXEC);
-    while (!turn.take()) {
-        if (!turn.opened() || deadline.hasExpired())
-            return fail("数据库服务器正由别的程序启动或停止，请稍后再试");
-        QThread::msleep(pollMs);
-    }
+    if (!takeTurn(turn, deadline))
+        return fail("数据库服务器正由别的程序启动或停止，请稍后再试");
     if (serverIsRunning())
         return fail("数据库服务器正在运行");
+    // Under this name it is whole, and scripts/run finishes a switch that is cut off from here on.
+    if (!QDir().rename(apartFolder, wholeFolder))
+        return fail("无法把新的数据文件夹 " + QDir(apartFolder).absolutePath() + " 改名");
     const QString aside =
         QDir(QString(dataFolder) + "-damaged-" + wallclock::now().toString("yyyy-MM-dd-hhmmss"))
             .absolutePath();
-    if (!QDir().rename(dataFolder, aside))
+    if (QDir(dataFolder).exists() && !QDir().rename(dataFolder, aside))
         return fail(QString("无法把数据文件夹 %1 改名为 %2").arg(QDir(dataFolder).absolutePath(), aside));
-
-    // Under another name until it is whole, as the scripts make it.
-    const QString made = QDir(QString(dataFolder) + ".new").absolutePath();
-    QDir(made).removeRecursively();
+    if (!QDir().rename(wholeFolder, dataFolder))
+        return fail("无法把新的数据文件夹 " + QDir(wholeFolder).absolutePath() + " 改名");
     QString problem;
-    if (!markStart(QDir(logFile).absolutePath(), "its data folder was set aside, and it is made anew",
-                   &problem))
-        return fail(problem);
-    if (!QDir().mkpath(made) || !createDataFolder(made, deadline))
-        return fail("无法建立新的数据文件夹，详见 " + QDir(logFile).absolutePath());
-    if (!QDir().rename(made, dataFolder))
-        return fail("无法建立新的数据文件夹，详见 " + QDir(logFile).absolutePath());
-    if (launch("its data folder was made anew", &problem) == Launch::Failed)
+    if (launch("its data folder was restored from a backup", &problem) == Launch::Failed)
         return fail(problem);
     if (!awaitAnswer({.host = socket, .user = "root", .timeoutSeconds = patienceSeconds}, deadline))
-        return fail("数据库服务器在新的数据文件夹上也没有启动，详见 " + QDir(logFile).absolutePath());
+        return fail("数据库服务器在恢复的数据文件夹上没有启动，详见 " + QDir(logFile).absolutePath());
     return {aside, {}};
 }
 

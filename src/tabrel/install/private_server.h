@@ -2,6 +2,8 @@
 
 #include "platform/db/transaction.h"
 
+class QProcess;
+
 // The MariaDB server that scripts/run keeps in the folder "database" of the program folder when the settings
 // name none. Its state is kept in locks there, as scripts/private_server.sh describes: the server holds
 // server.lock, and whoever starts or stops it holds turn.lock meanwhile. The program starts it again when
@@ -22,14 +24,37 @@ Launch launch(const QString &reason, QString *problem = nullptr);
 // Whether the server runs on the data folder: it holds its lock.
 bool isRunning();
 
-// For a data folder that the server cannot start on: sets it aside as database/data-damaged-<date>-<time>,
-// never deleting it, makes a new one as scripts/run does at the first start, and starts the server on it,
-// under the turn. The folder set aside, or why it could not be done, in Chinese.
 struct Renewal {
     QString setAside;
     QString problem;
 };
-Renewal renewDataFolder();
+
+// For a data folder that the server cannot start on: a new one made apart, database/data.restoring, as
+// scripts/run makes the first one, with a server of its own that answers at database/restoring.sock, writes
+// its log to database/restoring.log and ends with the program. A restore loads into it; only once that has
+// ended well does it take the place of database/data, which is set aside as
+// database/data-damaged-<date>-<time>, never deleted. Cut off before, database/data is as it was, and the
+// next one starts anew; cut off while it takes the place, scripts/run finishes that.
+class DataFolderApart
+{
+public:
+    DataFolderApart() = default;
+    DataFolderApart(const DataFolderApart &) = delete;
+    ~DataFolderApart();
+
+    // Whether a restore was cut off before: its folder is still there.
+    static bool wasCutOff();
+    // Why it could not be made and started, or nothing.
+    QString start();
+    // The server's administrator.
+    static ConnectOptions login();
+    // Stops its server, puts the folder in the place of database/data and starts the server there, under
+    // the turn. The folder set aside, or why it could not be done, in Chinese.
+    Renewal switchIn();
+
+private:
+    QProcess *m_server = nullptr;
+};
 
 // From now on, a connection to the private server that finds it dead starts it again, provided that a
 // scripts/run in the folder is there to stop it in the end. Nothing is registered when the settings name a

@@ -26,4 +26,19 @@ std::optional<LastRun> lastRun(const QString &path);
 // Of the end of such a log.
 std::optional<LastRun> lastRunIn(const QByteArray &text);
 
+// The runs that came after the one that began with `seen` (the `start` of a LastRun read earlier): whether
+// any of them followed an unclean end, that of `seen` included, and which began last. Where `seen` is not in
+// the log (none was read yet, or the log was moved away), the latest run tells, as lastRun() does.
+struct RunsSince {
+    QString last; // empty when the log holds no run
+    bool uncleanEnd = false;
+};
+RunsSince runsSince(const QString &path, const QString &seen);
+RunsSince runsSinceIn(const QByteArray &text, const QString &seen);
+
+// The lines of that run for a user who is to learn why the server stopped: those that name damage to its
+// files, each with the table behind a space number that it names, as the data folder's files tell; without
+// such lines, its first errors.
+QStringList reasons(const LastRun &run, const QString &dataFolder);
+
 } // namespace server_log

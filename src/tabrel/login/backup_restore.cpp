@@ -15,10 +15,39 @@ namespace {
 
 constexpr qint64 chunk = 256 * 1024;
 
+// What of a whole backup is fed to the client: its settings at the top, and of the database wanted its
+// tables, without the statements that make and choose the database by its name, so that they go into the
+// database that the client was started on.
+class SectionFilter
+{
+public:
+    explicit SectionFilter(const QString &database)
+        : m_marker(database.isEmpty() ? QByteArray() : ("-- Current Database: `" + database + "`").toUtf8())
+    {}
+    bool passes(const QByteArray &line)
+    {
+        if (m_marker.isEmpty())
+            return true;
+        if (line.startsWith("-- Current Database: `")) {
+            m_inHeader = false;
+            m_inWanted = line.trimmed() == m_marker;
+            return false;
+        }
+        if (m_inHeader)
+            return true;
+        return m_inWanted && !line.startsWith("CREATE DATABASE ") && !line.startsWith("USE `");
+    }
+
+private:
+    QByteArray m_marker;
+    bool m_inHeader = true;
+    bool m_inWanted = false;
+};
+
 } // namespace
 
 std::optional<QString> restore(const backup_files::Backup &backup, const ConnectOptions &login,
-                               const QString &database)
+                               const QString &database, const QString &into)
 {
     const QString program = ClientLogin::findProgram({"mariadb", "mysql"});
     if (program.isEmpty())
@@ -30,15 +59,18 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
     if (!options.isReady())
         return "无法准备恢复：" + options.errorText();
 
+    const QString target = into.isEmpty() ? database : into;
     QStringList arguments{options.argument(), "--default-character-set=utf8mb4"};
-    if (backup.whole && !database.isEmpty())
+    if (backup.whole && !database.isEmpty() && into.isEmpty())
         arguments << "--one-database";
+    if (!target.isEmpty())
+        arguments << target;
+    // Loading into another database, the whole backup gives only that database's part.
+    SectionFilter filter(backup.whole && !into.isEmpty() ? database : QString());
     QProcess client;
     ClientLogin::endsWithTheProgram(client);
     client.setWorkingDirectory(paths::programFolder());
     client.setProcessChannelMode(QProcess::MergedChannels);
-    if (!database.isEmpty())
-        arguments << database;
     client.start(program, arguments);
     if (!client.waitForStarted())
         return "无法启动数据库的客户程序：" + client.errorString();
@@ -52,10 +84,17 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
         WindowFunctions::pub_f_process("从 " + backup.path + " 恢复 " +
                                            (database.isEmpty() ? QString("全部数据") : database),
                                        Decimal::fromUnits(file.pos() * 100 / size, 2));
-        client.write(file.read(chunk));
+        QByteArray part;
+        while (part.size() < chunk && !file.atEnd()) {
+            const QByteArray line = file.readLine();
+            if (filter.passes(line))
+                part += line;
+        }
+        client.write(part);
         while (client.bytesToWrite() > 0 && client.state() == QProcess::Running) {
+            // A client that ends on a statement that failed takes no more either.
             if (!client.waitForBytesWritten(silenceMs)) {
-                stalled = client.state() == QProcess::Running;
+                stalled = client.state() == QProcess::Running && !client.waitForFinished(1000);
                 break;
             }
         }
@@ -64,7 +103,8 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     client.closeWriteChannel();
-    if (stalled || !client.waitForFinished(silenceMs)) {
+    // A client that has ended already, on a statement that failed, has its own words for why.
+    if (stalled || (client.state() != QProcess::NotRunning && !client.waitForFinished(silenceMs))) {
         client.kill();
         client.waitForFinished();
         WindowFunctions::pub_f_process_stop();
@@ -73,8 +113,10 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
     WindowFunctions::pub_f_process_stop();
     if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
         const QString said = QString::fromUtf8(client.readAll()).trimmed();
-        return said.isEmpty() ? client.errorString() : said;
+        return "数据库的客户程序没有完成恢复：" + (said.isEmpty() ? client.errorString() : said);
     }
+    if (!file.atEnd())
+        return "数据库的客户程序没有读完备份文件：" + QString::fromUtf8(client.readAll()).trimmed();
     return std::nullopt;
 }
 

@@ -5,13 +5,14 @@
 
 #include <optional>
 
-// Loads a backup into a database with the database's own client program, under the progress window, as
-// docs/backup.md does by hand. The tables in the file replace those of the database.
+// Loads a backup with the database's own client program, under the progress window, as docs/backup.md
+// does by hand. The tables in the file replace those of the database that they are loaded into.
 namespace backup_restore {
 
-// Into that database, or with none the whole file, as that login. Why it failed, in Chinese; nothing when
-// it is done.
+// As that login: from a whole backup the tables of `database`, or with none the whole file; from the backup
+// of a single database all of it. They go into `into`, or with none into the databases that the file names.
+// Why it failed, in Chinese, with the client's own words; nothing when the client has ended well.
 std::optional<QString> restore(const backup_files::Backup &backup, const ConnectOptions &login,
-                               const QString &database = {});
+                               const QString &database = {}, const QString &into = {});
 
 } // namespace backup_restore

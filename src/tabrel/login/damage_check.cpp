@@ -1,6 +1,7 @@
 #include "tabrel/login/damage_check.h"
 
 #include "context/context.h"
+#include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/db/server_action.h"
 #include "platform/db/sql_text.h"
@@ -26,50 +27,84 @@ QString folderFile(const char *name)
     return QDir(paths::programFolder()).filePath(QString("database/") + name);
 }
 
-// What is known of the schemas since the crash: those found sound in the server's present run, so that
-// each is checked once after it, and those found damaged and not yet mended, which are checked again in
-// whatever run comes next, since a clean stop mends nothing. Without the records the check is only made
-// again.
+// What is known of the schemas: whether a check is due since the server last ended uncleanly, which
+// schemas have been found sound since, those found damaged and not yet mended, and those whose restore has
+// not finished. Every run of the server since the last one read is looked at, so that a check that an
+// unclean end made due stays due until it has run, however many starts and stops come between; each change
+// is written at once. Without the record the check is only made again.
 class CheckRecord
 {
 public:
-    explicit CheckRecord(const QString &run) : m_run(run)
+    CheckRecord()
     {
-        const QStringList lines = linesOf("checked");
-        if (lines.value(0) == run)
-            m_sound = lines.mid(1);
-        m_damaged = linesOf("damaged");
+        const std::optional<QByteArray> kept = paths::readFile(folderFile("checks"));
+        if (!kept) // as an earlier release kept the damaged ones
+            m_damaged = QString::fromUtf8(paths::readFile(folderFile("damaged")).value_or(""))
+                            .split('\n', Qt::SkipEmptyParts);
+        for (const QString &line : QString::fromUtf8(kept.value_or("")).split('\n', Qt::SkipEmptyParts)) {
+            const QString key = line.section('\t', 0, 0), value = line.section('\t', 1);
+            if (key == "seen")
+                m_seen = value;
+            else if (key == "due")
+                m_due = true;
+            else if (key == "sound")
+                m_sound << value;
+            else if (key == "damaged")
+                m_damaged << value;
+            else if (key == "restoring")
+                m_restoring << value;
+        }
+        const server_log::RunsSince since = server_log::runsSince(folderFile("server.log"), m_seen);
+        if (since.uncleanEnd) {
+            m_due = true;
+            m_sound.clear();
+        }
+        if (since.uncleanEnd || (!since.last.isEmpty() && since.last != m_seen)) {
+            m_seen = since.last;
+            keep();
+        }
     }
-    bool isDue(const QString &schema, bool afterUncleanEnd) const
+    bool isDue(const QString &schema) const
     {
-        return m_damaged.contains(schema) || (afterUncleanEnd && !m_sound.contains(schema));
+        return m_damaged.contains(schema) || m_restoring.contains(schema) ||
+               (m_due && !m_sound.contains(schema));
     }
     void found(const QString &schema, bool sound)
     {
-        if (sound && !m_sound.contains(schema)) {
-            m_sound << schema;
-            (void)paths::writeFile(folderFile("checked"),
-                                   (QStringList{m_run} + m_sound).join('\n').toUtf8() + '\n');
-        }
-        if (sound == m_damaged.contains(schema)) {
-            if (sound)
-                m_damaged.removeAll(schema);
-            else
-                m_damaged << schema;
-            (void)paths::writeFile(folderFile("damaged"), (m_damaged.join('\n') + '\n').toUtf8());
-        }
+        m_sound.removeAll(schema);
+        m_damaged.removeAll(schema);
+        (sound ? m_sound : m_damaged) << schema;
+        keep();
+    }
+    // Until its restore has ended well, a schema is not opened, whatever a check finds.
+    bool isRestoring(const QString &schema) const { return m_restoring.contains(schema); }
+    void restoring(const QString &schema, bool begun)
+    {
+        m_restoring.removeAll(schema);
+        if (begun)
+            m_restoring << schema;
+        keep();
     }
 
 private:
-    static QStringList linesOf(const char *file)
+    void keep() const
     {
-        return QString::fromUtf8(paths::readFile(folderFile(file)).value_or(""))
-            .split('\n', Qt::SkipEmptyParts);
+        QStringList lines{"seen\t" + m_seen};
+        if (m_due)
+            lines << "due";
+        for (const auto &[key, schemas] : {std::pair{"sound", &m_sound}, std::pair{"damaged", &m_damaged},
+                                           std::pair{"restoring", &m_restoring}}) {
+            for (const QString &schema : *schemas)
+                lines << QString(key) + '\t' + schema;
+        }
+        (void)paths::writeFile(folderFile("checks"), (lines.join('\n') + '\n').toUtf8());
     }
 
-    QString m_run;
+    QString m_seen; // the start of the server's last run that has been looked at
+    bool m_due = false;
     QStringList m_sound;
     QStringList m_damaged;
+    QStringList m_restoring;
 };
 
 struct DamagedTable {
@@ -78,15 +113,6 @@ struct DamagedTable {
     QStringList said;
     bool indexesOnly = true; // its rows are whole: a rebuild from them mends it
 };
-
-// A line of CHECK TABLE that names a secondary index leaves the rows whole; any other complaint may not.
-bool namesSecondaryIndex(const QString &said)
-{
-    static const QRegularExpression index(R"(\b[Ii]ndex [`']?([^`'\s]+))");
-    const QRegularExpressionMatch found = index.match(said);
-    return found.hasMatch() && found.captured(1).compare("PRIMARY", Qt::CaseInsensitive) != 0 &&
-           found.captured(1) != "GEN_CLUST_INDEX";
-}
 
 QString qualified(const QString &schema, const QString &table)
 {
@@ -141,7 +167,7 @@ Outcome check(Transaction &db, const QStringList &schemas)
             damage.said << said->last().value(3).toText();
         if (damage.said.isEmpty())
             continue;
-        damage.indexesOnly = std::ranges::all_of(damage.said, namesSecondaryIndex);
+        damage.indexesOnly = std::ranges::all_of(damage.said, isSecondaryIndexDamage);
         outcome.damaged << damage;
     }
     WindowFunctions::pub_f_process("检查完毕", 1);
@@ -181,18 +207,175 @@ QString backupText(const backup_files::Backup &backup)
     return backup.path + "（" + backup.written.toString("yyyy-MM-dd hh:mm") + "）";
 }
 
+// The private server's administrator, whose rights a restore needs: it makes and drops databases.
+ConnectOptions administrator(const QString &database = {})
+{
+    return {.host = private_server::socket, .user = "root", .database = database};
+}
+
+// The first column of what the query gives.
+std::optional<QStringList> namesIn(Transaction &db, const char *query, const ValueList &values)
+{
+    const auto rows = db.selectAll(query, values);
+    if (!rows)
+        return std::nullopt;
+    QStringList names;
+    for (const ValueList &row : *rows)
+        names << row.value(0).toText();
+    return names;
+}
+
+std::optional<QStringList> tablesOf(Transaction &db, const QString &schema)
+{
+    return namesIn(db,
+                   "select table_name from information_schema.tables"
+                   " where table_schema = ? and table_type = 'BASE TABLE'",
+                   {schema});
+}
+
+std::optional<QStringList> triggerNames(Transaction &db, const QString &schema)
+{
+    return namesIn(db,
+                   "select trigger_name from information_schema.triggers where trigger_schema = ?"
+                   " order by event_object_table, action_order",
+                   {schema});
+}
+
+// The triggers of a database's tables, as statements that make them again.
+std::optional<QStringList> triggersOf(Transaction &db, const QString &schema)
+{
+    const std::optional<QStringList> names = triggerNames(db, schema);
+    if (!names)
+        return std::nullopt;
+    QStringList made;
+    for (const QString &name : *names) {
+        const auto shown = db.selectAll("show create trigger " + qualified(schema, name));
+        if (!shown || shown->isEmpty())
+            return std::nullopt;
+        made << shown->first().value(2).toText();
+    }
+    return made;
+}
+
+// Drops the database that a restore loaded into, whatever road the restore ends on.
+class ApartDatabase
+{
+public:
+    ApartDatabase(Transaction &root, const QString &name) : m_root(root), m_name(*sql::quotedName(name)) {}
+    ~ApartDatabase() { (void)m_root.executeImmediate("drop database if exists " + m_name); }
+    ApartDatabase(const ApartDatabase &) = delete;
+
+private:
+    Transaction &m_root;
+    QString m_name;
+};
+
+// The backup is loaded into a database of its own and checked there; only then do its tables take the
+// place of the damaged ones, in one statement, and the damaged tables are kept in a database beside. Cut
+// off before that, the damaged schema is as it was; the record keeps it marked until the restore has ended
+// well. Why it failed, or nothing; `aside` receives where the damaged tables went.
+std::optional<QString> restoreApart(Transaction &db, const QString &schema,
+                                    const backup_files::Backup &backup, CheckRecord &record, QString *aside)
+{
+    const QString untouched = "\n" + schema + " 中的表没有改动。";
+    const auto failed = [&](const QString &what, const Transaction &on) {
+        return std::optional<QString>(what + "：" + on.error().text + untouched);
+    };
+    Transaction root;
+    if (!root.connect(administrator()))
+        return failed("无法以数据库管理员身份连接", root);
+    const QString apart = schema + "_restoring";
+    record.restoring(schema, true);
+    const ApartDatabase dropped(root, apart);
+    if (!root.executeImmediate("drop database if exists " + *sql::quotedName(apart)) ||
+        !root.executeImmediate("create database " + *sql::quotedName(apart) +
+                               " character set utf8mb4 collate utf8mb4_general_ci"))
+        return failed("无法建立恢复用的数据库 " + apart, root);
+    if (const std::optional<QString> failure =
+            backup_restore::restore(backup, administrator(), backup.whole ? schema : QString(), apart))
+        return *failure + untouched;
+    const std::optional<QStringList> restored = tablesOf(root, apart);
+    if (!restored)
+        return failed("无法读取恢复的表", root);
+    if (restored->isEmpty())
+        return "备份文件 " + backup.path + " 中没有 " + schema + " 的表。" + untouched;
+    {
+        const server_action::Scope checking;
+        WindowFunctions::pub_f_process_init("检查恢复的数据");
+        const Outcome outcome = check(root, {apart});
+        WindowFunctions::pub_f_process_stop();
+        if (outcome.failed)
+            return "无法检查恢复的数据：" + outcome.failed->text + untouched;
+        if (!outcome.damaged.isEmpty())
+            return "恢复的数据检查没有通过：\n" + listed(outcome.damaged) + untouched;
+    }
+
+    // A table with triggers cannot move to another database: they are made again where it arrives.
+    const std::optional<QStringList> triggers = triggersOf(root, apart);
+    const std::optional<QStringList> damaged = tablesOf(root, schema);
+    if (!triggers || !damaged)
+        return failed("无法读取表和触发器", root);
+    // What the window's connection holds would keep the tables from being renamed.
+    db.rollback();
+    const QString stamp = wallclock::now().toString("yyyyMMddhhmmss");
+    if (!root.executeImmediate("create database " + *sql::quotedName(schema + "_damaged_" + stamp) +
+                               " character set utf8mb4 collate utf8mb4_general_ci"))
+        return failed("无法建立存放损坏的表的数据库", root);
+    *aside = schema + "_damaged_" + stamp;
+    // From here on the schema changes; the record keeps it closed until the restore has ended well, and
+    // another restore starts over.
+    const QString halfDone = "\n恢复没有完成，" + schema + " 在再次恢复之前不能使用。";
+    const std::optional<QStringList> restoredTriggers = triggerNames(root, apart);
+    if (!restoredTriggers)
+        return "无法读取触发器：" + root.error().text + halfDone;
+    for (const QString &name : *restoredTriggers) {
+        if (!root.executeImmediate("drop trigger " + qualified(apart, name)))
+            return "无法删除触发器 " + name + "：" + root.error().text + halfDone;
+    }
+    // A table whose triggers hold it to its database is moved without them; one that the server cannot open
+    // cannot be moved at all, and its rows are lost to it already.
+    const auto moveAside = [&](const QString &table) {
+        return root.executeImmediate("rename table " + qualified(schema, table) + " to " +
+                                     qualified(*aside, table));
+    };
+    for (const QString &table : *damaged) {
+        if (moveAside(table))
+            continue;
+        for (const QString &name : namesIn(root,
+                                           "select trigger_name from information_schema.triggers"
+                                           " where trigger_schema = ? and event_object_table = ?",
+                                           {schema, table})
+                                       .value_or(QStringList{}))
+            (void)root.executeImmediate("drop trigger " + qualified(schema, name));
+        if (!moveAside(table) && !root.executeImmediate("drop table " + qualified(schema, table)))
+            return "无法移走损坏的表 " + table + "：" + root.error().text + halfDone;
+    }
+    QStringList moves;
+    for (const QString &table : *restored)
+        moves << qualified(apart, table) + " to " + qualified(schema, table);
+    if (!root.executeImmediate("rename table " + moves.join(", ")))
+        return "无法换入恢复的表：" + root.error().text + halfDone;
+    Transaction inSchema;
+    if (!inSchema.connect(administrator(schema)))
+        return "无法建立触发器：" + inSchema.error().text + halfDone;
+    for (const QString &trigger : *triggers) {
+        if (!inSchema.executeImmediate(trigger))
+            return "无法建立触发器：" + inSchema.error().text + halfDone;
+    }
+    record.restoring(schema, false);
+    return std::nullopt;
+}
+
 // The way out of damage that a rebuild cannot mend; true when the schemas have been restored, to be checked
 // again. `unusable` is the last word where they cannot be.
-bool offerRestore(Transaction &db, const QString &told, const QString &unusable, const QStringList &schemas)
+bool offerRestore(Transaction &db, const QString &told, const QString &unusable, const QStringList &schemas,
+                  CheckRecord &record)
 {
-    const QString central = installation::centralSchema.value();
     const QString way = "\n\n这些表中的数据可能已经丢失。";
     QList<std::pair<QString, backup_files::Backup>> restores;
     QStringList lacking;
     for (const QString &schema : schemas) {
-        const auto backup =
-            schema == central ? backup_files::newestWhole(central) : backup_files::newestOf(schema);
-        if (backup)
+        if (const auto backup = backup_files::newestOf(schema))
             restores.append({schema, *backup});
         else
             lacking << schema;
@@ -214,13 +397,19 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         dialogs::message("提示", unusable, dialogs::Icon::Stop);
         return false;
     }
+    QStringList done;
     for (const auto &[schema, backup] : restores) {
-        if (const std::optional<QString> failure =
-                backup_restore::restore(backup, *db.connectOptions(), schema)) {
-            dialogs::message("提示", "恢复 " + schema + " 失败：" + *failure, dialogs::Icon::Stop);
+        QString aside;
+        if (const std::optional<QString> failure = restoreApart(db, schema, backup, record, &aside)) {
+            dialogs::message("提示",
+                             "从 " + backupText(backup) + " 恢复 " + schema + " 失败：" + *failure + "\n" +
+                                 unusable,
+                             dialogs::Icon::Stop);
             return false;
         }
+        done << schema + "：" + backupText(backup) + "，损坏的表保存在数据库 " + aside + " 中";
     }
+    dialogs::message("提示", "已用备份恢复：\n" + done.join('\n') + "\n备份之后保存的单据需要重新录入。");
     return true;
 }
 
@@ -231,7 +420,8 @@ struct Inspection {
 };
 
 // Checks those schemas, and offers the way out of damage until they are found sound or the user stops,
-// who has then been told why; `place` names what they hold for the user.
+// who has then been told why; `place` names what they hold for the user. A schema whose restore did not
+// end well is restored again, whatever the check finds.
 Inspection inspect(Transaction &db, const QString &place, QStringList schemas, CheckRecord &record,
                    const QString &unusable)
 {
@@ -248,20 +438,33 @@ Inspection inspect(Transaction &db, const QString &place, QStringList schemas, C
                              dialogs::Icon::Stop);
             return {Verdict::NotChecked, *outcome.failed};
         }
-        QStringList damagedSchemas, rowsLost;
+        QStringList damagedSchemas, rowsLost, unfinished;
         for (const DamagedTable &table : outcome.damaged) {
             if (!damagedSchemas.contains(table.schema))
                 damagedSchemas << table.schema;
             if (!table.indexesOnly && !rowsLost.contains(table.schema))
                 rowsLost << table.schema;
         }
-        for (const QString &schema : std::as_const(schemas))
-            record.found(schema, !damagedSchemas.contains(schema));
+        for (const QString &schema : std::as_const(schemas)) {
+            if (!record.isRestoring(schema)) {
+                record.found(schema, !damagedSchemas.contains(schema));
+                continue;
+            }
+            unfinished << schema;
+            if (!damagedSchemas.contains(schema))
+                damagedSchemas << schema;
+            if (!rowsLost.contains(schema))
+                rowsLost << schema;
+        }
         schemas = damagedSchemas;
         if (schemas.isEmpty())
             break;
-        const QString told =
-            "数据库服务器没有正常停止，恢复时损坏了" + place + "所用的表：\n" + listed(outcome.damaged);
+        QString told;
+        if (!unfinished.isEmpty())
+            told = "上次用备份恢复 " + unfinished.join("、") + " 没有完成，没有恢复的数据不能使用。\n";
+        if (!outcome.damaged.isEmpty())
+            told +=
+                "数据库服务器没有正常停止，恢复时损坏了" + place + "所用的表：\n" + listed(outcome.damaged);
         if (rowsLost.isEmpty()) {
             const QString question =
                 told + "\n\n表中的数据是完整的，只有索引损坏，重建这些表即可修复。是否现在重建？";
@@ -271,18 +474,18 @@ Inspection inspect(Transaction &db, const QString &place, QStringList schemas, C
             }
             if (!rebuild(db, outcome.damaged))
                 return {Verdict::Damaged, {}};
-        } else if (!offerRestore(db, told, unusable, rowsLost)) {
+        } else if (!offerRestore(db, told.trimmed(), unusable, rowsLost, record)) {
             return {Verdict::Damaged, {}};
         }
     }
     return {};
 }
 
-QStringList dueOf(const CheckRecord &record, bool afterUncleanEnd, const QStringList &schemas)
+QStringList dueOf(const CheckRecord &record, const QStringList &schemas)
 {
     QStringList due;
     for (const QString &schema : schemas) {
-        if (!schema.isEmpty() && !due.contains(schema) && record.isDue(schema, afterUncleanEnd))
+        if (!schema.isEmpty() && !due.contains(schema) && record.isDue(schema))
             due << schema;
     }
     return due;
@@ -308,10 +511,8 @@ std::optional<DbError> afterReopen(Transaction &db)
         return std::nullopt;
     if (refusedForGood)
         return refusedForGood;
-    const std::optional<server_log::LastRun> run = server_log::lastRun(folderFile("server.log"));
-    CheckRecord record(run ? run->start : QString());
-    const QStringList due =
-        dueOf(record, run && run->afterUncleanEnd, {installation::centralSchema.value(), db.database()});
+    CheckRecord record;
+    const QStringList due = dueOf(record, {installation::centralSchema.value(), db.database()});
     if (due.isEmpty())
         return std::nullopt;
     const QString place = placeOf(db);
@@ -339,21 +540,61 @@ std::optional<DbError> afterReopen(Transaction &db)
     return refused;
 }
 
+bool admitSchemas(const QString &place, const QStringList &schemas)
+{
+    if (!installation::server.value().isEmpty())
+        return true;
+    CheckRecord record;
+    const QStringList due = dueOf(record, schemas);
+    return due.isEmpty() ||
+           inspect(sqlca(), place, due, record, place + "已损坏，暂时不能使用。").verdict == Verdict::Sound;
+}
+
 } // namespace
+
+void recordUncleanEnds()
+{
+    if (installation::server.value().isEmpty())
+        CheckRecord();
+}
+
+bool admitCentral()
+{
+    const QString central = installation::centralSchema.value();
+    return admitSchemas("数据库“" + central + "”", {central});
+}
+
+// The ways in which CHECK TABLE names the damage of one index. Damage to a secondary index leaves the rows
+// whole; any other complaint, one of the clustered index ("Unpurged clustered index record") included, and
+// any wording not known here, may not.
+bool isSecondaryIndexDamage(const QString &said)
+{
+    static const QRegularExpression index(R"(^(?:InnoDB: )?(?:The B-tree of index (\S+) is corrupted|)"
+                                          R"(Index (\S+) is marked as corrupted|)"
+                                          R"(Index '([^']+)' contains \d+ entries, should be \d+))");
+    const QRegularExpressionMatch found = index.match(said.trimmed());
+    if (!found.hasMatch())
+        return false;
+    const QString name = found.captured(1) + found.captured(2) + found.captured(3);
+    return name.compare("PRIMARY", Qt::CaseInsensitive) != 0 && name != "GEN_CLUST_INDEX";
+}
 
 bool admit(const QString &title)
 {
     refusedForGood.reset();
-    if (!installation::server.value().isEmpty())
-        return true;
-    const std::optional<server_log::LastRun> run = server_log::lastRun(folderFile("server.log"));
-    CheckRecord record(run ? run->start : QString());
-    const QStringList due =
-        dueOf(record, run && run->afterUncleanEnd, {installation::centralSchema.value(), sqlca().database()});
-    if (due.isEmpty())
-        return true;
-    const QString place = "账套“" + title + "”";
-    return inspect(sqlca(), place, due, record, place + "已损坏，暂时不能使用。").verdict == Verdict::Sound;
+    return admitSchemas("账套“" + title + "”", {installation::centralSchema.value(), sqlca().database()});
+}
+
+std::optional<QString> damageIn(Transaction &db, const QStringList &schemas)
+{
+    WindowFunctions::pub_f_process_init("检查数据");
+    const Outcome outcome = check(db, schemas);
+    WindowFunctions::pub_f_process_stop();
+    if (outcome.failed)
+        return "无法检查数据：" + outcome.failed->text;
+    if (!outcome.damaged.isEmpty())
+        return "数据检查没有通过：\n" + listed(outcome.damaged);
+    return std::nullopt;
 }
 
 void checkAfterRestarts()

@@ -162,6 +162,9 @@ void w_database_list::enterChosenSet()
 
 void w_database_list::createSet()
 {
+    // The new set is made from the central schema's templates.
+    if (!damage_check::admitCentral())
+        return;
     const bool created = windows::open("w_zt_edit", context().gs_account, this).result.value() == Value(1);
     connectToCentralSchema();
     // Once the server has failed the list, even a creation that did not finish leaves it to be read.

@@ -107,8 +107,14 @@ bool w_logon::ue_logon()
         dw_logon->setItem(1, "userid", {});
         return refuse("您输入的用户编码非法!");
     }
-    if (const QString stored = idwc_user().text(row, "pwd"); isOperatorPassword(password, stored)) {
-        hashClearPassword(idwc_user().text(row, "code_operator"), stored);
+    // An operator whose password is empty, as sets of the older release keep them, signs in with the
+    // initial password that the window shows, until he changes it.
+    const Value stored = idwc_user().item(row, "pwd");
+    const QString expected = stored.isNull() || !stored.toText().isEmpty()
+                                 ? stored.toText()
+                                 : installation::initialOperatorPassword.value();
+    if (!stored.isNull() && isOperatorPassword(password, expected)) {
+        hashClearPassword(idwc_user().text(row, "code_operator"), stored.toText(), password);
         admit(row);
         return true;
     }
@@ -119,9 +125,9 @@ bool w_logon::ue_logon()
     return false;
 }
 
-// A password that was put into the table by hand is stored as a hash once it has been used. Should that
-// fail, the next sign-in tries again.
-void w_logon::hashClearPassword(const QString &code, const QString &stored)
+// A password that was put into the table by hand, or the initial one of an empty password, is stored as a
+// hash once it has been used. Should that fail, the next sign-in tries again.
+void w_logon::hashClearPassword(const QString &code, const QString &stored, const QString &typed)
 {
     if (secrets::isPasswordHash(stored))
         return;
@@ -129,7 +135,7 @@ void w_logon::hashClearPassword(const QString &code, const QString &stored)
     sqlca().describeBookkeeping();
     // The password is the same either way; one whose commit is not known is found out before the next write.
     if (sqlca().execute("update bas_operators set pwd = ? where code_operator = ? and pwd = ?",
-                        {secrets::hashPassword(stored), code, stored}))
+                        {secrets::hashPassword(typed), code, stored}))
         work.commit().match([] {}, [] {}, [] {});
 }
 

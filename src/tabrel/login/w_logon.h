@@ -29,6 +29,6 @@ private:
     int operatorRow(const QString &code) const;
     DataView::ItemAnswer checkEntry(const QString &column, const QString &text);
     bool refuse(const QString &reason);
-    static void hashClearPassword(const QString &code, const QString &stored);
+    static void hashClearPassword(const QString &code, const QString &stored, const QString &typed);
     void admit(int row);
 };

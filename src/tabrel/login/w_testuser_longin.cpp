@@ -10,6 +10,7 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/util/string_functions.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/login/damage_check.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 
@@ -67,6 +68,11 @@ void w_testuser_longin::ue_postopen()
 {
     if (!connectToCentralSchema())
         return reportNoConnection();
+    // The accounts are read from it: after a crash it is checked first.
+    if (!damage_check::admitCentral()) {
+        close();
+        return;
+    }
     st_1->hide(); // the fields take its place
     if (!isNewerVersionPublished())
         return fillForm();

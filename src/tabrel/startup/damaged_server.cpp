@@ -8,6 +8,7 @@
 #include "tabrel/install/private_server.h"
 #include "tabrel/install/server_log.h"
 #include "tabrel/login/backup_restore.h"
+#include "tabrel/login/damage_check.h"
 
 #include <QDir>
 
@@ -24,10 +25,11 @@ QString backupText(const backup_files::Backup &backup)
     return backup.path + "（" + backup.written.toString("yyyy-MM-dd hh:mm") + "）";
 }
 
-// The accounts come from the backup; the database user, which no backup holds, from the installer.
-std::optional<QString> restoreInto(const backup_files::Backup &backup)
+// The accounts come from the backup; the database user, which no backup holds, from the installer. Then
+// every table is checked, since only a whole and sound folder takes the place of the damaged one.
+std::optional<QString> restoreInto(const backup_files::Backup &backup, const QString &folder)
 {
-    const ConnectOptions root{.host = private_server::socket, .user = "root"};
+    const ConnectOptions root = private_server::DataFolderApart::login();
     if (const std::optional<QString> failure = backup_restore::restore(backup, root))
         return failure;
     try {
@@ -38,8 +40,22 @@ std::optional<QString> restoreInto(const backup_files::Backup &backup)
     } catch (const InstallError &error) {
         return QString::fromStdString(error.what());
     }
+    Transaction restored;
+    if (!restored.connect(root))
+        return "无法连接新的数据文件夹上的数据库服务器：" + restored.error().text;
+    const auto schemas =
+        restored.selectAll("select schema_name from information_schema.schemata where schema_name not in"
+                           " ('mysql', 'information_schema', 'performance_schema', 'sys')");
+    if (!schemas)
+        return "无法读取恢复的数据库：" + restored.error().text;
+    QStringList names;
+    for (const ValueList &schema : *schemas)
+        names << schema.value(0).toText();
+    if (const std::optional<QString> damage = damage_check::damageIn(restored, names))
+        return damage;
     // So that the next start by scripts/run adds no first account beside those of the backup.
-    (void)paths::writeFile(folderFile("data/first_account_added"), {});
+    if (QString error; !paths::writeFile(QDir(folder).filePath("first_account_added"), {}, &error))
+        return error;
     return std::nullopt;
 }
 
@@ -53,8 +69,10 @@ bool startsOrIsMended()
     const std::optional<server_log::LastRun> run = server_log::lastRun(folderFile("server.log"));
     if (!run || run->answered || run->errors.isEmpty())
         return true;
-    const QString said = "数据库服务器无法启动。它的日志 " + folderFile("server.log") + " 说：\n" +
-                         run->errors.mid(0, 4).join('\n');
+    QString said = "数据库服务器无法启动。它的日志 " + folderFile("server.log") + " 说：\n" +
+                   server_log::reasons(*run, folderFile("data")).join('\n');
+    if (private_server::DataFolderApart::wasCutOff())
+        said += "\n\n上次用备份恢复没有完成，数据文件夹没有改动。";
     if (!run->damaged) {
         dialogs::message("提示", said, dialogs::Icon::Stop);
         return false;
@@ -69,16 +87,24 @@ bool startsOrIsMended()
                          dialogs::Icon::Stop);
         return false;
     }
-    const QString question = told +
-                             "\n可以把它移到一旁（不会删除），建立新的数据文件夹，再用最新的备份恢复：\n" +
-                             backupText(*backup) + "\n备份之后保存的单据需要重新录入。是否现在恢复？";
+    const QString question =
+        told + "\n可以建立新的数据文件夹，用最新的备份恢复，再把损坏的移到一旁（不会删除）：\n" +
+        backupText(*backup) + "\n备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2))
         return false;
-    const private_server::Renewal renewed = private_server::renewDataFolder();
-    std::optional<QString> failure =
-        renewed.problem.isEmpty() ? restoreInto(*backup) : std::optional<QString>(renewed.problem);
-    if (failure) {
-        dialogs::message("提示", "恢复没有完成：" + *failure, dialogs::Icon::Stop);
+    private_server::DataFolderApart apart;
+    QString problem = apart.start();
+    if (problem.isEmpty())
+        problem = restoreInto(*backup, folderFile("data.restoring")).value_or(QString());
+    if (!problem.isEmpty()) {
+        dialogs::message("提示",
+                         "恢复没有完成：" + problem + "\n数据文件夹 " + folderFile("data") + " 没有改动。",
+                         dialogs::Icon::Stop);
+        return false;
+    }
+    const private_server::Renewal renewed = apart.switchIn();
+    if (!renewed.problem.isEmpty()) {
+        dialogs::message("提示", "恢复的数据没能换入：" + renewed.problem, dialogs::Icon::Stop);
         return false;
     }
     dialogs::message("提示", "已用备份 " + backupText(*backup) + " 恢复了数据。损坏的数据文件夹保存在 " +

@@ -194,6 +194,7 @@ bool tabrel::open(const QString &mainWindow)
     DatabaseBackup::removeLeftovers();
     if (!damaged_server::startsOrIsMended())
         return false;
+    damage_check::recordUncleanEnds();
     // The first window gives the account, which may be any text; only a good sign-in sets gs_account.
     windows::open("w_testuser_longin");
     if (context().gs_account.isEmpty())

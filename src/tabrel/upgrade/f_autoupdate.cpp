@@ -94,6 +94,10 @@ UpgradeResult f_autoupdate()
         return ended(false);
     }
 
+    // Before the first change, so that rows which this release's keys or types would refuse are mended in
+    // the set as it is.
+    if (!run.rowsFit(central))
+        return ended(true);
     if (!resumed || backupGone) {
         WindowFunctions::pub_f_process("备份账套", Decimal());
         DatabaseBackup backup;

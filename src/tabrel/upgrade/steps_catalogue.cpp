@@ -63,13 +63,13 @@ void addAudit(UpgradeRun &run, int funcid, int billKind)
 }
 
 // Each table is emptied and takes the rows of its file, all in one transaction with the column settings.
+// The modules go with the functions, which the navigation and the menus group by them.
 bool replaceCatalogue(UpgradeRun &run)
 {
     const std::pair<const char *, const char *> tables[] = {
-        {"pub_t_func", "导入二级菜单失败"},
-        {"pub_t_funcmeth", "导入工具栏失败"},
-        {"pub_t_userfunc", "导入用户菜单失败"},
-        {"pub_t_userfuncmeth", "导入用户工具栏失败"},
+        {"pub_t_func", "导入二级菜单失败"},     {"pub_t_funcmeth", "导入工具栏失败"},
+        {"pub_t_userfunc", "导入用户菜单失败"}, {"pub_t_userfuncmeth", "导入用户工具栏失败"},
+        {"pub_t_groupfunc", "导入模块失败"},
     };
     for (const auto &[table, message] : tables) {
         std::ignore = run.statement(QString("delete from %1").arg(table));

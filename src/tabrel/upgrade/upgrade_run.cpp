@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/set_templates.h"
+#include "tabrel/upgrade/older_set.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -124,15 +125,33 @@ bool UpgradeRun::begin(const QString &backup)
     return true;
 }
 
+bool UpgradeRun::rowsFit(const QString &central)
+{
+    const std::optional<QStringList> blocking = older_set::blockingRows(m_db, central);
+    if (!blocking)
+        stop(m_db.error().text);
+    else if (!blocking->isEmpty())
+        stop("账套中有以下数据不合本版本的表，请先改正：\n" + blocking->join('\n'));
+    m_db.rollback();
+    return blocking && blocking->isEmpty();
+}
+
+// Each change is made again where a cut has left it undone, so a run that goes on ends as one that was
+// never cut off.
 void UpgradeRun::completeTables(const QString &central)
 {
     if (m_outcome == Outcome::Failed || !flush())
         return;
-    if (!set_templates::addMissingTablesAndColumns(m_db, central) ||
-        !set_templates::addMissingDocumentKinds(m_db, central))
-        stop("补建本版本的表和单据设置时出错：" + m_db.error().text);
+    const QString failed = "补建本版本的表和单据设置时出错：";
+    if (!older_set::keepOlderDocuments(m_db) || !set_templates::addMissingTablesAndColumns(m_db, central))
+        return stop(failed + m_db.error().text);
+    if (!rowsFit(central))
+        return;
+    if (!older_set::alignWithTemplates(m_db, central) ||
+        !older_set::removeUnusedDocumentKinds(m_db, central) || !older_set::addFirstRows(m_db, central))
+        stop(failed + m_db.error().text);
     else
-        stopUnlessStored(m_db.commit(), "补建本版本的表和单据设置时出错：");
+        stopUnlessStored(m_db.commit(), failed);
 }
 
 void UpgradeRun::finish()

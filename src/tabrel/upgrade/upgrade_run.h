@@ -59,9 +59,13 @@ public:
     [[nodiscard]] bool begin(const QString &backup);
     // The backup that the first try of the upgrade wrote; empty when the mark does not name it.
     QString backup() const { return m_backup; }
-    // After the last step, or an exit guard, unless a step has failed: the tables and columns of this
-    // release that the set still lacks are made like their templates, and the document kinds that it has
-    // no layout or paper of get those of a new set. When that fails, the upgrade has.
+    // Whether the set's rows fit this release's tables as their templates define them; where they do not,
+    // the upgrade stops, naming the rows, for the administrator to mend them and upgrade again.
+    [[nodiscard]] bool rowsFit(const QString &central);
+    // After the last step, or an exit guard, unless a step has failed: the older release's documents go to
+    // a table of their own, the tables of this release are made or changed to be as their templates, the
+    // document kinds that no window of this release has are removed, and the rows that a new set starts
+    // with are added where the set lacks them. When that fails, the upgrade has.
     void completeTables(const QString &central);
     // After the last step, or an exit guard: the set counts as upgraded, unless a step has failed.
     void finish();

@@ -387,7 +387,7 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
         note->ue_rowappend();
         note->dw_main->setItem(1, "kh_mc", customer);
         const QStringList lines[] = {
-            {"钢钉", "2寸", "盒"}, {"螺丝", "M4", "盒"}, {"钢钉", "2寸", "盒"}, {"扳手", "", "把"}};
+            {"钢钉", "2寸", "盒"}, {"螺丝", "M4", "盒"}, {"\u3000钢钉 ", "2寸", "盒"}, {"扳手", "", "把"}};
         for (int row = 1; row <= 4; ++row) {
             for (int column = 0; column < 3; ++column)
                 note->dw_detail->setItem(row, QStringList{"cp_mc", "cp_gg", "cp_unit"}[column],
@@ -401,7 +401,7 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     const QList<ValueList> productsBefore = rows(products);
 
     run("create trigger refuse before insert on sh_detail_tbl for each row signal sqlstate '45000'");
-    startNote("王五五金店");
+    startNote("王五五金店\u3000"); // blanks at the ends make no other name
     click("保存");
     EXPECT_EQ(dialogs.takeTexts().value(1), "保存失败");
     EXPECT_EQ(value("select count(*) from contacts_tbl"), 2);

@@ -53,7 +53,7 @@ protected:
 TEST_F(MasterForms, AProductGetsItsCategorysNextCodeAndSavingTwiceLeavesOneRow)
 {
     add("cp", "0101", [this] {
-        type("六角螺栓\nM8\ngj");
+        type("六角螺栓😀\nM8\ngj"); // a picture in the name leaves no initial
         widgets::screenshot(window, "w_cp_edit");
         press(Qt::Key_Down);
         type("\n2.5");
@@ -67,7 +67,7 @@ TEST_F(MasterForms, AProductGetsItsCategorysNextCodeAndSavingTwiceLeavesOneRow)
     EXPECT_EQ(dialogs.takeTexts(), QStringList({"保存成功", "保存成功"}));
     EXPECT_EQ(rows("select cp_bm, cp_mc, cp_gg, cp_unit, price, lb_bm, memory_code from cp_tbl"),
               QList<ValueList>(
-                  {{"01010001", "六角螺栓", "M8", "公斤", Decimal::fromUnits(255, 2), "0101", "LJLS"}}));
+                  {{"01010001", "六角螺栓😀", "M8", "公斤", Decimal::fromUnits(255, 2), "0101", "LJLS"}}));
     EXPECT_EQ(rows("select * from max_tbl"), QList<ValueList>({{"cp_tbl", "0101", 1}}));
     EXPECT_EQ(list.text(list.nextHighlighted(), "lb_bm_mc"), "螺丝");
 }

@@ -24,9 +24,11 @@ TEST_F(CodedLists, personsAndDepartmentsAreMaintainedInTheDock)
         command("新增");
         widgets::type("01\n");
         EXPECT_TRUE(save().contains("不允许为空"));
-        widgets::type("张三");
+        widgets::type("\u3000");
+        EXPECT_TRUE(save().contains("不允许为空"));
+        widgets::type("\u3000张三 ");
         EXPECT_EQ(save(), "保存成功!");
-        EXPECT_EQ(stored(table + "_bm, memory_code", table + "_tbl"), "01 ZS");
+        EXPECT_EQ(stored(table + "_bm, " + table + "_mc, memory_code", table + "_tbl"), "01 张三 ZS");
     }
 }
 

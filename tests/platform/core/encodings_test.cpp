@@ -33,4 +33,22 @@ TEST(Encodings, GuessByMarkThenByValidity)
     EXPECT_TRUE(decodeGuessing(QByteArray::fromHex("61d6d0d6")).startsWith("a中"));
 }
 
+// The code pages of older workbooks; nothing for one that no converter knows, or for bytes not valid in it.
+TEST(Encodings, DecodeByWindowsCodePage)
+{
+    const struct {
+        const char *hex;
+        int codePage;
+        std::optional<QString> text;
+    } cases[] = {
+        {"61d6d0", 936, "a中"},      {"61a4a4", 950, "a中"}, {"80e9", 1252, "€é"},
+        {"80e9", 32769, "€é"},       {"c0e1", 1251, "Аб"},   {"9b", 437, "¢"},
+        {"8e", 10000, "é"},          {"41", 367, "A"},       {"d6", 936, std::nullopt},
+        {"41", 12345, std::nullopt},
+    };
+    for (const auto &[hex, codePage, text] : cases)
+        EXPECT_EQ(encodings::decodeCodePage(QByteArray::fromHex(hex), codePage), text)
+            << hex << " " << codePage;
+}
+
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Paths, ResolveFindsFilesWrittenTheOldWay)
+TEST(Paths, OnlyStoredNamesAreReadTheOldWay)
 {
     const TempProgramFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkpath("Pic/图片"));
@@ -18,6 +18,10 @@ TEST(Paths, ResolveFindsFilesWrittenTheOldWay)
 
     EXPECT_EQ(paths::resolve(".\\pic\\图片\\logo.bmp"), folder.path("Pic/图片/Logo.BMP"));
     EXPECT_EQ(paths::resolve(folder.path() + "\\PIC\\New\\a.txt"), folder.path("Pic/New/a.txt"));
+    // What a user types is that name, in the program folder where it is relative.
+    EXPECT_EQ(paths::asTyped(".\\pic\\图片\\logo.bmp"), folder.path(".\\pic\\图片\\logo.bmp"));
+    EXPECT_EQ(paths::asTyped("pic/../Pic/logo.bmp"), folder.path("Pic/logo.bmp"));
+    EXPECT_EQ(paths::asTyped(folder.path("a\\b")), folder.path("a\\b"));
 }
 
 TEST(Paths, AFailedWriteGivesItsCause)

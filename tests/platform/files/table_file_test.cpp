@@ -9,6 +9,7 @@
 #include "support/program_folder.h"
 #include "support/spreadsheets.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -121,6 +122,20 @@ TEST_F(TableFile, everyImportableFormatReadsBackWhateverItsName)
                 << int(format);
         }
     }
+}
+
+// A name that the user picked is read as it stands: a backslash is part of it, and so is its letter case.
+TEST_F(TableFile, theFileReadIsTheOneNamed)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("x"));
+    for (const QString name : {"x\\y.csv", "x/y.csv", "a.csv"})
+        fileWith(name.toUtf8(), name);
+    const std::pair<QString, QString> cases[] = {
+        {"x\\y.csv", "x\\y.csv"},  {"x/y.csv", "x/y.csv"},      {"a.csv", "a.csv"},
+        {"A.csv", "无法打开文件"}, {"X/Y.csv", "无法打开文件"},
+    };
+    for (const auto &[name, read] : cases)
+        EXPECT_THAT(TableFile::read(folder.path(name)), ElementsAre(read)) << qPrintable(name);
 }
 
 TEST_F(TableFile, aLongXlsContinuesOnAFurtherSheet)

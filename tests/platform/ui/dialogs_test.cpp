@@ -73,20 +73,24 @@ TEST(RealDialogs, SavingAddsTheChosenTypesExtensionAndAsksBeforeReplacingThatFil
 }
 
 // The name typed is the one file, taken in the folder shown, or it is refused with the reason and the
-// dialog stays open. Qt's own reading would take quoted parts as a list of files and keep the first.
+// dialog stays open. Qt's own reading would take quoted parts as a list of files and keep the first. A
+// backslash is part of the name, and so is its letter case.
 TEST(RealDialogs, TheTypedNameIsTheFileChosenOrIsRefusedWithWhy)
 {
     const TempProgramFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkpath("导出/下层"));
-    for (const QString name : {"ab\"cd.txt", "ab", "q.xls"})
-        ASSERT_TRUE(paths::writeFile(folder.path("导出/" + name), "x"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("导出/x"));
+    for (const QString name : {"ab\"cd.txt", "ab", "q.xls", "x\\y.csv", "x/y.csv"})
+        ASSERT_TRUE(paths::writeFile(folder.path("导出/" + name), name.toUtf8()));
+    ASSERT_TRUE(QFile::link(folder.path("没有/悬空.xls"), folder.path("导出/悬空.xls")));
     const QString shown = folder.path("导出") + '/';
     constexpr auto save = Service::FileMode::Save, open = Service::FileMode::Open;
     const struct {
         Service::FileMode mode;
         QString typed;
-        QString chosen;  // or
-        QString refusal; // the start of the reason
+        QString chosen;   // or
+        QString refusal;  // the start of the reason
+        QString question; // answered 是
     } cases[] = {
         {save, "ab\"cd.xls", shown + "ab\"cd.xls", {}},
         {save, "-n \"q\" 'x' a.xls", shown + "-n \"q\" 'x' a.xls", {}},
@@ -106,6 +110,14 @@ TEST(RealDialogs, TheTypedNameIsTheFileChosenOrIsRefusedWithWhy)
         {open, "ab\"cd.txt", shown + "ab\"cd.txt", {}},
         {open, "\"ab\" cd.txt", {}, "找不到文件 " + shown + "\"ab\" cd.txt"},
         {open, "没有.txt", {}, "找不到文件 " + shown + "没有.txt"},
+        {open, "x\\y.csv", shown + "x\\y.csv", {}},
+        {open, "X/Y.csv", {}, "没有文件夹 " + shown + "X"},
+        {open, "Q.XLS", {}, "找不到文件 " + shown + "Q.XLS"},
+        {save, "x\\新.csv", shown + "x\\新.csv", {}},
+        {save, "report.htm", shown + "report.htm", {}},
+        {save, "q.bhtm", shown + "q.bhtm", {}},
+        {save, "悬空.xls", shown + "悬空.xls", {}, "悬空.xls 已存在。"},
+        {save, "悬空", shown + "悬空.xls", {}, "悬空.xls 已存在。"},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.typed.toStdString());
@@ -115,6 +127,13 @@ TEST(RealDialogs, TheTypedNameIsTheFileChosenOrIsRefusedWithWhy)
             press(Qt::Key_A, Qt::ControlModifier);
             press(Qt::Key_Backspace);
             type(test.typed);
+            if (!test.question.isEmpty()) {
+                inNextModal<QMessageBox>([&](QMessageBox &box) {
+                    said = box.text();
+                    screenshot(&box, "file_link_replaced");
+                    click(box.button(QMessageBox::Yes));
+                });
+            }
             if (test.refusal.isEmpty())
                 return press(Qt::Key_Return);
             inNextModal<QMessageBox>([&](QMessageBox &box) {
@@ -129,7 +148,11 @@ TEST(RealDialogs, TheTypedNameIsTheFileChosenOrIsRefusedWithWhy)
         const FileRequest request{"选择文件", shown + "清单", {{"Excel文件 (*.xls)", "*.xls"}}, "xls"};
         const std::optional<QString> chosen = test.mode == save ? saveFile(request) : openFile(request);
         EXPECT_EQ(chosen, test.refusal.isEmpty() ? std::optional(test.chosen) : std::nullopt);
-        EXPECT_TRUE(said.startsWith(test.refusal)) << qPrintable(said);
+        EXPECT_TRUE(said.startsWith(test.question.isEmpty() ? test.refusal : test.question))
+            << qPrintable(said);
+        if (chosen && test.mode == open) {
+            EXPECT_EQ(paths::readFile(*chosen), test.typed.toUtf8());
+        }
     }
 }
 

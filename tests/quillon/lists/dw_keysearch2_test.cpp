@@ -129,11 +129,20 @@ TEST_F(SecondList, SaysWhenTheXlsCopyWasNotMade)
         list->ue_export();
         return dialogs.takeTexts().mid(1);
     };
-    EXPECT_EQ(exportHtml(), QStringList{"导出文件成功"});
+    dialogs.showNextForReal();
+    dialogs.showNextForReal();
+    widgets::inNextModal([](QWidget &) { widgets::press(Qt::Key_Return); });
+    widgets::inNextModal([](QWidget &box) {
+        widgets::screenshot(&box, "export_names_its_files");
+        widgets::press(Qt::Key_Return);
+    });
+    EXPECT_EQ(exportHtml(),
+              QStringList{"导出文件成功\n" + folder.path("a.htm") + '\n' + folder.path("a.xls")});
     const std::optional<QByteArray> first = paths::readFile(folder.path("a.htm"));
     ASSERT_TRUE(first);
     list->deleteRow(1);
-    EXPECT_EQ(exportHtml().first(), "未能生成 a.xls,导出的内容在 a.htm 中。");
+    EXPECT_EQ(exportHtml(), (QStringList{"未能生成 a.xls,导出的内容在 a.htm 中。",
+                                         "导出文件成功\n" + folder.path("a.htm")}));
     EXPECT_EQ(paths::readFile(folder.path("a.xls")), first);
 }
 

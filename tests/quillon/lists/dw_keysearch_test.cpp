@@ -318,7 +318,7 @@ TEST_F(ListEditing, TheWindowPaintsWhileItsExportIsMade)
         const PaintWatch watch(window, folder.path(name));
         dialogs.pickFile(folder.path(name));
         list->ue_export();
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"导出文件成功"});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"导出文件成功\n" + folder.path(name)});
         EXPECT_TRUE(watch.beforeTheFileIsThere);
     }
 }

@@ -6,7 +6,9 @@
 #include "support/scripted_printer.h"
 #include "support/spreadsheets.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -132,14 +134,14 @@ TEST_F(ListOutput, ExportsByTheEndingOfTheName)
 {
     wallclock::freeze(QDateTime({2024, 1, 5}, {19, 30, 15}));
     ini::write("config.ini", "boot", "direct_export", "/elsewhere");
-    EXPECT_EQ(exportTo("a.TXT"), QStringList{"导出文件成功"});
+    EXPECT_EQ(exportTo("a.TXT"), QStringList{"导出文件成功\n" + folder.path("a.TXT")});
     EXPECT_EQ(dialogs.fileRequests.last().path, folder.path("export/d_test_basket20240105193015"));
     EXPECT_TRUE(QFile::exists(folder.path("export")));
     EXPECT_TRUE(content("a.TXT").startsWith(QByteArray("\xff\xfe"
                                                        "1\0\t\0A\0",
                                                        8)));
 
-    EXPECT_EQ(exportTo("a.xls"), QStringList{"导出文件成功"});
+    EXPECT_EQ(exportTo("a.xls"), QStringList{"导出文件成功\n" + folder.path("a.xls")});
     EXPECT_EQ(spreadsheets::rowsOf(folder.path("a.xls")).size(), 4);
     list->clear();
     list->ue_export();
@@ -161,15 +163,52 @@ TEST_F(ListOutput, AnHtmlExportIsNeverLost)
 {
     ASSERT_TRUE(paths::writeFile(folder.path("a.xls"), "old"));
     dialogs.answer(dialogs::Answer::No);
-    exportTo("a.htm");
+    EXPECT_EQ(exportTo("a.htm").last(), "导出文件成功\n" + folder.path("a.htm"));
     const QByteArray html = content("a.htm");
     EXPECT_NE(html, "none");
     EXPECT_EQ(content("a.xls"), "old");
 
     dialogs.answer(dialogs::Answer::Yes);
-    EXPECT_EQ(exportTo("a.htm").last(), "导出文件成功");
+    EXPECT_EQ(exportTo("a.htm").last(), "导出文件成功\n" + folder.path("a.xls"));
     EXPECT_EQ(content("a.xls"), html);
     EXPECT_EQ(content("a.htm"), "none");
+}
+
+// The file written is the one typed, whose suffix gives the format; where an HTML table becomes a workbook
+// of the same name, the box names that. A link that leads nowhere is asked about as a file would be.
+TEST_F(ListOutput, AnExportIsWrittenUnderTheNameTypedAndTheBoxNamesWhatItWrote)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath("x"));
+    ASSERT_TRUE(QFile::link(folder.path("没有/悬空.xls"), folder.path("悬空.xls")));
+    dialogs.answer(dialogs::Answer::No);
+    const QByteArray html("<\0t\0a\0b\0l\0e", 11), workbook("\xd0\xcf\x11\xe0");
+    const struct {
+        QString typed;
+        QStringList left;
+        QStringList gone;
+        QByteArray holds;
+        QStringList toldFirst = {};
+    } cases[] = {
+        {"x\\y.csv", {"x\\y.csv"}, {"x/y.csv"}, "Apple"},
+        {"report.htm", {"report.xls"}, {"report.htm"}, html},
+        {"a.b.HTM", {"a.b.xls"}, {"a.b.HTM"}, html},
+        {"q.bhtm", {"q.bhtm"}, {"q..xls", "q.xls"}, workbook},
+        {"悬空.htm",
+         {"悬空.htm"},
+         {"没有"},
+         html,
+         {"悬空.xls 已存在,要替换它吗?", "未能生成 悬空.xls,导出的内容在 悬空.htm 中。"}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(qPrintable(test.typed));
+        QStringList written;
+        for (const QString &name : test.left)
+            written << folder.path(name);
+        EXPECT_EQ(exportTo(test.typed), test.toldFirst + QStringList{"导出文件成功\n" + written.join('\n')});
+        EXPECT_TRUE(content(test.left.first()).contains(test.holds));
+        for (const QString &name : test.gone)
+            EXPECT_FALSE(QFileInfo::exists(folder.path(name))) << qPrintable(name);
+    }
 }
 
 TEST_F(ListOutput, ExportsWhatIsShown)
@@ -183,8 +222,9 @@ TEST_F(ListOutput, ExportsWhatIsShown)
               (QStringList{"'数量'|'名称'|'标签'", "'5'|'AP'|\"Apple's\""}));
     useForm();
     list->of_export_wyswyg(folder.path("empty.xls"));
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"导出文件成功", "导出文件失败：" + folder.path("empty.xls") +
-                                                                    "\n没有带标题的列可以导出"}));
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"导出文件成功\n" + folder.path("shown.xls"),
+                           "导出文件失败：" + folder.path("empty.xls") + "\n没有带标题的列可以导出"}));
     EXPECT_EQ(content("empty.xls"), "none");
 }
 

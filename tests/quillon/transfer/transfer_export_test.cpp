@@ -9,6 +9,10 @@
 #include "support/scripted.h"
 #include "support/spreadsheets.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -82,10 +86,12 @@ TEST_F(TransferExport, saveAsChoosesTheFormatByTheEnding)
     EXPECT_FALSE(contentOf("a.txt").contains("price"));
     EXPECT_EQ(dialogs.fileRequests.first().path, "产品20240105");
 
-    // A failure names the file and its cause.
-    EXPECT_THAT(saveAs("a.XLS"),
-                ElementsAre("文件未保存成功：" + folder.path("a.XLS") + "\n不能保存为这种文件"));
-    EXPECT_EQ(contentOf("a.XLS"), "none");
+    // A failure names the file and its cause. The suffix is what follows the last dot, in its own case.
+    for (const QString name : {"a.XLS", "q.bxls", "q.bhtml"}) {
+        EXPECT_THAT(saveAs(name),
+                    ElementsAre("文件未保存成功：" + folder.path(name) + "\n不能保存为这种文件"));
+        EXPECT_EQ(contentOf(name), "none");
+    }
     EXPECT_THAT(saveAs("missing/a.txt"),
                 ElementsAre("文件未保存成功：" + folder.path("missing/a.txt") + "\n文件夹不存在"));
 }
@@ -100,6 +106,12 @@ TEST_F(TransferExport, saveAsAsksBeforeOverwriting)
     dialogs.answer(dialogs::Answer::Ok);
     EXPECT_THAT(saveAs("a.xls"), ElementsAre("是否覆盖此文件: a.xls", "成功覆盖文件 a.xls"));
     EXPECT_EQ(spreadsheets::rowsOf(folder.path("a.xls")).size(), 2);
+    // A link that leads nowhere is asked about too, and is not written through.
+    ASSERT_TRUE(QFile::link(folder.path("别处/b.txt"), folder.path("b.txt")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("别处"));
+    dialogs.answer(dialogs::Answer::Cancel);
+    EXPECT_THAT(saveAs("b.txt"), ElementsAre("是否覆盖此文件: b.txt", "文件未保存成功"));
+    EXPECT_FALSE(QFileInfo::exists(folder.path("别处/b.txt")));
 }
 
 } // namespace

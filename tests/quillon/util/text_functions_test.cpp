@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 
 #include <ranges>
+#include <span>
 
 namespace {
 
@@ -239,6 +240,30 @@ TEST(Pinyin, Conversions)
     EXPECT_EQ(uo_py::uf_big5_2_gb(big5), "中国送货单A");
     EXPECT_EQ(uo_py::uf_ansic_2_unicode("中😀").toHex(), "2d4e3f00");
     EXPECT_EQ(uo_py::uf_unicode_2_ansic(QByteArray::fromHex("2d4e410000004200")), "中A");
+}
+
+// Where the dictionary holds a word with two readings of one frequency, each character takes its own most
+// frequent reading: 沈万三 is wàn, not mò. Words of one reading keep it.
+TEST(Pinyin, AWordWithTwoEquallyCommonReadingsTakesTheCharactersOwn)
+{
+    const std::pair<const char *, const char *> tied[] = {
+        {"沈万三", "SWS"}, {"阿坝州", "ABZ"}, {"阿姨", "AY"},    {"阿拉伯", "ALB"},
+        {"阿根廷", "AGT"}, {"万件", "WJ"},    {"艾滋病", "AZB"}, {"阿里巴巴", "ALBB"},
+    };
+    const std::pair<const char *, const char *> untied[] = {
+        {"银行", "YH"}, {"行长", "HZ"}, {"重庆", "CQ"},    {"重新", "CX"},
+        {"长城", "CC"}, {"长沙", "CS"}, {"会计", "KJ"},    {"单于", "CY"},
+        {"尉迟", "YC"}, {"便宜", "PY"}, {"厦门", "XM"},    {"蚌埠", "BB"},
+        {"六安", "LA"}, {"朝鲜", "CX"}, {"曾国藩", "ZGF"}, {"乌鲁木齐", "WLMQ"},
+    };
+    const auto check = [](std::span<const std::pair<const char *, const char *>> cases) {
+        for (const auto &[word, code] : cases) {
+            EXPECT_EQ(PhraseDictionary::instance().initials(QString(word)), QString(code)) << word;
+            EXPECT_EQ(uo_py::uf_set_firstpy(word), QString(code)) << word;
+        }
+    };
+    check(tied);
+    check(untied);
 }
 
 TEST(Md5, GivesTheStandardSuite)

@@ -208,6 +208,27 @@ TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSav
     EXPECT_EQ(notesOf("丙-1"), 1);
 }
 
+// A server that stops at its start on damaged files is told in one message, with what its log says of why.
+TEST_F(PrivateServerRestart, AServerThatStopsAtItsStartIsToldWithItsLogsReason)
+{
+    const auto clerk = newClerk();
+    clerk->perform({"new 壬-1 1"});
+    killServer();
+    const QString system = folder->filePath("database/data/ibdata1");
+    const QByteArray whole = paths::readFile(system).value_or("");
+    ASSERT_FALSE(whole.isEmpty());
+    ASSERT_TRUE(paths::writeFile(system, QByteArray(16384, '\x5a') + whole.mid(16384)));
+    const QStringList told = clerk->perform({"save"});
+    ASSERT_TRUE(paths::writeFile(system, whole));
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), testing::HasSubstr("数据库服务器没能重新启动。它的日志 "));
+    EXPECT_THAT(told[0].toStdString(), testing::HasSubstr("Data structure corruption"));
+    EXPECT_EQ(clerk->screen, "编辑 壬-1 1");
+
+    EXPECT_EQ(clerk->perform({"save"}), QStringList{"保存成功"});
+    EXPECT_EQ(notesOf("壬-1"), 1);
+}
+
 // The server is not started without its log; the message names the file and why it cannot be written, and
 // once the log is back the next save starts it.
 TEST_F(PrivateServerRestart, ALogThatCannotBeWrittenIsNamedInTheMessageWithTheReason)

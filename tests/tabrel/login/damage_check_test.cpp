@@ -7,6 +7,7 @@
 #include "platform/ui/window.h"
 #include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
+#include "quillon/lists/dw_keysearch.h"
 #include "support/central_schema.h"
 #include "support/private_server.h"
 #include "support/program_folder.h"
@@ -15,11 +16,17 @@
 #include "tabrel/install/installation.h"
 #include "tabrel/login/damage_check.h"
 #include "tabrel/login/w_database_list.h"
+#include "tabrel/login/w_testuser_longin.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTimer>
 #include <gmock/gmock.h>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace widgets;
 using testing::HasSubstr;
@@ -32,6 +39,8 @@ constexpr auto cleanStop = "2026-03-05 17:00:01 0 [Note] mariadbd: Shutdown comp
 constexpr auto thisRun = "2026-03-06 09:00:00 tabrel starts the server: a program found it dead\n"
                          "2026-03-06 09:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 300\n"
                          "2026-03-06 09:00:01 0 [Note] mariadbd: ready for connections.\n";
+// A start after thisRun, which ended without stopping cleanly.
+constexpr auto laterRun = "2026-03-07 08:00:00 0 [Note] Starting MariaDB 10.11.19-MariaDB as process 500\n";
 // The run that a program started during work, once it had found the server of thisRun gone.
 constexpr auto restartedRun =
     "2026-03-06 10:00:00 tabrel starts the server: a program found it dead\n"
@@ -100,7 +109,8 @@ protected:
 
     // Garbage over one page of the table's file while the server is stopped, as a recovery that went
     // wrong leaves it; page 3 is the root of the rows, page 4 that of the first secondary index.
-    void damage(const QString &table, int page)
+    void damage(const QString &table, int page) { damageIn(set, table, page); }
+    void damageIn(const QString &schema, const QString &table, int page)
     {
         const QString data = shop.value("select @@datadir").toText();
         // Its last pages written out, so that no recovery writes over the garbage; the test server's log
@@ -110,11 +120,44 @@ protected:
         ASSERT_TRUE(widgets::waitUntil(
             [&] { return paths::readFile(log).value_or("").contains("Shutdown complete"); }));
         server.kill();
-        QFile file(QDir(data).filePath(set + '/' + table + ".ibd"));
+        QFile file(QDir(data).filePath(schema + '/' + table + ".ibd"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(qint64(page) * 16384));
         ASSERT_EQ(file.write(QByteArray(16384, '\xa5')), 16384);
         file.close();
         server.start();
+    }
+
+    // As docs/backup.md writes it: every database in one file, the central schema first.
+    QString writeWholeBackup()
+    {
+        const QString path = QDir(backup_files::folder()).filePath("tabrel-2026-03-05.sql");
+        QDir().mkpath(backup_files::folder());
+        QProcess dump;
+        dump.setStandardOutputFile(path);
+        dump.start("mariadb-dump",
+                   {"--no-defaults", "--socket=" + server.socketPath(), "--user=root", "--single-transaction",
+                    "--routines", "--triggers", "--databases", central.name(), set});
+        EXPECT_TRUE(dump.waitForFinished(60'000) && dump.exitCode() == 0)
+            << dump.readAllStandardError().data();
+        return path;
+    }
+
+    // The set's own backup, as the classic frame writes it at its exit.
+    QString writeSetBackup()
+    {
+        EXPECT_TRUE(connectToDatabase(set));
+        DatabaseBackup backup;
+        const std::optional<QString> written = backup.run();
+        EXPECT_TRUE(written) << backup.errorText().toStdString();
+        sqlca().disconnect();
+        return written.value_or("");
+    }
+
+    int tablesIn(const QString &pattern)
+    {
+        return shop
+            .value("select count(*) from information_schema.tables where table_schema like ?", {pattern})
+            .toInt();
     }
 
     QString choose(std::function<void(w_database_list &)> action)
@@ -141,13 +184,9 @@ TEST_F(DamageAfterACrash, aCleanStopAsksNothingAndAnUncleanOneChecksEachSchemaOn
     EXPECT_EQ(checksMade(), 0);
     EXPECT_EQ(sqlca().database(), set);
 
-    writeLog(QByteArray(runBefore) + thisRun);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + laterRun);
     EXPECT_EQ(choose(goOn), "Y");
-    const int tables =
-        shop.value("select count(*) from information_schema.tables where table_schema in (?, ?)"
-                   " and table_type = 'BASE TABLE'",
-                   {central.name(), set})
-            .toInt();
+    const int tables = setTables();
     EXPECT_EQ(checksMade(), tables);
     // Found sound since this run of the server began, they are not checked again.
     EXPECT_EQ(choose(goOn), "Y");
@@ -183,6 +222,23 @@ TEST_F(DamageAfterACrash, aDamagedSecondaryIndexIsRebuiltOnYesAndCheckedAgain)
     EXPECT_EQ(shop.rows("check table " + set + ".contacts_tbl extended").value(0).value(3), Value("OK"));
 }
 
+// Only damage that leaves the rows whole is offered a rebuild; a wording not known here is not taken for it.
+TEST(DamageCheck, onlyASecondaryIndexIsTakenForDamageThatARebuildMends)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"InnoDB: The B-tree of index kh_bm is corrupted.", true},
+        {"InnoDB: Index kh_bm is marked as corrupted", true},
+        {"Index 'made' contains 5 entries, should be 4.", true},
+        {"InnoDB: The B-tree of index PRIMARY is corrupted.", false},
+        {"Index 'GEN_CLUST_INDEX' contains 5 entries, should be 4.", false},
+        {"InnoDB: Unpurged clustered index record in table `xnvrn_1`.`sh_detail_tbl`", false},
+        {"Index for table 'sh_detail_tbl' is corrupt; try to repair it", false},
+        {"Table `xnvrn_1`.`contacts_tbl` is corrupted. Please drop the table and recreate.", false},
+    };
+    for (const auto &[said, secondary] : cases)
+        EXPECT_EQ(damage_check::isSecondaryIndexDamage(said), secondary) << said;
+}
+
 // Rows that may be lost come back from the newest backup of the set, which is named with its date.
 TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
 {
@@ -212,7 +268,7 @@ TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
               }),
               "Y");
     const QStringList told = dialogs.texts();
-    ASSERT_EQ(told.size(), 2);
+    ASSERT_EQ(told.size(), 3) << told.join("\n--\n").toStdString();
     EXPECT_THAT(
         told[0].toStdString(),
         HasSubstr((set + ".contacts_tbl：Table `" + set + "`.`contacts_tbl` is corrupted.").toStdString()));
@@ -222,8 +278,17 @@ TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
     const QString date = QFileInfo(*written).lastModified().toString("yyyy-MM-dd hh:mm");
     EXPECT_THAT(told[1].toStdString(), HasSubstr((set + "：" + *written + "（" + date + "）").toStdString()));
     EXPECT_THAT(told[1].toStdString(), HasSubstr("备份之后保存的单据需要重新录入。是否现在恢复？"));
+    EXPECT_THAT(told[2].toStdString(), HasSubstr(("已用备份恢复：\n" + set + "：" + *written).toStdString()));
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));
+    // The tables replaced are kept beside, but for the one that the server could not open any more.
+    const auto tablesIn = [&](const QString &pattern) {
+        return shop
+            .value("select count(*) from information_schema.tables where table_schema like ?", {pattern})
+            .toInt();
+    };
+    EXPECT_EQ(tablesIn(set + "\\_damaged\\_%"), tablesIn(set) - 1);
+    EXPECT_EQ(tablesIn(set + "\\_restoring"), 0);
 }
 
 // The program finds its server gone in the middle of work and starts it again: the set stays open, and
@@ -292,6 +357,199 @@ TEST_F(DamageAfterACrash, aSetDamagedDuringWorkIsRefusedAndCheckedAgainAtItsNext
               "");
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_THAT(dialogs.texts()[0].toStdString(), HasSubstr("账套“总店”已损坏，暂时不能使用。"));
+}
+
+// A crash, then a start that is closed at the choice of a set and a clean stop, then a start that goes on:
+// the check that the crash made due is still made.
+TEST_F(DamageAfterACrash, aCheckThatACrashMadeDueStaysDueThroughCleanStartsAndStops)
+{
+    writeLog(QByteArray(runBefore) + thisRun);
+    damage_check::recordUncleanEnds();
+    writeLog(QByteArray(runBefore) + thisRun + cleanStop + laterRun);
+    damage_check::recordUncleanEnds();
+    EXPECT_EQ(checksMade(), 0);
+    EXPECT_EQ(choose(goOn), "Y");
+    EXPECT_EQ(checksMade(), setTables());
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+}
+
+// The whole backup names the set far down the file, after the central schema; only the set's part of it is
+// loaded, apart, and switched in.
+TEST_F(DamageAfterACrash, theDocumentedWholeBackupRestoresTheSetThatStandsLastInIt)
+{
+    // A set's triggers come with its tables.
+    ConnectOptions inSet = server.options();
+    inSet.database = set;
+    TestConnection(inSet).run("create trigger named before insert on contacts_tbl for each row"
+                              " set new.kh_mc = concat(new.kh_mc, '店')");
+    const QString backup = writeWholeBackup();
+    const qsizetype named =
+        paths::readFile(backup).value_or("").indexOf("-- Current Database: `" + set.toUtf8());
+    ASSERT_GT(named, 64 * 1024);
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
+    shop.run("insert into " + central.name() + ".ver_tbl values ('9.99')");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    const QString date = QFileInfo(backup).lastModified().toString("yyyy-MM-dd hh:mm");
+    EXPECT_THAT(told[0].toStdString(), HasSubstr((set + "：" + backup + "（" + date + "）").toStdString()));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("已用备份恢复：\n" + set + "：" + backup).toStdString()));
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02"));
+    EXPECT_EQ(shop.value("select count(*) from " + central.name() + ".ver_tbl where ver_no = '9.99'").toInt(),
+              1);
+    EXPECT_EQ(tablesIn(set + "\\_restoring"), 0);
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('04', '丁')");
+    EXPECT_EQ(shop.value("select kh_mc from " + set + ".contacts_tbl where kh_bm = '04'"), Value("丁店"));
+}
+
+// The client's child processes, whichever program started them.
+void killClients()
+{
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        const QByteArray stat = paths::readFile("/proc/" + entry + "/stat").value_or("");
+        const qsizetype close = stat.lastIndexOf(')');
+        if (close < 0 || !stat.contains("(mariadb)"))
+            continue;
+        if (stat.mid(close + 2).split(' ').value(1).toInt() == getpid())
+            ::kill(entry.toInt(), SIGKILL);
+    }
+}
+
+// A restore that does not end well leaves the damaged set as it was and marked: the next choice says so and
+// opens it only once a restore has ended well.
+TEST_F(DamageAfterACrash, aRestoreCutOffLeavesTheSetUntouchedAndTheNextChoiceSaysSo)
+{
+    const QString good = writeSetBackup();
+    const QByteArray dump = paths::readFile(good).value_or("");
+    const qsizetype middle = dump.indexOf("\nINSERT INTO ");
+    ASSERT_GT(middle, 0);
+    const QString bad = QFileInfo(good).dir().filePath(set + "-235959.sql");
+    struct Case {
+        const char *cut;
+        QByteArray file;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a bad statement", dump.left(middle) + "\nTHIS IS NO STATEMENT;" + dump.mid(middle), "ERROR 1064"},
+        {"a killed client",
+         dump.left(middle) + '\n' + QByteArray("DO 0;\n").repeated(400'000) + dump.mid(middle),
+         "数据库的客户程序没有完成恢复"},
+    };
+    damage("contacts_tbl", 3);
+    const int tables = tablesIn(set);
+    for (const Case &given : cases) {
+        SCOPED_TRACE(given.cut);
+        ASSERT_TRUE(paths::writeFile(bad, given.file));
+        writeLog(QByteArray(runBefore) + thisRun);
+        QTimer killer;
+        QObject::connect(&killer, &QTimer::timeout, killClients);
+        if (QByteArray(given.cut) == "a killed client")
+            killer.start(50);
+        dialogs.answer(dialogs::Answer::Yes);
+        EXPECT_EQ(choose([&](w_database_list &window) {
+                      goOn(window);
+                      window.close();
+                  }),
+                  "");
+        killer.stop();
+        QStringList told = dialogs.takeTexts();
+        ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+        EXPECT_THAT(told[1].toStdString(), HasSubstr(("恢复 " + set + " 失败：").toStdString()));
+        EXPECT_THAT(told[1].toStdString(), HasSubstr(given.said));
+        EXPECT_THAT(told[1].toStdString(), HasSubstr((set + " 中的表没有改动。").toStdString()));
+        EXPECT_EQ(tablesIn(set), tables);
+        EXPECT_EQ(tablesIn(set + "\\_restoring"), 0);
+        EXPECT_EQ(shop.rows("check table " + set + ".contacts_tbl").last().value(3), Value("Corrupt"));
+    }
+
+    // As a program killed during the load leaves it: part of the backup loaded apart.
+    shop.run("create database " + set + "_restoring");
+    shop.run("create table " + set + "_restoring.contacts_tbl (kh_bm varchar(20))");
+    ASSERT_TRUE(QFile::remove(bad));
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("上次用备份恢复 " + set + " 没有完成").toStdString()));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("已用备份恢复：\n" + set + "：" + good).toStdString()));
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02"));
+    EXPECT_EQ(tablesIn(set), tables);
+}
+
+// A restore that was cut off after its tables had come in is made again, though the set checks sound.
+TEST_F(DamageAfterACrash, aSetWhoseRestoreDidNotEndIsRestoredAgainThoughItChecksSound)
+{
+    const QString good = writeSetBackup();
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    ASSERT_TRUE(paths::writeFile(good, paths::readFile(good).value_or("") +
+                                           "THIS IS NO STATEMENT;\n-- Dump completed\n"));
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + laterRun);
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    ASSERT_EQ(dialogs.takeTexts().size(), 2);
+    // Mended by hand meanwhile, as docs/backup.md says.
+    shop.run("drop table " + set + ".contacts_tbl");
+    shop.run("create table " + set + ".contacts_tbl like " + central.name() + ".contacts_tbl");
+    dialogs.answer(dialogs::Answer::No);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("上次用备份恢复 " + set + " 没有完成").toStdString()));
+    EXPECT_EQ(told[1], "账套“总店”已损坏，暂时不能使用。");
+}
+
+// The accounts are read from the central schema: after a crash it is checked before the sign-in reads it,
+// and restored from the whole backup, which leaves the sets in it alone.
+TEST_F(DamageAfterACrash, aDamagedCentralTableIsFoundAtTheSignInAndRestored)
+{
+    const QString backup = writeWholeBackup();
+    const QString away = folder.path("away");
+    ASSERT_TRUE(QDir().rename(backup_files::folder(), away));
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
+    damageIn(central.name(), "user_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    context().gs_account.clear();
+    windows::open(std::make_unique<w_testuser_longin>());
+    EXPECT_TRUE(context().gs_account.isEmpty());
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr((central.name() + ".user_tbl：").toStdString()));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("中没有 " + central.name() + " 的完整备份").toStdString()));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("数据库“" + central.name() + "”已损坏，暂时不能使用。").toStdString()));
+
+    ASSERT_TRUE(QDir().rename(away, backup_files::folder()));
+    dialogs.answer(dialogs::Answer::Yes);
+    bool formShown = false;
+    widgets::inNextModal<w_testuser_longin>([&](w_testuser_longin &window) {
+        formShown = widgets::waitUntil([&] { return window.dw_logon->rowCount() == 1; });
+        window.close();
+    });
+    windows::open(std::make_unique<w_testuser_longin>());
+    EXPECT_TRUE(formShown);
+    told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(),
+                HasSubstr(("已用备份恢复：\n" + central.name() + "：" + backup).toStdString()));
+    EXPECT_GT(shop.value("select count(*) from " + central.name() + ".user_tbl").toInt(), 0);
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02,03"));
 }
 
 } // namespace

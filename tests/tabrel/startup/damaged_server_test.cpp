@@ -51,6 +51,23 @@ protected:
         QDir::setCurrent(m_previous);
     }
 
+    // A data folder whose server stops at its start, as one that a recovery damaged.
+    void makeDamagedFolder()
+    {
+        // Made under a plain name and moved in: the data folder does not know where it lies.
+        QProcess install;
+        install.start("mariadb-install-db", {"--no-defaults", "--datadir=" + folder.path("data"),
+                                             "--skip-test-db", "--auth-root-authentication-method=normal"});
+        ASSERT_TRUE(install.waitForFinished(120'000) && install.exitCode() == 0);
+        ASSERT_TRUE(QDir().rename(folder.path("data"), path("database/data")));
+        // The system tablespace's first page overwritten, as a recovery that went wrong can leave it.
+        QFile system(path("database/data/ibdata1"));
+        ASSERT_TRUE(system.open(QIODevice::ReadWrite) && system.write(QByteArray(16384, '\x5a')) == 16384);
+        system.close();
+        ASSERT_EQ(private_server::launch("started with --start-server"), private_server::Launch::Started);
+        ASSERT_TRUE(widgets::waitUntil([] { return !private_server::isRunning(); }, 60'000));
+    }
+
     TempProgramFolder folder;
     const QString home = folder.path("程序 文件夹");
     ScriptedDialogs dialogs;
@@ -61,18 +78,7 @@ private:
 
 TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewestBackup)
 {
-    // Made under a plain name and moved in: the data folder does not know where it lies.
-    QProcess install;
-    install.start("mariadb-install-db", {"--no-defaults", "--datadir=" + folder.path("data"),
-                                         "--skip-test-db", "--auth-root-authentication-method=normal"});
-    ASSERT_TRUE(install.waitForFinished(120'000) && install.exitCode() == 0);
-    ASSERT_TRUE(QDir().rename(folder.path("data"), path("database/data")));
-    // The system tablespace's first page overwritten, as a recovery that went wrong can leave it.
-    QFile system(path("database/data/ibdata1"));
-    ASSERT_TRUE(system.open(QIODevice::ReadWrite) && system.write(QByteArray(16384, '\x5a')) == 16384);
-    system.close();
-    ASSERT_EQ(private_server::launch("started with --start-server"), private_server::Launch::Started);
-    ASSERT_TRUE(widgets::waitUntil([] { return !private_server::isRunning(); }, 60'000));
+    makeDamagedFolder();
     const QString backup = path("backup/tabrel-2026-03-05.sql");
     ASSERT_TRUE(paths::writeFile(backup, wholeBackup));
 
@@ -86,15 +92,15 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
     EXPECT_TRUE(signInShown);
 
     const QStringList told = dialogs.texts();
-    ASSERT_EQ(told.size(), 2);
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[0].toStdString(), HasSubstr("数据库服务器无法启动。它的日志 "));
     EXPECT_THAT(told[0].toStdString(),
                 HasSubstr("InnoDB: Plugin initialization aborted with error Data structure corruption"));
     EXPECT_THAT(told[0].toStdString(),
-                HasSubstr("可以把它移到一旁（不会删除），建立新的数据文件夹，再用最新的备份恢复：\n" +
+                HasSubstr("可以建立新的数据文件夹，用最新的备份恢复，再把损坏的移到一旁（不会删除）：\n" +
                           backup.toStdString()));
     const QStringList aside = QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs);
-    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(aside.size(), 1) << told[1].toStdString();
     EXPECT_TRUE(QFile::exists(path("database/" + aside[0] + "/ibdata1")));
     EXPECT_THAT(
         told[1].toStdString(),
@@ -106,6 +112,35 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
     // The client's login lay in the program's own folder, and went with the restore.
     EXPECT_TRUE(QDir(path("private")).exists());
     EXPECT_EQ(QDir(path("private")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A backup that the client does not load to its end leaves the damaged folder where it was, and the next
+// start says that the restore did not finish.
+TEST_F(DamagedDataFolder, aRestoreThatFailsLeavesTheFolderAndTheNextStartSaysSo)
+{
+    makeDamagedFolder();
+    const QByteArray damaged = paths::readFile(path("database/data/ibdata1")).value_or("");
+    QByteArray backup = wholeBackup;
+    backup.insert(backup.indexOf("INSERT"), "THIS IS NO STATEMENT;\n");
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), backup));
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_FALSE(tabrel().open("w_main2"));
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("恢复没有完成：数据库的客户程序没有完成恢复："));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("ERROR 1064 (42000) at line 5"));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("没有改动。"));
+    EXPECT_EQ(paths::readFile(path("database/data/ibdata1")).value_or(""), damaged);
+    EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs), QStringList());
+    EXPECT_FALSE(QFile::exists(path("database/restoring.sock"))) << "the server of the restore still runs";
+
+    dialogs.answer(dialogs::Answer::No);
+    EXPECT_FALSE(tabrel().open("w_main2"));
+    told = dialogs.texts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("上次用备份恢复没有完成，数据文件夹没有改动。"));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("Data structure corruption"));
 }
 
 } // namespace

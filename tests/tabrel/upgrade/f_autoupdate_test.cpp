@@ -1,6 +1,8 @@
 #include "business/delivery_note/w_delivery_note.h"
+#include "business/editable_list.h"
 #include "business/master_data/master_list.h"
 #include "context/main_frame.h"
+#include "platform/core/clock.h"
 #include "platform/core/encodings.h"
 #include "platform/core/ini.h"
 #include "platform/core/secrets.h"
@@ -11,7 +13,10 @@
 #include "support/delivery_notes.h"
 #include "support/login_test.h"
 #include "support/outcomes.h"
+#include "support/pdf.h"
+#include "support/scripted_printer.h"
 #include "support/test_database.h"
+#include "support/toolbar.h"
 #include "support/upgrade_process.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
@@ -24,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -113,6 +119,107 @@ QStringList lackingOfANewSet(const QString &set, const QString &fresh)
     return names;
 }
 
+// Where the set's tables differ from those of a set of this release: a table or column that it lacks, a
+// column of another type, nullability, default or collation, and a key or index that only one of them has.
+// The set's own columns, and the keys that they are part of, are its data, not a difference.
+QStringList structureDifferences(const QString &set, const QString &fresh)
+{
+    QStringList differences;
+    const auto columns = sqlca().selectAll(
+        "select concat(n.table_name, '.', n.column_name, ': ', if(o.column_name is null, 'missing', "
+        "concat_ws(' ',"
+        " o.column_type, o.is_nullable, o.column_default, o.collation_name)), ' / ', concat_ws(' ', "
+        "n.column_type,"
+        " n.is_nullable, n.column_default, n.collation_name))"
+        " from information_schema.columns n left join information_schema.columns o on o.table_schema = ?"
+        " and o.table_name = n.table_name and o.column_name = n.column_name where n.table_schema = ?"
+        " and (o.column_name is null or o.column_type <> n.column_type or o.is_nullable <> n.is_nullable"
+        " or not o.column_default <=> n.column_default or not o.collation_name <=> n.collation_name)"
+        " order by 1",
+        {set, fresh});
+    for (const ValueList &column : columns.value())
+        differences << column[0].toText();
+    // Each index as its kind and columns, per table; only those of the fresh set's columns.
+    const QString indexes =
+        "select s.table_name, concat(if(s.index_name = 'PRIMARY', 'primary', if(s.non_unique, 'key',"
+        " 'unique')), ' (', group_concat(s.column_name, coalesce(concat('(', s.sub_part, ')'), '')"
+        " order by s.seq_in_index), ')') from information_schema.statistics s"
+        " where s.table_schema = ? group by s.table_name, s.index_name"
+        " having sum(not exists (select 1 from information_schema.columns n where n.table_schema = ?"
+        " and n.table_name = s.table_name and n.column_name = s.column_name)) = 0";
+    const auto listed = [&indexes](const QString &schema, const QString &fresh) {
+        QSet<QString> all;
+        const auto rows = sqlca().selectAll(indexes, {schema, fresh});
+        for (const ValueList &index : rows.value())
+            all << index[0].toText() + ' ' + index[1].toText();
+        return all;
+    };
+    const QSet<QString> own = listed(set, fresh);
+    const QSet<QString> wanted = listed(fresh, fresh);
+    for (const QString &index : wanted - own)
+        differences << "lacks " + index;
+    for (const QString &index : own - wanted)
+        differences << "has " + index;
+    std::sort(differences.begin(), differences.end());
+    return differences;
+}
+
+// The rows that a new set starts with, in the tables that start with rows, as "table: values" of the
+// template's columns less the ones that number rows; the operators' passwords are salted. Narrowed by a
+// condition that each table's columns make sense of or ignore.
+QStringList firstRowsOf(const QString &schema, const QString &narrowed = {})
+{
+    QStringList rows;
+    for (const QString &table : set_templates::copiedTables() + set_templates::categoryTables()) {
+        if (table == "bas_operators")
+            continue;
+        const auto names =
+            sqlca().selectAll("select column_name from information_schema.columns"
+                              " where table_schema = ? and table_name = ?"
+                              " and extra not like '%auto_increment%' order by ordinal_position",
+                              {schema, table});
+        QStringList present, values;
+        for (const ValueList &name : names.value()) {
+            present << name[0].toText();
+            values << "coalesce(`" + name[0].toText() + "`, 'null')";
+        }
+        if (values.isEmpty())
+            continue;
+        const QString columns = values.join(", ");
+        QString where = narrowed;
+        // A condition on a column that the table lacks leaves the table out.
+        static const QRegularExpression condition("(\\w+) = '([^']*)'");
+        if (!where.isEmpty()) {
+            QStringList kept;
+            for (auto match = condition.globalMatch(where); match.hasNext();) {
+                const QRegularExpressionMatch part = match.next();
+                if (present.contains(part.captured(1)))
+                    kept << part.captured(0);
+            }
+            if (kept.isEmpty())
+                continue;
+            where = "where " + kept.join(" or ");
+        }
+        const auto found = sqlca().selectAll(
+            QString("select concat_ws('|', %1) from %2.%3 %4").arg(columns, schema, table, where));
+        for (const ValueList &row : found.value())
+            rows << table + ": " + row[0].toText();
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Those of a new set's first rows that the set lacks.
+QStringList firstRowsLacking(const QString &set, const QString &fresh)
+{
+    const QStringList present = firstRowsOf(set);
+    QStringList lacking;
+    for (const QString &row : firstRowsOf(fresh))
+        if (!present.contains(row))
+            lacking << row;
+    return lacking;
+}
+
 class Upgrade : public LoginTest
 {
 protected:
@@ -159,18 +266,10 @@ protected:
         for (const QString &statement : sql::statements(QString::fromUtf8(fixture.readAll())))
             ASSERT_TRUE(olderRelease().executeImmediate(statement))
                 << statement.toStdString() << olderRelease().error().text.toStdString();
-        // The tables that the older release's creation made beside those, as a new set has them.
-        const QStringList madeLater =
-            QStringList{"acc_ctrol", "import_column_tbl", "import_temp_tbl", "import_xh_column", "pageface",
-                        "pzh_tbl",   "wl_type_tbl",       "ysyf_hx",         "ysyk_fp"} +
-            set_templates::laterTables();
-        for (const QString &table : set_templates::tables()) {
-            if (!madeLater.contains(table) && tableCount(table) == Value(0)) {
-                ASSERT_TRUE(set_templates::createTable(olderRelease(), central.name(), table) &&
-                            set_templates::copyRows(olderRelease(), central.name(), table))
-                    << table.toStdString() << olderRelease().error().text.toStdString();
-            }
-        }
+        // Tables of this release that the older one had without their rows.
+        for (const char *table : {"bmgz_tbl", "max_report_tbl", "dwsyntax", "sys_tbl", "fz_tbl", "cp_lb_tbl"})
+            ASSERT_TRUE(set_templates::createTable(olderRelease(), central.name(), table))
+                << table << olderRelease().error().text.toStdString();
         ASSERT_TRUE(isStored(olderRelease().commit()));
     }
 
@@ -273,7 +372,7 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
                       .arg(table)),
             Value(1))
             << table;
-    // Every change of the tables is one that MariaDB takes.
+    // Every change of the tables is one that MariaDB takes; the older documents keep theirs in a table apart.
     const auto columns =
         sqlca().selectAll("select concat(table_name, '.', column_name) from information_schema.columns"
                           " where table_schema = database()");
@@ -289,9 +388,9 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
                                "dfkm_tbl.io_type",
                                "summary_tbl.io_type",
                                "djlb_tbl.ysyf_flag",
-                               "bill_tbl.fp_id",
+                               "old_bill_tbl.fp_id",
                                "yingsyingf_tbl.fp_id",
-                               "bill_tbl.hk_id",
+                               "old_bill_tbl.hk_id",
                                "cashlend_tbl.rjz_id",
                                "bill_buy.rjz_id",
                                "hk_tbl.rjz_id",
@@ -317,11 +416,11 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
                                "dfkm_tbl.end_flag",
                                "pzh_tbl.bh_order",
                                "yingsyingf_tbl.bill_id",
-                               "bill_tbl.tuikuan_flag",
+                               "old_bill_tbl.tuikuan_flag",
                                "wl_type_tbl.kh_type",
-                               "bill_tbl.bz",
-                               "bill_tbl.wl_type",
-                               "bill_tbl.lj_hx_je",
+                               "old_bill_tbl.bz",
+                               "old_bill_tbl.wl_type",
+                               "old_bill_tbl.lj_hx_je",
                                "ysyf_hx.dt_create",
                                "account_tbl.end_flag",
                                "contacts_tbl.bz",
@@ -341,7 +440,7 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
     EXPECT_EQ(
         value(
             "select character_maximum_length from information_schema.columns where table_schema = database()"
-            " and table_name = 'bill_tbl' and column_name = 'summary'"),
+            " and table_name = 'old_bill_tbl' and column_name = 'summary'"),
         Value(100));
 
     EXPECT_EQ(value("select group_concat(company order by id) from company_tbl"), Value("A,B"));
@@ -351,22 +450,23 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
     EXPECT_EQ(value("select count(*) from acc_ctrol"), Value(6));
 
     // One account for the three documents' new text; the documents hold the highest id of their text.
+    // They are kept whole, apart from this release's receipts, which start empty.
     EXPECT_EQ(value("select group_concat(dfkm order by id) from dfkm_tbl"), Value("运费,运费,餐费"));
-    EXPECT_EQ(value("select group_concat(dfkm order by id) from bill_tbl"), Value("3,3,3,2"));
-    EXPECT_EQ(value("select group_concat(concat(wl_type, tuikuan_flag) order by id) from bill_tbl"),
+    EXPECT_EQ(value("select group_concat(concat(bill_no, ' ', dfkm) order by id) from old_bill_tbl"),
+              Value("S1 3,S2 3,P1 3,P2 2"));
+    EXPECT_EQ(value("select group_concat(concat(wl_type, tuikuan_flag) order by id) from old_bill_tbl"),
               Value("011,15-1,111,05-1"));
+    EXPECT_EQ(value("select count(*) from bill_tbl"), Value(0));
     EXPECT_EQ(value("select group_concat(concat(bill_id, '/', ysyf_id, '/', je)) from ysyf_hx"),
-              Value("1/7/100"));
-    EXPECT_EQ(value("select group_concat(col_en order by col_en) from column_info where bill_xh = 61"),
-              Value("pass_flag,pass_person"));
-    EXPECT_EQ(value("select print_flag from columnset_tbl where bill_xh = 61 and col_en = 'pass_flag'"),
-              Value(1));
-    EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 100"), Value(1));
+              Value("1/7/100.00"));
+    // No layout, column setting or paper of a document kind that no window of this release has.
+    for (const char *table : {"column_info", "columnset_tbl", "bill_info"})
+        EXPECT_EQ(value(QString("select count(*) from %1 where bill_xh in (61, 62, 100)").arg(table)),
+                  Value(0))
+            << table;
 
-    // The catalogue is that of the files, which is this release's; the modules are the set's own.
+    // The catalogue is that of the files, which is this release's, its modules too.
     for (const catalogue_files::TextTable &table : catalogue_files::catalogue()) {
-        if (table.table == "pub_t_groupfunc")
-            continue;
         EXPECT_EQ(catalogue_files::textOf(sqlca(), table).bytes,
                   paths::readFile(folder.path(table.file)).value())
             << table.table.toStdString();
@@ -418,6 +518,10 @@ TEST_F(Upgrade, theStepsOfFunctionsAndMethodsTakeEffectBeforeTheCatalogueIsRepla
     EXPECT_EQ(methods(2060002), Value());
     EXPECT_EQ(value("select count(*) from pub_t_userfunc where funcid = 205017"), Value(2));
     EXPECT_EQ(value("select count(*) from pub_t_userfuncmeth where funcid = 204009"), Value(20));
+    EXPECT_EQ(value("select group_concat(col_en order by col_en) from column_info where bill_xh = 61"),
+              Value("pass_flag,pass_person"));
+    EXPECT_EQ(value("select print_flag from columnset_tbl where bill_xh = 61 and col_en = 'pass_flag'"),
+              Value(1));
     // The catalogue steps did not commit the column settings that follow them.
     EXPECT_EQ(value("select count(*) from column_info where bill_xh = 21"), Value(0));
     EXPECT_FALSE(sqlca().hasPendingWrites());
@@ -470,6 +574,17 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
          "导入工具栏失败（找不到文件 pub_t_funcmeth.txt）",
          {"导入工具栏失败"},
          [&] { writeFiles(); }},
+        {"another user holds a row that the end adds",
+         [&] {
+             ConnectOptions options = testServerOptions();
+             options.database = sqlca().database();
+             holder.emplace(options);
+             // The root category that the end adds, not committed.
+             ASSERT_TRUE(holder->db().execute("insert into cp_lb_tbl (lb_bm, lb_mc) values ('000', '根')"));
+         },
+         DbError::lostServerText,
+         {},
+         [&] { holder.reset(); }},
         {"a template of the tables that the set lacks cannot be read",
          [&] { central.run("rename table bill_info to bill_info_away"); },
          "补建本版本的表和单据设置时出错",
@@ -845,6 +960,45 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
     }
 }
 
+// Rows that this release's keys or columns would refuse or change stop the upgrade before its first
+// change, named so that the administrator can find them; once they are mended, it runs to its end.
+TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
+{
+    const QString fresh = central.addAccountSet();
+    const QString longName(101, u'长');
+    struct Case {
+        const char *where;
+        QString make, named, mend;
+    };
+    const Case cases[] = {
+        {"two customers with one code", "insert into contacts_tbl (kh_bm, kh_mc) values ('K001', '丙客户')",
+         "表 contacts_tbl 的 kh_bm 在本版本中不能重复，以下重复：K001（2 行）",
+         "update contacts_tbl set kh_bm = 'K003' where kh_mc = '丙客户'"},
+        {"a name too long for this release",
+         "update contacts_tbl set kh_mc = '" + longName + "' where kh_bm = 'G001'",
+         "表 contacts_tbl 的列 kh_mc 的值在本版本（varchar(100)）中存不下或会改变：共 1 行（id 2：" +
+             longName + "）",
+         "update contacts_tbl set kh_mc = '乙供应商公司' where kh_bm = 'G001'"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.where);
+        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        ASSERT_TRUE(olderRelease().execute(each.make) && isStored(olderRelease().commit()));
+        const QStringList before = snapshot();
+        const UpgradeResult refused = f_autoupdate();
+        EXPECT_EQ(refused.outcome, UpgradeRun::Outcome::Failed);
+        EXPECT_EQ(upgradeMessage(refused), "账套升级没有开始：账套中有以下数据不合本版本的表，请先改正：\n" +
+                                               each.named + "\n这一次没有改动账套。");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(backupsOfTheSet(), QStringList());
+
+        ASSERT_TRUE(olderRelease().execute(each.mend) && isStored(olderRelease().commit()));
+        EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Upgraded);
+        EXPECT_EQ(structureDifferences(sqlca().database(), fresh), QStringList());
+    }
+}
+
 TEST_F(Upgrade, aBackupThatFailsStopsItBeforeAnyChange)
 {
     ASSERT_NO_FATAL_FAILURE(openOldSet());
@@ -876,9 +1030,10 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
     EXPECT_EQ(snapshot(), created);
 }
 
-// Upgraded, a set of the older release has every table and column of a new one, whether the steps ran to
-// their end or an exit guard passed the rest over; and so has one that an earlier build upgraded, once it
-// is signed into.
+// Upgraded, a set of the older release has a new set's structure, whether the steps ran to their end or an
+// exit guard passed the rest over: each table's columns, keys and indexes as the templates define them, and
+// the rows that a new set starts with, where the set has none of its own for the same thing. What the older
+// release stored stays. And one that an earlier build upgraded gets what it lacks once it is signed into.
 TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
 {
     const QString fresh = central.addAccountSet();
@@ -889,28 +1044,32 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
     for (const auto &[how, prepare] : ends) {
         SCOPED_TRACE(how);
         ASSERT_NO_FATAL_FAILURE(openOldSet());
-        if (!prepare.isEmpty()) {
-            ASSERT_TRUE(olderRelease().execute(prepare) && isStored(olderRelease().commit()));
-        }
-        // The receipts of this release are kept by customer and amount, under longer numbers.
-        EXPECT_THAT(lackingOfANewSet(sqlca().database(), fresh).join(' ').toStdString(),
-                    testing::AllOf(testing::HasSubstr("bill_tbl.kh_mc"), testing::HasSubstr("ysyf_hx.id"),
-                                   testing::HasSubstr("bill_tbl.bill_no varchar(20)")));
+        const QString set = sqlca().database();
+        // The set's own units and its own numbering of products.
+        ASSERT_TRUE(
+            olderRelease().execute("insert into fz_tbl values ('cp_unit', '吨', 'D')") &&
+            olderRelease().execute("insert into bmgz_tbl values ('cp_tbl', '0', '前缀+流水号', 'CP', 3)") &&
+            (prepare.isEmpty() || olderRelease().execute(prepare)) && isStored(olderRelease().commit()));
+        EXPECT_THAT(structureDifferences(set, fresh).join('\n').toStdString(),
+                    testing::AllOf(testing::HasSubstr("bill_tbl.kh_mc: missing"),
+                                   testing::HasSubstr("ysyf_hx.id: missing"),
+                                   testing::HasSubstr("contacts_tbl.kh_mc: varchar(200)"),
+                                   testing::HasSubstr("lacks contacts_tbl unique (kh_bm)"),
+                                   testing::HasSubstr("lacks person_tbl unique (person_bm)")));
         EXPECT_NE(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
-        EXPECT_EQ(lackingOfANewSet(sqlca().database(), fresh), QStringList());
-        // What the steps make of a column stays where the new set's would not hold all that it holds.
-        if (prepare.isEmpty()) {
-            EXPECT_EQ(
-                value("select group_concat(concat(table_name, '.', column_name, ' ', column_type) order by 1)"
-                      " from information_schema.columns where table_schema = database()"
-                      " and concat(table_name, '.', column_name) in ('ysyf_hx.je', 'ysyk_fp.quantity')"),
-                Value("ysyf_hx.je double,ysyk_fp.quantity decimal(15,2)"));
-        }
-        EXPECT_EQ(value("select group_concat(bill_no order by id) from bill_tbl"), Value("S1,S2,P1,P2"));
-        // The older release's rows stay as they were; a table that it lacked starts as in a new set.
+        EXPECT_EQ(structureDifferences(set, fresh), QStringList());
+        // An exit guard leaves the catalogue that it found, a later one.
+        QStringList lacking = firstRowsLacking(set, fresh);
+        if (!prepare.isEmpty())
+            lacking.removeIf([](const QString &row) { return row.startsWith("pub_t_"); });
+        EXPECT_EQ(lacking, firstRowsOf(fresh, "where pj_lb = 'cp_tbl' or fz_column = 'cp_unit'"));
+        EXPECT_EQ(value("select group_concat(fz_value) from fz_tbl where fz_column = 'cp_unit'"),
+                  Value("吨"));
+        EXPECT_EQ(value("select qzui from bmgz_tbl where pj_lb = 'cp_tbl'"), Value("CP"));
+
+        EXPECT_EQ(value("select group_concat(bill_no order by id) from old_bill_tbl"), Value("S1,S2,P1,P2"));
         EXPECT_EQ(value("select group_concat(kh_mc order by kh_bm) from contacts_tbl"),
                   Value("乙供应商公司,甲客户商行"));
-        EXPECT_EQ(value("select group_concat(lb_bm) from kh_lb_tbl"), Value("000"));
     }
 
     // What the upgrade of an earlier build left out is made at the sign-in.
@@ -926,20 +1085,29 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
     EXPECT_EQ(lackingOfANewSet(set, fresh), QStringList());
 }
 
-// A clerk's round in a set of the older release, once upgraded: the navigation page, the customers that
-// the older release stored, the products, the receipts, a delivery note saved, and the exit; then the
-// customers in the classic frame. Nothing on the way meets a table or a column that the set lacks.
+// A clerk's round in a set of the older release, once upgraded, by operators whose passwords are empty as
+// that release kept them: the navigation page with this release's modules, the customers that the older
+// release stored, the products, the receipts without the older documents, a receipt, a delivery note saved
+// and printed under this release's numbers, a person whose code is taken, and the exit; then the customers
+// in the classic frame. Nothing on the way meets a table or a column that the set lacks.
 TEST_F(Upgrade, aClerkWorksInAnUpgradedSetWithoutADatabaseError)
 {
     ASSERT_NO_FATAL_FAILURE(listOldSet());
+    ASSERT_TRUE(olderRelease().execute("update bas_operators set pwd = ''") &&
+                isStored(olderRelease().commit()));
+    // The initial password of the sign-in lets each in, and becomes his own.
     boot::write("user", "9999");
     dialogs.answer(dialogs::Answer::Yes);
     ASSERT_TRUE(start({signIn, goOn, signIn}, true));
     ASSERT_THAT(dialogs.takeTexts().value(1).toStdString(), testing::StartsWith("账套升级完成"));
     widgets::destroyWindows();
 
+    wallclock::freeze(QDateTime({2024, 3, 5}, {10, 0}));
+    ScriptedPrinter printer;
     boot::write("user", "0001");
     ASSERT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_TRUE(secrets::verifyPassword(
+        "683", value("select pwd from bas_operators where code_operator = '0001'").toText()));
     auto *frame = dynamic_cast<w_main2 *>(windows::find("w_main2"));
     ASSERT_TRUE(frame);
     const auto open = [frame](const QString &button) {
@@ -954,24 +1122,55 @@ TEST_F(Upgrade, aClerkWorksInAnUpgradedSetWithoutADatabaseError)
         return shown;
     };
     open("功能导航");
+    widgets::screenshot(frame, "upgraded_set_navigation");
     auto *customers = dynamic_cast<w_kh *>(open("客户资料"));
     ASSERT_TRUE(customers);
     EXPECT_EQ(names(*customers), (QStringList{"乙供应商公司", "甲客户商行"}));
     widgets::screenshot(frame, "upgraded_set_customers");
     open("货品资料");
-    open("收    款");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    auto *receipts = dynamic_cast<EditableList *>(open("收    款"));
+    ASSERT_TRUE(receipts);
+    EXPECT_EQ(receipts->dw_browse->rowCount(), 0);
+    widgets::screenshot(frame, "upgraded_set_receipts");
+    widgets::press(Qt::Key_A, Qt::AltModifier);
+    widgets::type("\njkhsh\n20");
+    widgets::press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功!"});
+    EXPECT_EQ(value("select concat(bill_no, ' ', kh_mc, ' ', je) from bill_tbl"),
+              Value("SK202403050001 甲客户商行 20.00"));
     auto *note = dynamic_cast<w_delivery_note *>(open("送  货  单"));
     ASSERT_TRUE(note);
     delivery_notes::fill(*note, "甲客户商行", 2);
     widgets::press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
-    EXPECT_EQ(value("select concat(kh_mc, count(*)) from vrn_main_tbl join sh_detail_tbl using (main_id)"),
-              Value("甲客户商行2"));
+    EXPECT_EQ(
+        value("select concat(m.bill_no, ' ', kh_mc, count(*)) from vrn_main_tbl m join sh_detail_tbl using "
+              "(main_id)"),
+        Value("XS202403050001 甲客户商行2"));
+    widgets::press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    ASSERT_EQ(printer.jobs.size(), 1);
+    EXPECT_THAT(pdf::read(printer.jobs[0].file).value(0).text().toStdString(),
+                testing::AllOf(testing::HasSubstr("XS202403050001"), testing::HasSubstr("甲客户商行")));
     widgets::screenshot(frame, "upgraded_set_note");
+    frame->of_select_function(206006);
+    widgets::settle();
+    auto *persons = dynamic_cast<EditableList *>(frame->of_getactivewindow());
+    ASSERT_TRUE(persons);
+    for (const char *name : {"张三", "李四"}) {
+        toolbar::click(*persons->dw_toolbar, "新增");
+        widgets::type(QString("P01\n") + name);
+        toolbar::click(*persons->dw_toolbar, "保存");
+    }
+    EXPECT_THAT(dialogs.takeTexts().mid(0, 2),
+                testing::ElementsAre(QString("保存成功!"), QString("存在重复记录或编码，请检查")));
+    EXPECT_EQ(value("select group_concat(person_mc) from person_tbl where person_bm = 'P01'"), Value("张三"));
+    wallclock::freeze({});
+    // The refused person is still on the screen.
     dialogs.answer(dialogs::Answer::Yes);
+    dialogs.answer(dialogs::Answer::No);
     widgets::click(frame->uo_1->button("退出系统"));
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"您真的要退出系统吗？"});
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"您真的要退出系统吗？", "数据修改过,保存吗?"}));
     EXPECT_TRUE(windows::all().isEmpty());
 
     ASSERT_TRUE(start({signIn, goOn, signIn}, false, "w_frame"));

@@ -1,6 +1,6 @@
--- An account set of the older release, as far as the upgrade reads and changes it. Its other tables are
--- those of a new set, less the ones that the upgrade makes and those that came later; the test makes them
--- like their templates.
+-- An account set of the older release: its own tables, catalogue, documents and operators, with their
+-- passwords empty as that release kept them. Of this release's other tables the test makes a few like their
+-- templates but without their rows; the set lacks the rest.
 
 create table bas_roles (roleid varchar(10) primary key, rolename varchar(40));
 create table bas_operators (code_operator varchar(10) primary key, name_op varchar(30), pwd varchar(255),
@@ -20,7 +20,7 @@ create table yingsyingf_tbl (id int auto_increment primary key, summary varchar(
 create table cashlend_tbl (id int auto_increment primary key, je decimal(15, 2));
 create table bill_buy (id int auto_increment primary key, je decimal(15, 2));
 create table hk_tbl (id int auto_increment primary key, je decimal(15, 2));
-create table contacts_tbl (id int auto_increment primary key, kh_bm varchar(50) not null unique, kh_mc varchar(100),
+create table contacts_tbl (id int auto_increment primary key, kh_bm varchar(50) not null, kh_mc varchar(200),
                            contact varchar(30), tel1 varchar(50), address varchar(200),
                            lb_bm varchar(30) default '000', memory_code varchar(100), short_name varchar(50),
                            kh_type int);

@@ -1,0 +1,429 @@
+#include "tabrel/upgrade/older_set.h"
+
+#include "platform/db/sql_text.h"
+#include "tabrel/account_sets/set_templates.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace older_set {
+namespace {
+
+// Empty for a text that is no name, which makes the statement fail.
+QString quoted(const QString &name)
+{
+    return sql::quotedName(name).value_or(QString());
+}
+
+QString inList(const QStringList &names)
+{
+    QStringList quotedNames;
+    for (const QString &name : names)
+        quotedNames << sql::literal(name);
+    return quotedNames.join(", ");
+}
+
+struct Column {
+    QString name, dataType, columnType, charset, collation;
+    bool nullable = true;
+    qint64 length = 0; // in characters, for a text
+};
+
+struct Index {
+    QString name;
+    QString kind; // primary, unique, fulltext, key
+    QString columns;
+    QStringList names; // in lower case
+    QString signature() const { return kind + ' ' + columns; }
+    QString definition(bool named) const
+    {
+        if (kind == "primary")
+            return "primary key (" + columns + ")";
+        const QString label = named ? quoted(name) + ' ' : QString();
+        return (kind == "key" ? QString() : kind + ' ') + "key " + label + "(" + columns + ")";
+    }
+};
+
+// Of the schema's (the current database's with none) tables of this release, by their names in lower case.
+struct Tables {
+    QHash<QString, QList<Column>> columns;
+    QHash<QString, QList<Index>> indexes;
+};
+
+std::optional<Tables> readTables(Transaction &db, const QString &schema)
+{
+    const QString where = " where table_schema = coalesce(?, database()) and lower(table_name) in (" +
+                          inList(set_templates::tables()) + ")";
+    const ValueList values{schema.isEmpty() ? Value() : Value(schema)};
+    const auto columns = db.selectAll(
+        "select lower(table_name), column_name, data_type, column_type, character_set_name, collation_name,"
+        " is_nullable = 'YES', character_maximum_length from information_schema.columns" +
+            where + " order by table_name, ordinal_position",
+        values);
+    const auto indexes = db.selectAll(
+        "select lower(table_name), index_name, if(index_name = 'PRIMARY', 'primary', if(non_unique = 0,"
+        " 'unique', if(index_type = 'FULLTEXT', 'fulltext', 'key'))),"
+        " group_concat(concat('`', replace(column_name, '`', '``'), '`', coalesce(concat('(', sub_part, ')'),"
+        " '')) order by seq_in_index separator ','),"
+        " group_concat(lower(column_name) order by seq_in_index separator ',')"
+        " from information_schema.statistics" +
+            where + " group by table_name, index_name, non_unique, index_type",
+        values);
+    if (!columns || !indexes)
+        return std::nullopt;
+    Tables tables;
+    for (const ValueList &row : *columns)
+        tables.columns[row[0].toText()]
+            << Column{row[1].toText(), row[2].toText(),         row[3].toText(),   row[4].toText(),
+                      row[5].toText(), row[6].toInteger() != 0, row[7].toInteger()};
+    for (const ValueList &row : *indexes)
+        tables.indexes[row[0].toText()]
+            << Index{row[1].toText(), row[2].toText(), row[3].toText(), row[4].toText().split(',')};
+    return tables;
+}
+
+const Column *columnNamed(const QList<Column> &columns, const QString &name)
+{
+    const auto found = std::ranges::find_if(
+        columns, [&](const Column &column) { return column.name.compare(name, Qt::CaseInsensitive) == 0; });
+    return found == columns.end() ? nullptr : &*found;
+}
+
+bool madeOf(const Index &index, const QList<Column> &columns)
+{
+    return std::ranges::all_of(index.names, [&](const QString &name) { return columnNamed(columns, name); });
+}
+
+bool isText(const QString &type)
+{
+    static const QSet<QString> texts{"char", "varchar", "tinytext", "text", "mediumtext", "longtext"};
+    return texts.contains(type);
+}
+
+// The smallest and largest value of an integer type.
+std::optional<std::pair<QString, QString>> integerRange(const Column &column)
+{
+    static const QHash<QString, int> bits{
+        {"tinyint", 8}, {"smallint", 16}, {"mediumint", 24}, {"int", 32}, {"bigint", 64}};
+    if (!bits.contains(column.dataType))
+        return std::nullopt;
+    const int width = bits[column.dataType];
+    if (column.columnType.contains("unsigned"))
+        return std::pair(QString("0"), QString::number(width == 64 ? ~0ULL : (1ULL << width) - 1));
+    return std::pair(
+        QString::number(width == 64 ? std::numeric_limits<qint64>::min() : -(1LL << (width - 1))),
+        QString::number(width == 64 ? std::numeric_limits<qint64>::max() : (1LL << (width - 1)) - 1));
+}
+
+// The rows whose value the template's definition of the column would change, as a condition; empty where
+// it changes none; nothing where that is not known.
+std::optional<QString> changedRows(const Column &own, const Column &wanted)
+{
+    const QString name = quoted(own.name);
+    QStringList changed;
+    if (own.nullable && !wanted.nullable)
+        changed << name + " is null";
+    const bool sameCharset =
+        own.charset == wanted.charset || (wanted.charset == "utf8mb4" && own.charset.startsWith("utf8"));
+    if (own.columnType == wanted.columnType && sameCharset)
+        return changed.join(" or ");
+    static const QSet<QString> numbers{"tinyint", "smallint", "mediumint", "int",
+                                       "bigint",  "decimal",  "double"};
+    if (((isText(own.dataType) && sameCharset) || numbers.contains(own.dataType)) &&
+        isText(wanted.dataType)) {
+        changed << QString("char_length(%1) > %2").arg(name).arg(wanted.length);
+    } else if (numbers.contains(own.dataType) && wanted.dataType == "decimal") {
+        changed << QString("%1 <> cast(%1 as %2)").arg(name, QString(wanted.columnType).remove(" unsigned"));
+        if (wanted.columnType.contains("unsigned"))
+            changed << name + " < 0";
+    } else if (numbers.contains(own.dataType) && integerRange(wanted)) {
+        const auto [lowest, highest] = *integerRange(wanted);
+        changed << QString("%1 <> round(%1) or %1 not between %2 and %3").arg(name, lowest, highest);
+    } else if (numbers.contains(own.dataType) && wanted.dataType == "double") {
+        changed << QString("%1 <> cast(%1 as double)").arg(name);
+    } else {
+        return std::nullopt;
+    }
+    return changed.join(" or ");
+}
+
+// Up to five rows of the table that the condition holds for, by their primary key (or else by the
+// values given), and how many there are.
+std::optional<QString> namedRows(Transaction &db, const QString &table, const QList<Index> &indexes,
+                                 const QString &condition, const QString &shown)
+{
+    const auto primary = std::ranges::find(indexes, QString("primary"), &Index::kind);
+    const QString key = primary == indexes.end() ? shown : "concat_ws(',', " + primary->columns + ")";
+    const auto rows =
+        db.selectAll(QString("select %1, %2, count(*) over () from %3 where %4 order by 1 limit 5")
+                         .arg(key, shown, quoted(table), condition));
+    if (!rows)
+        return std::nullopt;
+    if (rows->isEmpty())
+        return QString();
+    QStringList named;
+    for (const ValueList &row : *rows) {
+        const QString value = row[1].isNull() ? QString("空") : row[1].toText();
+        named << (primary == indexes.end()
+                      ? value
+                      : QString(primary->columns).remove('`') + ' ' + row[0].toText() + "：" + value);
+    }
+    return QString("共 %1 行（%2%3）")
+        .arg(rows->first()[2].toText(), named.join("；"),
+             rows->size() < rows->first()[2].toInteger() ? "……" : "");
+}
+
+// The groups of rows that the key would find more than once.
+std::optional<QString> duplicates(Transaction &db, const QString &table, const Index &key)
+{
+    QStringList parts, present;
+    static const QRegularExpression column("`((?:[^`]|``)+)`(?:\\((\\d+)\\))?");
+    for (auto match = column.globalMatch(key.columns); match.hasNext();) {
+        const QRegularExpressionMatch part = match.next();
+        const QString name = quoted(part.captured(1).replace("``", "`"));
+        parts << (part.captured(2).isEmpty() ? name : QString("left(%1, %2)").arg(name, part.captured(2)));
+        present << name + " is not null";
+    }
+    const QString values = "concat_ws('/', " + parts.join(", ") + ")";
+    const auto groups =
+        db.selectAll(QString("select %1, count(*), count(*) over () from %2 where %3"
+                             " group by %4 having count(*) > 1 order by 1 limit 5")
+                         .arg(values, quoted(table), present.join(" and "), parts.join(", ")));
+    if (!groups)
+        return std::nullopt;
+    QStringList named;
+    for (const ValueList &group : *groups)
+        named << QString("%1（%2 行）").arg(group[0].toText(), group[1].toText());
+    return named.join("、") + (groups->size() < groups->value(0).value(2).toInteger() ? "……" : "");
+}
+
+const QStringList catalogue{"pub_t_groupfunc", "pub_t_func", "pub_t_funcmeth", "pub_t_userfunc",
+                            "pub_t_userfuncmeth"};
+
+// What each row that a table starts with is for; a table without it gets its first rows only while empty.
+// The value of a column may be worked out from the set's rows instead of copied.
+struct FirstRows {
+    QStringList identity;
+    QHash<QString, QString> values = {};
+    QString which = {}; // of the template's rows
+};
+
+const QHash<QString, FirstRows> &firstRows()
+{
+    // A print template is chosen by its id, which the set's own templates may hold: the setting names the
+    // set's copy of the template that the new set's names.
+    static const QHash<QString, FirstRows> rows{
+        {"bas_roles", {{"roleid"}}},
+        {"bas_operators", {{"code_operator"}}},
+        {"bmgz_tbl", {{"pj_lb"}}},
+        {"columnset_tbl", {{"bill_xh"}}},
+        {"column_info", {{"bill_xh"}}},
+        {"fz_tbl", {{"fz_column"}}},
+        {"dwsyntax", {{"inter_id"}}},
+        {"sys_tbl",
+         {{"ctype", "cpreperty"},
+          {{"cvalue",
+            "if(m.cpreperty = 'default_id', (select cast(min(own.id) as char) from dwsyntax own"
+            " join %1.dwsyntax t on t.inter_id = own.inter_id where t.id = m.cvalue), m.cvalue)"}}}},
+        {"xh_tbl", {{"func_id"}}},
+        {"pub_userlast", {{"userid", "funcid"}}},
+        {"cp_lb_tbl", {{"lb_bm"}, {}, "m.lb_bm = '000'"}},
+        {"kh_lb_tbl", {{"lb_bm"}, {}, "m.lb_bm = '000'"}},
+    };
+    return rows;
+}
+
+std::optional<bool> holdsOlderDocuments(Transaction &db)
+{
+    // This release's receipts are kept by customer; the older release's documents have no kh_mc.
+    const SingleRow found =
+        db.selectRow("select count(*), sum(lower(column_name) = 'kh_mc') from information_schema.columns"
+                     " where table_schema = database() and table_name = 'bill_tbl'");
+    if (found.failed())
+        return std::nullopt;
+    return found[0].toInteger() > 0 && found[1].toInteger() == 0;
+}
+
+} // namespace
+
+std::optional<QStringList> blockingRows(Transaction &db, const QString &central)
+{
+    const std::optional<Tables> own = readTables(db, {});
+    const std::optional<Tables> wanted = readTables(db, central);
+    const std::optional<bool> olderDocuments = holdsOlderDocuments(db);
+    if (!own || !wanted || !olderDocuments)
+        return std::nullopt;
+    QStringList blocking;
+    for (const QString &table : set_templates::tables()) {
+        if (!own->columns.contains(table) || (table == "bill_tbl" && *olderDocuments))
+            continue;
+        const QList<Index> &indexes = own->indexes.value(table);
+        for (const Column &column : wanted->columns.value(table)) {
+            const Column *present = columnNamed(own->columns[table], column.name);
+            if (!present)
+                continue;
+            const std::optional<QString> changed = changedRows(*present, column);
+            if (!changed) {
+                blocking << QString("表 %1 的列 %2 是 %3，升级不能把它改为本版本的 %4")
+                                .arg(table, column.name, present->columnType, column.columnType);
+                continue;
+            }
+            if (changed->isEmpty())
+                continue;
+            const std::optional<QString> rows = namedRows(db, table, indexes, *changed, quoted(column.name));
+            if (!rows)
+                return std::nullopt;
+            if (!rows->isEmpty())
+                blocking << QString("表 %1 的列 %2 的值在本版本（%3%4）中存不下或会改变：%5")
+                                .arg(table, column.name, column.columnType,
+                                     column.nullable ? "" : "，不能为空", *rows);
+        }
+        QSet<QString> signatures;
+        for (const Index &index : indexes)
+            signatures << index.signature();
+        for (const Index &key : wanted->indexes.value(table)) {
+            if (key.kind == "key" || key.kind == "fulltext" || signatures.contains(key.signature()) ||
+                !madeOf(key, own->columns[table]))
+                continue;
+            const std::optional<QString> twice = duplicates(db, table, key);
+            if (!twice)
+                return std::nullopt;
+            if (!twice->isEmpty())
+                blocking << QString("表 %1 的 %2 在本版本中不能重复，以下重复：%3")
+                                .arg(table, QString(key.columns).remove('`'), *twice);
+        }
+    }
+    return blocking;
+}
+
+bool keepOlderDocuments(Transaction &db)
+{
+    const std::optional<bool> older = holdsOlderDocuments(db);
+    return older && (!*older ||
+                     db.executeImmediate(QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
+}
+
+bool alignWithTemplates(Transaction &db, const QString &central)
+{
+    const std::optional<Tables> own = readTables(db, {});
+    const std::optional<Tables> wanted = readTables(db, central);
+    if (!own || !wanted)
+        return false;
+    for (const QString &table : set_templates::tables()) {
+        if (!own->columns.contains(table))
+            continue;
+        const std::optional<QString> ownDefinition = set_templates::definitionOf(db, {}, table);
+        const std::optional<QString> definition = set_templates::definitionOf(db, central, table);
+        if (!ownDefinition || !definition)
+            return false;
+        const QHash<QString, QString> ownLines = set_templates::columnDefinitions(*ownDefinition);
+        const QHash<QString, QString> lines = set_templates::columnDefinitions(*definition);
+        QStringList changes;
+        for (const Column &column : wanted->columns.value(table)) {
+            QString line = lines.value(column.name.toLower());
+            const QString ownLine = ownLines.value(column.name.toLower());
+            if (ownLine.isEmpty() || line == ownLine)
+                continue;
+            // Said outright, since the set's table may have another character set than the template's.
+            const QString type = quoted(column.name) + ' ' + column.columnType;
+            if (!column.charset.isEmpty() && line.startsWith(type)) {
+                static const QRegularExpression charset(" (CHARACTER SET|COLLATE) \\S+");
+                line = type + " character set " + column.charset + " collate " + column.collation +
+                       line.mid(type.size()).remove(charset);
+            }
+            changes << "modify column " + line;
+        }
+        const QList<Index> &ownIndexes = own->indexes.value(table);
+        const QList<Index> &indexes = wanted->indexes.value(table);
+        QSet<QString> signatures, ownSignatures, dropped;
+        for (const Index &index : indexes)
+            signatures << index.signature();
+        for (const Index &index : ownIndexes) {
+            ownSignatures << index.signature();
+            if (!signatures.contains(index.signature()) && madeOf(index, wanted->columns.value(table))) {
+                changes.prepend(index.kind == "primary" ? QString("drop primary key")
+                                                        : "drop index " + quoted(index.name));
+                dropped << index.name.toLower();
+            }
+        }
+        for (const Index &index : indexes) {
+            if (ownSignatures.contains(index.signature()))
+                continue;
+            const bool nameTaken = std::ranges::any_of(ownIndexes, [&](const Index &other) {
+                return other.name.compare(index.name, Qt::CaseInsensitive) == 0 &&
+                       !dropped.contains(other.name.toLower());
+            });
+            changes << "add " + index.definition(!nameTaken);
+        }
+        if (!changes.isEmpty() &&
+            !db.executeImmediate("alter table " + quoted(table) + ' ' + changes.join(", ")))
+            return false;
+    }
+    return true;
+}
+
+bool removeUnusedDocumentKinds(Transaction &db, const QString &central)
+{
+    const QString c = quoted(central);
+    const QString kinds =
+        QString("select bill_xh from %1.columnset_tbl union select bill_xh from %1.column_info"
+                " union select bill_xh from %1.bill_info")
+            .arg(c);
+    return std::ranges::all_of(
+        QStringList{"columnset_tbl", "column_info", "bill_info"}, [&](const QString &table) {
+            return db.execute(
+                QString("delete from %1 where not exists (select 1 from (%2) k where k.bill_xh = %1.bill_xh)")
+                    .arg(quoted(table), kinds));
+        });
+}
+
+bool addFirstRows(Transaction &db, const QString &central)
+{
+    const QString c = quoted(central);
+    QStringList tables = set_templates::copiedTables() + set_templates::categoryTables();
+    // The function catalogue is the upgrade's files', which replace the set's own.
+    for (const QString &table : catalogue)
+        tables.removeAll(table);
+    // A print template before the settings that choose it.
+    tables.removeAll("dwsyntax");
+    tables.prepend("dwsyntax");
+    return std::ranges::all_of(tables, [&](const QString &table) {
+        const auto columns = db.selectAll("select column_name, extra like '%auto_increment%'"
+                                          " from information_schema.columns where table_schema = ?"
+                                          " and table_name = ? order by ordinal_position",
+                                          {central, table});
+        if (!columns)
+            return false;
+        const auto rule = firstRows().constFind(table);
+        QStringList names, values;
+        for (const ValueList &column : *columns) {
+            const QString name = quoted(column[0].toText());
+            names << name;
+            const QString worked =
+                rule == firstRows().constEnd() ? QString() : rule->values.value(column[0].toText().toLower());
+            // A row keeps the template's number where the set has no row of it, as in a new set and whatever
+            // numbers a cut-off try used up; elsewhere the set numbers it.
+            if (rule != firstRows().constEnd() && column[1].toInteger())
+                values << QString("if(exists (select 1 from %1 own where own.%2 = m.%2), null, m.%2)")
+                              .arg(quoted(table), name);
+            else
+                values << (worked.isEmpty() ? "m." + name : worked.arg(c));
+        }
+        QString lacking = QString("not exists (select 1 from %1 own").arg(quoted(table));
+        if (rule == firstRows().constEnd()) {
+            lacking += ")";
+        } else {
+            QStringList same;
+            for (const QString &column : rule->identity)
+                same << QString("own.%1 <=> m.%1").arg(quoted(column));
+            lacking += " where " + same.join(" and ") + ")";
+            if (!rule->which.isEmpty())
+                lacking += " and " + rule->which;
+        }
+        return db.execute(QString("insert into %1 (%2) select %3 from %4.%1 m where %5")
+                              .arg(quoted(table), names.join(", "), values.join(", "), c, lacking));
+    });
+}
+
+} // namespace older_set

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// What makes a set of the older release, once its steps have run, what a new set is: the tables of this
+// release as their templates define them (columns, keys, indexes), this release's document kinds and the
+// rows that a new set starts with. What the older release stored stays, in the tables and columns of its
+// own, and its documents in a table apart, so that no window of this release takes them for its own.
+// Everything works on the current database; nothing commits.
+namespace older_set {
+
+// Where the older release's documents are kept once this release's receipts have bill_tbl.
+inline constexpr const char *documentsTable = "old_bill_tbl";
+
+// The rows that would keep the set's tables from being made as their templates are, each named so that
+// the administrator can find and mend it: those that a key would find twice, those empty in a column that
+// may not be, those that a column's type would change, and columns whose type cannot be changed. Empty
+// when there are none; nothing when the set could not be read.
+std::optional<QStringList> blockingRows(Transaction &db, const QString &central);
+
+// Moves the older release's documents out of bill_tbl, where it holds them, into documentsTable.
+[[nodiscard]] bool keepOlderDocuments(Transaction &db);
+
+// Gives each table of this release that the set has its template's columns, keys and indexes: a column
+// defined otherwise is defined as the template's, a key that the template lacks and that is made of its
+// columns is dropped, and one that the set lacks is made. The set's own columns, and the keys that they
+// are part of, stay. A table is changed by one statement. Run blockingRows() first: a change that would
+// alter a row fails here, or is made by the server with the row changed.
+[[nodiscard]] bool alignWithTemplates(Transaction &db, const QString &central);
+
+// The rows of the document kinds that no window of this release has: its layouts, column settings and
+// paper settings are those of the templates' kinds.
+[[nodiscard]] bool removeUnusedDocumentKinds(Transaction &db, const QString &central);
+
+// The rows that a new set starts with, where the set's table lacks them: by what each row is for (a
+// numbering rule by its table, a list of typed values by its name, a layout by its document kind...), and
+// in a table without such a thing only where it has no rows. A row of the set is never changed.
+[[nodiscard]] bool addFirstRows(Transaction &db, const QString &central);
+
+} // namespace older_set
