@@ -6,6 +6,7 @@
 #include "platform/ui/dispatch.h"
 #include "platform/ui/look.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/on_top.h"
 #include "platform/ui/unanswered_commit.h"
 #include "platform/ui/window.h"
 
@@ -50,6 +51,22 @@ bool serveShortcut(QWidget *focus, QEvent *event)
     event->accept();
     if (event->type() == QEvent::KeyPress)
         item->click();
+    return true;
+}
+
+// Esc closes a list or picker that lies open over the window, before the control that has the keyboard or
+// the window itself hears it.
+bool closeWhatIsOnTop(const QWidget &receiver, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const KeyPress press = KeyPress::of(*static_cast<QKeyEvent *>(event));
+    if (press.key != Qt::Key_Escape || press.modifiers != Qt::NoModifier ||
+        QApplication::activePopupWidget() || !on_top::isOpenOver(receiver))
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        on_top::close(receiver);
     return true;
 }
 
@@ -172,7 +189,7 @@ bool Application::deliver(QObject *receiver, QEvent *event)
     keystate::track(*event);
     if (receiver->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(receiver);
-        if (serveShortcut(widget, event))
+        if (closeWhatIsOnTop(*widget, event) || serveShortcut(widget, event))
             return true;
         if (widget->isWindow()) {
             trackActivation(widget, *event);

@@ -224,9 +224,11 @@ bool Window::useKey(const KeyPress &press)
         return false;
     if (clickIfUsable(d->cancelButton))
         return true;
-    if (d->kind == Kind::Modal)
-        close();
-    return d->kind == Kind::Modal;
+    // What lay open over the window has been closed by then; the window asks its question as it closes.
+    if (d->kind == Kind::Main)
+        return false;
+    close();
+    return true;
 }
 
 bool Window::event(QEvent *event)

@@ -71,7 +71,7 @@ public:
     // Whether the window still shows edits that are not stored. One that cannot tell is taken to.
     virtual bool holdsChanges() const { return true; }
 
-    // Both ask closeQuery() first, as Esc in a modal window and the window manager's close do.
+    // Both ask closeQuery() first, as Esc in any window but a main one and the window manager's close do.
     bool close();
     bool closeWith(Parcel result);
 

@@ -13,7 +13,7 @@ CatalogueWindow::CatalogueWindow(Kind kind, const QString &title, const QSize &s
     setIcon("AppIcon!");
     setBackground(colors::buttonFace);
     units::resize(this, size.width(), size.height());
-    link(*dw_1, "moduleid", *dw_2);
+    link(*dw_1, "moduleid", *dw_2, [this] { return !functionsMayGo || functionsMayGo(); });
 }
 
 void CatalogueWindow::opened()
@@ -37,13 +37,16 @@ Button *CatalogueWindow::makeButton(int x, int y, const QString &text, std::func
     return button;
 }
 
-void CatalogueWindow::link(DataView &master, const QString &key, DataView &detail)
+void CatalogueWindow::link(DataView &master, const QString &key, DataView &detail,
+                           std::function<bool()> mayDrop)
 {
-    master.onClicked.extend([&master, key, &detail](const Hit &hit) {
+    master.onClicked.extend([&master, key, &detail, mayDrop](const Hit &hit) {
         if (hit.row < 1)
             return;
         // Another click into the same row, to edit one of its cells, must not cost the detail its edits.
-        if (master.isHighlighted(hit.row) && (detail.hasChanges() || detail.hasPendingText()))
+        if (master.isHighlighted(hit.row) && detail.holdsEdits())
+            return;
+        if (mayDrop && detail.holdsEdits() && !mayDrop())
             return;
         master.highlightOnly(hit.row);
         const bool isNew = master.originalItem(hit.row, key).isNull();

@@ -20,8 +20,12 @@ protected:
 
     DataView *makeList(const QString &definition);
     Button *makeButton(int x, int y, const QString &text, std::function<void()> clicked);
-    // A click on a row of the master highlights it and fills the detail list by that row's key.
-    static void link(DataView &master, const QString &key, DataView &detail);
+    // A click on a row of the master highlights it and fills the detail list by that row's key. Where the
+    // detail holds edits, mayDrop() is asked first, and the click changes nothing when it gives false.
+    static void link(DataView &master, const QString &key, DataView &detail,
+                     std::function<bool()> mayDrop = {});
+    // Asked before a click on another module drops edits of the functions; without it they go.
+    std::function<bool()> functionsMayGo;
 
     // Writes the lists in order, then does `further`, and commits. Only then are their rows marked as
     // saved; on any failure everything is rolled back and the edits stay.

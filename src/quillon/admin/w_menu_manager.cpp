@@ -52,7 +52,8 @@ w_menu_manager::w_menu_manager() : CatalogueWindow(Kind::Main, "菜单管理", {
     sle_1 = units::make<LineEdit>({2030, 1420, 320, 92}, this, "103001");
 
     dw_3 = makeList("d_menu_toolbar");
-    link(*dw_2, "funcid", *dw_3);
+    functionsMayGo = [this] { return offerToSave(*dw_2); };
+    link(*dw_2, "funcid", *dw_3, [this] { return offerToSave(*dw_3); });
     // The methods come before the buttons under them, and the template's id last.
     setTabSequence({dw_1, dw_2, addFunctionButton, deleteFunctionButton, dw_3, saveButton, addMethodButton,
                     deleteMethodButton, saveMethodsButton, importButton, sle_1});
@@ -116,7 +117,34 @@ Value w_menu_manager::selectedFunction()
 
 // The methods shown follow their function to its new id, also where that is found out to be stored only
 // later.
-void w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
+bool w_menu_manager::keyPressed(const KeyPress &key)
+{
+    if (key.key != Qt::Key_Escape || key.modifiers != Qt::NoModifier)
+        return false;
+    close();
+    return true;
+}
+
+// The lists say so as they do in the sheets; a save that does not go through keeps the window as it is.
+bool w_menu_manager::offerToSave(DataView &list)
+{
+    if (!dialogs::confirm("提示", "数据修改过,保存吗?"))
+        return true;
+    return &list == dw_3 ? saveMethods() : saveFunctions({dw_1, dw_2});
+}
+
+bool w_menu_manager::closeQuery()
+{
+    const bool functions = dw_1->holdsEdits() || dw_2->holdsEdits();
+    const bool methods = dw_3->holdsEdits();
+    if (!functions && !methods)
+        return true;
+    if (!dialogs::confirm("提示", "数据修改过,保存吗?"))
+        return true;
+    return (!functions || saveFunctions({dw_1, dw_2})) && (!methods || saveMethods());
+}
+
+bool w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
 {
     const Value selectedBefore = selectedFunction();
     const Value selected = dw_2->item(dw_2->nextHighlighted(), "funcid");
@@ -132,6 +160,7 @@ void w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
     }));
     if (saved)
         followSelected();
+    return saved;
 }
 
 bool w_menu_manager::followRenumberedFunctions()
@@ -207,13 +236,15 @@ void w_menu_manager::deleteMethod()
     reportingFailure(saveTogether({dw_3}, [=] { return catalogue::dropStaleMethodGrants(funcid); }));
 }
 
-void w_menu_manager::saveMethods()
+bool w_menu_manager::saveMethods()
 {
     const int row = dw_3->currentRow();
     const qint64 funcid = dw_3->integer(row, "funcid");
-    if (row > 0 &&
-        reportingFailure(saveTogether({dw_3}, [=] { return catalogue::rebuildMethodGrants(funcid); })))
-        dialogs::message("", "成功");
+    if (row < 1 ||
+        !reportingFailure(saveTogether({dw_3}, [=] { return catalogue::rebuildMethodGrants(funcid); })))
+        return false;
+    dialogs::message("", "成功");
+    return true;
 }
 
 void w_menu_manager::importMethods()

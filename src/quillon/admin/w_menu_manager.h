@@ -21,19 +21,24 @@ public:
 protected:
     void opened() override;
     void resized(int width, int height) override;
+    bool keyPressed(const KeyPress &key) override;
+    bool closeQuery() override;
 
 private:
     void addListEvents();
     bool yieldToOpenInstance();
     Value selectedFunction();
 
-    void saveFunctions(std::initializer_list<DataView *> lists);
+    // Asks whether the edits that the list would lose are to be saved, and saves them if so. False keeps
+    // them.
+    bool offerToSave(DataView &list);
+    bool saveFunctions(std::initializer_list<DataView *> lists);
     bool followRenumberedFunctions();
     void addFunction();
     void deleteFunction();
 
     void addMethod();
     void deleteMethod();
-    void saveMethods();
+    bool saveMethods();
     void importMethods();
 };

@@ -82,8 +82,9 @@ public:
     void of_select_function(qint64 funcid) override;
     int of_select_tools(qint64 funcid) override;
     Window *frameWindow() override { return this; }
-    // The classic frame binds no operation items to its sheets, so it names no menu for them.
-    Menu *mainMenu() override { return nullptr; }
+    // Its sheets bind their commands to the operation items of its menu, as in the main window, so that
+    // their Alt keys work here too.
+    Menu *mainMenu() override { return menu(); }
     QList<Window *> documents() const override;
     Window *of_getactivewindow() const override;
     void activateDocument(Window *document) override;

@@ -15,7 +15,7 @@ m_pub_popmenu::m_pub_popmenu() : Menu("m_pub_popmenu", "m_pub_popmenu")
     };
 
     look = menuLook;
-    m_cygn = &add("m_cygn", "m_cygn");
+    m_cygn = &add("m_cygn", "常用功能");
     m_add = &addItem(*m_cygn, favouriteLine("m_add", "添加到常用功能列表", "add"));
     m_addbill = &addItem(*m_cygn, {.name = "m_addbill",
                                    .text = "导入票据",

@@ -208,4 +208,9 @@ void pub_w_process::ue_close()
     close();
 }
 
+bool pub_w_process::keyPressed(const KeyPress &key)
+{
+    return key.key == Qt::Key_Escape && !(cb_cancel->isVisible() && cb_cancel->isEnabled());
+}
+
 #include "moc_pub_w_process.cpp"

@@ -77,6 +77,10 @@ public:
     Label *st_percent;
     Button *cb_cancel;
 
+protected:
+    // Esc is 取消 where that is offered; it never closes the window under work that goes on.
+    bool keyPressed(const KeyPress &key) override;
+
 private:
     static pub_w_process *open(const QString &title, std::optional<QString> stopping);
     void offerCancel(std::optional<QString> stopping);

@@ -101,8 +101,10 @@ TEST_F(DeliveryNoteColumnFigures, AWidthBeyondTheRangeIsRefusedAndNothingIsStore
             EXPECT_TRUE(dialog.isVisible()) << typed.toStdString();
             dialogs.takeTexts();
         }
-        widgets::press(Qt::Key_Escape);
-        widgets::press(Qt::Key_Escape);
+        // The first Esc may only let go of the refused text; none may reach the note beneath.
+        for (int tries = 0; tries < 2 && dialog.isOpen(); ++tries)
+            widgets::press(Qt::Key_Escape);
+        EXPECT_TRUE(dialog.hasClosed());
     });
     widgets::rightClick(note->dw_detail);
     EXPECT_EQ(storedWidths(), before);

@@ -277,22 +277,23 @@ TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)
     EXPECT_EQ(value("select cp_bm from cp_tbl"), "010001");
 }
 
-TEST_F(MasterForms, EscapeNeitherClosesTheFormNorAsksAboutIt)
+// Esc closes the open list and leaves the form as it was; the next one closes the form, which asks about
+// the edits first, and its 是 saves them.
+TEST_F(MasterForms, EscapeClosesTheListFirstAndThenTheFormAfterItsQuestion)
 {
-    QString unit;
     add("cp", "01", [&] {
         type("垫片\n\ng");
-        press(Qt::Key_Escape);
         ASSERT_TRUE(window->lookup->isShown());
-        unit = window->lookup->list().text(1, "fz_value");
-        press(Qt::Key_Down);
-        type("\n");
         press(Qt::Key_Escape);
+        EXPECT_FALSE(window->lookup->isShown());
         EXPECT_TRUE(window->isOpen());
-        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
         dialogs.answer(dialogs::Answer::Yes);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.takeTexts(), (QStringList{"数据已修改，是否需要保存", "保存成功"}));
+        EXPECT_TRUE(window->hasClosed());
     });
-    EXPECT_EQ(value("select concat(cp_mc, cp_unit) from cp_tbl"), "垫片" + unit);
+    EXPECT_EQ(value("select cp_mc from cp_tbl"), "垫片");
 }
 
 TEST_F(MasterForms, CtrlSSavesAndCtrlNAddsWhereTheirButtonsWould)

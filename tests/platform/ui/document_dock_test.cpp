@@ -90,7 +90,6 @@ TEST_F(Dock, KeysAndShortcutsGoToTheActiveDocumentWhichKeepsItsFocus)
     LoggingWindow *second = openDocument("b", Window::Kind::Modal);
     takeLog();
     type("3");
-    press(Qt::Key_Escape);
     press(Qt::Key_F5);
     EXPECT_EQ(takeLog(), QStringList({"frame"}));
 

@@ -35,7 +35,7 @@ protected:
         manager = widgets::open(std::make_unique<w_menu_manager>());
         if (manager)
             clickModule(*manager);
-        return manager;
+        return manager.data();
     }
     static void clickModule(CatalogueWindow &window)
     {
@@ -68,7 +68,7 @@ protected:
                                           " for each row signal sqlstate '45000' set message_text = 'no'"));
     }
 
-    w_menu_manager *manager = nullptr;
+    QPointer<w_menu_manager> manager;
 };
 
 TEST_F(Catalogue, OnlyTheAdministratorOpensItAndOnlyOnce)
@@ -183,6 +183,9 @@ TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
     openManager();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.refused);
+        // The click on a function lets go of the methods that the case before typed.
+        if (&c != cases)
+            dialogs.answer(dialogs::Answer::No);
         const QString name = QString(c.refused).right(8);
         typeInto(*manager->dw_1, manager->dw_1->nextHighlighted(), "modulename", name);
         typeInto(*manager->dw_2, 1, "funcname", name);
@@ -195,6 +198,46 @@ TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
         press(c.button);
         EXPECT_EQ(value(c.stored), name);
     }
+}
+
+// Edits that a click on another function or module, or the closing, would drop are asked about first: 是
+// saves them, 否 lets them go.
+TEST_F(Catalogue, ItAsksBeforeAClickElsewhereOrTheClosingDropsEdits)
+{
+    const QString asked = "数据修改过,保存吗?";
+    const auto methodName = [this](int funcid) {
+        return value("select methname from pub_t_funcmeth where funcid = ? and methid = 'S'", {funcid});
+    };
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    typeInto(*manager->dw_3, 1, "methname", "存盘");
+    dialogs.answer(dialogs::Answer::No);
+    views::click(*manager->dw_2, 2, "funcname");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{asked});
+    EXPECT_EQ(manager->dw_3->item(1, "funcid"), Value(902));
+    EXPECT_EQ(methodName(901), "保存");
+
+    typeInto(*manager->dw_3, 1, "methname", "存盘");
+    dialogs.answer(dialogs::Answer::Yes);
+    views::click(*manager->dw_2, 1, "funcname");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{asked, "成功"}));
+    EXPECT_EQ(methodName(902), "存盘");
+
+    typeInto(*manager->dw_2, 1, "funcname", "改名");
+    dialogs.answer(dialogs::Answer::Yes);
+    const int otherModule = manager->dw_1->findValue("moduleid", 101);
+    manager->dw_1->scrollToRow(otherModule);
+    views::click(*manager->dw_1, otherModule, "modulename");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{asked});
+    EXPECT_EQ(value("select funcname from pub_t_func where funcid = 901"), "改名");
+
+    clickModule(*manager);
+    typeInto(*manager->dw_2, 1, "funcname", "又改");
+    dialogs.answer(dialogs::Answer::No);
+    widgets::press(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{asked});
+    EXPECT_FALSE(manager);
+    EXPECT_EQ(value("select funcname from pub_t_func where funcid = 901"), "改名");
 }
 
 TEST_F(Catalogue, AFailedCommitIsAFailedSave)

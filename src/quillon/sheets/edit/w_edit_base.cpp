@@ -79,13 +79,6 @@ void w_edit_base::resized(int width, int)
     units::setWidth(dw_toolbar, width);
 }
 
-// Only 关闭 closes the record: an Escape meant for a lookup list must not bring up the question about
-// its changes, whose No would throw them away.
-bool w_edit_base::keyPressed(const KeyPress &press)
-{
-    return press.key == Qt::Key_Escape;
-}
-
 bool w_edit_base::holdsChanges() const
 {
     return dw_browse->holdsEdits();

@@ -104,7 +104,6 @@ protected:
 
     void opened() override;
     void resized(int width, int height) override;
-    bool keyPressed(const KeyPress &press) override;
     bool closeQuery() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/on_top.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/uo_select.h"
 
@@ -76,6 +77,7 @@ LookupList::LookupList(DataView *grid)
         control->setFocusPolicy(Qt::NoFocus);
         control->hide();
     }
+    on_top::add(uo_src, [this] { hide(); });
     cb_sel->setCursor(Qt::PointingHandCursor);
     list().setFocusPolicy(Qt::NoFocus);
     list().setBordered(true);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// Lists and pickers that a window shows over its own controls. Esc closes the one shown last before the
+// window or any of its controls hears the key, so that a key meant for an open list never acts on the window
+// beneath it; only with nothing open over it does Esc reach the window.
+namespace on_top {
+
+// For as long as the widget lives: while it is shown, Esc in its window calls close(), which hides it.
+void add(QWidget *shown, std::function<void()> close);
+
+// For the key dispatch: whether a plain Esc sent to the receiver meets something open over its window, which
+// close() then closes.
+bool isOpenOver(const QWidget &receiver);
+void close(const QWidget &receiver);
+
+} // namespace on_top

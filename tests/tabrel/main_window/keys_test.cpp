@@ -1,0 +1,206 @@
+// The keys that a user presses do in both frames what the desktop leads them to expect: Esc closes what is on
+// top, a list or picker first and then its window, which asks its question where it holds edits; the Alt
+// keys of a sheet's buttons work wherever the sheet is.
+
+#include "business/master_data/master_form.h"
+#include "platform/core/ini.h"
+#include "platform/ui/controls/picture_button.h"
+#include "quillon/frame/w_frame.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/lists/uo_select.h"
+#include "quillon/passwords/w_pwdmodify.h"
+#include "quillon/print/w_print_preview.h"
+#include "quillon/sheets/list/w_onedw_parent.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/delivery_notes.h"
+#include "support/shop_test.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+#include "tabrel/main_window/w_main2.h"
+
+using dialogs::Answer;
+using widgets::press;
+using widgets::type;
+
+namespace {
+
+enum class Frame { Main, Classic };
+
+class Keys : public ShopTest, public testing::WithParamInterface<Frame>
+{
+protected:
+    Keys()
+    {
+        ini::write(context().gs_inipath, "app_env", "tips", "0");
+        delivery_notes::addMasterData(*this);
+        run("insert into cp_lb_tbl (lb_bm, lb_mc, memory_code) values ('01', '五金', 'WJ')");
+    }
+
+    void SetUp() override
+    {
+        if (GetParam() == Frame::Main)
+            m_frame = widgets::open(std::make_unique<w_main2>());
+        else
+            m_frame = widgets::open(std::make_unique<w_frame>());
+        ASSERT_TRUE(m_frame);
+    }
+
+    // The function's document in the frame, or its window of its own; it has the keyboard.
+    template <class W = Window>
+    W &open(qint64 funcid)
+    {
+        const QList<Window *> before = windows::all();
+        context().mainFrame->of_select_function(funcid);
+        widgets::settle();
+        Window *window = context().mainFrame->of_getactivewindow();
+        for (Window *each : windows::all()) {
+            if (!before.contains(each))
+                window = each;
+        }
+        auto *opened = dynamic_cast<W *>(window);
+        if (!opened)
+            throw std::runtime_error("function " + std::to_string(funcid) + " did not open");
+        return *opened;
+    }
+    bool isOpen(const QPointer<Window> &window) { return window && window->isOpen(); }
+
+    w_delivery_note &note()
+    {
+        auto &opened = open<w_delivery_note>(delivery_notes::function);
+        press(Qt::Key_N, Qt::ControlModifier);
+        return opened;
+    }
+    // 货品编辑, from 货品资料.
+    void inProductForm(const std::function<void(MasterForm &)> &work)
+    {
+        auto &list = open<w_onedw_parent>(206003);
+        widgets::inNextModal<MasterForm>([&](MasterForm &form) {
+            work(form);
+            if (form.isOpen())
+                toolbar::click(*form.dw_toolbar, "关闭");
+        });
+        toolbar::click(*list.dw_toolbar, "新增");
+    }
+
+    QPointer<Window> m_frame;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothFrames, Keys, testing::Values(Frame::Main, Frame::Classic),
+                         [](const auto &frame) { return frame.param == Frame::Main ? "Main" : "Classic"; });
+
+// Each row: the window, what lies on top of it, the key, and what must happen.
+TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
+{
+    const struct {
+        const char *window;
+        const char *onTop;
+        const char *mustHappen;
+        std::function<void()> tryIt;
+    } rows[] = {
+        {"record form", "its 类别 list", "the list closes, and a second Esc asks about the edits; 取消 stays",
+         [this] {
+             this->inProductForm([&](MasterForm &form) {
+                 type("六角螺栓\n\n\n\nwj");
+                 ASSERT_TRUE(form.lookup->isShown());
+                 press(Qt::Key_Escape);
+                 EXPECT_FALSE(form.lookup->isShown());
+                 EXPECT_TRUE(form.isOpen());
+                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList());
+                 this->dialogs.answer(Answer::Cancel);
+                 press(Qt::Key_Escape);
+                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+                 EXPECT_TRUE(form.isOpen());
+                 this->dialogs.answer(Answer::No);
+                 press(Qt::Key_Escape);
+                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+                 EXPECT_TRUE(form.hasClosed());
+             });
+             EXPECT_EQ(this->value("select count(*) from cp_tbl where cp_mc = '六角螺栓'"), Value(0));
+         }},
+        {"list", "nothing", "it closes",
+         [this] {
+             const QPointer<Window> list = &open(206003);
+             press(Qt::Key_Escape);
+             EXPECT_FALSE(this->isOpen(list));
+         }},
+        {"picker", "every customer, as its button shows them", "the list closes, the note stays",
+         [this] {
+             w_delivery_note &note = this->note();
+             // What its button does.
+             note.lookup_main->offerAll();
+             ASSERT_TRUE(note.lookup_main->isShown());
+             press(Qt::Key_Escape);
+             EXPECT_FALSE(note.lookup_main->isShown());
+             EXPECT_TRUE(note.isOpen());
+             EXPECT_EQ(this->dialogs.takeTexts(), QStringList());
+         }},
+        {"document", "the customer's lookup list",
+         "the list closes, the note stays; a second Esc asks about the edits and 取消 stays",
+         [this] {
+             w_delivery_note &note = this->note();
+             type("zs");
+             ASSERT_TRUE(note.lookup_main->isShown());
+             press(Qt::Key_Escape);
+             EXPECT_FALSE(note.lookup_main->isShown());
+             EXPECT_TRUE(note.isOpen());
+             EXPECT_EQ(this->dialogs.takeTexts(), QStringList());
+             this->dialogs.answer(Answer::Cancel);
+             press(Qt::Key_Escape);
+             EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+             EXPECT_TRUE(note.isOpen());
+         }},
+        {"preview", "nothing", "it closes, and the list beneath stays",
+         [this] {
+             auto &list = this->open<w_onedw_parent>(206003);
+             toolbar::click(*list.dw_toolbar, "预览");
+             const QPointer<Window> preview = windows::find("w_print_preview");
+             ASSERT_TRUE(preview);
+             press(Qt::Key_Escape);
+             EXPECT_FALSE(this->isOpen(preview));
+             EXPECT_TRUE(list.isOpen());
+         }},
+        {"dialog", "nothing", "it closes",
+         [] {
+             widgets::inNextModal<w_pwdmodify>([](w_pwdmodify &dialog) {
+                 press(Qt::Key_Escape);
+                 EXPECT_TRUE(dialog.hasClosed());
+             });
+             windows::open("w_pwdmodify");
+         }},
+        {"menu manager", "nothing", "it closes",
+         [this] {
+             const QPointer<Window> manager = &open(207000);
+             press(Qt::Key_Escape);
+             EXPECT_FALSE(this->isOpen(manager));
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QString("%1 under %2: %3").arg(row.window, row.onTop, row.mustHappen).toStdString());
+        row.tryIt();
+        widgets::destroyWindows();
+        SetUp();
+    }
+}
+
+// Alt+A is 新增 in a sheet of either frame: a form for a product, a row for an auxiliary value or a receipt.
+TEST_P(Keys, theAltKeysOfASheetsButtonsWork)
+{
+    for (const qint64 funcid : {206003, 206005, 202118}) {
+        SCOPED_TRACE(funcid);
+        auto &sheet = open<w_onedw_parent>(funcid);
+        const int before = sheet.dw_browse->rowCount();
+        bool formOpened = false;
+        if (funcid == 206003) {
+            widgets::inNextModal<MasterForm>([&](MasterForm &form) {
+                formOpened = true;
+                toolbar::click(*form.dw_toolbar, "关闭");
+            });
+        }
+        press(Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(formOpened || sheet.dw_browse->rowCount() == before + 1);
+        widgets::destroyWindows();
+        SetUp();
+    }
+}
+
+} // namespace
