@@ -261,9 +261,9 @@ DataFolderApart::~DataFolderApart()
     delete m_server;
 }
 
-bool DataFolderApart::wasCutOff()
+bool DataFolderApart::removeCutOff()
 {
-    return QDir(apartFolder).exists();
+    return QDir(apartFolder).exists() && QDir(apartFolder).removeRecursively();
 }
 
 ConnectOptions DataFolderApart::login()

@@ -42,8 +42,9 @@ public:
     DataFolderApart(const DataFolderApart &) = delete;
     ~DataFolderApart();
 
-    // Whether a restore was cut off before: its folder is still there.
-    static bool wasCutOff();
+    // Whether a restore was cut off before: its folder is still there. What it left is removed then, since
+    // its server ended with the program that it served.
+    static bool removeCutOff();
     // Why it could not be made and started, or nothing.
     QString start();
     // The server's administrator.

@@ -270,10 +270,10 @@ private:
     QString m_name;
 };
 
-// The backup is loaded into a database of its own and checked there; only then do its tables take the
-// place of the damaged ones, in one statement, and the damaged tables are kept in a database beside. Cut
-// off before that, the damaged schema is as it was; the record keeps it marked until the restore has ended
-// well. Why it failed, or nothing; `aside` receives where the damaged tables went.
+// The backup is loaded into a database of its own and checked there; only then are the damaged tables
+// moved into a database beside and the restored ones, in one statement, into their place. Cut off before
+// that, the damaged schema is as it was; cut off anywhere, the record keeps it marked and closed until a
+// restore has ended well. Why it failed, or nothing; `aside` receives where the damaged tables went.
 std::optional<QString> restoreApart(Transaction &db, const QString &schema,
                                     const backup_files::Backup &backup, CheckRecord &record, QString *aside)
 {

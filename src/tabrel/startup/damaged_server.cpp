@@ -63,15 +63,17 @@ std::optional<QString> restoreInto(const backup_files::Backup &backup, const QSt
 
 bool startsOrIsMended()
 {
-    if (!installation::server.value().isEmpty() || !QDir(folderFile("data")).exists() ||
-        private_server::isRunning())
+    if (!installation::server.value().isEmpty())
+        return true;
+    const bool cutOff = private_server::DataFolderApart::removeCutOff();
+    if (!QDir(folderFile("data")).exists() || private_server::isRunning())
         return true;
     const std::optional<server_log::LastRun> run = server_log::lastRun(folderFile("server.log"));
     if (!run || run->answered || run->errors.isEmpty())
         return true;
     QString said = "数据库服务器无法启动。它的日志 " + folderFile("server.log") + " 说：\n" +
                    server_log::reasons(*run, folderFile("data")).join('\n');
-    if (private_server::DataFolderApart::wasCutOff())
+    if (cutOff)
         said += "\n\n上次用备份恢复没有完成，数据文件夹没有改动。";
     if (!run->damaged) {
         dialogs::message("提示", said, dialogs::Icon::Stop);

@@ -1,5 +1,6 @@
 #include "platform/core/data_sources.h"
 #include "platform/core/secrets.h"
+#include "platform/core/settings.h"
 #include "quillon/passwords/w_pwdmodify.h"
 #include "support/login_test.h"
 #include "support/lost_password_change.h"
@@ -61,6 +62,22 @@ TEST_F(OperatorLogin, threeWrongPasswordsOfAnyOperatorsEndIt)
     EXPECT_EQ(dialogs.texts(), QStringList(2, "您输入的密码不正确,请重新输入!")
                                    << "您已试过三次非法的登录密码,系统即将退出 !");
     EXPECT_EQ(context().gs_userid + boot::read("user"), "");
+}
+
+// An empty stored password, as sets of the older release keep them, is the initial password of the settings
+// until it is used: then it is stored as the operator's own.
+TEST_F(OperatorLogin, anEmptyPasswordIsTheInitialOneUntilItIsUsed)
+{
+    run("insert into bas_operators values ('03', '王五', '', '4')");
+    ASSERT_TRUE((Setting{"login", "initial_operator_password"}.set("qd2024")));
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  enter(window, "03", "683");
+                  enter(window, "03", "qd2024");
+              }),
+              "Y");
+    EXPECT_EQ(dialogs.texts(), QStringList{"您输入的密码不正确,请重新输入!"});
+    EXPECT_TRUE(secrets::verifyPassword(
+        "qd2024", value("select pwd from bas_operators where code_operator = '03'").toText()));
 }
 
 // Enter on the chosen operator moves to the password, and a refused password is selected, so that the one

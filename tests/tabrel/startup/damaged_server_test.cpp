@@ -141,6 +141,7 @@ TEST_F(DamagedDataFolder, aRestoreThatFailsLeavesTheFolderAndTheNextStartSaysSo)
     ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[0].toStdString(), HasSubstr("上次用备份恢复没有完成，数据文件夹没有改动。"));
     EXPECT_THAT(told[0].toStdString(), HasSubstr("Data structure corruption"));
+    EXPECT_FALSE(QDir(path("database/data.restoring")).exists());
 }
 
 } // namespace
