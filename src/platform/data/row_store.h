@@ -134,6 +134,9 @@ public:
     // Compiled once and remembered by its text until the layout changes; null when it is no valid expression.
     const Expression *compiled(const QString &expression) const;
     const ExpressionSource &source() const;
+    // The column that a name or "#n" stands for in the store's expressions, from 1; 0 for a computed
+    // field, a retrieval argument or nothing.
+    int expressionColumn(const QString &name) const;
     ExpressionSource::RowSpan groupSpan(int group, int row) const;
     // The first row of each page, for page(), pagecount() and aggregates over a page; empty for one page.
     // A page without rows starts where the next one does. Each stands for `across` pages side by side.

@@ -1160,6 +1160,91 @@ TEST_F(DeliveryNoteLayout, AFormulaTextTooLongForItsColumnStopsTheSave)
     EXPECT_EQ(value("select cp_unit from sh_detail_tbl"), "abcdefghijabcdefghij");
 }
 
+// A formula names a line's columns by name or by their number in the lines' definition, as the dialog
+// shows it, and means the same in the dialog, its loop check, the check at opening and the note. The line
+// stored is the line shown, a formula after those whose columns it reads; a formula that gives nothing on a
+// filled line is refused at the save. A formula is set in the dialog, or written into the database; each
+// line is typed as 数量 3, 单价 5.
+TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDatabase)
+{
+    const QString loop = "计算公式不能用到它自己的列：单位 → 单位";
+    struct Case {
+        QStringList formulas; // column, formula, ...
+        bool written = false;
+        QString told;  // as the note opens and by the dialog's 确定
+        QString saved; // 保存成功, or the save's refusal; empty: not saved
+        QString line;  // cp_unit|je|bz as shown before the save, and stored
+    };
+    const Case cases[] = {
+        {{"je", "#8 * #9"}, false, "", "保存成功", "|15.00|"},
+        {{"je", "quantity * price", "bz", "#7 + string(#10)"}, false, "", "保存成功", "|15.00|"},
+        {{"cp_unit", "string(je)", "je", "#8 * #9 + 1"}, false, "", "保存成功", "16.00|16.00|"},
+        {{"cp_unit", "#7 + 'x'"}, false, loop},
+        {{"je", "#8 * #9", "price", "#10 / #8"}, false, "计算公式不能用到它自己的列：单价 → 金额 → 单价"},
+        {{"cp_unit", "#7 + 'x'"},
+         true,
+         "这些计算公式用到了它自己的列，没有使用，请在“栏目和公式”中改正：\n单位 → 单位|" + loop,
+         "保存成功",
+         "|15.00|"},
+        {{"je", "quantity\u200b * price"}, true, "计算公式有误：看不见的字符（第 9 个字符，U+200B）"},
+        {{"je", "quantity * price / (quantity - quantity)"},
+         false,
+         "",
+         "第 1 行“金额”算不出结果（除数为零），请检查计算公式",
+         "||"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(qPrintable(each.formulas.join(" ")));
+        run("delete from sh_detail_tbl");
+        run("update columnset_tbl set dddw_flag = col_en = 'je', dddw_disp = if(col_en = 'je', 'quantity * "
+            "price', "
+            "null) where bill_xh = 2021110");
+        for (qsizetype at = 0; each.written && at < each.formulas.size(); at += 2)
+            run("update columnset_tbl set dddw_flag = 1, dddw_disp = ? where bill_xh = 2021110 and col_en = "
+                "?",
+                {each.formulas[at + 1], each.formulas[at]});
+        reopen();
+        QStringList told = dialogs.takeTexts();
+        widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
+            DataView &columns = *dialog.dw_1;
+            EXPECT_EQ(columns.displayText(columns.findValue("col_en", "quantity"), "col_no"), "#8");
+            for (qsizetype at = 0; !each.written && at < each.formulas.size(); at += 2)
+                columns.setItem(columns.findValue("col_en", each.formulas[at]), "dddw_disp",
+                                each.formulas[at + 1]);
+            widgets::press(Qt::Key_O, Qt::AltModifier);
+            if (dialog.isOpen())
+                widgets::press(Qt::Key_Escape);
+        });
+        note->ue_setcolumn();
+        told += dialogs.takeTexts();
+        if (told.removeAll("如果设置了计算公式，重新进入软件才能生效") > 0) {
+            reopen();
+            told += dialogs.takeTexts();
+        }
+        EXPECT_EQ(told.join('|'), each.told);
+        if (each.saved.isEmpty())
+            continue;
+
+        delivery_notes::fill(*note, "甲", 1);
+        typeInto(1, "quantity", "3\n");
+        typeInto(1, "price", "5\n");
+        QStringList shown;
+        for (const char *column : {"cp_unit", "je", "bz"})
+            shown << note->dw_detail->displayText(1, column);
+        EXPECT_EQ(shown.join('|'), each.line);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.saved});
+        if (each.saved != "保存成功") {
+            EXPECT_EQ(value("select count(*) from sh_detail_tbl"), Value(0));
+            EXPECT_EQ(note->dw_detail->displayText(1, "quantity"), "3");
+            continue;
+        }
+        EXPECT_EQ(value("select concat_ws('|', ifnull(cp_unit, ''), ifnull(je, ''), ifnull(bz, '')) from "
+                        "sh_detail_tbl"),
+                  each.line);
+    }
+}
+
 TEST_F(DeliveryNoteLayout, HidingTheHeadsRemarkGivesItsRoomToTheLines)
 {
     const int top = note->dw_detail->y();
