@@ -87,6 +87,21 @@ protected:
         toolbar::click(*list.dw_toolbar, "新增");
     }
 
+    // Esc closes the open list and nothing else; the next one asks about the edits, and 取消 keeps the
+    // window.
+    void escapeFromListThenCancel(const LookupList &lookup, const Window &window)
+    {
+        ASSERT_TRUE(lookup.isShown());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(lookup.isShown());
+        EXPECT_TRUE(window.isOpen());
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        dialogs.answer(Answer::Cancel);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+        EXPECT_TRUE(window.isOpen());
+    }
+
     QPointer<Window> m_frame;
 };
 
@@ -106,15 +121,7 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
          [this] {
              this->inProductForm([&](MasterForm &form) {
                  type("六角螺栓\n\n\n\nwj");
-                 ASSERT_TRUE(form.lookup->isShown());
-                 press(Qt::Key_Escape);
-                 EXPECT_FALSE(form.lookup->isShown());
-                 EXPECT_TRUE(form.isOpen());
-                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList());
-                 this->dialogs.answer(Answer::Cancel);
-                 press(Qt::Key_Escape);
-                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
-                 EXPECT_TRUE(form.isOpen());
+                 escapeFromListThenCancel(*form.lookup, form);
                  this->dialogs.answer(Answer::No);
                  press(Qt::Key_Escape);
                  EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
@@ -143,15 +150,7 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
          [this] {
              w_delivery_note &note = this->note();
              type("zs");
-             ASSERT_TRUE(note.lookup_main->isShown());
-             press(Qt::Key_Escape);
-             EXPECT_FALSE(note.lookup_main->isShown());
-             EXPECT_TRUE(note.isOpen());
-             EXPECT_EQ(this->dialogs.takeTexts(), QStringList());
-             this->dialogs.answer(Answer::Cancel);
-             press(Qt::Key_Escape);
-             EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
-             EXPECT_TRUE(note.isOpen());
+             escapeFromListThenCancel(*note.lookup_main, note);
          }},
         {"preview", "nothing", "it closes, and the list beneath stays",
          [this] {
