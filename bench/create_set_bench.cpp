@@ -52,7 +52,10 @@ BENCH_RATIO(create_set, 3)
             central.run("drop database " + set[0].toText());
         central.run("delete from user_database_tbl");
     };
-    const auto createOurs = [] { bench::require(!SetCreation().run("总店", Value()), "creating the set"); };
+    const QObject window;
+    const auto createOurs = [&] {
+        bench::require(!SetCreation().run("总店", Value(), {window, [](bool) {}}), "creating the set");
+    };
 
     const bench::BareConnection bare = bench::connectBare(installation::connectOptions(schema));
     mysql_autocommit(bare.get(), false);

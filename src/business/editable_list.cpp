@@ -53,9 +53,17 @@ void EditableList::ue_restoreformat()
 {
     if (dw_browse->ue_beforeclose() != 0)
         return;
+    // The list is shown in the layout that is stored, also once the next step has found out what became
+    // of a layout whose answer was lost, when a read that met the lost server has left it empty.
+    const auto showStoredLayout = [this](bool) {
+        wf_loadsetting(il_bill_xh);
+        reload();
+    };
+    unanswered_commit::onceFoundOut(sqlca(), *this, showStoredLayout);
     w_onedw_parent::ue_restoreformat();
-    wf_loadsetting(il_bill_xh);
-    reload();
+    if (!sqlca().hasPendingWrites())
+        sqlca().rollback(); // ends a transaction that a refused layout never began, with what joined it
+    showStoredLayout(true);
 }
 
 bool EditableList::closeQuery()
@@ -113,29 +121,46 @@ void EditableList::deleteHighlightedRows()
     QList<quint64> ids;
     for (const int row : std::as_const(rows))
         ids << dw_browse->rowId(row);
-    // Once found out, a deletion whose answer was lost leaves the list as one that was answered.
-    sqlca().takesPart(this, [list = QPointer(this), ids] {
-        return [=](bool stored) {
-            if (stored && list)
-                list->dropDeletedRows(ids);
-            return true;
-        };
+    // Once found out, a deletion whose answer was lost leaves the list as one that was answered; until then
+    // its rows are off the screen, to come back as they stood where it is found not made.
+    unanswered_commit::onceFoundOut(sqlca(), *this, [this, ids](bool stored) {
+        if (stored)
+            dropDeletedRows(ids);
+        else
+            dw_browse->putBack({ids.begin(), ids.end()});
     });
     sqlca().describeWrite("删除");
     copy.save().match([&] { dropDeletedRows(ids); },
                       [&] { dialogs::message("提示", "删除失败\n" + copy.lastError().text); },
-                      [] { unanswered_commit::tellNotKnown(sqlca()); });
+                      [&] {
+                          takeOffUntilKnown(rows);
+                          unanswered_commit::tellNotKnown(sqlca());
+                      });
+}
+
+// Held as deleted, the rows go with no DELETE of the list's own: whatever would save the list finds out
+// first, and the rows are then dropped or put back.
+void EditableList::takeOffUntilKnown(const QList<int> &rowsDescending)
+{
+    for (const int row : rowsDescending) {
+        if (row == dw_browse->currentRow())
+            dw_browse->discardPendingText();
+        dw_browse->deleteRow(row);
+    }
 }
 
 void EditableList::dropDeletedRows(const QList<quint64> &ids)
 {
     for (const quint64 id : ids) {
-        const int row = dw_browse->rowOfId(id);
-        if (row < 1)
-            continue;
-        if (row == dw_browse->currentRow())
-            dw_browse->discardPendingText();
-        dw_browse->discardRows(row, row);
+        if (const int row = dw_browse->rowOfId(id); row > 0) {
+            if (row == dw_browse->currentRow())
+                dw_browse->discardPendingText();
+            dw_browse->discardRows(row, row);
+        }
+        for (int deleted = dw_browse->rowCount(Buffer::Deleted); deleted > 0; --deleted) {
+            if (dw_browse->rowId(deleted, Buffer::Deleted) == id)
+                dw_browse->discardRows(deleted, deleted, Buffer::Deleted);
+        }
     }
     dw_browse->ue_afterdelete();
 }

@@ -38,6 +38,7 @@ protected:
 private:
     void deleteHighlightedRows();
     void dropDeletedRows(const QList<quint64> &rowIds);
+    void takeOffUntilKnown(const QList<int> &rowsDescending);
     void moveOn();
 
     Description m_description;

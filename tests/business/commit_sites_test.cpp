@@ -4,6 +4,9 @@
 // is stored once or not at all. A commit that only keeps books says nothing of its own either way. A third
 // time the answer is lost and the server cannot be asked until the action has ended: the next step finds
 // out. After each, the connection is on the database that the window names, and the next save goes there.
+// The same rows are tried once more against the same outcome answered at once (CommitSiteRoads): found out
+// later, stored or not, a site leaves the database, every table of it row by row, and the screen, its lists,
+// highlight and trees, as an answered commit or a refused one does.
 //
 // To add a commit site, add a row to CommitSites::sites() that names it in `reaches` as "path:function"
 // (the path below src/, the function as the line that opens its definition names it), opens the window as
@@ -58,8 +61,10 @@
 #include "tabrel/startup/f_regedit_odbc.h"
 #include "tabrel/startup/tabrel.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -103,6 +108,9 @@ struct Site {
     // Whether what the site keeps outside the database says the same, where it keeps anything there.
     std::function<bool(bool stored)> agrees = {};
     ShownList shown = {};
+    // Why the step that finds the commit not stored goes on to store it, as a new try would; then the
+    // database after it is not that after a refusal.
+    const char *retriedWhenFoundNotStored = nullptr;
 };
 
 class CommitSites : public MainWindowTest, public testing::WithParamInterface<std::tuple<int, Cut>>
@@ -120,7 +128,7 @@ protected:
     }
 
     const Site &site() const { return sites()[size_t(std::get<0>(GetParam()))]; }
-    const Cut &cutHere() const { return std::get<1>(GetParam()); }
+    const Cut &cutHere() const { return m_cut ? *m_cut : std::get<1>(GetParam()); }
     // The next connection to another database, as at the choice of an account set, goes through the cutter.
     void cutNextConnection()
     {
@@ -348,7 +356,100 @@ protected:
         return text.replace("{central}", installation::centralSchema.value());
     }
 
+    // What the windows show: each data view's rows, with its current and highlighted ones, and each tree.
+    static QStringList screen()
+    {
+        QStringList shown;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            const auto *window = qobject_cast<Window *>(widget);
+            if (!window || !window->isOpen())
+                continue;
+            for (const DataView *view : window->findChildren<DataView *>()) {
+                for (int row = 1; row <= view->rowCount(); ++row) {
+                    QStringList cells;
+                    for (int column = 1; column <= view->columnCount(); ++column)
+                        cells << view->text(row, column);
+                    shown << window->windowTitle() + " " + view->definitionName() + ": " + cells.join('|') +
+                                 (view->isHighlighted(row) ? " highlighted" : "") +
+                                 (view->currentRow() == row ? " current" : "");
+                }
+            }
+            for (const TreeView *tree : window->findChildren<TreeView *>())
+                shown << window->windowTitle() + " tree: " + trees::outline(tree);
+        }
+        shown.sort();
+        return masked(shown);
+    }
+    // The screen as the site leaves it, where it closes its window afterwards.
+    void noteScreen() { m_screen = screen(); }
+    // The rows of every table of the set, and of the central schema's accounts and sets, and the databases
+    // of the sets.
+    QStringList stored()
+    {
+        const QString central = installation::centralSchema.value();
+        QStringList tables{central + ".user_tbl", central + ".user_database_tbl"};
+        for (const ValueList &table :
+             rows("select table_name from information_schema.tables where table_schema "
+                  "= ? and table_name <> 'commit_token'",
+                  {set}))
+            tables << set + '.' + table[0].toText();
+        QStringList held;
+        for (const QString &table : std::as_const(tables)) {
+            for (const ValueList &row : rows("select * from " + table)) {
+                QStringList cells;
+                for (const Value &cell : row)
+                    cells << (cell.type() == Value::Type::DateTime || cell.type() == Value::Type::Time
+                                  ? "<time>"
+                                  : cell.toText());
+                held << table + ": " + cells.join('|');
+            }
+        }
+        for (const ValueList &database :
+             rows("select schema_name, schema_comment from information_schema.schemata where schema_name "
+                  "like ?",
+                  {"%" + central + "%"}))
+            held << "database: " + database[0].toText() + " " + database[1].toText();
+        held.sort();
+        return masked(held);
+    }
+    // Names and password hashes that each try generates anew.
+    static QStringList masked(QStringList texts)
+    {
+        static const QRegularExpression generated(R"(_\d{8}\b)");
+        static const QRegularExpression hashed(R"(\$scrypt\$[^|]*)");
+        return texts.replaceInStrings(generated, "_<generated>").replaceInStrings(hashed, "<hash>");
+    }
+    // What the user is left with, on the screen and in the database, after the site has been tried with
+    // the cut, and the next step has found out.
+    std::pair<QStringList, QStringList> endOfTheRoad(const Cut &cut)
+    {
+        m_cut = cut;
+        site().act(*this);
+        widgets::settle();
+        if (named.value_or(set) == set)
+            saveACustomer();
+        widgets::settle();
+        return {m_screen.value_or(screen()), stored()};
+    }
+    // As a new test finds it.
+    void startOver()
+    {
+        widgets::destroyWindows();
+        for (const auto &undo : std::exchange(m_undo, {}))
+            undo();
+        wallclock::freeze(std::nullopt);
+        dialogs.takeTexts();
+        told.reset();
+        named.reset();
+        endedOn.reset();
+        m_screen.reset();
+        layouts.clear();
+        startAgain();
+    }
+
     CommitCutter network;
+    std::optional<Cut> m_cut; // in place of the parameter's
+    std::optional<QStringList> m_screen;
     std::optional<QStringList> told; // what the action told, where more was said afterwards
     QPointer<DataView> list;         // of ShownList
     // The database that the window worked in names, where it is not the set, and where sqlca was at its end.
@@ -597,18 +698,20 @@ const std::vector<Site> &CommitSites::sites()
          {"quillon/sheets/category/w_lb_base_maintenance.cpp:w_lb_base::commitOnCategory"},
          [](CommitSites &t) {
              t.run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('01', '五金', '', "
-                   "'Y', 1)");
+                   "'N', 1), ('0101', '螺丝', '01', 'Y', 2)");
              t.inCategories([&](w_cp_lb &window) {
                  window.tv_browse->ue_expandall();
-                 trees::click(window.tv_browse, "01 五金");
+                 trees::click(window.tv_browse, "0101 螺丝");
                  t.dialogs.answer(Answer::Yes);
                  t.cut();
                  t.command(window, "删除");
+                 t.nextStep();
+                 t.noteScreen();
              });
          },
-         "确定要删除01 五金吗",
-         "确定要删除01 五金吗|删除失败",
-         "select count(*) = 0 from cp_lb_tbl where lb_bm = '01'",
+         "确定要删除0101 螺丝吗",
+         "确定要删除0101 螺丝吗|删除失败\n" + notDone("删除"),
+         "select count(*) = 0 from cp_lb_tbl where lb_bm = '0101'",
          "delete"},
 
         // --- Settings and passwords
@@ -749,7 +852,7 @@ const std::vector<Site> &CommitSites::sites()
              widgets::click(window.cb_9);
          },
          "确定要删除选中的行吗?",
-         "确定要删除选中的行吗?|" + notDone("删除") + "|删除失败",
+         "确定要删除选中的行吗?|" + notDone("删除"),
          "select count(*) = 0 from msg_tbl where mem = '欢迎光临'",
          {},
          {},
@@ -870,7 +973,10 @@ const std::vector<Site> &CommitSites::sites()
          "",
          "insert report error",
          "select count(*) from dwsyntax where reportdw = 'new'",
-         "dwsyntax"},
+         "dwsyntax",
+         {},
+         {},
+         "the double click that finds out chooses the set again, which copies the templates still due"},
 
         {"AccountSetCreation",
          {"tabrel/account_sets/set_creation.cpp:SetCreation::registered",
@@ -904,7 +1010,7 @@ const std::vector<Site> &CommitSites::sites()
              });
          },
          "创建完成",
-         "创建用户数据库表失败",
+         "创建用户数据库表失败\n" + notDone("创建"),
          // 1 for a set that is listed, finished and has its database, 0 for none, less for a part of one
          "select (select count(*) from {central}.user_database_tbl where zt_mc = '新店' and database_name in "
          "(select schema_name from information_schema.schemata where schema_comment = '')) - "
@@ -935,12 +1041,13 @@ const std::vector<Site> &CommitSites::sites()
                  widgets::clickButton(&window, "创建数据库");
                  views::click(*window.dw_account, 1, "pwd_new");
                  t.told = t.dialogs.takeTexts().replaceInStrings(QRegularExpression("：.*"), "：…");
+                 t.noteScreen();
                  window.close();
              });
              t.mainWindow().of_select_function(2070007);
          },
          "创建完成\n在线账号：…\n账套数据库：…",
-         "创建用户数据库表失败",
+         "创建用户数据库表失败\n" + notDone("创建"),
          // 1 for an account whose set is listed, has its database and is finished, 0 for none
          "select (select count(*) from {central}.user_database_tbl, information_schema.schemata where "
          "database_name = schema_name and schema_comment = '' and database_name like binary 'XN%') - (select "
@@ -1026,7 +1133,7 @@ QString toldWhenFoundOutLater(const QString &site)
         {"ListPageSettings", saved},
         {"ProductImport", DbError::unansweredText("导入") + "|上次的导入已经完成。"},
         {"CategorySave", saved},
-        {"CategoryDelete", "确定要删除01 五金吗|" + deleted},
+        {"CategoryDelete", "确定要删除0101 螺丝吗|" + deleted},
         {"OperatorPassword", saved},
         {"AccountPassword", saved},
         {"SystemParameters", saved},
@@ -1087,6 +1194,53 @@ INSTANTIATE_TEST_SUITE_P(, CommitSites,
                                     "_" + std::get<1>(info.param).name;
                          });
 
+// The same sites, tried once with the answer lost and once with the commit lost, where the server cannot be
+// asked until the action has ended; each against the same action answered at once, stored or not, from the
+// same start. The database and the screen end the same.
+class CommitSiteRoads : public CommitSites
+{
+};
+
+const Cut foundOutLater[] = {{Lost::Answer, Then::ServerAway, "FoundStored"},
+                             {Lost::Request, Then::ServerAway, "FoundNotStored"}};
+
+TEST_P(CommitSiteRoads, endAsTheSameOutcomeAnsweredAtOnce)
+{
+    const Cut later = cutHere();
+    const Cut answered = later.lost == Lost::Answer ? Cut{Lost::Nothing, Then::ServerAnswers, "Answered"}
+                                                    : Cut{Lost::Request, Then::ServerAnswers, "Refused"};
+    const auto [screenAnswered, storedAnswered] = endOfTheRoad(answered);
+    startOver();
+    const auto [screenLater, storedLater] = endOfTheRoad(later);
+    // What only one of the two has, marked by the road.
+    const auto differences = [](const QStringList &found, const QStringList &answered) {
+        QMap<QString, int> count;
+        for (const QString &line : found)
+            ++count[line];
+        for (const QString &line : answered)
+            --count[line];
+        QStringList differ;
+        for (const auto &[line, more] : count.asKeyValueRange()) {
+            if (more != 0)
+                differ << QString("%1 %2 times more after finding out").arg(line).arg(more);
+        }
+        return differ;
+    };
+    EXPECT_EQ(differences(screenLater, screenAnswered), QStringList()) << "the screen";
+    if (later.lost == Lost::Answer || !site().retriedWhenFoundNotStored) {
+        EXPECT_EQ(differences(storedLater, storedAnswered), QStringList()) << "the database";
+    }
+    EXPECT_TRUE(Transaction::withLostCommit().isEmpty()) << "nobody found out";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CommitSiteRoads,
+                         testing::Combine(testing::Range(0, int(CommitSites::sites().size())),
+                                          testing::ValuesIn(foundOutLater)),
+                         [](const testing::TestParamInfo<CommitSites::ParamType> &info) {
+                             return std::string(CommitSites::sites()[size_t(std::get<0>(info.param))].name) +
+                                    "_" + std::get<1>(info.param).name;
+                         });
+
 // --- The guard
 
 // Calls of commit() and save() that commit nothing of their own, each with the reason.
@@ -1094,6 +1248,7 @@ const std::map<QString, QString> &noCommitOfTheirOwn()
 {
     static const std::map<QString, QString> calls = {
         {"platform/db/transaction.h:commit", "the layer that commits"},
+        {"platform/ui/unanswered_commit.cpp:commit", "the layer that commits"},
         {"platform/data/row_store_database.cpp:sendAndCommit", "the layer that commits"},
         {"quillon/sheets/document/w_mainchild_base_saving.cpp:w_mainchild_base::wf_save",
          "DocumentWriter::save"},
@@ -1138,7 +1293,7 @@ const std::map<QString, QString> &untriedHere()
 // function is named as the line that opens its definition has it.
 std::map<QString, int> commitCalls(const QString &sources)
 {
-    static const QRegularExpression call(R"((\.|->)?\b(commit|save)\(\))");
+    static const QRegularExpression call(R"((\.|->)?\b(commit|save)\(\)|\bunanswered_commit::commit\()");
     static const QRegularExpression otherThings(
         R"(\b(m_)?(painter|hdc)(\.|->)save\(\)|inputMethod\(\)->commit\(\)|\bfile\.commit\(\)|\brun\.commit\(\))");
     static const QRegularExpression name(R"(([~\w:]+)\()");

@@ -85,6 +85,11 @@ private:
 
 Shop::Shop() : TestConnection(ReusedAccountSet::instance().options())
 {
+    startAgain();
+}
+
+void Shop::startAgain()
+{
     resetContext();
     ReusedAccountSet::instance().restore();
     requireSuccess(sqlca(), sqlca().connect(installation::connectOptions(name())));

@@ -33,6 +33,10 @@ public:
     Shop();
     ~Shop();
 
+    // The state that a new Shop finds, for a second try within one test: the set as it was made, sqlca on
+    // it, operator 9999 signed in. The program folder and what the test did outside the set stay.
+    void startAgain();
+
     // Replaces a function with the same id, and chooses it.
     void addFunction(const TestFunction &function);
     // Fills str_lastfunc, as the launcher does before it opens the function's window.

@@ -76,6 +76,11 @@ public:
     // As write(), telling `progress` how far it has come.
     [[nodiscard]] bool writeWithProgress(const WriteProgress &progress);
     void markSaved(); // the written rows take what the database stored, such as its defaults
+    // Locks the update table's rows whose column holds the value, and tells whether they are the rows that
+    // the store has read with that value, shown, filtered or deleted, as it read them: none changed, gone
+    // or added by another user since. It fails without rolling back, with the changed-row error where they
+    // are not, and with the database's where they cannot be read.
+    [[nodiscard]] bool holdsAsRead(const ColumnRef &column, const Value &value);
     // Back to the rows as they were read or saved: new rows go, changed and deleted ones come back.
     void revertChanges();
     // write(), commit and markSaved(); rolls back on failure.
@@ -92,6 +97,9 @@ public:
     bool discardRows(int first, int last, Buffer buffer = Buffer::Primary); // gone without a DELETE
     // Puts a deleted row back with the state it had; gives its row.
     int undeleteRow(int deletedRow, int before = 0);
+    // The deleted rows with these ids come back where they stood; all back, the current row and the
+    // highlight are again as before the first of them was deleted.
+    void putBack(const QSet<quint64> &rowIds);
     void clear(); // all three buffers
     // Copies by column position, as NewChanged rows.
     bool copyRows(int first, int last, RowStore &target, int before = 0, Buffer from = Buffer::Primary) const;
@@ -134,6 +142,9 @@ public:
     // Compiled once and remembered by its text until the layout changes; null when it is no valid expression.
     const Expression *compiled(const QString &expression) const;
     const ExpressionSource &source() const;
+    // The column that a name or "#n" stands for in the store's expressions, from 1; 0 for a computed
+    // field, a retrieval argument or nothing.
+    int expressionColumn(const QString &name) const;
     ExpressionSource::RowSpan groupSpan(int group, int row) const;
     // The first row of each page, for page(), pagecount() and aggregates over a page; empty for one page.
     // A page without rows starts where the next one does. Each stands for `across` pages side by side.

@@ -25,8 +25,21 @@ void putBack(StoreState &state, const QSet<quint64> &ids)
         rows.undelete(deleted, std::min(rows.removedFrom(slot), state.rowCount()));
         anyBack = true;
     }
-    if (anyBack)
-        state.broadcast({StoreState::Change::Kind::Reordered});
+    if (!anyBack)
+        return;
+    state.broadcast({StoreState::Change::Kind::Reordered});
+    // Back whole, the rows stand as they stood: the next command acts on what the user chose.
+    const std::optional<StoreState::Focus> focus = state.beforeDeletion;
+    if (!focus || state.rowCount(Buffer::Deleted) > 0 || !state.store)
+        return;
+    state.beforeDeletion.reset();
+    if (const int current = state.store->rowOfId(focus->currentId); current > 0)
+        state.store->setCurrentRow(current);
+    state.store->highlightOnly(0);
+    for (const quint64 id : focus->highlighted) {
+        if (const int row = state.store->rowOfId(id); row > 0)
+            state.store->highlight(row);
+    }
 }
 
 // A deletion that the user is told has not been made leaves its rows on the screen as the database has
@@ -88,6 +101,11 @@ CommitOutcome sendAndCommit(StoreState &state, DbError &failure)
 }
 
 } // namespace
+
+void RowStore::putBack(const QSet<quint64> &rowIds)
+{
+    ::putBack(*d, rowIds);
+}
 
 void RowStore::setTransaction(Transaction *db)
 {
@@ -175,6 +193,26 @@ bool RowStore::writeWithProgress(const WriteProgress &progress)
         state->db->rollback();
     state->reportError(*failure);
     return false;
+}
+
+bool RowStore::holdsAsRead(const ColumnRef &column, const Value &value)
+{
+    const std::shared_ptr<StoreState> state = d;
+    const int number = state->columnNumber(column);
+    if (!state->db || number < 1)
+        return false;
+    const RowSet &rows = state->rows();
+    QList<Slot> asRead;
+    for (const Buffer buffer : {Buffer::Primary, Buffer::Filtered, Buffer::Deleted}) {
+        for (const Slot slot : rows.buffer(buffer)) {
+            if (!isNew(rows.state(slot)) && rows.original(slot, number - 1) == value)
+                asRead << slot;
+        }
+    }
+    RowWriter writer(*state->db, state->definition, state->rows());
+    const bool holds = writer.holdsAsRead(asRead, state->definition.columns[size_t(number - 1)].name, value);
+    state->error = writer.error();
+    return holds;
 }
 
 void RowStore::markSaved()

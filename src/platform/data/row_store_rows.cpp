@@ -52,6 +52,8 @@ bool RowStore::deleteRow(int row)
 {
     if (!d->slot(row))
         return false;
+    if (d->rowCount(Buffer::Deleted) == 0 || !d->beforeDeletion)
+        d->beforeDeletion = StoreState::Focus{d->currentId, d->highlighted};
     d->rows().remove(row - 1);
     d->broadcast({Change::Kind::Removed, row}, row);
     return true;

@@ -115,6 +115,12 @@ const ExpressionSource &RowStore::source() const
     return d->shown;
 }
 
+int RowStore::expressionColumn(const QString &name) const
+{
+    const std::optional<int> handle = d->shown.findField(name.toLower());
+    return handle && d->shown.cells(*handle) ? *handle : 0;
+}
+
 ExpressionSource::RowSpan RowStore::groupSpan(int group, int row) const
 {
     return d->shown.span(ExpressionSource::Range::Group, group, row);

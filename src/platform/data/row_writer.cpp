@@ -141,6 +141,34 @@ std::optional<QList<Slot>> RowWriter::missing(const QList<Slot> &wanted)
     return gone;
 }
 
+bool RowWriter::holdsAsRead(const QList<Slot> &rows, const QString &column, const Value &value)
+{
+    if (m_fields.empty() && !collectFields())
+        return false;
+    const auto known = std::ranges::find(m_definition.columns, column, &Column::name);
+    const std::optional<QString> name =
+        known == m_definition.columns.end()
+            ? std::nullopt
+            : sql::quotedName(known->dbName.isEmpty() ? known->name : known->dbName.section('.', -1));
+    if (!name)
+        return fail({DbError::general, QString("%1 没有列 %2").arg(m_definition.name, column)});
+    const Condition where{" where " + *name + " = ?", {value}};
+    const std::optional<QList<ValueList>> found = select(where, " for update");
+    if (!found)
+        return false;
+    QList<ValueList> stored;
+    for (const ValueList &row : *found)
+        stored << converted(row);
+    // Each row as read stands for one row of the table, and no other is left over.
+    for (const Slot slot : rows) {
+        const qsizetype at = stored.indexOf(originals(slot));
+        if (at < 0)
+            return fail(rowChanged());
+        stored.removeAt(at);
+    }
+    return stored.isEmpty() || fail(rowChanged());
+}
+
 bool RowWriter::remove(Slot slot)
 {
     const std::optional<Condition> row = lockUnchanged(slot);

@@ -23,6 +23,8 @@ public:
     const DbError &error() const { return m_error; }
     // Of these rows, those whose original key the table no longer holds; nothing when it cannot be read.
     [[nodiscard]] std::optional<QList<Slot>> missing(const QList<Slot> &rows);
+    // Whether the table's rows whose column holds the value, locked, are these rows as they were read.
+    [[nodiscard]] bool holdsAsRead(const QList<Slot> &rows, const QString &column, const Value &value);
 
 private:
     struct Field {

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 // What stores that share their rows have in common.
 struct SharedRows {
     RowSet rows;
@@ -87,4 +89,11 @@ struct StoreState : std::enable_shared_from_this<StoreState> {
     quint64 currentId = 0;
     bool focusPending = false;
     QSet<quint64> highlighted; // row ids
+    // The current row and highlight as they stood before the first of the deleted rows went, so that rows
+    // put back by a deletion that was not made stand as they stood.
+    struct Focus {
+        quint64 currentId = 0;
+        QSet<quint64> highlighted;
+    };
+    std::optional<Focus> beforeDeletion;
 };

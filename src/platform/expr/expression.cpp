@@ -1,5 +1,6 @@
 #include "platform/expr/expression.h"
 
+#include "platform/expr/lexer.h"
 #include "platform/expr/parser.h"
 
 #include <algorithm>
@@ -97,6 +98,13 @@ Value Expression::evaluate(const ExpressionSource &source, int row) const
     return m_root->value({source, row});
 }
 
+Value Expression::evaluate(const ExpressionSource &source, int row, QString &fault) const
+{
+    fault.clear();
+    const expr::FaultNote note(&fault);
+    return evaluate(source, row);
+}
+
 bool Expression::matches(const ExpressionSource &source, int row) const
 {
     if (!Evaluation::allowed(m_root.get()))
@@ -117,6 +125,9 @@ QString Expression::Error::located(const QString &text) const
     const QString rest = text.mid(at).trimmed();
     if (rest.isEmpty())
         return message + "（在末尾）";
+    // The message names such a character and its place; quoted, it would seem to be the text after it.
+    if (expr::invisibleAt(text, at))
+        return message;
     const QString start = firstCharacters(rest, shown);
     const QString quoted = start.size() < rest.size() ? start + "…" : rest;
     return message + QString("（在第 %1 个字符：“%2”）")

@@ -69,7 +69,8 @@ public:
         int position = 0; // counts from 1, in UTF-16 units of the text
 
         // The message and where the text went wrong, for the user: "缺少 )（在第 9 个字符：“* 2”）", or
-        // "（在末尾）" when the text ended too soon.
+        // "（在末尾）" when the text ended too soon. At a character that shows nothing the message names it
+        // with its place: "看不见的字符（第 9 个字符，U+200B）".
         QString located(const QString &text) const;
     };
 
@@ -79,6 +80,9 @@ public:
     // Never throws: division by zero, overflow and operands of the wrong type give null. A condition
     // gives 1, 0 or null. The source must give the same handles as the one compiled against.
     Value evaluate(const ExpressionSource &source, int row) const;
+    // The same, and why an operation gave null although its operands had values ("除数为零"); `fault`
+    // stays empty where every null came from a null operand or was written so.
+    Value evaluate(const ExpressionSource &source, int row, QString &fault) const;
     bool matches(const ExpressionSource &source, int row) const;
     // The handle, when the expression is one bare field.
     std::optional<int> bareField() const;

@@ -29,6 +29,7 @@ Value applyFormula(Formula formula, const Nodes &arguments, const ValueOf &value
     try {
         return formula({values.data(), values.data() + values.size()});
     } catch (const std::overflow_error &) {
+        noteFault("数值太大");
         return {};
     }
 }
@@ -38,8 +39,13 @@ Function pure(int fewest, int most, Formula formula)
 {
     return {fewest, most, [formula](const Nodes &arguments) {
                 if (std::ranges::all_of(arguments, &Expression::Node::constant)) {
-                    return makeConstant(
-                        applyFormula(formula, arguments, [](const auto &node) { return *node.constant(); }));
+                    Value folded =
+                        applyFormula(formula, arguments, [](const auto &node) { return *node.constant(); });
+                    // A fault is noted where it is met, so that one is left to the evaluation.
+                    if (!folded.isNull() || std::ranges::any_of(arguments, [](const NodePointer &node) {
+                            return node->constant()->isNull();
+                        }))
+                        return makeConstant(std::move(folded));
                 }
                 return makeComputed([formula, arguments](const Place &at) {
                     return applyFormula(formula, arguments, [&](const auto &node) { return node.value(at); });

@@ -1,5 +1,6 @@
 #include "platform/expr/lexer.h"
 
+#include "platform/core/characters.h"
 #include "platform/expr/expression.h"
 
 namespace expr {
@@ -12,7 +13,9 @@ bool isDigit(QChar c)
 
 bool isNamePart(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+    // Letters that show as blanks, such as the Hangul fillers, are none.
+    const bool isLetter = c.isLetterOrNumber() && (c.unicode() < 0x80 || !characters::stray(QString(c)));
+    return isLetter || c == u'_' || c == u'$';
 }
 
 class Lexer
@@ -96,6 +99,10 @@ private:
                 return token(Token::Kind::Symbol, candidate);
             }
         }
+        if (const std::optional<char32_t> unseen = invisibleAt(m_text, m_at)) {
+            const qsizetype place = QStringView(m_text).left(m_at).toUcs4().size() + 1;
+            fail(characters::describe({place, *unseen}));
+        }
         fail(QString("无效的字符 ") + peek());
     }
 
@@ -105,6 +112,15 @@ private:
 };
 
 } // namespace
+
+std::optional<char32_t> invisibleAt(QStringView text, qsizetype at)
+{
+    if (at < 0 || at >= text.size())
+        return std::nullopt;
+    const qsizetype units = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    const std::optional<characters::Stray> stray = characters::stray(text.sliced(at, units).toString());
+    return stray ? std::optional(stray->code) : std::nullopt;
+}
 
 QList<Token> tokenize(const QString &text)
 {

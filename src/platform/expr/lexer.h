@@ -17,4 +17,8 @@ struct Token {
 // The last token is always of the kind End.
 QList<Token> tokenize(const QString &text);
 
+// The character that starts at a place of the text, if a text may not hold it as it shows nothing or
+// moves the text around it; blanks are none.
+std::optional<char32_t> invisibleAt(QStringView text, qsizetype at);
+
 } // namespace expr

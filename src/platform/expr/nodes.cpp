@@ -149,8 +149,15 @@ NodePointer makeComputed(std::function<Value(const Place &)> compute)
 NodePointer makeCalculation(NodePointer first, std::vector<Term> terms)
 {
     auto rest = terms.begin();
-    for (; rest != terms.end() && first->constant() && rest->operand->constant(); ++rest)
-        first = makeConstant(calculate(rest->operation, *first->constant(), *rest->operand->constant()));
+    for (; rest != terms.end() && first->constant() && rest->operand->constant(); ++rest) {
+        const Value &a = *first->constant();
+        const Value &b = *rest->operand->constant();
+        Value folded = calculate(rest->operation, a, b);
+        // A fault is noted where it is met, so that one is left to the evaluation.
+        if (folded.isNull() && !a.isNull() && !b.isNull())
+            break;
+        first = makeConstant(std::move(folded));
+    }
     terms.erase(terms.begin(), rest);
     if (terms.empty())
         return first;

@@ -1,9 +1,12 @@
 #include "platform/expr/operators.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace expr {
 namespace {
+
+thread_local QString *faultNote = nullptr;
 
 // Nothing when the result needs a decimal.
 std::optional<qint64> calculateWhole(Arithmetic operation, qint64 a, qint64 b)
@@ -38,10 +41,14 @@ try {
             return quotient->normalized();
         break;
     case Arithmetic::Remainder:
-        return a.remainder(b);
+        if (const auto remainder = a.remainder(b))
+            return *remainder;
+        break;
     }
+    noteFault("除数为零");
     return {};
 } catch (const std::overflow_error &) {
+    noteFault("数值太大");
     return {};
 }
 
@@ -53,6 +60,19 @@ Value readLike(const Value &text, const Value &other)
 }
 
 } // namespace
+
+void noteFault(const char *why)
+{
+    if (faultNote && faultNote->isEmpty())
+        *faultNote = QString::fromUtf8(why);
+}
+
+FaultNote::FaultNote(QString *note) : m_previous(std::exchange(faultNote, note)) {}
+
+FaultNote::~FaultNote()
+{
+    faultNote = m_previous;
+}
 
 Truth truthOf(const Value &value)
 {
@@ -78,7 +98,10 @@ Value calculate(Arithmetic operation, const Value &a, const Value &b)
     }
     const auto left = exactNumber(a);
     const auto right = exactNumber(b);
-    return left && right ? calculateExact(operation, *left, *right) : Value();
+    if (left && right)
+        return calculateExact(operation, *left, *right);
+    noteFault("有不是数字的值");
+    return {};
 }
 
 Truth compare(Relation relation, const Value &a, const Value &b)

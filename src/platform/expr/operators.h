@@ -3,7 +3,7 @@
 #include "platform/core/value.h"
 
 // What the operators of the expression language do to values. None of these throws: a null operand, one
-// of the wrong type, division by zero and overflow all give null.
+// of the wrong type, division by zero and overflow all give null, and the last three note why.
 namespace expr {
 
 enum class Truth { False, True, Unknown };
@@ -15,6 +15,20 @@ constexpr Truth toTruth(bool holds)
     return holds ? Truth::True : Truth::False;
 }
 Truth truthOf(const Value &value);
+
+// Why an operation gave null although its operands had values, for the evaluation that a FaultNote
+// watches; the first reason counts.
+void noteFault(const char *why);
+class FaultNote
+{
+public:
+    explicit FaultNote(QString *note);
+    FaultNote(const FaultNote &) = delete;
+    ~FaultNote();
+
+private:
+    QString *m_previous;
+};
 
 // A number as an exact decimal; nothing for any other value.
 std::optional<Decimal> exactNumber(const Value &value);

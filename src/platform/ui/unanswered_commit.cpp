@@ -205,6 +205,30 @@ void onceFoundStored(Transaction &db, const QObject &owner, std::function<void()
     });
 }
 
+void onceFoundOut(Transaction &db, const QObject &owner, Settling settling)
+{
+    db.takesPart(&owner, [owner = QPointer(&owner), settling = std::move(settling)] {
+        return [owner, settling](bool stored) {
+            if (owner)
+                settling(stored);
+            return true;
+        };
+    });
+}
+
+CommitOutcome commit(Transaction &db, const QObject &owner, Settling settling)
+{
+    onceFoundOut(db, owner, settling);
+    const CommitOutcome outcome = db.commit();
+    outcome.match([&] { settling(true); },
+                  [&] {
+                      db.rollback();
+                      settling(false);
+                  },
+                  [] {});
+    return outcome;
+}
+
 void install()
 {
     Transaction::setLostCommitCheck(findOut);

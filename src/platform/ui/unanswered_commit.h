@@ -32,6 +32,19 @@ bool tell(const CommitOutcome &outcome, const Transaction &db, const QString &st
 // are settled in the order in which they joined.
 void onceFoundStored(Transaction &db, const QObject &owner, std::function<void()> road);
 
+// What a commit site does once its commit's outcome is known (`stored` or not): clearing its fields,
+// flags on other rows, what its lists and trees show. It is one road for an answered commit and for one
+// found out later, so that the database and the screen end the same either way.
+using Settling = std::function<void(bool stored)>;
+// Commits the open transaction of `db` and settles it with `settling`: at once where the outcome is known,
+// a commit not stored rolled back first; otherwise when the next action finds it out, while `owner` lives.
+// The site still tells its own outcome.
+CommitOutcome commit(Transaction &db, const QObject &owner, Settling settling);
+// The second half of it, for a site whose commit is made further down, as by a row store's save: joins the
+// open transaction of `db`, so that `settling` runs where its commit is found out later. The site settles
+// an outcome known at once itself.
+void onceFoundOut(Transaction &db, const QObject &owner, Settling settling);
+
 // For every connection.
 void install();
 // Before an event reaches its receiver: false swallows it. Input that begins something goes on once the

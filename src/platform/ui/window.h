@@ -26,6 +26,14 @@ public:
         parcel.m_object = std::move(object);
         return parcel;
     }
+    // A value and an object at once.
+    template <class T>
+    static Parcel of(Value value, T object)
+    {
+        Parcel parcel = of(std::move(object));
+        parcel.m_value = std::move(value);
+        return parcel;
+    }
 
     bool isEmpty() const { return m_value.isNull() && !m_object.has_value(); }
     const Value &value() const { return m_value; }

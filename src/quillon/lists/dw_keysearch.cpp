@@ -76,8 +76,9 @@ void dw_keysearch::deleteHighlightedRows()
             deleteRow(row);
     }
     sqlca().describeWrite("删除");
-    // The list has told what the database said.
-    unanswered_commit::tell(commitChanges(), sqlca(), {}, "删除失败");
+    // The list has told what the database said, which is the one box of a refusal.
+    const CommitOutcome outcome = commitChanges();
+    unanswered_commit::tell(outcome, sqlca(), {}, lastError().code == 0 ? "删除失败" : "");
 }
 
 int dw_keysearch::of_checknullvalue(int ai_row, const QString &as_colname)

@@ -51,9 +51,10 @@ SaveCode SearchList::saveChanges()
             dialogs::message("提示", "保存成功!");
             return SaveCode(done);
         },
-        // A commit found not stored has told all in the database's words; no fault to report.
+        // The list has told the database's refusal, or a commit found not stored, in the database's
+        // words; that is no fault to report.
         [this] {
-            if (!lastError().unanswered)
+            if (lastError().code == 0)
                 onSaveFailed();
             return SaveCode(notDone);
         },

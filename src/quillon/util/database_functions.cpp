@@ -23,7 +23,8 @@ QString failedSaveText(const QString &usual, const QString &kept, const DbError 
 
 void tellFailedSave(const QString &usual, const QString &kept, const DbError &error)
 {
-    if (!error.unanswered)
+    const bool refusedByDatabase = error.code != 0 && !error.isLostServer();
+    if (!error.unanswered && !refusedByDatabase)
         dialogs::message("提示", failedSaveText(usual, kept, error));
 }
 

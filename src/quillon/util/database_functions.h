@@ -8,8 +8,8 @@
 // The message of a save that failed. When the server was lost it says, in place of `usual`, that `kept` is
 // still on screen and can be saved again later.
 QString failedSaveText(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
-// Shows that text, unless the failure is a commit whose answer was lost: that is told once, where it
-// happened.
+// Shows that text, unless the failure is a commit whose answer was lost, or the database's refusal, such as
+// of a row that another user has changed: those are told once, in the database's words, by the rows.
 void tellFailedSave(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
 
 // Error boxes, procedures and functions of the run's connection.

@@ -28,9 +28,11 @@ qint64 share(int percent, qsizetype index, const QStringList &items)
     return qRound64(double(percent * (index + 1)) / double(items.size()));
 }
 
-// A step of making the database, which is not listed yet: one whose commit is not known is not whole.
+// A step of making the database, which is not listed yet: one whose commit is not known is not whole. It is
+// part of the creation, and told as such.
 bool committed(bool stepSucceeded)
 {
+    sqlca().describeWrite("创建");
     if (stepSucceeded &&
         sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }))
         return true;
@@ -79,6 +81,23 @@ void markFinishedLater(const QString &database)
         std::ignore = set_templates::markFinished(db, database);
 }
 
+// A set whose registration is found not stored after the run is taken back, as a refused one is: on a
+// connection of its own, and only while it still bears the mark of an unfinished set and no row names it.
+void dropLater(const QString &central, const QString &database)
+{
+    Transaction db;
+    if (!db.connect(installation::connectOptions(central)) || claimed(db, database) != true)
+        return;
+    const std::optional<bool> abandoned = found(
+        db,
+        "select 1 from information_schema.schemata where schema_name = ? and schema_comment = ? and not "
+        "exists (select 1 from " +
+            sql::quotedName(central).value_or("") + ".user_database_tbl where database_name = ?)",
+        {database, set_templates::unfinishedMark, database});
+    if (abandoned == true)
+        std::ignore = db.executeImmediate("drop database " + sql::quotedName(database).value_or(""));
+}
+
 } // namespace
 
 std::optional<QString> SetCreation::refusedName(const QString &name)
@@ -90,12 +109,10 @@ std::optional<QString> SetCreation::refusedName(const QString &name)
     return std::nullopt;
 }
 
-SetCreation::Outcome SetCreation::run(const QString &name, const Value &remark,
-                                      std::function<void(bool stored)> foundOut)
+SetCreation::Outcome SetCreation::run(const QString &name, const Value &remark, Settling settling)
 {
     if (const std::optional<QString> refused = refusedName(name))
         return Failure{*refused, "提示"};
-    m_foundOut = std::move(foundOut);
     const WaitPointer waiting;
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
@@ -106,7 +123,7 @@ SetCreation::Outcome SetCreation::run(const QString &name, const Value &remark,
         return failure;
     failure = build();
     if (!failure)
-        failure = registerSet(name.trimmed(), remark);
+        failure = registerSet(name.trimmed(), remark, settling);
     if (failure)
         return undone(*failure, back);
     // Listed, the set is whole; a mark left by a lost server is harmless, as nothing touches a listed set.
@@ -115,7 +132,8 @@ SetCreation::Outcome SetCreation::run(const QString &name, const Value &remark,
     return std::nullopt;
 }
 
-SetCreation::Outcome SetCreation::runForNewAccount(const QString &name, const QString &password)
+SetCreation::Outcome SetCreation::runForNewAccount(const QString &name, const QString &password,
+                                                   Settling settling)
 {
     if (const std::optional<QString> refused = refusedName(name))
         return Failure{*refused, "提示"};
@@ -132,7 +150,7 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &name, const QS
     showProgress("创建数据库", 1);
     Outcome failure = build();
     if (!failure)
-        failure = registerAccount(name.trimmed(), *stored);
+        failure = registerAccount(name.trimmed(), *stored, settling);
     if (failure)
         return undone(*failure, back);
     std::ignore = set_templates::markFinished(sqlca(), m_database);
@@ -213,14 +231,17 @@ SetCreation::Outcome SetCreation::chooseDatabase(bool newAccount)
     }
 }
 
-SetCreation::Outcome SetCreation::registerSet(const QString &name, const Value &remark)
+SetCreation::Outcome SetCreation::registerSet(const QString &name, const Value &remark,
+                                              const Settling &settling)
 {
     return registered(sqlca().execute("insert into " + central("user_database_tbl") + " values (?, ?, ?, ?)",
-                                      {context().gs_account, m_database, name, remark}));
+                                      {context().gs_account, m_database, name, remark}),
+                      settling);
 }
 
 // Both rows in one transaction.
-SetCreation::Outcome SetCreation::registerAccount(const QString &name, const QString &storedPassword)
+SetCreation::Outcome SetCreation::registerAccount(const QString &name, const QString &storedPassword,
+                                                  const Settling &settling)
 {
     if (!sqlca().execute("insert into " + central("user_tbl") + " (user_no, pwd) values (?, ?)",
                          {m_account, storedPassword})) {
@@ -229,36 +250,40 @@ SetCreation::Outcome SetCreation::registerAccount(const QString &name, const QSt
     }
     return registered(sqlca().execute("insert into " + central("user_database_tbl") +
                                           " (user_no, database_name, zt_mc) values (?, ?, ?)",
-                                      {m_account, m_database, name}));
+                                      {m_account, m_database, name}),
+                      settling);
 }
 
 // The set's registration, whose token is in the new set. One whose commit is not known is found out by the
-// next action in the window, which is told then.
-SetCreation::Outcome SetCreation::registered(bool written)
+// next action in the window, which is told then, and settles as the answered one.
+SetCreation::Outcome SetCreation::registered(bool written, const Settling &settling)
 {
-    const Failure failed{"创建用户数据库表失败", "提示"};
+    const QString failed = "创建用户数据库表失败";
     if (!written) {
         sqlca().rollback();
-        return failed;
+        return Failure{failed, "提示"};
     }
     sqlca().describeWrite("创建");
-    sqlca().takesPart(this, [foundOut = m_foundOut, database = m_database] {
-        return [foundOut, database](bool stored) {
+    sqlca().takesPart(this, [central = m_central, database = m_database] {
+        return [central, database](bool stored) {
             if (stored)
                 markFinishedLater(database);
-            if (foundOut)
-                foundOut(stored);
+            else
+                dropLater(central, database);
             return true;
         };
     });
-    return sqlca().commit().match([] { return Outcome(); },
-                                  [&] {
-                                      sqlca().rollback();
-                                      return Outcome(failed);
-                                  },
-                                  [] {
-                                      return Outcome(Failure{sqlca().error().text, "提示", true});
-                                  });
+    return unanswered_commit::commit(sqlca(), settling.owner, settling.settle)
+        .match(
+            [] { return Outcome(); },
+            [&] {
+                // Found not stored, the database's words say so, and that it can be made again.
+                const DbError &error = sqlca().error();
+                return Outcome(Failure{failed + (error.unanswered ? "\n" + error.text : QString()), "提示"});
+            },
+            [] {
+                return Outcome(Failure{sqlca().error().text, "提示", true});
+            });
 }
 
 // The table of the central schema, or with an empty name the schema itself.

@@ -2,13 +2,13 @@
 
 #include "platform/core/value.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/unanswered_commit.h"
 
 #include <QStringList>
 
-class ConnectionReturn;
-
-#include <functional>
 #include <optional>
+
+class ConnectionReturn;
 
 // One run that makes an account set, showing its progress. The set is listed only once it is whole: a
 // failed run leaves nothing behind; one that is cut off leaves a database marked unfinished, which
@@ -30,12 +30,16 @@ public:
     // blanks at its ends, as a customer's is.
     static std::optional<QString> refusedName(const QString &name);
 
-    // A set of the signed-in online account. A registration that is not known is found out later, in the
-    // new set, and then `foundOut` says whether it was stored.
-    [[nodiscard]] Outcome run(const QString &name, const Value &remark,
-                              std::function<void(bool stored)> foundOut = {});
+    // What the window does once the registration's outcome is known: at once where it is answered, or
+    // later, while `owner` lives, where the next action finds out.
+    struct Settling {
+        const QObject &owner;
+        unanswered_commit::Settling settle;
+    };
+    // A set of the signed-in online account.
+    [[nodiscard]] Outcome run(const QString &name, const Value &remark, Settling settling);
     // A new online account with this password, and its first set with this name.
-    [[nodiscard]] Outcome runForNewAccount(const QString &name, const QString &password);
+    [[nodiscard]] Outcome runForNewAccount(const QString &name, const QString &password, Settling settling);
     // Drops this installation's set databases that a run was cut off from: marked as unfinished, named by
     // no row of the central schema, and not being made by a run elsewhere. A database without the mark is
     // never touched. removedSets() tells which went, also after a failure.
@@ -52,9 +56,9 @@ private:
     Outcome createTables();
     Outcome createRoutines(const QStringList &statements);
     Outcome copyRows();
-    Outcome registerSet(const QString &name, const Value &remark);
-    Outcome registerAccount(const QString &name, const QString &storedPassword);
-    Outcome registered(bool written);
+    Outcome registerSet(const QString &name, const Value &remark, const Settling &settling);
+    Outcome registerAccount(const QString &name, const QString &storedPassword, const Settling &settling);
+    Outcome registered(bool written, const Settling &settling);
     QString central(const QString &table) const;
     Outcome undone(Failure failure, ConnectionReturn &back);
 
@@ -63,7 +67,6 @@ private:
     QString m_database;
     QString m_routineFailure = "创建存诸过程fail%1行";
     bool m_databaseCreated = false;
-    std::function<void(bool stored)> m_foundOut;
     // Holds a lock named as the database while the run makes it: a connection of its own, as sqlca moves.
     Transaction m_claim;
     QStringList m_removed;

@@ -93,14 +93,20 @@ void w_create_database::createAccount()
     const auto names = [&] {
         return QString("\n在线账号：%1\n账套数据库：%2").arg(creation.account(), creation.database());
     };
-    if (const auto failure = creation.runForNewAccount(name, password)) {
+    // Made, the account's password is no longer asked for: a later click makes a new account only for a
+    // password typed anew, whether the creation was answered or found out later.
+    const auto settle = [this](bool stored) {
+        if (!stored)
+            return;
+        dw_account->clear();
+        dw_account->insertRow();
+    };
+    if (const auto failure = creation.runForNewAccount(name, password, {*this, settle})) {
         // Found stored later, the account is the one named here.
         dialogs::message(failure->title,
                          failure->text + (failure->registrationNotKnown ? names() : QString()));
         return;
     }
-    dw_account->clear();
-    dw_account->insertRow();
     dialogs::message("提示", "创建完成" + names());
 }
 

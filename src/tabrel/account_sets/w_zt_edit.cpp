@@ -39,7 +39,7 @@ void w_zt_edit::createSet()
 {
     // Once a registration whose answer was lost is found out to be stored, the set is made and the window
     // closes; the click that found it out makes no second one.
-    if (m_madeAfterLostAnswer || !dw_zt->acceptText())
+    if (m_made || !dw_zt->acceptText())
         return;
     const QString name = dw_zt->text(1, "zt_mc").trimmed();
     dw_zt->setItem(1, "zt_mc", name);
@@ -49,14 +49,14 @@ void w_zt_edit::createSet()
         dw_zt->setFocus();
         return;
     }
-    const auto foundOut = [window = QPointer(this)](bool stored) {
-        if (!stored || !window)
+    const auto settle = [this](bool stored) {
+        if (!stored)
             return;
-        window->m_madeAfterLostAnswer = true;
-        window->setDefaultResult(1);
-        QTimer::singleShot(0, window, &Window::close);
+        m_made = true;
+        setDefaultResult(1);
+        QTimer::singleShot(0, this, &Window::close);
     };
-    if (const auto failure = SetCreation().run(name, dw_zt->item(1, "bz"), foundOut)) {
+    if (const auto failure = SetCreation().run(name, dw_zt->item(1, "bz"), {*this, settle})) {
         dialogs::message(failure->title, failure->text);
         return;
     }

@@ -21,5 +21,5 @@ protected:
 private:
     void createSet();
 
-    bool m_madeAfterLostAnswer = false;
+    bool m_made = false;
 };

@@ -1,6 +1,7 @@
 #include "tabrel/login/w_database_list.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/data_view.h"
@@ -144,10 +145,13 @@ void w_database_list::enterChosenSet()
     }
     const QString database = dw_db->text(row, "database_name");
     if (!connectToDatabase(database)) {
-        const bool missing = sqlca().error().code == DbError::unknownDatabase;
+        // Going back to the list's schema may fail for the same cause, which is told once, here.
+        const DbError cause = sqlca().error();
+        const bool missing = cause.code == DbError::unknownDatabase;
+        std::ignore = server_action::toBeTold(cause);
         connectToCentralSchema();
         dialogs::message("提示", missing ? missingDatabaseText(dw_db->text(row, "zt_mc"), database)
-                                         : QString("连接数据库失败"));
+                                         : "连接数据库失败\n" + cause.text);
         return;
     }
     // Nothing is written into a set that a crash may have damaged before it has been checked.

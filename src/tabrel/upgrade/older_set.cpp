@@ -255,6 +255,16 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central)
     if (!own || !wanted || !olderDocuments)
         return std::nullopt;
     QStringList blocking;
+    if (*olderDocuments) {
+        const SingleRow taken = db.selectRow("select count(*) from information_schema.tables"
+                                             " where table_schema = database() and table_name = ?",
+                                             {documentsTable});
+        if (taken.failed())
+            return std::nullopt;
+        if (taken[0].toInteger() > 0)
+            blocking
+                << QString("已有表 %1，而旧版本的单据要移入这个名字的表：请把它改名").arg(documentsTable);
+    }
     for (const QString &table : set_templates::tables()) {
         if (!own->columns.contains(table) || (table == "bill_tbl" && *olderDocuments))
             continue;

@@ -97,8 +97,7 @@ TEST_F(AuxiliaryValueList, deletingTouchesNoOtherRow)
 TEST_F(AuxiliaryValueList, aCommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce)
 {
     const QString done = unanswered_commit::settledText("保存", true);
-    const QString changed = done + "|这条记录已被其他用户修改或删除，请刷新后重新操作|" +
-                            "保存失败!请记录并报告现象,以便修正错误,谢谢!";
+    const QString changed = done + "|这条记录已被其他用户修改或删除，请刷新后重新操作";
     const struct {
         QString other; // what another user does meanwhile
         QString next;  // the clerk's next step

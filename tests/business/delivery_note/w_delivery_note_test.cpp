@@ -403,7 +403,7 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     run("create trigger refuse before insert on sh_detail_tbl for each row signal sqlstate '45000'");
     startNote("王五五金店\u3000"); // blanks at the ends make no other name
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts().value(1), "保存失败");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"Unhandled user-defined exception condition[1644]"});
     EXPECT_EQ(value("select count(*) from contacts_tbl"), 2);
     EXPECT_EQ(rows(products), productsBefore);
 
@@ -558,7 +558,7 @@ TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)
     typeInto(2, "quantity", "500");
     click("保存");
 
-    EXPECT_EQ(dialogs.lastText(), "保存失败");
+    EXPECT_EQ(dialogs.takeTexts().size(), 1);
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(value("select count(*) from max_tbl"), Value(0));
     EXPECT_TRUE(note->isEditing());
@@ -587,17 +587,29 @@ TEST_F(DeliveryNoteSaving, ACopyGetsANewNumberAndLeavesItsSourceAlone)
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=4.00 0002:甲:产品1=20.00 0002:甲:产品2=4.00");
 }
 
+// What the clerk changes meets what another user has changed since the note was read: in the same place,
+// or elsewhere in the note, a line of the head's or a line added. Nothing is written, and one box says why.
 TEST_F(DeliveryNoteSaving, AnotherUsersChangeIsNotOverwritten)
 {
-    for (const char *change :
-         {"update sh_detail_tbl set quantity = 8", "update vrn_main_tbl set kh_mc = '丙'",
-          "delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)"}) {
+    const struct {
+        const char *change;
+        bool headTyped; // else the first line's quantity
+    } cases[] = {
+        {"update sh_detail_tbl set quantity = 8", false},
+        {"update vrn_main_tbl set kh_mc = '丙'", true},
+        {"update sh_detail_tbl set quantity = 8", true},
+        {"update vrn_main_tbl set bz = '下午送'", false},
+        {"insert into sh_detail_tbl (main_id, cp_mc, quantity) select main_id, '钳子', 1 from vrn_main_tbl",
+         true},
+        {"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)", false},
+    };
+    for (const auto &[change, headTyped] : cases) {
         SCOPED_TRACE(change);
         saveNote("甲", 1);
         click("修改");
-        if (QString(change).contains("kh_mc"))
+        if (headTyped)
             widgets::type("乙\n");
-        else if (QString(change).contains("quantity"))
+        else
             typeInto(1, "quantity", "3\n");
         click("增行");
         typeInto(2, "cp_mc", "bs\n1\n");
@@ -606,12 +618,35 @@ TEST_F(DeliveryNoteSaving, AnotherUsersChangeIsNotOverwritten)
         click("保存");
 
         const QStringList texts = dialogs.takeTexts();
+        ASSERT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
         EXPECT_TRUE(texts.value(0).contains("其他用户"));
-        EXPECT_EQ(texts.value(1), "保存失败");
         EXPECT_EQ(stored(), theirs);
         EXPECT_TRUE(note->isEditing() && shownLines().endsWith("扳手=18.00"));
         click("放弃");
     }
+}
+
+// A note whose head or lines another user has changed since it was shown is not deleted unseen: one box
+// says so, the note and what the other user saved stay, and the window stays on the note.
+TEST_F(DeliveryNoteSaving, ADeletionMeetsTheNoteAsTheClerkSawIt)
+{
+    for (const char *change :
+         {"update sh_detail_tbl set quantity = 8", "update vrn_main_tbl set bz = '下午送'",
+          "insert into sh_detail_tbl (main_id, cp_mc, quantity) select main_id, '钳子', 1 from vrn_main_tbl",
+          "delete from sh_detail_tbl where cp_mc = '产品2'"}) {
+        SCOPED_TRACE(change);
+        saveNote("甲", 2);
+        const QString number = note->dw_main->text(note->dw_main->currentRow(), "bill_no");
+        run(change);
+        const QString theirs = stored();
+        dialogs.answer(Answer::Yes);
+        click("删除");
+        EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除" + number + "吗？",
+                                                    "这条记录已被其他用户修改或删除，请刷新后重新操作"}));
+        EXPECT_EQ(stored(), theirs);
+        EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "bill_no"), number);
+    }
+    widgets::screenshot(note, "note_deletion_refused");
 }
 
 TEST_F(DeliveryNoteSaving, ASaveIsRepeatedOnceTheServerAnswersAgain)
@@ -651,8 +686,8 @@ TEST_F(DeliveryNoteSaving, DeletingTakesTheLinesAlongOrNothing)
     run("create trigger keep before delete on sh_detail_tbl for each row signal sqlstate '45000'");
     dialogs.answer(Answer::Yes);
     click("删除");
-    EXPECT_EQ(dialogs.texts().first(), "确定要删除XS202603050002吗？");
-    EXPECT_EQ(dialogs.lastText(), "删除失败");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除XS202603050002吗？",
+                                                "Unhandled user-defined exception condition[1644]"}));
     EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "kh_mc") + shownLines(),
               "乙产品1=2.00 产品2=4.00");
     EXPECT_FALSE(note->dw_main->hasChanges());
@@ -923,12 +958,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "l.bz = '急用'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作"},
                          "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"update vrn_main_tbl set bz = '下午送'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作"},
                          "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)",
                          false,
@@ -1158,6 +1193,91 @@ TEST_F(DeliveryNoteLayout, AFormulaTextTooLongForItsColumnStopsTheSave)
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
     EXPECT_EQ(value("select cp_unit from sh_detail_tbl"), "abcdefghijabcdefghij");
+}
+
+// A formula names a line's columns by name or by their number in the lines' definition, as the dialog
+// shows it, and means the same in the dialog, its loop check, the check at opening and the note. The line
+// stored is the line shown, a formula after those whose columns it reads; a formula that gives nothing on a
+// filled line is refused at the save. A formula is set in the dialog, or written into the database; each
+// line is typed as 数量 3, 单价 5.
+TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDatabase)
+{
+    const QString loop = "计算公式不能用到它自己的列：单位 → 单位";
+    struct Case {
+        QStringList formulas; // column, formula, ...
+        bool written = false;
+        QString told;  // as the note opens and by the dialog's 确定
+        QString saved; // 保存成功, or the save's refusal; empty: not saved
+        QString line;  // cp_unit|je|bz as shown before the save, and stored
+    };
+    const Case cases[] = {
+        {{"je", "#8 * #9"}, false, "", "保存成功", "|15.00|"},
+        {{"je", "quantity * price", "bz", "#7 + string(#10)"}, false, "", "保存成功", "|15.00|"},
+        {{"cp_unit", "string(je)", "je", "#8 * #9 + 1"}, false, "", "保存成功", "16.00|16.00|"},
+        {{"cp_unit", "#7 + 'x'"}, false, loop},
+        {{"je", "#8 * #9", "price", "#10 / #8"}, false, "计算公式不能用到它自己的列：单价 → 金额 → 单价"},
+        {{"cp_unit", "#7 + 'x'"},
+         true,
+         "这些计算公式用到了它自己的列，没有使用，请在“栏目和公式”中改正：\n单位 → 单位|" + loop,
+         "保存成功",
+         "|15.00|"},
+        {{"je", "quantity\u200b * price"}, true, "计算公式有误：看不见的字符（第 9 个字符，U+200B）"},
+        {{"je", "quantity * price / (quantity - quantity)"},
+         false,
+         "",
+         "第 1 行“金额”算不出结果（除数为零），请检查计算公式",
+         "||"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(qPrintable(each.formulas.join(" ")));
+        run("delete from sh_detail_tbl");
+        run("update columnset_tbl set dddw_flag = col_en = 'je', dddw_disp = if(col_en = 'je', 'quantity * "
+            "price', "
+            "null) where bill_xh = 2021110");
+        for (qsizetype at = 0; each.written && at < each.formulas.size(); at += 2)
+            run("update columnset_tbl set dddw_flag = 1, dddw_disp = ? where bill_xh = 2021110 and col_en = "
+                "?",
+                {each.formulas[at + 1], each.formulas[at]});
+        reopen();
+        QStringList told = dialogs.takeTexts();
+        widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
+            DataView &columns = *dialog.dw_1;
+            EXPECT_EQ(columns.displayText(columns.findValue("col_en", "quantity"), "col_no"), "#8");
+            for (qsizetype at = 0; !each.written && at < each.formulas.size(); at += 2)
+                columns.setItem(columns.findValue("col_en", each.formulas[at]), "dddw_disp",
+                                each.formulas[at + 1]);
+            widgets::press(Qt::Key_O, Qt::AltModifier);
+            if (dialog.isOpen())
+                widgets::press(Qt::Key_Escape);
+        });
+        note->ue_setcolumn();
+        told += dialogs.takeTexts();
+        if (told.removeAll("如果设置了计算公式，重新进入软件才能生效") > 0) {
+            reopen();
+            told += dialogs.takeTexts();
+        }
+        EXPECT_EQ(told.join('|'), each.told);
+        if (each.saved.isEmpty())
+            continue;
+
+        delivery_notes::fill(*note, "甲", 1);
+        typeInto(1, "quantity", "3\n");
+        typeInto(1, "price", "5\n");
+        QStringList shown;
+        for (const char *column : {"cp_unit", "je", "bz"})
+            shown << note->dw_detail->displayText(1, column);
+        EXPECT_EQ(shown.join('|'), each.line);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.saved});
+        if (each.saved != "保存成功") {
+            EXPECT_EQ(value("select count(*) from sh_detail_tbl"), Value(0));
+            EXPECT_EQ(note->dw_detail->displayText(1, "quantity"), "3");
+            continue;
+        }
+        EXPECT_EQ(value("select concat_ws('|', ifnull(cp_unit, ''), ifnull(je, ''), ifnull(bz, '')) from "
+                        "sh_detail_tbl"),
+                  each.line);
+    }
 }
 
 TEST_F(DeliveryNoteLayout, HidingTheHeadsRemarkGivesItsRoomToTheLines)

@@ -77,7 +77,7 @@ TEST_F(MasterForms, AProductGetsItsCategorysNextCodeAndSavingTwiceLeavesOneRow)
 TEST_F(MasterForms, ACommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndStoredOnce)
 {
     const QString done = unanswered_commit::settledText("保存", true);
-    const QStringList changed{done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"};
+    const QStringList changed{done, "这条记录已被其他用户修改或删除，请刷新后重新操作"};
     struct Case {
         QString form;
         QString other; // what another user does meanwhile, before the clerk edits the record again

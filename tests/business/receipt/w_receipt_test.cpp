@@ -69,7 +69,10 @@ TEST_F(Receipts, aFailedSaveStoresNothingKeepsTheRowsAndLeavesNoGap)
     run("alter table bill_tbl add check (je < 50)");
     command("新增");
     widgets::type("\nhdwj\n1\n\n\nhddq\n99");
-    EXPECT_TRUE(save().contains("保存失败"));
+    // The database's words, once, and no request to report a fault.
+    const QString told = save();
+    EXPECT_TRUE(told.contains("CONSTRAINT") && !told.contains('|') && !told.contains("报告"))
+        << qPrintable(told);
     EXPECT_EQ(receipts(), "");
     EXPECT_EQ(list->text(1, "bill_no"), "");
 

@@ -29,6 +29,11 @@ TEST_F(CodedLists, personsAndDepartmentsAreMaintainedInTheDock)
         widgets::type("\u3000张三 ");
         EXPECT_EQ(save(), "保存成功!");
         EXPECT_EQ(stored(table + "_bm, " + table + "_mc, memory_code", table + "_tbl"), "01 张三 ZS");
+        // A taken code is an ordinary refusal: one box, and no fault to report.
+        command("新增");
+        widgets::type("01\n李四");
+        EXPECT_EQ(save(), "存在重复记录或编码，请检查");
+        EXPECT_EQ(stored(table + "_bm, " + table + "_mc, memory_code", table + "_tbl"), "01 张三 ZS");
     }
 }
 

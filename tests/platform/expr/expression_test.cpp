@@ -192,11 +192,35 @@ TEST(Expressions, MistakesHaveAPosition)
         {"qty +  ", "缺少数值、文字或列名（在末尾）"},
         {"'😀' + nothing", "没有列 nothing（在第 7 个字符：“nothing”）"},
         {"qty 3 + 4 + 5 + 6", "表达式后有多余的内容（在第 5 个字符：“3 + 4 + 5 …”）"},
+        // Quoted, such a character would seem to be the text after it.
+        {"'😀' + qty\u200b * 2", "看不见的字符（第 10 个字符，U+200B）"},
+        {"qty\u3164 + 1", "看不见的字符（第 4 个字符，U+3164）"},
     };
     for (const auto &[text, shown] : shownToTheUser) {
         Expression::Error error;
         EXPECT_FALSE(Expression::compile(text, source, {}, &error));
         EXPECT_EQ(error.located(text), shown);
+    }
+}
+
+// Null from an operation whose operands have values says why; null from null operands says nothing.
+TEST(Expressions, AFaultThatGivesNullIsNamed)
+{
+    const TableSource source;
+    const Case cases[] = {
+        {"qty * price / (qty - qty)", "除数为零"},
+        {"mod(qty, 0) + 1", "除数为零"},
+        {"999999999999999999999999999999 * 999999999999999999999999999999 * qty", "数值太大"},
+        {"made * 2", "有不是数字的值"},
+        {"qty / price / 0", "", 4},
+        {"if(qty > 0, null, 1)", ""},
+    };
+    for (const Case &c : cases) {
+        QString fault = "stale";
+        const auto expression = Expression::compile(c.text, source);
+        ASSERT_TRUE(expression) << qPrintable(c.text);
+        EXPECT_TRUE(expression->evaluate(source, c.row, fault).isNull()) << qPrintable(c.text);
+        EXPECT_EQ(fault, c.expected) << qPrintable(c.text);
     }
 }
 

@@ -9,8 +9,6 @@ namespace {
 using Answer = dialogs::Answer;
 using ListEditing = ListFixture<dw_keysearch>;
 
-const QString saveFailed = "保存失败!请记录并报告现象,以便修正错误,谢谢!";
-
 TEST_F(ListEditing, ADuplicateKeyChangesNothingAndSavesOnceCorrected)
 {
     list->setItem(1, "amount", 50);
@@ -18,7 +16,8 @@ TEST_F(ListEditing, ADuplicateKeyChangesNothingAndSavesOnceCorrected)
     list->insertRow();
     widgets::type("2");
     EXPECT_EQ(list->ue_save(), 1);
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"存在重复记录或编码，请检查", saveFailed}));
+    // The database's refusal is told once, in its words, and is no fault to report.
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"存在重复记录或编码，请检查"});
     EXPECT_EQ(value("select sum(amount) from basket"), 21);
 
     widgets::type("\b4");
@@ -73,10 +72,56 @@ TEST_F(ListEditing, OtherDatabaseErrorsShowTagTextAndNumber)
     dialogs.answer(Answer::Yes);
     list->ue_rowdelete();
     EXPECT_EQ(dialogs.messages.value(1).title, "货篮数据库错误:");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?", "no[1644]", "删除失败"}));
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?", "no[1644]"}));
     EXPECT_EQ(storedIds(), "1,2,3");
     EXPECT_EQ(columnText(*list, "id"), "1 2 3");
     EXPECT_FALSE(list->hasChanges());
+}
+
+// Refused by the database or by a server that has gone, a deletion is told in one box, and its rows come
+// back as they stood, chosen and current, so that the next 删除 deletes what the user chose.
+TEST_F(ListEditing, ARefusedDeletionPutsItsRowsBackAsTheyStood)
+{
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    list->onRowFocusChanged.extend([this](int row) { list->highlightOnly(row); });
+    const struct {
+        const char *refusal;
+        std::function<void(bool)> refuse;
+        QString told;
+    } cases[] = {
+        {"by a trigger",
+         [this](bool on) {
+             run(on ? "create trigger refuse before delete on basket for each row signal sqlstate '45000' "
+                      "set "
+                      "message_text = 'no'"
+                    : "drop trigger refuse");
+         },
+         "no[1644]"},
+        {"by a server gone", [&](bool on) { network.setServerGone(on); }, DbError::lostServerText},
+    };
+    for (const auto &[refusal, refuse, told] : cases) {
+        SCOPED_TRACE(refusal);
+        list->retrieve();
+        list->scrollToRow(2);
+        ASSERT_EQ(list->nextHighlighted(), 2);
+        refuse(true);
+        dialogs.answer(Answer::Yes);
+        list->ue_rowdelete();
+        const QStringList texts = dialogs.takeTexts();
+        ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join('|'));
+        EXPECT_EQ(texts[1].section('\n', -1), told);
+        EXPECT_EQ(columnText(*list, "id"), "1 2 3");
+        EXPECT_EQ(list->currentRow(), 2);
+        EXPECT_EQ(list->nextHighlighted(), 2);
+        EXPECT_EQ(list->nextHighlighted(2), 0);
+        refuse(false);
+        dialogs.answer(Answer::Yes);
+        list->ue_rowdelete();
+        dialogs.takeTexts();
+        EXPECT_EQ(storedIds(), "1,3");
+        run("insert into basket values (2, 'O''Neil', 9, null)");
+    }
 }
 
 // A deletion whose answer is lost leaves it to the next step to find out: one not made shows its rows

@@ -49,7 +49,9 @@ TEST_F(AccountSetChoice, staysOpenUntilASetOfTheAccountIsConnected)
               }),
               "Y");
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{"请选择一个账套", "连接数据库失败",
+              (QStringList{"请选择一个账套",
+                           "连接数据库失败\nAccess denied for user '" + central.name() +
+                               "'@'localhost' to database 'xn_elsewhere'",
                            "账套“旧店”的数据库 " + dropped +
                                " 不存在，无法进入。\n请系统管理员从备份恢复这个数据库；如果不再使用这个账套，"
                                "请系统管理员把它从账套列表中删除。"}));
@@ -138,7 +140,7 @@ TEST_F(AccountSetChoice, aFailedCreationLeavesNothingBehindAndCanBeRepeated)
 }
 
 // The answer to the commit that lists a new set is lost. Whether it went through is found out before anything
-// is dropped; a listed set has its database, and one that is not listed is dropped by the next cleaning.
+// is dropped; a listed set has its database, and one found not listed is dropped then, as a refused one is.
 TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
 {
     using Lost = CommitCutter::Lost;
@@ -153,20 +155,24 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
         const char *nextStep = "确定"; // where the server could not be asked at once
     } cases[] = {
         {Lost::Answer, Then::ServerAnswers, {"创建完成"}, true, 0},
-        {Lost::Request, Then::ServerAnswers, {"创建用户数据库表失败"}, false, 0},
+        {Lost::Request,
+         Then::ServerAnswers,
+         {"创建用户数据库表失败\n提交时与数据库的连接中断，没有创建，可以再次创建。"},
+         false,
+         0},
         {Lost::Answer, Then::ServerAway, {lostAnswer, "上次的创建已经完成。"}, true, 0},
         // The second 确定 goes on, and makes another set.
         {Lost::Request,
          Then::ServerAway,
          {lostAnswer, "上次的创建没有完成，可以再次创建。", "创建完成"},
          true,
-         1},
+         0},
         // 取消 finds out, and closes the window, which then shows nothing.
         {Lost::Request,
          Then::ServerAway,
          {lostAnswer, "上次的创建没有完成，可以再次创建。"},
          false,
-         1,
+         0,
          "取消"},
     };
     CommitCutter network;

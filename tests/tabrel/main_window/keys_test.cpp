@@ -14,9 +14,14 @@
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/delivery_notes.h"
 #include "support/shop_test.h"
+#include "support/side_program.h"
 #include "support/toolbar.h"
 #include "support/views.h"
 #include "tabrel/main_window/w_main2.h"
+
+#include <QTimer>
+
+#include <iostream>
 
 using dialogs::Answer;
 using widgets::press;
@@ -82,6 +87,21 @@ protected:
         toolbar::click(*list.dw_toolbar, "新增");
     }
 
+    // Esc closes the open list and nothing else; the next one asks about the edits, and 取消 keeps the
+    // window.
+    void escapeFromListThenCancel(const LookupList &lookup, const Window &window)
+    {
+        ASSERT_TRUE(lookup.isShown());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(lookup.isShown());
+        EXPECT_TRUE(window.isOpen());
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        dialogs.answer(Answer::Cancel);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+        EXPECT_TRUE(window.isOpen());
+    }
+
     QPointer<Window> m_frame;
 };
 
@@ -101,15 +121,7 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
          [this] {
              this->inProductForm([&](MasterForm &form) {
                  type("六角螺栓\n\n\n\nwj");
-                 ASSERT_TRUE(form.lookup->isShown());
-                 press(Qt::Key_Escape);
-                 EXPECT_FALSE(form.lookup->isShown());
-                 EXPECT_TRUE(form.isOpen());
-                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList());
-                 this->dialogs.answer(Answer::Cancel);
-                 press(Qt::Key_Escape);
-                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
-                 EXPECT_TRUE(form.isOpen());
+                 escapeFromListThenCancel(*form.lookup, form);
                  this->dialogs.answer(Answer::No);
                  press(Qt::Key_Escape);
                  EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
@@ -126,8 +138,7 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
         {"picker", "every customer, as its button shows them", "the list closes, the note stays",
          [this] {
              w_delivery_note &note = this->note();
-             // What its button does.
-             note.lookup_main->offerAll();
+             widgets::click(note.lookup_main->cb_cx);
              ASSERT_TRUE(note.lookup_main->isShown());
              press(Qt::Key_Escape);
              EXPECT_FALSE(note.lookup_main->isShown());
@@ -139,15 +150,7 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
          [this] {
              w_delivery_note &note = this->note();
              type("zs");
-             ASSERT_TRUE(note.lookup_main->isShown());
-             press(Qt::Key_Escape);
-             EXPECT_FALSE(note.lookup_main->isShown());
-             EXPECT_TRUE(note.isOpen());
-             EXPECT_EQ(this->dialogs.takeTexts(), QStringList());
-             this->dialogs.answer(Answer::Cancel);
-             press(Qt::Key_Escape);
-             EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
-             EXPECT_TRUE(note.isOpen());
+             escapeFromListThenCancel(*note.lookup_main, note);
          }},
         {"preview", "nothing", "it closes, and the list beneath stays",
          [this] {
@@ -201,6 +204,59 @@ TEST_P(Keys, theAltKeysOfASheetsButtonsWork)
         widgets::destroyWindows();
         SetUp();
     }
+}
+
+// A new note in the classic frame on a real display: it tells where the button of the customers' list lies,
+// then whether the list came up, and then, once Esc has closed it, whether the note stayed.
+const SideProgram::Entry customersOfANote("customers of a note in the classic frame", [] {
+    Shop shop;
+    ScriptedDialogs dialogs;
+    delivery_notes::addMasterData(shop);
+    ini::write(context().gs_inipath, "app_env", "tips", "0");
+    const QPointer<Window> frame = windows::open(std::make_unique<w_frame>()).window;
+    if (!frame || !QTest::qWaitForWindowExposed(frame))
+        return EXIT_FAILURE;
+    context().mainFrame->of_select_function(delivery_notes::function);
+    QPointer note = dynamic_cast<w_delivery_note *>(context().mainFrame->of_getactivewindow());
+    if (!note)
+        return EXIT_FAILURE;
+    SideProgram::tell("ready");
+    bool told = false;
+    bool shown = false;
+    QTimer look;
+    look.callOnTimeout([&] {
+        GridLookup &customers = *note->lookup_main;
+        if (!told && note->dw_main->rowCount() == 1 && customers.cb_cx->isVisible()) {
+            told = true;
+            const QPoint button = customers.cb_cx->mapToGlobal(customers.cb_cx->rect().center());
+            SideProgram::tell(QString("button %1 %2").arg(button.x()).arg(button.y()));
+        } else if (told && !shown && customers.isShown()) {
+            shown = true;
+            SideProgram::tell("list shown");
+        } else if (shown && !customers.isShown()) {
+            SideProgram::tell(QString("closed list, the note ") + (note->isOpen() ? "open" : "closed"));
+            look.stop();
+        }
+    });
+    look.start(20);
+    return QApplication::exec();
+});
+
+TEST(KeysOnX, escClosesTheCustomersListThatTheButtonOpenedInTheClassicFrameUnderOpenbox)
+{
+    const VirtualDisplay display(VirtualDisplay::Desktop::Openbox);
+    SideProgram side("customers of a note in the classic frame", display);
+    ASSERT_EQ(side.await("ready").size(), 1) << side.silence().toStdString();
+    display.press("ctrl+n");
+    const QStringList button = side.await("button");
+    ASSERT_EQ(button.size(), 3) << side.silence().toStdString();
+    display.click({button[1].toInt(), button[2].toInt()});
+    ASSERT_EQ(side.await("list", 20'000), (QStringList{"list", "shown"})) << side.silence().toStdString();
+    if (const QString folder = qEnvironmentVariable("TABREL_SHOTS"); !folder.isEmpty())
+        display.screen().save(folder + "/customers_on_x.png");
+    display.press("Escape");
+    EXPECT_EQ(side.await("closed", 20'000).join(' '), "closed list, the note open")
+        << side.silence().toStdString();
 }
 
 } // namespace

@@ -979,6 +979,9 @@ TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
          "表 contacts_tbl 的列 kh_mc 的值在本版本（varchar(100)）中存不下或会改变：共 1 行（id 2：" +
              longName + "）",
          "update contacts_tbl set kh_mc = '乙供应商公司' where kh_bm = 'G001'"},
+        {"a table of the name that the older documents take", "create table old_bill_tbl (id int)",
+         "已有表 old_bill_tbl，而旧版本的单据要移入这个名字的表：请把它改名",
+         "rename table old_bill_tbl to my_bill_tbl"},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.where);

@@ -67,5 +67,5 @@ private:
     void editNewCategory(const QString &parentCode, int childFlag);
     bool isFreeOfItems(const QString &code, const QString &refusal);
     bool isChildless(int handle);
-    bool commitOnCategory(const QString &statement, const QString &code, const QString &failure);
+    bool commitOnCategory(int handle, const QString &code, const QString &parentCode);
 };

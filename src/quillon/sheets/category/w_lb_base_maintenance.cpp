@@ -1,6 +1,7 @@
 // Adding, changing and deleting the categories of a category window.
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
@@ -95,20 +96,7 @@ void w_lb_base::wf_delete_item()
     }
     if (!dialogs::confirm("提示", "确定要删除" + doomed->label + "吗", 2) || !isChildless(handle))
         return;
-    // Once found out, a deletion whose answer was lost leaves the tree as one that was answered.
-    sqlca().takesPart(this, [window = QPointer(this), handle, code] {
-        return [=](bool stored) {
-            if (stored && window && window->codeOf(handle) == code)
-                window->tv_browse->of_deleteitem(handle);
-            return true;
-        };
-    });
-    if (!commitOnCategory("delete from %1", code, "删除失败"))
-        return;
-
-    tv_browse->of_deleteitem(handle);
-    if (wf_existchild(parentCode) == false)
-        commitOnCategory("update %1 set endflag = 'Y'", parentCode, "更新失败");
+    commitOnCategory(handle, code, parentCode);
 }
 
 bool w_lb_base::isFreeOfItems(const QString &code, const QString &refusal)
@@ -130,27 +118,37 @@ bool w_lb_base::isChildless(int handle)
     return hasChildren == false;
 }
 
-// The statement has %1 for the table, and no WHERE.
-bool w_lb_base::commitOnCategory(const QString &statement, const QString &code, const QString &failure)
+// The category goes with its parent's leaf flag, where it was the last child, in one transaction; the tree
+// follows once the deletion is known to be stored, however late that is.
+bool w_lb_base::commitOnCategory(int handle, const QString &code, const QString &parentCode)
 {
     const std::optional<QString> table = sql::quotedName(is_lb_max_tbl);
-    if (statement.startsWith("delete"))
-        sqlca().describeWrite("删除");
-    if (!table || !sqlca().execute(statement.arg(*table) + " where lb_bm = ?", {code})) {
+    sqlca().describeWrite("删除");
+    // One box: where the server was lost, or the commit found not stored, the database's words say why.
+    const auto refused = [] {
+        const DbError error = sqlca().error();
         sqlca().rollback();
-        tell(failure);
+        const bool withCause = (error.unanswered || error.isLostServer()) && server_action::toBeTold(error);
+        tell(withCause ? "删除失败\n" + error.text : QString("删除失败"));
         return false;
-    }
-    return sqlca().commit().match([] { return true; },
-                                  [&] {
-                                      sqlca().rollback();
-                                      tell(failure);
-                                      return false;
-                                  },
-                                  [] {
-                                      unanswered_commit::tellNotKnown(sqlca());
-                                      return false;
-                                  });
+    };
+    if (!table || !sqlca().execute("delete from " + *table + " where lb_bm = ?", {code}))
+        return refused();
+    const std::optional<bool> othersLeft = wf_existchild(parentCode);
+    if (!othersLeft ||
+        (!*othersLeft &&
+         !sqlca().execute("update " + *table + " set endflag = 'Y' where lb_bm = ?", {parentCode})))
+        return refused();
+    const auto settle = [window = QPointer(this), handle, code](bool stored) {
+        if (stored && window && window->codeOf(handle) == code)
+            window->tv_browse->of_deleteitem(handle);
+    };
+    return unanswered_commit::commit(sqlca(), *this, settle)
+        .match([] { return true; }, refused,
+               [] {
+                   unanswered_commit::tellNotKnown(sqlca());
+                   return false;
+               });
 }
 
 std::optional<bool> w_lb_base::wf_isuse(const QString &as_lb)

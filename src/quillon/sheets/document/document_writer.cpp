@@ -23,7 +23,7 @@ DocumentWriter::DocumentWriter(RowStore &head, RowStore &lines, Relation relatio
 bool DocumentWriter::save()
 {
     Transaction::Scope work(m_db);
-    if (!lockHead() || !m_head.write() || !stampChangedLines() || !m_lines.write())
+    if (!lockAsRead() || !m_head.write() || !stampChangedLines() || !m_lines.write())
         return false;
     // A failed save gives back all that it filled into the head: number, codes and key.
     QStringList filled;
@@ -52,17 +52,24 @@ bool DocumentWriter::settle(const CommitOutcome &outcome, const std::function<vo
         });
 }
 
-// A head without changes is not written, so nothing else would notice that another user has deleted it.
-bool DocumentWriter::lockHead()
+// A document is changed as the user saw it, whole: where another user has deleted it, or changed its head or
+// any of its lines since it was read (a line added or deleted too), nothing of it is written. Head and lines
+// stay locked until the commit.
+bool DocumentWriter::lockAsRead()
 {
     const int row = m_head.currentRow();
     if (isNew(m_head.rowState(row)))
         return true;
-    const SingleRow found = m_db.selectRow("select 1 " + rowsWithKey(m_head, m_relation.key) + " for update",
-                                           {m_head.originalItem(row, m_relation.key)});
+    const Value key = m_head.originalItem(row, m_relation.key);
+    const SingleRow found =
+        m_db.selectRow("select 1 " + rowsWithKey(m_head, m_relation.key) + " for update", {key});
     if (found.noRow())
         return fail({DbError::rowChanged, "这张单据已被其他用户删除"});
-    return found.ok() || fail(m_db.error());
+    if (!found.ok())
+        return fail(m_db.error());
+    if (!m_head.holdsAsRead(m_relation.key, key))
+        return fail(m_head.lastError());
+    return m_lines.holdsAsRead(m_relation.key, key) || fail(m_lines.lastError());
 }
 
 bool DocumentWriter::stampChangedLines()
@@ -85,18 +92,16 @@ bool DocumentWriter::remove()
         return m_head.deleteRow(row);
 
     const Value key = m_head.originalItem(row, m_relation.key);
-    const quint64 id = m_head.rowId(row);
-    m_head.deleteRow(row);
     Transaction::Scope work(m_db);
     m_db.describeWrite("删除");
-    if (m_head.write() && deleteLines(key) && settle(work.commit(), [this] { m_head.markSaved(); }))
-        return true;
-    // A deletion that is not made puts the row back by itself.
-    m_head.setCurrentRow(m_head.rowOfId(id));
-    return false;
+    if (!lockAsRead())
+        return false;
+    // A deletion that is not made puts the row back by itself, as it stood, before it is told.
+    m_head.deleteRow(row);
+    return m_head.write() && deleteLines(key) && settle(work.commit(), [this] { m_head.markSaved(); });
 }
 
-// By the key rather than by the rows on screen, to which another user may have added.
+// By the key, under the lock of lockAsRead(), which has found them as the screen shows them.
 bool DocumentWriter::deleteLines(const Value &key)
 {
     return m_db.execute("delete " + rowsWithKey(m_lines, m_relation.key), {key}) || fail(m_db.error());

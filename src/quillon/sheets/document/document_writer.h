@@ -24,7 +24,7 @@ public:
     const DbError &error() const { return m_error; }
 
 private:
-    bool lockHead();
+    bool lockAsRead();
     bool stampChangedLines();
     bool deleteLines(const Value &key);
     bool fail(DbError error);

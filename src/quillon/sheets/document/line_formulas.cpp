@@ -1,24 +1,28 @@
 #include "quillon/sheets/document/line_formulas.h"
 
+#include "platform/data/row_store.h"
+
 #include <QHash>
 
 namespace line_formulas {
 namespace {
 
-// Knows the columns by name and keeps those that a formula reads; it holds no rows.
-class ColumnNames : public ExpressionSource
+// Knows the lines' columns as their own expressions do and keeps those that a formula reads; it holds no
+// rows.
+class LineColumns : public ExpressionSource
 {
 public:
-    explicit ColumnNames(const QStringList &columns) : m_columns(columns) {}
+    explicit LineColumns(const RowStore &lines) : m_lines(lines) {}
 
     std::optional<int> findField(const QString &name) const override
     {
-        const qsizetype index = name.startsWith('#') ? name.mid(1).toInt() - 1 : m_columns.indexOf(name);
-        if (index < 0 || index >= m_columns.size())
+        const int number = m_lines.expressionColumn(name);
+        if (number < 1)
             return std::nullopt;
-        if (!read.contains(m_columns[index]))
-            read << m_columns[index];
-        return int(index);
+        const QString column = m_lines.column(number)->name.toLower();
+        if (!read.contains(column))
+            read << column;
+        return number;
     }
     Value field(int, int) const override { return {}; }
     int rowCount() const override { return 0; }
@@ -27,49 +31,49 @@ public:
     mutable QStringList read;
 
 private:
-    const QStringList &m_columns;
+    const RowStore &m_lines;
 };
 
 } // namespace
 
-std::optional<Expression> compile(const QString &text, const QStringList &columns, QStringList *read,
+std::optional<Expression> compile(const QString &text, const RowStore &lines, QStringList *read,
                                   Expression::Error *error)
 {
-    QStringList lower;
-    for (const QString &column : columns)
-        lower << column.toLower();
-    const ColumnNames names(lower);
-    std::optional<Expression> compiled = Expression::compile(text, names, {}, error);
+    const LineColumns columns(lines);
+    std::optional<Expression> compiled = Expression::compile(text, columns, {}, error);
     if (compiled && read)
-        *read << names.read;
+        *read << columns.read;
     return compiled;
 }
 
-std::optional<Loop> firstLoop(const QList<Formula> &columns)
+std::optional<Loop> firstLoop(const QList<Formula> &formulas, const RowStore &lines)
 {
     QStringList names;
-    for (const Formula &column : columns)
-        names << column.column.toLower();
-    // Which columns each formula reads, by their index; a column named twice is the later one.
-    QList<QList<qsizetype>> reads(columns.size());
-    for (qsizetype index = 0; index < columns.size(); ++index) {
+    for (const Formula &formula : formulas)
+        names << formula.column.toLower();
+    // Which formulas each formula reads, by their index; a column named twice is the later one. A column
+    // without a formula ends a way.
+    QList<QList<qsizetype>> reads(formulas.size());
+    for (qsizetype index = 0; index < formulas.size(); ++index) {
         QStringList read;
-        if (!columns[index].text.trimmed().isEmpty())
-            compile(columns[index].text, names, &read);
-        for (const QString &column : std::as_const(read))
-            reads[index] << names.lastIndexOf(column);
+        if (!formulas[index].text.trimmed().isEmpty())
+            compile(formulas[index].text, lines, &read);
+        for (const QString &column : std::as_const(read)) {
+            if (const qsizetype reached = names.lastIndexOf(column); reached >= 0)
+                reads[index] << reached;
+        }
     }
     // The shortest way back, found breadth first, is the loop that is easiest to read.
-    for (qsizetype start = 0; start < columns.size(); ++start) {
+    for (qsizetype start = 0; start < formulas.size(); ++start) {
         QHash<qsizetype, qsizetype> cameFrom;
         QList<qsizetype> next{start};
         for (qsizetype at = 0; at < next.size(); ++at) {
             for (const qsizetype reached : std::as_const(reads[next[at]])) {
                 if (reached == start) {
-                    QStringList captions{columns[start].caption};
+                    QStringList captions{formulas[start].caption};
                     for (qsizetype step = next[at]; step != start; step = cameFrom[step])
-                        captions.insert(1, columns[step].caption);
-                    captions << columns[start].caption;
+                        captions.insert(1, formulas[step].caption);
+                    captions << formulas[start].caption;
                     return Loop{start, captions};
                 }
                 if (!cameFrom.contains(reached)) {
@@ -80,6 +84,12 @@ std::optional<Loop> firstLoop(const QList<Formula> &columns)
         }
     }
     return std::nullopt;
+}
+
+QString numberOf(const QString &column, const RowStore &lines)
+{
+    const int number = lines.columnNumber(column);
+    return number > 0 ? QString("#%1").arg(number) : QString();
 }
 
 } // namespace line_formulas

@@ -4,8 +4,12 @@
 
 #include <QStringList>
 
-// The formulas of a document's line columns, which fill each column from the others. A formula that reaches
-// its own column, at once or through other formulas, would read the value that it is about to write.
+class RowStore;
+
+// The formulas of a document's line columns, which fill each column from the others. A formula names the
+// line's columns as every expression over the lines does: by name, or as "#n" by their number in the
+// lines' definition. A formula that reaches its own column, at once or through other formulas, would read
+// the value that it is about to write.
 namespace line_formulas {
 
 struct Formula {
@@ -20,12 +24,15 @@ struct Loop {
     QString text() const { return captions.join(" → "); }
 };
 
-// Compiles a formula over the names of the line's columns, "#n" counting in the same order. The names of
-// the columns that it reads are added to `read`.
-std::optional<Expression> compile(const QString &text, const QStringList &columns,
-                                  QStringList *read = nullptr, Expression::Error *error = nullptr);
+// Compiles a formula over the lines' columns; anything else that the lines know, such as a computed field,
+// is no column to it. The names of the columns that it reads are added to `read`, in lower case.
+std::optional<Expression> compile(const QString &text, const RowStore &lines, QStringList *read = nullptr,
+                                  Expression::Error *error = nullptr);
 
-// Of the line's columns, in their order. Formulas that do not compile read nothing.
-std::optional<Loop> firstLoop(const QList<Formula> &columns);
+// Of the formulas, in their order. Formulas that do not compile read nothing.
+std::optional<Loop> firstLoop(const QList<Formula> &formulas, const RowStore &lines);
+
+// "#8" for the lines' eighth column; empty for a name that is no column of theirs.
+QString numberOf(const QString &column, const RowStore &lines);
 
 } // namespace line_formulas

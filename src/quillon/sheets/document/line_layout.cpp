@@ -6,6 +6,8 @@
 #include "quillon/sheets/lookup/column_tags.h"
 #include "quillon/util/string_functions.h"
 
+#include <algorithm>
+
 namespace {
 
 QString formulaField(const QString &column)
@@ -28,9 +30,12 @@ ListLayout::Loaded LineLayout::load(int kind)
     for (const QString &column : std::exchange(m_formulaColumns, {}))
         m_lines.removeObject(formulaField(column));
     m_auxiliaryColumns.clear();
+    m_formulaInputs.clear();
+    m_appliedOrder.clear();
     const QStringList refused = formulasOnLoops();
     for (int row = 1; row <= rows().rowCount(); ++row)
         takeRow(row, refused);
+    orderFormulas();
     return loaded;
 }
 
@@ -47,7 +52,7 @@ QStringList LineLayout::formulasOnLoops()
     }
     m_refusedLoops.clear();
     QStringList refused;
-    while (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns)) {
+    while (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns, m_lines)) {
         m_refusedLoops << loop->text();
         refused << columns[loop->column].column;
         columns[loop->column].text.clear();
@@ -65,9 +70,43 @@ void LineLayout::takeRow(int row, const QStringList &refused)
         if (Element &element = m_lines.modify(column); column_tags::isUntagged(element.tag))
             element.tag = "1";
     }
-    if (rows().integer(row, "dddw_flag") == 1 && !refused.contains(column) &&
-        addHiddenField(formulaField(column), rows().text(row, "dddw_disp")))
+    if (rows().integer(row, "dddw_flag") != 1 || refused.contains(column))
+        return;
+    // Read as the formula's dialog and its loop check read it, which the hidden field then does too.
+    const QString formula = rows().text(row, "dddw_disp");
+    QStringList inputs;
+    if (line_formulas::compile(formula, m_lines, &inputs) && addHiddenField(formulaField(column), formula)) {
         m_formulaColumns << column;
+        m_formulaInputs.insert(column, inputs);
+    }
+}
+
+// A formula comes after those of the columns that it reads, so that one pass leaves every line as the
+// next pass would: what the screen shows is what the save stores.
+void LineLayout::orderFormulas()
+{
+    QStringList ordered;
+    QStringList pending = m_formulaColumns;
+    while (!pending.isEmpty()) {
+        const qsizetype before = pending.size();
+        for (qsizetype at = 0; at < pending.size();) {
+            const QStringList &inputs = m_formulaInputs[pending[at]];
+            const bool ready = std::ranges::none_of(inputs, [&](const QString &input) {
+                return std::ranges::any_of(pending, [&](const QString &column) {
+                    return column != pending[at] && column.compare(input, Qt::CaseInsensitive) == 0;
+                });
+            });
+            if (ready)
+                ordered << pending.takeAt(at);
+            else
+                ++at;
+        }
+        if (pending.size() == before) { // only a loop is left, which load() has refused already
+            ordered << pending;
+            break;
+        }
+    }
+    m_appliedOrder = ordered;
 }
 
 bool LineLayout::addHiddenField(const QString &name, const QString &expression)
@@ -80,7 +119,7 @@ bool LineLayout::addHiddenField(const QString &name, const QString &expression)
 
 void LineLayout::applyFormulas(int row)
 {
-    for (const QString &column : std::as_const(m_formulaColumns)) {
+    for (const QString &column : std::as_const(m_appliedOrder)) {
         if (!takesResult(*m_lines.column(column)))
             continue;
         // A result that the column cannot hold must not leave the result before it standing.
@@ -99,7 +138,26 @@ LineLayout::Misfit LineLayout::firstMisfit() const
             const Value result = m_lines.item(row, formulaField(column));
             if (const std::optional<QString> refusal = column_values::refusal(target, result))
                 return {row, column, *refusal, !column_values::fits(target, result)};
+            if (result.isNull() && isChanged(m_lines.rowState(row)))
+                if (const std::optional<QString> why = whyNoResult(row, column))
+                    return {row, column, "算不出结果" + *why};
         }
     }
     return {};
+}
+
+// Where the line has every value that the formula reads, its empty result is a mistake of the formula's,
+// such as a division by zero, and not a line that is still to be filled.
+std::optional<QString> LineLayout::whyNoResult(int row, const QString &column) const
+{
+    for (const QString &input : m_formulaInputs[column]) {
+        if (m_lines.item(row, input).isNull())
+            return std::nullopt;
+    }
+    const Element *field = m_lines.object(formulaField(column));
+    const Expression *formula = field ? m_lines.compiled(field->expression) : nullptr;
+    QString fault;
+    if (formula)
+        formula->evaluate(m_lines.source(), row, fault);
+    return fault.isEmpty() ? QString() : "（" + fault + "）";
 }

@@ -10,21 +10,33 @@ w_column_set_express::w_column_set_express()
     : w_column_set("栏目和公式设置", "d_column_set_express", Order::Movable)
 {}
 
+void w_column_set_express::opened()
+{
+    if (const RowStore *const *lines = parameter().get<const RowStore *>(); lines && *lines)
+        m_lines = *lines;
+    w_column_set::opened();
+    // Each row's "#n", as a choice over the names that the lines know; the names are our own definitions'.
+    QStringList choices;
+    for (const Column &column : m_lines->definition().columns) {
+        const QString number = line_formulas::numberOf(column.name, *m_lines);
+        choices << QString("'%1' then '%2'").arg(QString(column.name).replace('\'', "''"), number);
+    }
+    dw_1->modify("col_no").expression =
+        choices.isEmpty() ? "''" : "case(lower(col_en) when " + choices.join(" when ") + " else '')";
+}
+
 bool w_column_set_express::check()
 {
     const QList<line_formulas::Formula> columns = lineColumns();
-    QStringList names;
-    for (const line_formulas::Formula &column : columns)
-        names << column.column;
     for (int row = 1; row <= dw_1->rowCount(); ++row) {
         if (dw_1->integer(row, "sys_flag") == 1 && dw_1->item(row, "print_flag") == Value(0))
             return refuse(row, "print_flag", QString("“%1”必须显示").arg(dw_1->text(row, "col_cn")));
         const QString formula = dw_1->text(row, "dddw_disp");
         Expression::Error error;
-        if (!f_str_isnull(formula) && !line_formulas::compile(formula, names, nullptr, &error))
+        if (!f_str_isnull(formula) && !line_formulas::compile(formula, *m_lines, nullptr, &error))
             return refuse(row, "dddw_disp", "计算公式有误：" + error.located(formula));
     }
-    if (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns))
+    if (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns, *m_lines))
         return refuse(int(loop->column) + 1, "dddw_disp", "计算公式不能用到它自己的列：" + loop->text());
     return w_column_set::check();
 }
@@ -36,7 +48,7 @@ void w_column_set_express::arrange()
         dw_1->setItem(row, "dddw_flag", f_str_isnull(dw_1->item(row, "dddw_disp")) ? 0 : 1);
 }
 
-// One for each row, in the order of the rows, which "#n" in a formula counts in.
+// One for each row, in the order of the rows.
 QList<line_formulas::Formula> w_column_set_express::lineColumns() const
 {
     QList<line_formulas::Formula> columns;

@@ -146,6 +146,7 @@ protected:
     }
     virtual void wf_addnullrow(RowStore & /*adw_print*/) {}
     void reportFailedSave(const DbError &error);
+    DbError m_saveFailure; // of the last wf_save(), as the writer met it
 
     // --- Set by the descendant
     QString is_rel_id, is_rel_no; // the key and the number, named alike in head and lines

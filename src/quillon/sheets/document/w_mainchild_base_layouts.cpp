@@ -10,9 +10,9 @@ namespace {
 
 constexpr int lastFieldRoom = 136; // from the top of the head's last field to its bottom edge
 
-bool changesLayout(const QString &dialog, int kind, Window *opener)
+bool changesLayout(const QString &dialog, const Parcel &parameter, Window *opener)
 {
-    return windows::open(dialog, kind, opener).result.value() == Value(1);
+    return windows::open(dialog, parameter, opener).result.value() == Value(1);
 }
 
 } // namespace
@@ -27,7 +27,8 @@ void w_mainchild_base::ue_setcolumn_main()
 
 void w_mainchild_base::ue_setcolumn()
 {
-    if (!changesLayout("w_column_set_express", il_detail_xh, this))
+    // The formulas are read over the lines' columns.
+    if (!changesLayout("w_column_set_express", Parcel::of<const RowStore *>(il_detail_xh, dw_detail), this))
         return;
     wf_loadsetting(il_detail_xh);
     dialogs::message("提示", "如果设置了计算公式，重新进入软件才能生效");

@@ -57,8 +57,9 @@ int w_mainchild_base::ue_save()
         });
         if (!dw_foot->ue_save_pre())
             return -1;
+        m_saveFailure = {};
         if (wf_save() < 1) {
-            tellFailedSave("保存失败", "单据");
+            tellFailedSave("保存失败", "单据", m_saveFailure.code != 0 ? m_saveFailure : sqlca().error());
             return -1;
         }
         giveBack.dismiss();
@@ -121,7 +122,9 @@ int w_mainchild_base::wf_save()
         noteSaved(isNewDocument);
         afterSave(false);
     });
-    const bool saved = writer().save();
+    DocumentWriter saving = writer();
+    const bool saved = saving.save();
+    m_saveFailure = saving.error();
     noteSaved(saved && isNewDocument);
     if (!saved)
         return -1;

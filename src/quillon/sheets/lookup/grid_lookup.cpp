@@ -7,6 +7,8 @@
 #include "quillon/sheets/lookup/column_tags.h"
 #include "quillon/sheets/lookup/name_columns.h"
 
+#include <QTimer>
+
 GridLookup::Source::Source(const s_src_dddw &described)
     : lookup(described), rows(described.dataobject_dw1, &sqlca())
 {}
@@ -149,13 +151,17 @@ bool GridLookup::pickAuxiliaryValue()
     return m_grid.offerItem(row, column, *value);
 }
 
-// A dialog or another program takes the focus only for a while; the cell then stays as it is.
+// A dialog or another program takes the focus only for a while; the cell then stays as it is. So it does
+// where the focus comes back at once: a click on the list's button, which takes no focus, gives it for a
+// moment to the frame of a sheet in the classic frame, and the button must stay for the click to reach it.
 void GridLookup::focusLeft()
 {
-    if (m_grid.window()->focusWidget() == &m_grid)
-        return;
-    enterCell(m_shape, false, false);
-    showNames(m_grid.hasPendingText() ? m_grid.currentColumn() : QString());
+    QTimer::singleShot(0, this, [this] {
+        if (m_grid.hasFocus() || m_grid.window()->focusWidget() == &m_grid)
+            return;
+        enterCell(m_shape, false, false);
+        showNames(m_grid.hasPendingText() ? m_grid.currentColumn() : QString());
+    });
 }
 
 void GridLookup::showNames(const QString &except)

@@ -206,7 +206,7 @@ TEST_F(LegacyEdit, ARefusedOrUncommittedSaveKeepsTheRecordForAnotherTry)
     form->setCurrentColumn("kh_bm");
     type("KH0002\t南山");
     EXPECT_EQ(window->ue_save(), -1);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList({"存在重复记录或编码，请检查", "保存失败"}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"存在重复记录或编码，请检查"}));
     EXPECT_EQ(form->rowState(3), RowState::NewChanged);
 
     form->setItem(3, "kh_bm", "KH0005");
