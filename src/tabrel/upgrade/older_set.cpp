@@ -49,17 +49,18 @@ struct Index {
 struct Tables {
     QHash<QString, QList<Column>> columns;
     QHash<QString, QList<Index>> indexes;
+    QHash<QString, std::pair<QString, QString>> defaults; // character set and collation
 };
 
 std::optional<Tables> readTables(Transaction &db, const QString &schema)
 {
-    const QString where = " where table_schema = coalesce(?, database()) and lower(table_name) in (" +
+    const QString where = " where %1table_schema = coalesce(?, database()) and lower(%1table_name) in (" +
                           inList(set_templates::tables()) + ")";
     const ValueList values{schema.isEmpty() ? Value() : Value(schema)};
     const auto columns = db.selectAll(
         "select lower(table_name), column_name, data_type, column_type, character_set_name, collation_name,"
         " is_nullable = 'YES', character_maximum_length from information_schema.columns" +
-            where + " order by table_name, ordinal_position",
+            where.arg("") + " order by table_name, ordinal_position",
         values);
     const auto indexes = db.selectAll(
         "select lower(table_name), index_name, if(index_name = 'PRIMARY', 'primary', if(non_unique = 0,"
@@ -68,11 +69,19 @@ std::optional<Tables> readTables(Transaction &db, const QString &schema)
         " '')) order by seq_in_index separator ','),"
         " group_concat(lower(column_name) order by seq_in_index separator ',')"
         " from information_schema.statistics" +
-            where + " group by table_name, index_name, non_unique, index_type",
+            where.arg("") + " group by table_name, index_name, non_unique, index_type",
         values);
-    if (!columns || !indexes)
+    const auto defaults = db.selectAll(
+        "select lower(t.table_name), c.character_set_name, t.table_collation from information_schema.tables t"
+        " join information_schema.collation_character_set_applicability c"
+        " on c.collation_name = t.table_collation" +
+            where.arg("t."),
+        values);
+    if (!columns || !indexes || !defaults)
         return std::nullopt;
     Tables tables;
+    for (const ValueList &row : *defaults)
+        tables.defaults[row[0].toText()] = {row[1].toText(), row[2].toText()};
     for (const ValueList &row : *columns)
         tables.columns[row[0].toText()]
             << Column{row[1].toText(), row[2].toText(),         row[3].toText(),   row[4].toText(),
@@ -174,18 +183,28 @@ std::optional<QString> namedRows(Transaction &db, const QString &table, const QL
              rows->size() < rows->first()[2].toInteger() ? "……" : "");
 }
 
-// The groups of rows that the key would find more than once.
-std::optional<QString> duplicates(Transaction &db, const QString &table, const Index &key)
+// The groups of rows that the key would find more than once, its texts compared as the template's columns
+// compare them.
+std::optional<QString> duplicates(Transaction &db, const QString &table, const Index &key,
+                                  const QList<Column> &wanted)
 {
-    QStringList parts, present;
+    QStringList parts, shown, present;
     static const QRegularExpression column("`((?:[^`]|``)+)`(?:\\((\\d+)\\))?");
     for (auto match = column.globalMatch(key.columns); match.hasNext();) {
         const QRegularExpressionMatch part = match.next();
-        const QString name = quoted(part.captured(1).replace("``", "`"));
-        parts << (part.captured(2).isEmpty() ? name : QString("left(%1, %2)").arg(name, part.captured(2)));
+        const QString columnName = part.captured(1).replace("``", "`");
+        const QString name = quoted(columnName);
+        const Column *defined = columnNamed(wanted, columnName);
+        const QString compared =
+            defined && !defined->collation.isEmpty()
+                ? QString("convert(%1 using %2) collate %3").arg(name, defined->charset, defined->collation)
+                : name;
+        parts << (part.captured(2).isEmpty() ? compared
+                                             : QString("left(%1, %2)").arg(compared, part.captured(2)));
+        shown << name;
         present << name + " is not null";
     }
-    const QString values = "concat_ws('/', " + parts.join(", ") + ")";
+    const QString values = "min(concat_ws('/', " + shown.join(", ") + "))";
     const auto groups =
         db.selectAll(QString("select %1, count(*), count(*) over () from %2 where %3"
                              " group by %4 having count(*) > 1 order by 1 limit 5")
@@ -296,7 +315,7 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central)
             if (key.kind == "key" || key.kind == "fulltext" || signatures.contains(key.signature()) ||
                 !madeOf(key, own->columns[table]))
                 continue;
-            const std::optional<QString> twice = duplicates(db, table, key);
+            const std::optional<QString> twice = duplicates(db, table, key, wanted->columns.value(table));
             if (!twice)
                 return std::nullopt;
             if (!twice->isEmpty())
@@ -333,7 +352,11 @@ bool alignWithTemplates(Transaction &db, const QString &central)
         for (const Column &column : wanted->columns.value(table)) {
             QString line = lines.value(column.name.toLower());
             const QString ownLine = ownLines.value(column.name.toLower());
-            if (ownLine.isEmpty() || line == ownLine)
+            // A definition leaves out the collation where it is the table's, so it is compared apart.
+            const Column *present = columnNamed(own->columns[table], column.name);
+            if (ownLine.isEmpty() || !present ||
+                (line == ownLine && present->charset == column.charset &&
+                 present->collation == column.collation))
                 continue;
             // Said outright, since the set's table may have another character set than the template's.
             const QString type = quoted(column.name) + ' ' + column.columnType;
@@ -366,6 +389,11 @@ bool alignWithTemplates(Transaction &db, const QString &central)
             });
             changes << "add " + index.definition(!nameTaken);
         }
+        // Columns that a later change adds take the table's default, which is the template's too; the older
+        // release's own columns keep theirs, and their values, as they were stored.
+        const auto tableDefault = wanted->defaults.value(table);
+        if (own->defaults.value(table) != tableDefault && !tableDefault.first.isEmpty())
+            changes << "default character set " + tableDefault.first + " collate " + tableDefault.second;
         if (!changes.isEmpty() &&
             !db.executeImmediate("alter table " + quoted(table) + ' ' + changes.join(", ")))
             return false;

@@ -120,7 +120,8 @@ QStringList lackingOfANewSet(const QString &set, const QString &fresh)
 }
 
 // Where the set's tables differ from those of a set of this release: a table or column that it lacks, a
-// column of another type, nullability, default or collation, and a key or index that only one of them has.
+// column of another type, nullability, default or collation, a table of another default collation, and a key
+// or index that only one of them has.
 // The set's own columns, and the keys that they are part of, are its data, not a difference.
 QStringList structureDifferences(const QString &set, const QString &fresh)
 {
@@ -139,6 +140,14 @@ QStringList structureDifferences(const QString &set, const QString &fresh)
         {set, fresh});
     for (const ValueList &column : columns.value())
         differences << column[0].toText();
+    const auto tables = sqlca().selectAll(
+        "select concat(n.table_name, ': ', o.table_collation, ' / ', n.table_collation)"
+        " from information_schema.tables n join information_schema.tables o on o.table_schema = ?"
+        " and o.table_name = n.table_name where n.table_schema = ?"
+        " and o.table_collation <> n.table_collation",
+        {set, fresh});
+    for (const ValueList &table : tables.value())
+        differences << table[0].toText();
     // Each index as its kind and columns, per table; only those of the fresh set's columns.
     const QString indexes =
         "select s.table_name, concat(if(s.index_name = 'PRIMARY', 'primary', if(s.non_unique, 'key',"
@@ -255,11 +264,11 @@ protected:
         return m_older;
     }
 
-    // A set of the older release, which sqlca is connected to.
-    void openOldSet()
+    // A set of the older release, which sqlca is connected to, in a database of that character set.
+    void openOldSet(const QString &characterSet = set_templates::characterSet)
     {
         const QString set = "xn" + f_generate_user();
-        central.run("create database " + set + " " + set_templates::characterSet);
+        central.run("create database " + set + " " + characterSet);
         ASSERT_TRUE(connectToDatabase(set));
         QFile fixture(":/fixtures/old_set.sql");
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
@@ -969,11 +978,17 @@ TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
     struct Case {
         const char *where;
         QString make, named, mend;
+        QString characterSet = set_templates::characterSet;
     };
     const Case cases[] = {
         {"two customers with one code", "insert into contacts_tbl (kh_bm, kh_mc) values ('K001', '丙客户')",
          "表 contacts_tbl 的 kh_bm 在本版本中不能重复，以下重复：K001（2 行）",
          "update contacts_tbl set kh_bm = 'K003' where kh_mc = '丙客户'"},
+        {"two codes that only the set's collation tells apart",
+         "insert into contacts_tbl (kh_bm, kh_mc) values ('k001', '丙客户')",
+         "表 contacts_tbl 的 kh_bm 在本版本中不能重复，以下重复：K001（2 行）",
+         "update contacts_tbl set kh_bm = 'K003' where kh_mc = '丙客户'",
+         "character set utf8mb4 collate utf8mb4_bin"},
         {"a name too long for this release",
          "update contacts_tbl set kh_mc = '" + longName + "' where kh_bm = 'G001'",
          "表 contacts_tbl 的列 kh_mc 的值在本版本（varchar(100)）中存不下或会改变：共 1 行（id 2：" +
@@ -985,7 +1000,7 @@ TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.where);
-        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        ASSERT_NO_FATAL_FAILURE(openOldSet(each.characterSet));
         ASSERT_TRUE(olderRelease().execute(each.make) && isStored(olderRelease().commit()));
         const QStringList before = snapshot();
         const UpgradeResult refused = f_autoupdate();
@@ -1040,13 +1055,18 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
 {
     const QString fresh = central.addAccountSet();
-    const std::pair<const char *, QString> ends[] = {
-        {"to the end", {}},
+    const std::tuple<const char *, QString, QString> ends[] = {
+        {"to the end", {}, set_templates::characterSet},
         {"at an exit guard",
-         "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')"}};
-    for (const auto &[how, prepare] : ends) {
+         "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')",
+         set_templates::characterSet},
+        // Whose columns print no collation, being of their table's.
+        {"to the end from a database of another collation",
+         {},
+         "character set utf8mb4 collate utf8mb4_unicode_ci"}};
+    for (const auto &[how, prepare, characterSet] : ends) {
         SCOPED_TRACE(how);
-        ASSERT_NO_FATAL_FAILURE(openOldSet());
+        ASSERT_NO_FATAL_FAILURE(openOldSet(characterSet));
         const QString set = sqlca().database();
         // The set's own units and its own numbering of products.
         ASSERT_TRUE(
@@ -1059,6 +1079,12 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
                                    testing::HasSubstr("contacts_tbl.kh_mc: varchar(200)"),
                                    testing::HasSubstr("lacks contacts_tbl unique (kh_bm)"),
                                    testing::HasSubstr("lacks person_tbl unique (person_bm)")));
+        const bool otherCollation = characterSet != set_templates::characterSet;
+        if (otherCollation) {
+            EXPECT_THAT(structureDifferences(set, fresh).join('\n').toStdString(),
+                        testing::AllOf(testing::HasSubstr("utf8mb4_unicode_ci / varchar"),
+                                       testing::HasSubstr("bas_operators: utf8mb4_unicode_ci / ")));
+        }
         EXPECT_NE(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
         EXPECT_EQ(structureDifferences(set, fresh), QStringList());
         // An exit guard leaves the catalogue that it found, a later one.
@@ -1071,6 +1097,11 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         EXPECT_EQ(value("select qzui from bmgz_tbl where pj_lb = 'cp_tbl'"), Value("CP"));
 
         EXPECT_EQ(value("select group_concat(bill_no order by id) from old_bill_tbl"), Value("S1,S2,P1,P2"));
+        // The older release's own columns in a table of this release keep their collation.
+        EXPECT_EQ(
+            value("select collation_name from information_schema.columns where table_schema = database()"
+                  " and table_name = 'person_tbl' and column_name = 'person'"),
+            Value(otherCollation ? "utf8mb4_unicode_ci" : "utf8mb4_general_ci"));
         EXPECT_EQ(value("select group_concat(kh_mc order by kh_bm) from contacts_tbl"),
                   Value("乙供应商公司,甲客户商行"));
     }
