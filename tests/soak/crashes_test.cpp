@@ -107,14 +107,20 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     const QSet<QString> told(confirmed.begin(), confirmed.end());
     EXPECT_EQ(QSet<QString>(stored).subtract(told), QSet<QString>()) << "stored, never confirmed";
     EXPECT_EQ(QSet<QString>(told).subtract(stored), QSet<QString>()) << "confirmed, not stored";
-    EXPECT_FALSE(messages.filter("保存失败").isEmpty());
+    // A save that meets the killed server is told in the database's words, one box.
+    QStringList failedSaves;
+    for (const QString &message : messages) {
+        if (message.contains(DbError::lostServerText) || message.contains("保存失败"))
+            failedSaves << message;
+    }
+    EXPECT_FALSE(failedSaves.isEmpty());
     // Damage that no statement of the run happened to read is found only by the check.
     EXPECT_EQ(tablesCheck(), soundTables);
     report(
         QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits, recoveries from %5 checkpoints")
             .arg(kills)
             .arg(confirmed.size())
-            .arg(messages.filter("保存失败").size())
+            .arg(failedSaves.size())
             .arg(messages.count(DbError::unansweredText().replace('\n', ' ')))
             .arg(server.checkpointsRecoveredFrom()));
 }
@@ -135,9 +141,8 @@ TEST_F(AbsentServer, TheSaveFailsKeepsTheEditsAndWorksOnceTheServerIsBack)
         clerk.perform(edits);
         hangs ? server.pause() : server.kill();
         const QStringList told = clerk.perform({"save"});
-        EXPECT_EQ(told.size(), 2);
+        EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|'));
         EXPECT_EQ(told.value(0).section('\n', -1), DbError::lostServerText);
-        EXPECT_EQ(told.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
         EXPECT_EQ(clerk.screen, "编辑 " + shown);
 
         hangs ? server.resume() : server.start();

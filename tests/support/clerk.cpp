@@ -1,5 +1,6 @@
 #include "support/clerk.h"
 
+#include "platform/db/server_action.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
 #include "support/child_process.h"
@@ -77,9 +78,11 @@ public:
     }
 
 private:
+    // Each save is one action of the clerk's, as a click on 保存 is.
     bool save()
     {
         tell("saving");
+        const server_action::Scope action;
         return m_note->ue_save() == 1;
     }
 

@@ -345,6 +345,11 @@ bool DataView::acceptText()
     return accepted;
 }
 
+QString DataView::refusal() const
+{
+    return d->editor.complaint();
+}
+
 bool DataView::offerItem(int row, const QString &column, const Value &value)
 {
     if (setItem(row, column, value))

@@ -63,6 +63,8 @@ public:
     // Converts, validates and stores the typed text. Re-entrant, and keeps the caret. It is false for a
     // rejected value, also a silently rejected one, and stays so until the text is corrected or dropped.
     bool acceptText();
+    // Why the last acceptText() refused the typed text, in words for the user; empty where it took it.
+    QString refusal() const;
 
     // Sets a value that the program has worked out for the user, from a list or a numbering. One that the
     // column cannot take is named to the user with the column's limit, and the cell keeps what it held.

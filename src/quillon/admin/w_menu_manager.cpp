@@ -54,6 +54,16 @@ w_menu_manager::w_menu_manager() : CatalogueWindow(Kind::Main, "菜单管理", {
     dw_3 = makeList("d_menu_toolbar");
     functionsMayGo = [this] { return offerToSave(*dw_2); };
     link(*dw_2, "funcid", *dw_3, [this] { return offerToSave(*dw_3); });
+    // The methods shown belong to a function of the module shown: a click on another module asks about
+    // their edits too, and leaves no other module's methods under its functions.
+    dw_1->onClicked.replace([this, showFunctions = dw_1->onClicked.handler()](const Hit &hit) {
+        const bool otherModule = hit.row >= 1 && !dw_1->isHighlighted(hit.row);
+        if (otherModule && dw_3->holdsEdits() && !offerToSave(*dw_3))
+            return;
+        showFunctions(hit);
+        if (otherModule && dw_1->isHighlighted(hit.row))
+            dw_3->retrieve({Value()});
+    });
     // The methods come before the buttons under them, and the template's id last.
     setTabSequence({dw_1, dw_2, addFunctionButton, deleteFunctionButton, dw_3, saveButton, addMethodButton,
                     deleteMethodButton, saveMethodsButton, importButton, sle_1});

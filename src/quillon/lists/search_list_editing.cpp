@@ -106,8 +106,9 @@ bool SearchList::of_checklastinput()
 {
     if (of_isquerymode() || acceptQuietly())
         return true;
-    // The cursor has stayed in the cell, with the refused text.
-    dialogs::message("提示", "你最后的录入非法!");
+    // The cursor has stayed in the cell, with the refused text; the box says why, as a Tab would have.
+    const QString why = refusal();
+    dialogs::message("提示", why.isEmpty() ? QString("你最后的录入非法!") : "你最后的录入非法!\n" + why);
     scrollToRow(currentRow());
     setFocus();
     return false;

@@ -1,6 +1,7 @@
 #include "quillon/util/database_functions.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
 
@@ -24,8 +25,15 @@ QString failedSaveText(const QString &usual, const QString &kept, const DbError 
 void tellFailedSave(const QString &usual, const QString &kept, const DbError &error)
 {
     const bool refusedByDatabase = error.code != 0 && !error.isLostServer();
-    if (!error.unanswered && !refusedByDatabase)
-        dialogs::message("提示", failedSaveText(usual, kept, error));
+    if (error.unanswered || refusedByDatabase)
+        return;
+    if (!error.isLostServer()) {
+        dialogs::message("提示", usual);
+        return;
+    }
+    // A lost server is one failure, told in one box: the rows' own where they met it, else this one.
+    if (server_action::toBeTold(error))
+        dialogs::message("提示", error.text + "\n" + failedSaveText(usual, kept, error));
 }
 
 void DatabaseFunctions::wf_ora_error()

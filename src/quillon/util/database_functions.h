@@ -9,7 +9,8 @@
 // still on screen and can be saved again later.
 QString failedSaveText(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
 // Shows that text, unless the failure is a commit whose answer was lost, or the database's refusal, such as
-// of a row that another user has changed: those are told once, in the database's words, by the rows.
+// of a row that another user has changed: those are told once, in the database's words, by the rows. A lost
+// server that the rows have told of in this action is not told again.
 void tellFailedSave(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
 
 // Error boxes, procedures and functions of the run's connection.

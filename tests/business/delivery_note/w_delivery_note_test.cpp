@@ -778,8 +778,8 @@ TEST_F(DeliveryNoteLostCommit, AServerThatIsGoneOrHungIsNamedAndTheNoteSavedOnce
         (network.*fault)(true);
         click("保存");
         const QStringList texts = dialogs.takeTexts();
-        EXPECT_EQ(texts.value(0).section('\n', -1), DbError::lostServerText) << qPrintable(texts.join('|'));
-        EXPECT_EQ(texts.value(1), "保存失败。单据仍在屏幕上，数据库恢复后可以再次保存。");
+        EXPECT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+        EXPECT_EQ(texts.value(0).section('\n', -1), DbError::lostServerText);
         EXPECT_EQ(shownLines(), "产品1=2.00 产品2=4.00");
         (network.*fault)(false);
         click("保存");

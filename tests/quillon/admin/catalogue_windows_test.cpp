@@ -240,6 +240,32 @@ TEST_F(Catalogue, ItAsksBeforeAClickElsewhereOrTheClosingDropsEdits)
     EXPECT_EQ(value("select funcname from pub_t_func where funcid = 901"), "改名");
 }
 
+TEST_F(Catalogue, AnotherModuleAsksAboutTheMethodsAndShowsNoneOfTheFormerFunctions)
+{
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    ASSERT_EQ(manager->dw_3->rowCount(), 2);
+    typeInto(*manager->dw_3, 1, "methname", "存盘");
+    const int otherModule = manager->dw_1->findValue("moduleid", 101);
+    manager->dw_1->scrollToRow(otherModule);
+
+    dialogs.answer(dialogs::Answer::No);
+    views::click(*manager->dw_1, otherModule, "modulename");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据修改过,保存吗?"});
+    EXPECT_TRUE(manager->dw_1->isHighlighted(otherModule));
+    EXPECT_EQ(manager->dw_3->rowCount(), 0);
+    EXPECT_FALSE(manager->dw_3->holdsEdits());
+    EXPECT_EQ(value("select methname from pub_t_funcmeth where funcid = 901 and methid = 'S'"), "保存");
+
+    // Without edits nothing is asked, and the methods go all the same.
+    clickModule(*manager);
+    views::click(*manager->dw_2, 1, "funcname");
+    manager->dw_1->scrollToRow(otherModule);
+    views::click(*manager->dw_1, otherModule, "modulename");
+    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+    EXPECT_EQ(manager->dw_3->rowCount(), 0);
+}
+
 TEST_F(Catalogue, AFailedCommitIsAFailedSave)
 {
     openManager();

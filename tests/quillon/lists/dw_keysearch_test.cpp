@@ -164,7 +164,7 @@ TEST_F(ListEditing, ARefusedEntryStopsSavingAndClosing)
     widgets::type("many");
     EXPECT_EQ(list->ue_save(), 1);
     EXPECT_EQ(list->ue_beforeclose(), 1);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList(2, "你最后的录入非法!"));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList(2, "你最后的录入非法!\n“many”不是有效的整数。"));
     EXPECT_EQ(list->currentRow(), 4);
     EXPECT_EQ(cell(), "many");
     widgets::type("\t");

@@ -200,7 +200,7 @@ TEST_F(PrivateServerRestart, AServerThatCannotStartFailsTheSaveOnceAndTheNextSav
     ASSERT_TRUE(QDir().rename(data, data + ".away"));
     const QStringList told = clerk->perform({"save"});
     ASSERT_TRUE(QDir().rename(data + ".away", data));
-    ASSERT_EQ(told.size(), 2);
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
     EXPECT_EQ(told[0].section('\n', -1), DbError::lostServerText);
     EXPECT_EQ(clerk->screen, "编辑 丙-1 1");
 
@@ -220,7 +220,7 @@ TEST_F(PrivateServerRestart, AServerThatStopsAtItsStartIsToldWithItsLogsReason)
     ASSERT_TRUE(paths::writeFile(system, QByteArray(16384, '\x5a') + whole.mid(16384)));
     const QStringList told = clerk->perform({"save"});
     ASSERT_TRUE(paths::writeFile(system, whole));
-    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[0].toStdString(), testing::HasSubstr("数据库服务器没能重新启动。它的日志 "));
     EXPECT_THAT(told[0].toStdString(), testing::HasSubstr("Data structure corruption"));
     EXPECT_EQ(clerk->screen, "编辑 壬-1 1");
@@ -241,7 +241,7 @@ TEST_F(PrivateServerRestart, ALogThatCannotBeWrittenIsNamedInTheMessageWithTheRe
     ASSERT_TRUE(QFile::rename(log, log + ".away") && QDir().mkdir(log));
     const QStringList told = clerk->perform({"save"});
     ASSERT_TRUE(QDir().rmdir(log) && QFile::rename(log + ".away", log));
-    ASSERT_EQ(told.size(), 2);
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
     // The other side shows the message's lines on one.
     const QString named =
         QString(DbError::lostServerText) + " 数据库服务器没能重新启动：日志文件 " + log + " 无法写入（";
@@ -291,7 +291,7 @@ TEST_F(PrivateServerRestart, WithoutAScriptInTheFolderTheServerIsNotStartedAgain
     users.close();
     killServer();
     const QStringList told = clerk->perform({"save"});
-    ASSERT_EQ(told.size(), 2);
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
     EXPECT_EQ(told[0].section('\n', -1), DbError::lostServerText);
     EXPECT_FALSE(serverIsRunning());
 }

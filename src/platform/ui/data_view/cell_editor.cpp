@@ -314,6 +314,7 @@ CellEditor::Verdict CellEditor::accept()
 {
     if (m_verdictSoFar)
         return *m_verdictSoFar;
+    m_complaint.clear();
     if (!m_pending || !element() || row() == 0)
         return Verdict::Accepted;
     const QScopedValueRollback running(m_verdictSoFar, std::optional(Verdict::Accepted));
@@ -371,6 +372,7 @@ CellEditor::Verdict CellEditor::store(const Cell &cell, const Input &input)
 CellEditor::Verdict CellEditor::refuse(const Cell &cell, const Input &input)
 {
     m_verdictSoFar = Verdict::Refused;
+    m_complaint = input.complaint;
     switch (m_view.onItemError(rowOf(cell.rowId), cell.column, input.text)) {
     case DataView::ErrorAnswer::RejectAndMoveOn:
         return Verdict::RefusedButMayLeave;

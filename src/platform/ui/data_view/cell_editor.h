@@ -55,6 +55,8 @@ public:
     std::function<void()> onTyped; // comes before editChanged
 
     Verdict accept();
+    // Why the last accept() refused the text; empty where it took it.
+    const QString &complaint() const { return m_complaint; }
 
 private:
     struct Input {
@@ -83,6 +85,7 @@ private:
     QString m_storedText; // as it was when the text was last loaded or accepted
     std::optional<Value> m_offered;
     std::optional<Verdict> m_verdictSoFar; // while accept() runs
+    QString m_complaint;
     bool m_pending = false;
     bool m_outdated = false;
     bool m_refused = false;

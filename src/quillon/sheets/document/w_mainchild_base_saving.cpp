@@ -104,7 +104,10 @@ bool w_mainchild_base::completeHead()
 void w_mainchild_base::reportFailedSave(const DbError &error)
 {
     dw_main->onDatabaseError(error);
-    dialogs::message("提示", failedSaveText("保存失败", "单据", error));
+    if (error.isLostServer())
+        tellFailedSave("保存失败", "单据", error);
+    else
+        dialogs::message("提示", "保存失败");
 }
 
 int w_mainchild_base::wf_save()

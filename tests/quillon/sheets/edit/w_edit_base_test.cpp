@@ -157,8 +157,13 @@ TEST_F(EditWindow, AFailedSaveKeepsTheEditsForAnotherTry)
     EXPECT_EQ(enabled(), editing);
     type("\b好\ntoo long");
     click("保存");
-    EXPECT_EQ(dialogs.lastText(), "你最后的录入非法!");
-    type("\b\b\b\b\b");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"你最后的录入非法!\n最多只能输入 4 个字符。"});
+    // A character that shows nothing is named with its place, as a Tab names it.
+    type("\b\b\b\b\b\u200b");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"你最后的录入非法!\n不能输入看不见的字符（第 4 个字符，U+200B）。"});
+    type("\b");
     click("保存");
     EXPECT_EQ(stored(), "P1张三,P2李四,P3王五,P4好");
 }

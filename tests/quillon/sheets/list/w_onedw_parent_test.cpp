@@ -400,7 +400,7 @@ TEST_F(ListSheet, theTreeSheetAppendsMovesOnWithEnterAndOffersToSave)
     widgets::screenshot(frame, "w_tree_dw_base");
     widgets::type("04\n五个字太长");
     EXPECT_FALSE(sheet->close());
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"你最后的录入非法!"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"你最后的录入非法!\n最多只能输入 4 个字符。"});
     sheet->dw_browse->selectEditText(1, 5);
     widgets::type("赵六");
     dialogs.answer(dialogs::Answer::Yes);
