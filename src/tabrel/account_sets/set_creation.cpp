@@ -3,6 +3,8 @@
 #include "context/context.h"
 #include "platform/core/characters.h"
 #include "platform/db/sql_text.h"
+#include "platform/ui/data_view.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/input.h"
 #include "quillon/util/window_functions.h"
 #include "tabrel/account_sets/f_generate_user.h"
@@ -107,6 +109,19 @@ std::optional<QString> SetCreation::refusedName(const QString &name)
     if (const std::optional<characters::Stray> stray = characters::stray(name.trimmed()))
         return "账套名称中不能有" + characters::describe(*stray);
     return std::nullopt;
+}
+
+std::optional<QString> SetCreation::takeName(DataView &form)
+{
+    const QString name = form.text(1, "zt_mc").trimmed();
+    form.setItem(1, "zt_mc", name);
+    if (const std::optional<QString> refused = refusedName(name)) {
+        dialogs::message("提示", *refused);
+        form.setCurrentColumn("zt_mc");
+        form.setFocus();
+        return std::nullopt;
+    }
+    return name;
 }
 
 SetCreation::Outcome SetCreation::run(const QString &name, const Value &remark, Settling settling)

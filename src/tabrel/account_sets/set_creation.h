@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class DataView;
+
 class ConnectionReturn;
 
 // One run that makes an account set, showing its progress. The set is listed only once it is whole: a
@@ -29,6 +31,9 @@ public:
     // shows nothing, would be a set that the user cannot tell from another. The name is taken without the
     // blanks at its ends, as a customer's is.
     static std::optional<QString> refusedName(const QString &name);
+    // The name typed into the form's zt_mc, trimmed there too; nothing where it is refused, which the user
+    // has been told, with the cursor put back on the name.
+    static std::optional<QString> takeName(DataView &form);
 
     // What the window does once the registration's outcome is known: at once where it is answered, or
     // later, while `owner` lives, where the next action finds out.

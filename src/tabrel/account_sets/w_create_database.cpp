@@ -65,14 +65,9 @@ void w_create_database::createAccount()
 {
     if (!dw_account->acceptText())
         return;
-    const QString name = dw_account->text(1, "zt_mc").trimmed();
-    dw_account->setItem(1, "zt_mc", name);
-    if (const std::optional<QString> refused = SetCreation::refusedName(name)) {
-        dialogs::message("提示", *refused);
-        dw_account->setCurrentColumn("zt_mc");
-        dw_account->setFocus();
+    const std::optional<QString> name = SetCreation::takeName(*dw_account);
+    if (!name)
         return;
-    }
     const QString password = dw_account->item(1, "pwd_new").toText();
     if (password.trimmed().isEmpty()) {
         dialogs::message("提示", "请输入新账号的密码");
@@ -101,7 +96,7 @@ void w_create_database::createAccount()
         dw_account->clear();
         dw_account->insertRow();
     };
-    if (const auto failure = creation.runForNewAccount(name, password, {*this, settle})) {
+    if (const auto failure = creation.runForNewAccount(*name, password, {*this, settle})) {
         // Found stored later, the account is the one named here.
         dialogs::message(failure->title,
                          failure->text + (failure->registrationNotKnown ? names() : QString()));

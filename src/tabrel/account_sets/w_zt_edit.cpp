@@ -41,14 +41,9 @@ void w_zt_edit::createSet()
     // closes; the click that found it out makes no second one.
     if (m_made || !dw_zt->acceptText())
         return;
-    const QString name = dw_zt->text(1, "zt_mc").trimmed();
-    dw_zt->setItem(1, "zt_mc", name);
-    if (const std::optional<QString> refused = SetCreation::refusedName(name)) {
-        dialogs::message("提示", *refused);
-        dw_zt->setCurrentColumn("zt_mc");
-        dw_zt->setFocus();
+    const std::optional<QString> name = SetCreation::takeName(*dw_zt);
+    if (!name)
         return;
-    }
     const auto settle = [this](bool stored) {
         if (!stored)
             return;
@@ -56,7 +51,7 @@ void w_zt_edit::createSet()
         setDefaultResult(1);
         QTimer::singleShot(0, this, &Window::close);
     };
-    if (const auto failure = SetCreation().run(name, dw_zt->item(1, "bz"), {*this, settle})) {
+    if (const auto failure = SetCreation().run(*name, dw_zt->item(1, "bz"), {*this, settle})) {
         dialogs::message(failure->title, failure->text);
         return;
     }
