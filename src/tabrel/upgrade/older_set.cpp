@@ -160,13 +160,13 @@ std::optional<QString> changedRows(const Column &own, const Column &wanted)
 // Up to five rows of the table that the condition holds for, by their primary key (or else by the
 // values given), and how many there are.
 std::optional<QString> namedRows(Transaction &db, const QString &table, const QList<Index> &indexes,
-                                 const QString &condition, const QString &shown)
+                                 const QString &condition, const QString &shown, const QString &staying)
 {
     const auto primary = std::ranges::find(indexes, QString("primary"), &Index::kind);
     const QString key = primary == indexes.end() ? shown : "concat_ws(',', " + primary->columns + ")";
     const auto rows =
         db.selectAll(QString("select %1, %2, count(*) over () from %3 where %4 order by 1 limit 5")
-                         .arg(key, shown, quoted(table), condition));
+                         .arg(key, shown, quoted(table), "(" + condition + ")" + staying));
     if (!rows)
         return std::nullopt;
     if (rows->isEmpty())
@@ -186,7 +186,7 @@ std::optional<QString> namedRows(Transaction &db, const QString &table, const QL
 // The groups of rows that the key would find more than once, its texts compared as the template's columns
 // compare them.
 std::optional<QString> duplicates(Transaction &db, const QString &table, const Index &key,
-                                  const QList<Column> &wanted)
+                                  const QList<Column> &wanted, const QString &staying)
 {
     QStringList parts, shown, present;
     static const QRegularExpression column("`((?:[^`]|``)+)`(?:\\((\\d+)\\))?");
@@ -208,7 +208,7 @@ std::optional<QString> duplicates(Transaction &db, const QString &table, const I
     const auto groups =
         db.selectAll(QString("select %1, count(*), count(*) over () from %2 where %3"
                              " group by %4 having count(*) > 1 order by 1 limit 5")
-                         .arg(values, quoted(table), present.join(" and "), parts.join(", ")));
+                         .arg(values, quoted(table), present.join(" and ") + staying, parts.join(", ")));
     if (!groups)
         return std::nullopt;
     QStringList named;
@@ -264,29 +264,52 @@ std::optional<bool> holdsOlderDocuments(Transaction &db)
     return found[0].toInteger() > 0 && found[1].toInteger() == 0;
 }
 
+// Whether contacts_tbl is the older release's, which holds suppliers as well as customers.
+std::optional<bool> holdsOlderSuppliers(Transaction &db)
+{
+    const SingleRow found =
+        db.selectRow("select count(*) from information_schema.columns where table_schema = database()"
+                     " and table_name = 'contacts_tbl' and lower(column_name) = 'kh_type'");
+    if (found.failed())
+        return std::nullopt;
+    return found[0].toInteger() > 0;
+}
+
+const QString supplier = "kh_type <=> 2";
+
 } // namespace
 
-std::optional<QStringList> blockingRows(Transaction &db, const QString &central)
+std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange)
 {
     const std::optional<Tables> own = readTables(db, {});
     const std::optional<Tables> wanted = readTables(db, central);
     const std::optional<bool> olderDocuments = holdsOlderDocuments(db);
-    if (!own || !wanted || !olderDocuments)
+    const std::optional<bool> olderSuppliers = holdsOlderSuppliers(db);
+    if (!own || !wanted || !olderDocuments || !olderSuppliers)
         return std::nullopt;
     QStringList blocking;
-    if (*olderDocuments) {
+    // Once the upgrade has begun, the table of the suppliers may be its own, made before a cut.
+    const struct {
+        bool moved;
+        const char *name, *what;
+    } apart[] = {{*olderDocuments, documentsTable, "单据"},
+                 {*olderSuppliers && beforeFirstChange, suppliersTable, "供应商"}};
+    for (const auto &[moved, name, what] : apart) {
+        if (!moved)
+            continue;
         const SingleRow taken = db.selectRow("select count(*) from information_schema.tables"
                                              " where table_schema = database() and table_name = ?",
-                                             {documentsTable});
+                                             {name});
         if (taken.failed())
             return std::nullopt;
         if (taken[0].toInteger() > 0)
-            blocking
-                << QString("已有表 %1，而旧版本的单据要移入这个名字的表：请把它改名").arg(documentsTable);
+            blocking << QString("已有表 %1，而旧版本的%2要移入这个名字的表：请把它改名").arg(name, what);
     }
     for (const QString &table : set_templates::tables()) {
         if (!own->columns.contains(table) || (table == "bill_tbl" && *olderDocuments))
             continue;
+        const QString staying =
+            table == "contacts_tbl" && *olderSuppliers ? QString(" and not (%1)").arg(supplier) : QString();
         const QList<Index> &indexes = own->indexes.value(table);
         for (const Column &column : wanted->columns.value(table)) {
             const Column *present = columnNamed(own->columns[table], column.name);
@@ -300,7 +323,8 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central)
             }
             if (changed->isEmpty())
                 continue;
-            const std::optional<QString> rows = namedRows(db, table, indexes, *changed, quoted(column.name));
+            const std::optional<QString> rows =
+                namedRows(db, table, indexes, *changed, quoted(column.name), staying);
             if (!rows)
                 return std::nullopt;
             if (!rows->isEmpty())
@@ -315,7 +339,8 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central)
             if (key.kind == "key" || key.kind == "fulltext" || signatures.contains(key.signature()) ||
                 !madeOf(key, own->columns[table]))
                 continue;
-            const std::optional<QString> twice = duplicates(db, table, key, wanted->columns.value(table));
+            const std::optional<QString> twice =
+                duplicates(db, table, key, wanted->columns.value(table), staying);
             if (!twice)
                 return std::nullopt;
             if (!twice->isEmpty())
@@ -331,6 +356,22 @@ bool keepOlderDocuments(Transaction &db)
     const std::optional<bool> older = holdsOlderDocuments(db);
     return older && (!*older ||
                      db.executeImmediate(QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
+}
+
+bool keepOlderSuppliers(Transaction &db)
+{
+    const std::optional<bool> older = holdsOlderSuppliers(db);
+    if (!older || !*older)
+        return older.has_value();
+    const QString kept = quoted(suppliersTable);
+    // Moved in one commit; a cut before it leaves them where they were, in a table made for them that may
+    // be empty.
+    return db.executeImmediate(QString("create table if not exists %1 like contacts_tbl").arg(kept)) &&
+           db.execute(QString("insert into %1 select * from contacts_tbl c where %2"
+                              " and not exists (select 1 from %1 k where k.id = c.id)")
+                          .arg(kept, supplier)) &&
+           db.execute(QString("delete from contacts_tbl where %2 and id in (select id from %1)")
+                          .arg(kept, supplier));
 }
 
 bool alignWithTemplates(Transaction &db, const QString &central)

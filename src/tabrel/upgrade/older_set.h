@@ -15,15 +15,24 @@ namespace older_set {
 
 // Where the older release's documents are kept once this release's receipts have bill_tbl.
 inline constexpr const char *documentsTable = "old_bill_tbl";
+// Where the older release's suppliers are kept, since this release's contacts_tbl holds customers only.
+inline constexpr const char *suppliersTable = "old_suppliers_tbl";
 
 // The rows that would keep the set's tables from being made as their templates are, each named so that
 // the administrator can find and mend it: those that a key would find twice, those empty in a column that
 // may not be, those that a column's type would change, and columns whose type cannot be changed. Empty
-// when there are none; nothing when the set could not be read.
-std::optional<QStringList> blockingRows(Transaction &db, const QString &central);
+// when there are none; nothing when the set could not be read. The suppliers, which go to a table of
+// their own, are not judged by the customers' keys and types. Before the upgrade has changed anything, a
+// table of the set's own that has the name of a table apart is one too.
+std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange);
 
 // Moves the older release's documents out of bill_tbl, where it holds them, into documentsTable.
 [[nodiscard]] bool keepOlderDocuments(Transaction &db);
+
+// Moves the older release's suppliers (kh_type 2) out of contacts_tbl, where it holds them, into
+// suppliersTable, whole and with their ids; its customers stay. Made again after a cut, it moves what is
+// left and nothing twice.
+[[nodiscard]] bool keepOlderSuppliers(Transaction &db);
 
 // Gives each table of this release that the set has its template's columns, keys and indexes: a column
 // defined otherwise is defined as the template's, a key that the template lacks and that is made of its

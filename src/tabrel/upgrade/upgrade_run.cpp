@@ -127,7 +127,7 @@ bool UpgradeRun::begin(const QString &backup)
 
 bool UpgradeRun::rowsFit(const QString &central)
 {
-    const std::optional<QStringList> blocking = older_set::blockingRows(m_db, central);
+    const std::optional<QStringList> blocking = older_set::blockingRows(m_db, central, !m_recording);
     if (!blocking)
         stop(m_db.error().text);
     else if (!blocking->isEmpty())
@@ -143,7 +143,12 @@ void UpgradeRun::completeTables(const QString &central)
     if (m_outcome == Outcome::Failed || !flush())
         return;
     const QString failed = "补建本版本的表和单据设置时出错：";
-    if (!older_set::keepOlderDocuments(m_db) || !set_templates::addMissingTablesAndColumns(m_db, central))
+    // The suppliers' move is stored before the check of the rows, which ends its transaction.
+    if (!older_set::keepOlderDocuments(m_db) || !older_set::keepOlderSuppliers(m_db))
+        return stop(failed + m_db.error().text);
+    if (m_db.hasPendingWrites() && !stopUnlessStored(m_db.commit(), failed))
+        return;
+    if (!set_templates::addMissingTablesAndColumns(m_db, central))
         return stop(failed + m_db.error().text);
     if (!rowsFit(central))
         return;

@@ -62,10 +62,10 @@ public:
     // Whether the set's rows fit this release's tables as their templates define them; where they do not,
     // the upgrade stops, naming the rows, for the administrator to mend them and upgrade again.
     [[nodiscard]] bool rowsFit(const QString &central);
-    // After the last step, or an exit guard, unless a step has failed: the older release's documents go to
-    // a table of their own, the tables of this release are made or changed to be as their templates, the
-    // document kinds that no window of this release has are removed, and the rows that a new set starts
-    // with are added where the set lacks them. When that fails, the upgrade has.
+    // After the last step, or an exit guard, unless a step has failed: the older release's documents and
+    // its suppliers go to tables of their own, the tables of this release are made or changed to be as their
+    // templates, the document kinds that no window of this release has are removed, and the rows that a new
+    // set starts with are added where the set lacks them. When that fails, the upgrade has.
     void completeTables(const QString &central);
     // After the last step, or an exit guard: the set counts as upgraded, unless a step has failed.
     void finish();

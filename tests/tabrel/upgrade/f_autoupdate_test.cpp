@@ -990,13 +990,16 @@ TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
          "update contacts_tbl set kh_bm = 'K003' where kh_mc = '丙客户'",
          "character set utf8mb4 collate utf8mb4_bin"},
         {"a name too long for this release",
-         "update contacts_tbl set kh_mc = '" + longName + "' where kh_bm = 'G001'",
-         "表 contacts_tbl 的列 kh_mc 的值在本版本（varchar(100)）中存不下或会改变：共 1 行（id 2：" +
+         "update contacts_tbl set kh_mc = '" + longName + "' where kh_bm = 'K001'",
+         "表 contacts_tbl 的列 kh_mc 的值在本版本（varchar(100)）中存不下或会改变：共 1 行（id 1：" +
              longName + "）",
-         "update contacts_tbl set kh_mc = '乙供应商公司' where kh_bm = 'G001'"},
+         "update contacts_tbl set kh_mc = '甲客户商行' where kh_bm = 'K001'"},
         {"a table of the name that the older documents take", "create table old_bill_tbl (id int)",
          "已有表 old_bill_tbl，而旧版本的单据要移入这个名字的表：请把它改名",
          "rename table old_bill_tbl to my_bill_tbl"},
+        {"a table of the name that the older suppliers take", "create table old_suppliers_tbl (id int)",
+         "已有表 old_suppliers_tbl，而旧版本的供应商要移入这个名字的表：请把它改名",
+         "rename table old_suppliers_tbl to my_suppliers_tbl"},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.where);
@@ -1068,9 +1071,12 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         SCOPED_TRACE(how);
         ASSERT_NO_FATAL_FAILURE(openOldSet(characterSet));
         const QString set = sqlca().database();
-        // The set's own units and its own numbering of products.
+        // The set's own units and its own numbering of products; a supplier whose name no customer could
+        // have, which goes with the suppliers.
         ASSERT_TRUE(
             olderRelease().execute("insert into fz_tbl values ('cp_unit', '吨', 'D')") &&
+            olderRelease().execute(
+                "update contacts_tbl set kh_mc = repeat('乙', 101) where kh_bm = 'G001'") &&
             olderRelease().execute("insert into bmgz_tbl values ('cp_tbl', '0', '前缀+流水号', 'CP', 3)") &&
             (prepare.isEmpty() || olderRelease().execute(prepare)) && isStored(olderRelease().commit()));
         EXPECT_THAT(structureDifferences(set, fresh).join('\n').toStdString(),
@@ -1102,8 +1108,9 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
             value("select collation_name from information_schema.columns where table_schema = database()"
                   " and table_name = 'person_tbl' and column_name = 'person'"),
             Value(otherCollation ? "utf8mb4_unicode_ci" : "utf8mb4_general_ci"));
-        EXPECT_EQ(value("select group_concat(kh_mc order by kh_bm) from contacts_tbl"),
-                  Value("乙供应商公司,甲客户商行"));
+        EXPECT_EQ(value("select group_concat(kh_mc) from contacts_tbl"), Value("甲客户商行"));
+        EXPECT_EQ(value("select concat(kh_bm, ' ', char_length(kh_mc)) from old_suppliers_tbl"),
+                  Value("G001 101"));
     }
 
     // What the upgrade of an earlier build left out is made at the sign-in.
@@ -1121,9 +1128,9 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
 
 // A clerk's round in a set of the older release, once upgraded, by operators whose passwords are empty as
 // that release kept them: the navigation page with this release's modules, the customers that the older
-// release stored, the products, the receipts without the older documents, a receipt, a delivery note saved
-// and printed under this release's numbers, a person whose code is taken, and the exit; then the customers
-// in the classic frame. Nothing on the way meets a table or a column that the set lacks.
+// release stored without its suppliers, the products, the receipts without the older documents, a receipt, a
+// delivery note saved and printed under this release's numbers, a person whose code is taken, and the exit;
+// then the customers in the classic frame. Nothing on the way meets a table or a column that the set lacks.
 TEST_F(Upgrade, aClerkWorksInAnUpgradedSetWithoutADatabaseError)
 {
     ASSERT_NO_FATAL_FAILURE(listOldSet());
@@ -1159,8 +1166,12 @@ TEST_F(Upgrade, aClerkWorksInAnUpgradedSetWithoutADatabaseError)
     widgets::screenshot(frame, "upgraded_set_navigation");
     auto *customers = dynamic_cast<w_kh *>(open("客户资料"));
     ASSERT_TRUE(customers);
-    EXPECT_EQ(names(*customers), (QStringList{"乙供应商公司", "甲客户商行"}));
+    EXPECT_EQ(names(*customers), QStringList{"甲客户商行"});
     widgets::screenshot(frame, "upgraded_set_customers");
+    // The supplier is kept whole, apart from the customers.
+    EXPECT_EQ(value("select concat_ws('|', id, kh_bm, kh_mc, memory_code, short_name, lb_bm, kh_type)"
+                    " from old_suppliers_tbl"),
+              Value("2|G001|乙供应商公司|YGYSGS|乙供应商|000|2"));
     open("货品资料");
     auto *receipts = dynamic_cast<EditableList *>(open("收    款"));
     ASSERT_TRUE(receipts);
@@ -1217,7 +1228,7 @@ TEST_F(Upgrade, aClerkWorksInAnUpgradedSetWithoutADatabaseError)
         customers = customers ? customers : dynamic_cast<w_kh *>(sheet);
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
     ASSERT_TRUE(customers);
-    EXPECT_EQ(names(*customers), (QStringList{"乙供应商公司", "甲客户商行"}));
+    EXPECT_EQ(names(*customers), QStringList{"甲客户商行"});
     dialogs.answer(dialogs::Answer::Yes);
     classic->frameWindow()->close();
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"您真的要退出系统吗？"});
