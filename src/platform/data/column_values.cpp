@@ -3,12 +3,11 @@
 #include "platform/core/characters.h"
 #include "platform/core/clock.h"
 
-#include <QHash>
-
 #include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace column_values {
 namespace {
@@ -61,19 +60,21 @@ bool isTooLong(const Column &column, const QString &text)
     return column.size > 0 && text.size() > column.size && text.toUcs4().size() > column.size;
 }
 
-QHash<QString, TextRule> &textRules()
+std::vector<std::pair<QString, TextRule>> &textRules()
 {
-    static QHash<QString, TextRule> rules;
+    static std::vector<std::pair<QString, TextRule>> rules;
     return rules;
 }
 
 const TextRule *ruleOf(const Column &column)
 {
-    const QHash<QString, TextRule> &rules = textRules();
-    if (column.type != ColumnType::Char || rules.isEmpty())
+    if (column.type != ColumnType::Char)
         return nullptr;
-    const auto found = rules.constFind(column.name.toLower());
-    return found == rules.cend() ? nullptr : &*found;
+    for (const auto &[name, rule] : textRules()) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &rule;
+    }
+    return nullptr;
 }
 
 // Converted, and a text settled for the column and held to its rule; nothing for a text that the rule
@@ -216,7 +217,7 @@ QString settledText(const Column &column, const QString &text)
 
 void addTextRule(const QString &columnName, TextRule rule)
 {
-    textRules().insert(columnName.toLower(), std::move(rule));
+    textRules().emplace_back(columnName, std::move(rule));
 }
 
 std::optional<QString> ruleRefusal(const Column &column, const QString &text)
