@@ -1,4 +1,5 @@
-// A delivery note of 200 lines, from the window's save command to its commit.
+// A delivery note of 200 lines with a formula that reads them all, from the window's save command to its
+// commit.
 
 #include "bare_connection.h"
 #include "support/delivery_notes.h"

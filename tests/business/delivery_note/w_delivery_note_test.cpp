@@ -1414,6 +1414,7 @@ TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSave
 
     widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
         DataView &columns = *dialog.dw_1;
+        widgets::screenshot(&dialog, "note_formula_set_aside");
         EXPECT_EQ(columns.text(columns.currentRow(), "col_en"), "je");
         EXPECT_EQ(columns.currentColumn(), "dddw_disp");
         EXPECT_EQ(columns.text(columns.currentRow(), "dddw_disp"), "quantity * price * discount");
