@@ -3,6 +3,7 @@
 #include "business/editable_list.h"
 
 class GridLookup;
+class RowStore;
 
 // 收款: the payments received from customers, one row each. A receipt gets its number when it is saved.
 class w_receipt : public EditableList
@@ -13,6 +14,9 @@ public:
     w_receipt();
 
     GridLookup *customers;
+
+private:
+    RowStore *m_records = nullptr; // the customers that the list offers
 
 protected:
     void activated() override;
