@@ -268,35 +268,37 @@ bool w_delivery_note::confirmChosenRecords()
     QList<int> lines;
     for (int row = 1; row <= dw_detail->rowCount(); ++row)
         lines << row;
-    const std::optional<QList<int>> customer = rowsOfDeletedRecords(*dw_main, {head}, customers);
-    const std::optional<QList<int>> lineProducts =
-        customer ? rowsOfDeletedRecords(*dw_detail, lines, products) : std::nullopt;
-    if (!lineProducts) {
-        reportFailedSave(sqlca().error());
-        return false;
-    }
-    if (customer->isEmpty() && lineProducts->isEmpty())
-        return true;
-    QStringList titles;
-    if (!customer->isEmpty())
-        titles << recordTitle(*dw_main, head, customers);
-    for (const int row : *lineProducts) {
-        if (const QString title = recordTitle(*dw_detail, row, products); !titles.contains(title))
-            titles << title;
-    }
-    if (!dialogs::confirm("提示", "下列资料在选定以后已被删除：\n" + titles.join("\n") +
-                                      "\n\n重新添加后保存吗？选“否”回到单据。")) {
+    for (;;) {
+        const std::optional<QList<int>> customer = rowsOfDeletedRecords(*dw_main, {head}, customers);
+        const std::optional<QList<int>> lineProducts =
+            customer ? rowsOfDeletedRecords(*dw_detail, lines, products) : std::nullopt;
+        if (!lineProducts) {
+            reportFailedSave(sqlca().error());
+            return false;
+        }
+        if (customer->isEmpty() && lineProducts->isEmpty())
+            return true;
+        sqlca().rollback(); // no lock waits on the clerk's answer
+        QStringList titles;
         if (!customer->isEmpty())
-            dw_main->setCurrentColumn(customers.nameColumn);
-        else
-            dw_detail->scrollToRow(lineProducts->first());
-        return false;
+            titles << recordTitle(*dw_main, head, customers);
+        for (const int row : *lineProducts) {
+            if (const QString title = recordTitle(*dw_detail, row, products); !titles.contains(title))
+                titles << title;
+        }
+        if (!dialogs::confirm("提示", "下列资料在选定以后已被删除：\n" + titles.join("\n") +
+                                          "\n\n重新添加后保存吗？选“否”回到单据。")) {
+            if (!customer->isEmpty())
+                dw_main->setCurrentColumn(customers.nameColumn);
+            else
+                dw_detail->scrollToRow(lineProducts->first());
+            return false;
+        }
+        if (!customer->isEmpty())
+            dw_main->setItem(head, customers.codeColumn, {});
+        for (const int row : *lineProducts)
+            dw_detail->setItem(row, products.codeColumn, {});
     }
-    if (!customer->isEmpty())
-        dw_main->setItem(head, customers.codeColumn, {});
-    for (const int row : *lineProducts)
-        dw_detail->setItem(row, products.codeColumn, {});
-    return true;
 }
 
 // The clerk chooses among records of one name, or one that the statements would take for another.
@@ -305,6 +307,7 @@ bool w_delivery_note::refuseName(const StoredLookup &lookup, dw_keysearch &grid,
 {
     if (lookup.outcome != StoredRecord::Several && lookup.outcome != StoredRecord::Twin)
         return true;
+    sqlca().rollback();
     dialogs::message("提示", lookup.refusal);
     grid.scrollToRow(row);
     grid.setCurrentColumn(column);
@@ -326,6 +329,8 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     // New records are filed under the default category, which has to be stored, and to stay so.
     const auto isFiled = [](const MasterDataField &field) {
         const std::optional<bool> stored = isDefaultCategoryStored(field);
+        if (stored == false)
+            sqlca().rollback();
         if (stored == false)
             dialogs::message("提示",
                              QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));

@@ -97,15 +97,18 @@ bool w_receipt::completeRows()
 {
     if (!EditableList::completeRows())
         return false;
-    // Locks taken and customers added again are for this save only.
+    // Customers added again are for this save only.
     auto giveBack = qScopeGuard([] { sqlca().rollback(); });
-    QList<int> newRows;
+    QList<int> rows, newRows;
     for (int row = dw_browse->nextChangedRow(0); row > 0; row = dw_browse->nextChangedRow(row)) {
         if (!identifyCustomer(row))
             return false;
+        rows << row;
         if (dw_browse->rowState(row) == RowState::NewChanged)
             newRows << row;
     }
+    if (!holdCustomers(rows))
+        return false;
     // Last, since a drawn number holds up the other users until the save ends.
     if (!std::ranges::all_of(newRows, [this](int row) { return drawNumber(row); }))
         return false;
@@ -115,34 +118,10 @@ bool w_receipt::completeRows()
     return true;
 }
 
-// The statements reckon a receipt to the customer it names, so it is stored with the one chosen, and that one
-// stays stored until the receipt is. A typed name is bound to the customer of exactly that name, or to one
-// that only delivery notes name.
+// The statements reckon a receipt to the customer it names, so a typed name is bound to the customer of
+// exactly that name, or to one that only delivery notes name; a pick has brought its code.
 bool w_receipt::identifyCustomer(int row)
 {
-    const auto failed = [this, row] {
-        return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
-    };
-    const std::optional<QList<int>> deleted = rowsOfDeletedRecords(*dw_browse, {row}, customerField);
-    if (!deleted)
-        return failed();
-    if (!deleted->isEmpty()) {
-        if (!dialogs::confirm("提示", recordTitle(*dw_browse, row, customerField) +
-                                          "在选定以后已被删除。\n\n重新添加后保存吗？选“否”回到收款单。")) {
-            dw_browse->scrollToRow(row);
-            dw_browse->setCurrentColumn("kh_mc");
-            return false;
-        }
-        const SingleRow category = sqlca().selectRow(
-            "select lb_bm from kh_lb_tbl where lb_bm = ? lock in share mode", {defaultCategory});
-        if (category.failed())
-            return failed();
-        if (category.noRow())
-            return complain(*dw_browse, QString("类别【%1】不存在，不能添加新的客户").arg(defaultCategory),
-                            row, "kh_mc");
-        // Its code is held by the documents that name it, so it comes back as it was.
-        return storeRecord(*dw_browse, row, customerField, *m_records) || failed();
-    }
     if (!dw_browse->isItemChanged(row, "kh_mc") || !f_str_isnull(dw_browse->item(row, "kh_bm")))
         return true;
     const QString typed = dw_browse->text(row, "kh_mc").trimmed().normalized(QString::NormalizationForm_C);
@@ -155,17 +134,61 @@ bool w_receipt::identifyCustomer(int row)
     case StoredRecord::Twin:
         return complain(*dw_browse, customer.refusal, row, "kh_mc");
     case StoredRecord::Failed:
-        return failed();
+        return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
     default:
         break;
     }
     const SingleRow noted = sqlca().selectRow(
         "select kh_mc from vrn_main_tbl where kh_mc = ? and binary kh_mc = ? limit 1", {typed, typed});
     if (noted.failed())
-        return failed();
+        return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
     if (noted.noRow())
         return complain(*dw_browse, QString("没有名为“%1”的客户，请从列表中选择").arg(typed), row, "kh_mc");
     return true;
+}
+
+// The customers stay locked until the receipts are stored. One deleted since it was chosen is added again
+// with its code, which the documents that name it hold, or the clerk goes back to the receipt.
+bool w_receipt::holdCustomers(const QList<int> &rows)
+{
+    for (;;) {
+        const std::optional<QList<int>> deleted = rowsOfDeletedRecords(*dw_browse, rows, customerField);
+        if (!deleted) {
+            const QString error = sqlca().error().text;
+            sqlca().rollback();
+            return complain(*dw_browse, "读取客户资料失败\n" + error, rows.first(), "kh_mc");
+        }
+        if (deleted->isEmpty())
+            return true;
+        sqlca().rollback(); // no lock waits on the clerk's answer
+        QStringList titles;
+        QList<int> toAdd; // one row for each customer
+        for (const int row : *deleted) {
+            if (const QString title = recordTitle(*dw_browse, row, customerField); !titles.contains(title)) {
+                titles << title;
+                toAdd << row;
+            }
+        }
+        if (!dialogs::confirm("提示", "下列资料在选定以后已被删除：\n" + titles.join("\n") +
+                                          "\n\n重新添加后保存吗？选“否”回到收款单。")) {
+            dw_browse->scrollToRow(deleted->first());
+            dw_browse->setCurrentColumn("kh_mc");
+            dw_browse->setFocus();
+            return false;
+        }
+        const SingleRow category = sqlca().selectRow(
+            "select lb_bm from kh_lb_tbl where lb_bm = ? lock in share mode", {defaultCategory});
+        const int row = toAdd.first();
+        if (!category.ok() || !std::ranges::all_of(toAdd, [this](int each) {
+                return storeRecord(*dw_browse, each, customerField, *m_records);
+            })) {
+            const QString error = category.noRow()
+                                      ? QString("类别【%1】不存在，不能添加新的客户").arg(defaultCategory)
+                                      : "保存客户资料失败\n" + sqlca().error().text;
+            sqlca().rollback();
+            return complain(*dw_browse, error, row, "kh_mc");
+        }
+    }
 }
 
 bool w_receipt::drawNumber(int row)

@@ -26,6 +26,7 @@ protected:
 private:
     void takeCustomer();
     bool identifyCustomer(int row);
+    bool holdCustomers(const QList<int> &rows);
     bool drawNumber(int row);
     void dropUnsavedNumbers();
 };
