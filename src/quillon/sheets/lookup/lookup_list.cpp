@@ -95,7 +95,14 @@ LookupList::LookupList(DataView *grid)
         control->setFocusPolicy(Qt::NoFocus);
         control->hide();
     }
-    on_top::add(uo_src, [this] { hide(); });
+    on_top::add(
+        uo_src, [this] { hide(); },
+        [this] {
+            const int row = list().nextHighlighted();
+            if (row > 0)
+                take(row);
+            return row > 0;
+        });
     cb_sel->setCursor(Qt::PointingHandCursor);
     list().setFocusPolicy(Qt::NoFocus);
     list().setBordered(true);
