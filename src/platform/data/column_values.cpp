@@ -77,8 +77,7 @@ const TextRule *ruleOf(const Column &column)
     return nullptr;
 }
 
-// Converted, and a text settled for the column and held to its rule; nothing for a text that the rule
-// keeps nothing of.
+// Converted, and a text settled for the column and held to its rule.
 std::optional<Value> taken(const Column &column, const Value &value)
 {
     std::optional<Value> result = converted(column, value);
@@ -86,12 +85,7 @@ std::optional<Value> taken(const Column &column, const Value &value)
         return result;
     const QString settled = settledText(column, result->toText());
     const TextRule *rule = ruleOf(column);
-    if (!rule)
-        return Value(settled);
-    const QString folded = rule->fold(settled);
-    if (folded.isEmpty() && !settled.trimmed().isEmpty())
-        return std::nullopt;
-    return Value(folded);
+    return Value(rule ? rule->fold(settled) : settled);
 }
 
 bool holdsStray(const Column &column, const Value &value)
@@ -232,10 +226,6 @@ std::optional<QString> ruleRefusal(const Column &column, const QString &text)
 std::optional<QString> refusal(const Column &column, const Value &value)
 {
     const std::optional<Value> result = taken(column, value);
-    if (const auto ruled = !result && value.isText() ? ruleRefusal(column, value.toText()) : std::nullopt) {
-        const auto stray = strayCharacter(column, settledText(column, value.toText()));
-        return stray ? "含有" + characters::describe(*stray) : *ruled;
-    }
     if (!result)
         return fits(column, value) ? invalid(column) : "超出范围，" + range(column);
     if (result->isText() && isTooLong(column, result->toText()))
