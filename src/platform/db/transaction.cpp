@@ -301,13 +301,15 @@ void Transaction::Private::dropConnection()
 }
 
 // Before anything else is asked on a new connection, so that no lock of the old one holds it up, nor
-// another user. The same thread number on a server started since is another's session.
+// another user. The same thread number on a server started since is another's session. A running server
+// numbers its sessions upwards, so a new one numbered no higher than the old is on a server started again,
+// however soon.
 void Transaction::Private::endLostSession(Connection &opened)
 {
     const std::optional<LostSession> old = std::exchange(lostSession, std::nullopt);
     if (!old || !options || old->host != options->host || old->port != options->port ||
         old->user != options->user || !old->serverStarted || !opened.serverStarted() ||
-        std::abs(old->serverStarted - opened.serverStarted()) > 2)
+        std::abs(old->serverStarted - opened.serverStarted()) > 2 || opened.threadId() <= old->thread)
         return;
     lostSessionKept.clear();
     if (opened.send(QByteArray("kill connection ") + QByteArray::number(qulonglong(old->thread))) ||
