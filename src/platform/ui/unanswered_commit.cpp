@@ -60,7 +60,10 @@ bool findOut(Transaction &db)
                              dialogs::Icon::Stop);
         return false;
     }
-    if (*stored == Transaction::Settled::StoredButDeletedSince)
+    // A creation's step that went through and whose work has been taken back since leaves nothing made.
+    if (*stored == Transaction::Settled::StoredButDeletedSince && what == "创建")
+        dialogs::message("提示", settledText(what, false));
+    else if (*stored == Transaction::Settled::StoredButDeletedSince)
         dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。");
     else if (*stored == Transaction::Settled::NotStored && inputFor)
         heldBack = HeldBack{what, inputFor};
