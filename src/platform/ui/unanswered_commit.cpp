@@ -36,10 +36,11 @@ void tellHeldBackFor(const Window *closingWindow)
         return;
     const HeldBack told = *std::exchange(heldBack, std::nullopt);
     const Window *shown = told.window.data();
-    const bool stillShown =
-        shown && shown->isOpen() && shown->holdsChanges() &&
-        (!closingWindow || (closingWindow != shown && !closingWindow->isAncestorOf(shown)));
-    dialogs::message("提示", settledText(told.what, false, stillShown));
+    const bool gone = !shown || !shown->isOpen() ||
+                      (closingWindow && (closingWindow == shown || closingWindow->isAncestorOf(shown)));
+    // A window that cannot tell whether it still shows the edits is not said to.
+    const std::optional<bool> holds = gone ? std::optional(false) : shown->holdsChanges();
+    dialogs::message("提示", settledText(told.what, false, holds.value_or(false)));
 }
 
 bool findOut(Transaction &db)
