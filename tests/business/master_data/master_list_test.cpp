@@ -289,7 +289,8 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(import(titles + ",好的,"), DbError::unansweredText("导入"));
     EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"),
-              "上次的导入没有完成，没有导入任何数据，可以再次导入。|导入成功，共 3 条");
+              "上次的导入没有完成，没有导入任何数据，可以再次导入。|导入成功，共 3 条\n第 3 "
+              "行没有可导入的内容，没有导入");
     EXPECT_EQ(rows("select cp_bm, lb_bm, memory_code from cp_tbl where cp_bm like '0%' order by id"),
               QList<ValueList>({{"020002", "02", "KG"}, {"020001", "02", "CZ"}, {"01010001", "0101", "DP"}}));
     EXPECT_EQ(codes(), "C 020002 020001 01010001");
@@ -307,6 +308,26 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
 // However many rows there are, the save shows its steps on the progress window of the reading, under the
 // busy pointer, and the window goes only when the outcome is told; its bar runs once over both. A row
 // refused at the end stores nothing.
+// The count told is of the rows stored, and every other row of the sheet is named: an empty one, and one
+// whose data stand only under a column that the user chose to leave out.
+TEST_F(MasterLists, everyRowOfTheSheetIsStoredOrNamed)
+{
+    stockProducts();
+    dialogs.answer(Answer::Ok);
+    EXPECT_EQ(
+        import("货品编码,货品名称,颜色\nP1,好的,\n,,红\n,,\nP2,钉,蓝"),
+        "以下各列中有数据，但软件中没有导入它们的列：\n“颜色”\n\n不导入这些列中的数据，继续导入其余各列吗？|"
+        "导入成功，共 2 条\n第 3、4 行没有可导入的内容，没有导入");
+    EXPECT_EQ(rows("select cp_bm, cp_mc from cp_tbl where cp_bm like 'P%' order by cp_bm"),
+              QList<ValueList>({{"P1", "好的"}, {"P2", "钉"}}));
+
+    QString many = "货品编码,货品名称\n";
+    for (int row = 1; row <= 12; ++row)
+        many += ",\n";
+    EXPECT_EQ(import(many + "P3,垫片"),
+              "导入成功，共 1 条\n第 2、3、4、5、6、7、8、9、10、11 等 12 行没有可导入的内容，没有导入");
+}
+
 TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBusyPointer)
 {
     stockProducts();
