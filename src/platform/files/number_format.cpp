@@ -229,14 +229,16 @@ QString shown(double magnitude, const QList<Piece> &pieces)
             afterExponent = true;
             exponentSign = piece.text.mid(1);
         }
-        if (piece.kind == Kind::Thousands && !afterPoint && !afterExponent) {
-            // Between placeholders it groups the digits; after the last one it divides by a thousand.
+        if (piece.kind == Kind::Thousands && !afterExponent) {
+            // Between whole placeholders it groups the digits; after the last whole one or after the
+            // decimals it divides by a thousand. Among the decimals it does nothing.
             const auto later = std::find_if(pieces.begin() + at + 1, pieces.end(), [](const Piece &p) {
                 return p.kind == Kind::Digit || p.kind == Kind::Point || p.kind == Kind::Exponent;
             });
-            if (later != pieces.end() && later->kind == Kind::Digit)
+            const bool beforeDigit = later != pieces.end() && later->kind == Kind::Digit;
+            if (beforeDigit && !afterPoint)
                 thousands = thousands || !whole.isEmpty();
-            else if (!whole.isEmpty())
+            else if (!beforeDigit && (!whole.isEmpty() || !decimals.isEmpty()))
                 ++scaling;
         }
         if (piece.kind == Kind::Digit)
