@@ -174,8 +174,9 @@ QString Undecodable::cause() const
 
 QString Undecodable::remedy() const
 {
-    const QStringList savable = tried.filter(QRegularExpression("^(UTF|GB)"));
-    return "请把文件另存为 " + (savable.isEmpty() ? tried : savable).join(" 或 ") + " 编码后再试";
+    const QStringList savable = tried.filter(QRegularExpression("^(UTF-8|GB18030)$"));
+    return "请把文件另存为 " + (savable.isEmpty() ? QStringList{"UTF-8"} : savable).join(" 或 ") +
+           " 编码后再试";
 }
 
 Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages)
@@ -220,6 +221,15 @@ Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages)
     }
     furthest.byte = quint8(bytes[furthest.offset]);
     return {std::nullopt, std::move(furthest)};
+}
+
+Decoded decodeStrictly(QByteArrayView bytes, Encoding encoding)
+{
+    Attempt read = attempt(bytes, openConverter(encoding).getAlias());
+    if (read.text)
+        return {std::move(read.text), {}};
+    return {std::nullopt,
+            {read.offset, quint8(bytes[read.offset]), read.before, {encodingNames[int(encoding)]}}};
 }
 
 QString decodeForShowing(QByteArrayView bytes)
