@@ -131,13 +131,22 @@ std::optional<QString> twiceTitled(const QStringList &titles, const QList<Match>
 }
 
 // The sheet's columns that hold data under a title that no column of the list takes, or under none:
-// their titles, or their letters where they have none.
-QStringList columnsLeftOut(const files::Rows &rows, const QList<Match> &matches)
+// their titles, or their numbers where they have none. A computed field's, as the list's own export
+// writes it, is worked out again and loses nothing.
+QStringList columnsLeftOut(const RowStore &list, const files::Rows &rows, const QList<Match> &matches)
 {
     const QStringList titles = titlesOf(rows.first());
     QSet<qsizetype> taken;
     for (const Match &match : matches)
         taken << match.sheetColumn;
+    for (const Element &element : list.definition().elements) {
+        const Element *heading =
+            element.kind == Element::Kind::Computed ? list.object(element.name + "_t") : nullptr;
+        const QString title = heading ? withoutBlanks(heading->text) : QString();
+        for (qsizetype column = title.isEmpty() ? -1 : titles.indexOf(title); column >= 0;
+             column = titles.indexOf(title, column + 1))
+            taken << column;
+    }
     QSet<qsizetype> withData;
     for (qsizetype row = 1; row < rows.size(); ++row) {
         for (qsizetype column = 0; column < rows[row].size(); ++column) {
@@ -182,7 +191,7 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
         return mismatch;
     if (const auto twice = twiceTitled(titlesOf(rows->first()), matches))
         return twice;
-    if (const QStringList leftOut = columnsLeftOut(*rows, matches); !leftOut.isEmpty()) {
+    if (const QStringList leftOut = columnsLeftOut(list, *rows, matches); !leftOut.isEmpty()) {
         pub_w_process::endNow(); // the question is not to hide under it
         const QString question = "以下各列中有数据，但软件中没有导入它们的列：\n" + leftOut.join("、") +
                                  "\n\n不导入这些列中的数据，继续导入其余各列吗？";
