@@ -105,17 +105,19 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
     // The database compares under the set's collation; the record meant is the one whose name is the
     // typed one to the letter.
     const QStringList typed = identityTexts(grid, row, field);
-    QList<Value> exact;
+    QList<ValueList> exact;
     for (const ValueList &record : *found) {
         QStringList texts;
         for (int column = 1; column < record.size(); ++column)
             texts << record[column].toText();
         if (texts == typed)
-            exact << record.first();
+            exact << record;
     }
     const QString name = grid.text(row, field.nameColumn);
     if (exact.size() == 1) {
-        grid.setItem(row, field.codeColumn, exact.first());
+        // The name as stored, where the typed one differs only in its form.
+        grid.setItem(row, field.codeColumn, exact.first()[0]);
+        grid.setItem(row, field.nameColumn, exact.first()[1]);
         return {StoredRecord::Found};
     }
     if (exact.size() > 1)
