@@ -179,7 +179,7 @@ bool MasterForm::isComplete()
         }
         if (!holders->isEmpty())
             return refuse(is_key_column,
-                          "编码【" + original.toText() + "】已被" + *holders + "使用，不能修改");
+                          "编码【" + original.toText() + "】已被 " + *holders + "使用，不能修改");
     }
     if (dw_browse->text(row, is_key_column).isEmpty())
         proposeCode();
