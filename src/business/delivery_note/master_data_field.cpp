@@ -1,5 +1,6 @@
 #include "business/delivery_note/master_data_field.h"
 
+#include "business/master_data/name_twins.h"
 #include "context/context.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/dw_keysearch.h"
@@ -212,6 +213,15 @@ std::optional<bool> isDefaultCategoryStored(const MasterDataField &field)
     if (found.failed())
         return std::nullopt;
     return found.ok();
+}
+
+std::optional<QString> newNameRefusal(const RowStore &grid, int row, const MasterDataField &field)
+{
+    QStringList identity;
+    for (const QString &column : field.identity)
+        identity << grid.text(row, column);
+    return name_twins::refusal({field.noun, field.table, field.codeColumn, field.nameColumn, field.identity},
+                               grid.text(row, field.nameColumn), identity);
 }
 
 bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)

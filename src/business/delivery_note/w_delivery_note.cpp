@@ -326,15 +326,24 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         reportFailedSave(sqlca().error());
         return false;
     };
-    // New records are filed under the default category, which has to be stored, and to stay so.
-    const auto isFiled = [](const MasterDataField &field) {
-        const std::optional<bool> stored = isDefaultCategoryStored(field);
-        if (stored == false)
-            sqlca().rollback();
-        if (stored == false)
-            dialogs::message("提示",
-                             QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));
-        return stored;
+    // New records are filed under the default category, which has to be stored, and to stay so, and have
+    // names that the statements take for no stored one.
+    const auto mayAdd = [](dw_keysearch &grid, int row, const MasterDataField &field) -> std::optional<bool> {
+        const std::optional<QString> refusal = newNameRefusal(grid, row, field);
+        const std::optional<bool> filed = refusal ? isDefaultCategoryStored(field) : std::nullopt;
+        if (!filed)
+            return std::nullopt;
+        if (*filed && refusal->isEmpty())
+            return true;
+        sqlca().rollback();
+        dialogs::message("提示",
+                         !refusal->isEmpty()
+                             ? *refusal
+                             : QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));
+        grid.scrollToRow(row);
+        grid.setCurrentColumn(field.nameColumn);
+        grid.setFocus();
+        return false;
     };
     if (!confirmChosenRecords())
         return false;
@@ -368,11 +377,9 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         if (!refuseName(product, *dw_detail, row, products.nameColumn))
             return false;
         if (product.outcome == StoredRecord::Missing) {
-            if (added.isEmpty()) {
-                const std::optional<bool> filed = isFiled(products);
-                if (filed != true)
-                    return filed ? false : failed();
-            }
+            const std::optional<bool> allowed = mayAdd(*dw_detail, row, products);
+            if (allowed != true)
+                return allowed ? false : failed();
             if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, *code))
                 return false;
             m_newProductLines << dw_detail->rowId(row);
@@ -393,9 +400,9 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         return true;
     case StoredRecord::Missing: {
         dw_main->setItem(head, customers.codeColumn, drawn);
-        const std::optional<bool> filed = isFiled(customers);
-        if (filed != true)
-            return filed ? false : failed();
+        const std::optional<bool> allowed = mayAdd(*dw_main, head, customers);
+        if (allowed != true)
+            return allowed ? false : failed();
         return storeRecord(*dw_main, head, customers, *m_customers) || failed();
     }
     case StoredRecord::Several:

@@ -1,10 +1,13 @@
 #include "business/master_data/master_form.h"
 #include "business/master_data/master_list.h"
+#include "platform/ui/events.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "support/main_window_test.h"
 #include "support/toolbar.h"
 #include "support/trees.h"
 #include "support/views.h"
+
+#include <QFile>
 
 using dialogs::Answer;
 
@@ -157,6 +160,60 @@ TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
     EXPECT_EQ(value("select count(*) from contacts_tbl where kh_bm = 'KH0004'"), 0);
     EXPECT_EQ(value("select group_concat(distinct kh_mc) from vrn_main_tbl where kh_bm = 'KH0004'"),
               "上海超市");
+}
+
+// Names that the statements and balances would take for one are one name: a second is refused with the
+// record already stored, typed or imported, and those stored before are shown to the administrator.
+TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0001', 'Café'), ('KH0002', 'a店')");
+    const struct {
+        QString name;
+        QString told;
+    } names[] = {
+        {"上海超市", "客户“上海超市”与已有的客户“上海超市”（KH0004）同名，不能重复"},
+        {"CAFE", "客户“CAFE”与已有的客户“Café”（KH0001）同名，不能重复"},
+        {"а店", "客户“а店”与已有的客户“a店”（KH0002）看起来相同，不能重复"}, // a Cyrillic а
+        {"a厂", "保存成功"},
+        {"Pаypal", "客户名称“Pаypal”混用了不同文字的字母，看起来像别的名称，请改用同一种文字"},
+        {"华东五金 No.3", "保存成功"},
+    };
+    list = &launch<MasterList>(206002);
+    dialogs.takeTexts();
+    for (const auto &each : names) {
+        SCOPED_TRACE(each.name.toStdString());
+        inForm("新增", [&](MasterForm &form) {
+            form.dw_browse->setItem(form.dw_browse->currentRow(), "kh_mc", each.name);
+            form.ue_save();
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told});
+            if (each.told != "保存成功")
+                dialogs.answer(Answer::No); // to the question of the close
+        });
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(
+        value("select group_concat(kh_mc order by kh_bm) from contacts_tbl where kh_bm not in ('KH0004', "
+              "'KH0005')"),
+        "Café,a店,a厂,华东五金 No.3");
+
+    QFile file(folder.path("rows.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("客户编码,客户名称,类别\n,张三,\n,cafe,\n");
+    file.close();
+    dialogs.pickFile(file.fileName());
+    click("导入");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{
+                  "没有导入任何数据。\n第 3 行：客户“cafe”与已有的客户“Café”（KH0001）看起来相同，不能重复"});
+
+    // Twins from before: the administrator is shown them on opening the list.
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0099', 'cafe')");
+    widgets::destroyWindows();
+    list = &launch<MasterList>(206002);
+    widgets::settle();
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"下列客户的名称在单据和对账单中会被当作同一个：\n客户“Café”（KH0001）、"
+                          "“cafe”（KH0099）\n\n请在客户编辑中把其中一个改成别的名称。"});
 }
 
 } // namespace
