@@ -20,10 +20,10 @@ void copyRecord(const RowStore &records, int record, RowStore &grid, int row, co
 // 0 when the text names no record, or several.
 int recordNamed(const RowStore &records, const MasterDataField &field, const QString &text)
 {
-    const QString condition = QString("%1 = :typed or %2 = :typed or memory_code = :initials")
-                                  .arg(field.nameColumn, field.codeColumn);
-    const Bindings bindings = {{"typed", text.normalized(QString::NormalizationForm_C)},
-                               {"initials", text.toUpper()}};
+    const QString code = memory_code::folded(text);
+    const QString condition = QString("%1 = :typed or %2 = :typed").arg(field.nameColumn, field.codeColumn) +
+                              (code.isEmpty() ? "" : " or memory_code = :code");
+    const Bindings bindings = {{"typed", text.normalized(QString::NormalizationForm_C)}, {"code", code}};
     const int first = text.isEmpty() ? 0 : records.find(condition, bindings);
     return first > 0 && records.find(condition, bindings, records.rowCount(), 1) == first ? first : 0;
 }

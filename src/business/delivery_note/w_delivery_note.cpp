@@ -43,10 +43,13 @@ const MasterDataField products{.noun = "货品",
                                .categoryTable = "cp_lb_tbl",
                                .identity = {"cp_gg"}};
 
-bool isBlank(const RowStore &lines, int row)
+// What the formulas give does not count: they fill blank lines too.
+bool isBlank(const RowStore &lines, int row, const LineLayout &layout)
 {
     return std::ranges::all_of(QStringList{"cp_mc", "cp_gg", "cp_unit", "quantity", "price", "je", "bz"},
-                               [&](const QString &column) { return f_str_isnull(lines.item(row, column)); });
+                               [&](const QString &column) {
+                                   return layout.hasFormula(column) || f_str_isnull(lines.item(row, column));
+                               });
 }
 
 } // namespace
@@ -71,10 +74,6 @@ w_delivery_note::w_delivery_note()
     dw_detail->setRowIndicator(true);
     dw_main->ue_save_pre.replace([this] { return checkHead(); });
     dw_detail->ue_save_pre.extend([this] { return checkLines(); });
-    dw_detail->onItemChanged.extend([this](int row, auto &&...) {
-        computeLineSoon(row);
-        return DataView::ItemAnswer::Accept;
-    });
     dw_detail->onKey.replace([this, inherited = dw_detail->onKey.handler()](const KeyPress &press) {
         if (press.key == Qt::Key_Tab && !press.modifiers && isAtEndOfLines() && buttons.offers("ue_insert"))
             ue_insert();
@@ -166,6 +165,7 @@ void w_delivery_note::ue_aftercopy()
     }
     startNewNote();
     ue_allowedit();
+    computeLinesSoon();
 }
 
 void w_delivery_note::startNewNote()
@@ -196,7 +196,7 @@ void w_delivery_note::ue_allowedit()
 bool w_delivery_note::isAtEndOfLines() const
 {
     const int row = dw_detail->currentRow();
-    return row == dw_detail->rowCount() && !isBlank(*dw_detail, row) &&
+    return row == dw_detail->rowCount() && !isBlank(*dw_detail, row, lineLayout) &&
            dw_detail->tabColumns(row).endsWith(dw_detail->currentColumn());
 }
 
@@ -205,17 +205,8 @@ void w_delivery_note::ue_itemchanged(const QString &as_col, const QString &)
 {
     if (as_col != "cp_mc")
         return;
-    computeLineSoon(dw_detail->currentRow());
+    computeLinesSoon();
     events::post(this, [this] { dw_detail->setCurrentColumn("quantity"); });
-}
-
-// The changed value is not stored yet, and by the time it is, the cursor may be on another line.
-void w_delivery_note::computeLineSoon(int row)
-{
-    events::post(this, [this, line = dw_detail->rowId(row)] {
-        if (isEditing())
-            wf_getdata(dw_detail->rowOfId(line));
-    });
 }
 
 void w_delivery_note::ue_delete()
@@ -225,6 +216,7 @@ void w_delivery_note::ue_delete()
     lookup_detail->hide();
     dw_detail->discardPendingText();
     dw_detail->deleteRow(dw_detail->currentRow());
+    computeLinesSoon();
 }
 
 // --- Saving
@@ -241,16 +233,18 @@ bool w_delivery_note::checkHead()
     return dw_main->of_checknullvalue(row, "kh_mc") == 1 && dw_main->of_checknullvalue(row, "bill_date") == 1;
 }
 
+// The lines left are worked out again as a whole, and each whose values then differ from the stored ones is
+// saved with them, whether it was touched or not.
 bool w_delivery_note::checkLines()
 {
     for (int row = dw_detail->rowCount(); row > 0; --row) {
         if (!isChanged(dw_detail->rowState(row)))
             continue;
-        wf_getdata(row);
         business::trimEnds(*dw_detail, row, products.nameColumn);
-        if (isBlank(*dw_detail, row))
+        if (isBlank(*dw_detail, row, lineLayout))
             dw_detail->deleteRow(row);
     }
+    wf_getdata();
     if (dw_detail->rowCount() > 0)
         return dw_detail->of_checknullvalue("cp_mc") && checkFormulaResults();
     dialogs::message("提示", "请至少录入一行产品");
@@ -431,10 +425,16 @@ bool w_delivery_note::checkFormulaResults()
         return true;
     const Element *heading = dw_detail->object(misfit.column + "_t");
     const QString title = heading ? heading->text : misfit.column;
-    dialogs::message(
-        "提示", misfit.isTooLarge
-                    ? QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title)
-                    : QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal));
+    if (misfit.isSetAside)
+        dialogs::message("提示", QString("第 %1 行“%2”的计算公式不能使用（%3），请在“栏目和公式”中改正")
+                                     .arg(misfit.row)
+                                     .arg(title, misfit.refusal));
+    else
+        dialogs::message(
+            "提示",
+            misfit.isTooLarge
+                ? QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title)
+                : QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal));
     dw_detail->scrollToRow(misfit.row);
     dw_detail->setFocus();
     return false;

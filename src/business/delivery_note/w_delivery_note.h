@@ -35,7 +35,6 @@ private:
     void addShortcuts();
     void startNewNote();
     bool isAtEndOfLines() const;
-    void computeLineSoon(int row);
     bool checkHead();
     bool checkLines();
     bool checkFormulaResults();

@@ -193,9 +193,10 @@ bool w_receipt::holdCustomers(const QList<int> &rows)
 
 bool w_receipt::drawNumber(int row)
 {
-    const NumberingRule rule =
-        NumberingRule::read("bill_tbl").value_or(NumberingRule{.xh_len = NumberingRule::usualLength});
-    const std::optional<QString> number = numbering::drawCode("bill_tbl", rule.datedPrefix(), rule.xh_len);
+    const NumberingRuleLookup found = NumberingRule::lookUp("bill_tbl");
+    const NumberingRule rule = found.rule.value_or(NumberingRule{.xh_len = NumberingRule::usualLength});
+    const std::optional<QString> number =
+        found.failure ? std::nullopt : numbering::drawDocumentNumber("bill_tbl", rule, rule.datedPrefix());
     if (!number) {
         sqlca().rollback();
         return complain(*dw_browse, "生成单号失败\n" + sqlca().error().text, row, "je");

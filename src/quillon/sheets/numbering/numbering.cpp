@@ -170,6 +170,24 @@ std::optional<QString> drawCode(const QString &table, const QString &prefix, int
     return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
 }
 
+std::optional<QString> drawUnused(const QString &table, const std::function<std::optional<QString>()> &draw)
+{
+    for (;;) {
+        const std::optional<QString> code = draw();
+        const int unused = code ? f_check_no(table, *code) : -1;
+        if (unused != 0)
+            return unused == 1 ? code : std::nullopt;
+    }
+}
+
+std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
+                                          const QString &prefix)
+{
+    if (rule.isTimestamp())
+        return drawUnused(table, [&] { return drawTimestamp(table, prefix); });
+    return drawUnused(table, [&] { return drawCode(table, prefix, rule.xh_len); });
+}
+
 std::optional<ItemSeries> itemSeries(const QString &table, const QString &categoryTable,
                                      const QString &category)
 {

@@ -3,9 +3,11 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DataView;
+struct NumberingRule;
 
 // The series of codes and document numbers: one in max_tbl for each table and prefix. All of these work
 // inside the open transaction of sqlca and never commit; sqlca().error() tells why one failed.
@@ -60,6 +62,14 @@ struct ItemSeries {
 // transaction holds, so that no series waits on the user, and is then named to the user with the column's
 // limit; the cell keeps what it held.
 [[nodiscard]] bool placeDrawn(DataView &grid, int row, const QString &column, const QString &code);
+// Draws until the table does not hold the code. One that was typed, imported or restored, or that a series
+// left behind by a crash gives again, would otherwise refuse every save as a duplicate.
+[[nodiscard]] std::optional<QString> drawUnused(const QString &table,
+                                                const std::function<std::optional<QString>()> &draw);
+// The number of a new document of the table: its rule's prefix and a serial, or a time stamp, that no stored
+// document has. Every kind of document draws its numbers here.
+[[nodiscard]] std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
+                                                        const QString &prefix);
 // Raises the series to a stored code's serial. A code that is not the prefix and digits belongs to no series.
 [[nodiscard]] bool noteUsed(const QString &table, const QString &prefix, const QString &code);
 
