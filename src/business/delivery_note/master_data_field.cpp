@@ -1,6 +1,5 @@
 #include "business/delivery_note/master_data_field.h"
 
-#include "business/master_data/name_twins.h"
 #include "context/context.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/dw_keysearch.h"
@@ -215,13 +214,17 @@ std::optional<bool> isDefaultCategoryStored(const MasterDataField &field)
     return found.ok();
 }
 
-std::optional<QString> newNameRefusal(const RowStore &grid, int row, const MasterDataField &field)
+name_twins::Kind twinKind(const MasterDataField &field)
+{
+    return {field.noun, field.table, field.codeColumn, field.nameColumn, field.identity};
+}
+
+QString newNameRefusal(name_twins::Batch &names, const RowStore &grid, int row, const MasterDataField &field)
 {
     QStringList identity;
     for (const QString &column : field.identity)
         identity << grid.text(row, column);
-    return name_twins::refusal({field.noun, field.table, field.codeColumn, field.nameColumn, field.identity},
-                               grid.text(row, field.nameColumn), identity);
+    return names.refusal(grid.text(row, field.nameColumn), identity, grid.text(row, field.codeColumn));
 }
 
 bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)

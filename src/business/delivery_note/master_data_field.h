@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/master_data/name_twins.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -53,9 +55,10 @@ QString recordKey(const RowStore &grid, int row, const MasterDataField &field);
 // Whether the category that new records are filed under is stored, locked as the rows found above. Nothing
 // on a database error.
 std::optional<bool> isDefaultCategoryStored(const MasterDataField &field);
-// Why no new record of the row's name may be stored, as the record windows refuse it; empty when it may be,
-// nothing on a database error.
-std::optional<QString> newNameRefusal(const RowStore &grid, int row, const MasterDataField &field);
+// The stored names that the field's new records are held against, as the record windows hold theirs.
+name_twins::Kind twinKind(const MasterDataField &field);
+// Why no new record of the row's name may be stored beside those names; empty when it may be.
+QString newNameRefusal(name_twins::Batch &names, const RowStore &grid, int row, const MasterDataField &field);
 // Stores the record that the row names, with its code and memory code, in the default category. False on a
 // database error.
 [[nodiscard]] bool storeRecord(const RowStore &grid, int row, const MasterDataField &field,

@@ -322,17 +322,25 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     };
     // New records are filed under the default category, which has to be stored, and to stay so, and have
     // names that the statements take for no stored one.
-    const auto mayAdd = [](dw_keysearch &grid, int row, const MasterDataField &field) -> std::optional<bool> {
-        const std::optional<QString> refusal = newNameRefusal(grid, row, field);
-        const std::optional<bool> filed = refusal ? isDefaultCategoryStored(field) : std::nullopt;
+    // The stored names, and the category, are read at the first new record.
+    std::optional<name_twins::Batch> productNames, customerNames;
+    const auto mayAdd = [](dw_keysearch &grid, int row, const MasterDataField &field,
+                           std::optional<name_twins::Batch> &names) -> std::optional<bool> {
+        const bool isFirst = !names;
+        if (isFirst && !names.emplace(twinKind(field)).read()) {
+            names.reset();
+            return std::nullopt;
+        }
+        const QString refusal = newNameRefusal(*names, grid, row, field);
+        const std::optional<bool> filed = isFirst ? isDefaultCategoryStored(field) : std::optional(true);
         if (!filed)
             return std::nullopt;
-        if (*filed && refusal->isEmpty())
+        if (*filed && refusal.isEmpty())
             return true;
         sqlca().rollback();
         dialogs::message("提示",
-                         !refusal->isEmpty()
-                             ? *refusal
+                         !refusal.isEmpty()
+                             ? refusal
                              : QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));
         grid.scrollToRow(row);
         grid.setCurrentColumn(field.nameColumn);
@@ -371,7 +379,7 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         if (!refuseName(product, *dw_detail, row, products.nameColumn))
             return false;
         if (product.outcome == StoredRecord::Missing) {
-            const std::optional<bool> allowed = mayAdd(*dw_detail, row, products);
+            const std::optional<bool> allowed = mayAdd(*dw_detail, row, products, productNames);
             if (allowed != true)
                 return allowed ? false : failed();
             if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, *code))
@@ -394,7 +402,7 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         return true;
     case StoredRecord::Missing: {
         dw_main->setItem(head, customers.codeColumn, drawn);
-        const std::optional<bool> allowed = mayAdd(*dw_main, head, customers);
+        const std::optional<bool> allowed = mayAdd(*dw_main, head, customers, customerNames);
         if (allowed != true)
             return allowed ? false : failed();
         return storeRecord(*dw_main, head, customers, *m_customers) || failed();

@@ -170,4 +170,16 @@ TEST_F(ChosenRecords, aRecordDeletedSinceItWasChosenIsToldAndAddedAgainOrTheNote
     EXPECT_EQ(value("select kh_bm from vrn_main_tbl where bill_no = 'XS1'"), "KH0003");
 }
 
+// A set that lost its root category files no new record under it.
+TEST_F(ChosenRecords, aNewNameIsFiledOnlyUnderAStoredCategory)
+{
+    run("delete from cp_lb_tbl where lb_bm = '000'");
+    startNote([] { widgets::type("zs\n"); });
+    note->dw_detail->setItem(1, "cp_mc", "钢钉");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"类别【000】不存在，不能添加新的货品"});
+    EXPECT_EQ(storedNotes(), "");
+    EXPECT_EQ(value("select count(*) from cp_tbl"), 2);
+}
+
 } // namespace
