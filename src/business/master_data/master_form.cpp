@@ -67,7 +67,9 @@ void MasterForm::keepHeldCode()
 {
     const int row = dw_browse->currentRow();
     const bool held = row > 0 && !isNew(dw_browse->rowState(row)) && !heldBy(row).value_or("x").isEmpty();
-    dw_browse->modify(is_key_column).protect = held;
+    if (held || m_protectsHeldCode)
+        dw_browse->modify(is_key_column).protect = held; // a layout's own protection stays
+    m_protectsHeldCode = held;
 }
 
 std::optional<QString> MasterForm::heldBy(int row) const

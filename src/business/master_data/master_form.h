@@ -50,5 +50,6 @@ private:
 
     QString m_proposedCode;
     QString m_noun;
+    bool m_protectsHeldCode = false;
     QStringList m_identity;
 };

@@ -121,6 +121,8 @@ std::optional<QStringList> storedTwins(const Kind &kind)
     QHash<QString, QStringList> groups;
     QStringList order;
     for (const ValueList &record : *records) {
+        if (record[1].toText().trimmed().isEmpty())
+            continue; // no name to mistake
         const QString key = recordKey(record[1].toText(), textsFrom(record, 2));
         if (!groups.contains(key))
             order << key;

@@ -111,6 +111,7 @@ TEST_F(ChosenRecords, aKeyPressedWhileAListIsOpenSettlesTheListFirst)
         widgets::type("螺");
         ASSERT_TRUE(note->lookup_detail->isShown());
         each.press(*note);
+        widgets::screenshot(note, "note_list_settled");
         EXPECT_FALSE(note->lookup_detail->isShown());
         EXPECT_EQ(dialogs.takeTexts(), QStringList());
         EXPECT_TRUE(note->isEditing());

@@ -126,6 +126,7 @@ TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
     views::click(*list->dw_browse, 1, "kh_mc");
     inForm("修改", [this](MasterForm &form) {
         EXPECT_TRUE(form.dw_browse->modify("kh_bm").protect);
+        widgets::screenshot(&form, "w_kh_edit_held_code");
         form.dw_browse->setItem(1, "kh_bm", "KH0104"); // as a stale layout might let it
         form.ue_save();
         EXPECT_EQ(dialogs.takeTexts(),
