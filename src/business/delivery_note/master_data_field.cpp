@@ -117,7 +117,8 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
     if (exact.size() == 1) {
         // The name as stored, where the typed one differs only in its form.
         grid.setItem(row, field.codeColumn, exact.first()[0]);
-        grid.setItem(row, field.nameColumn, exact.first()[1]);
+        if (grid.text(row, field.nameColumn) != exact.first()[1].toText())
+            grid.setItem(row, field.nameColumn, exact.first()[1]);
         return {StoredRecord::Found};
     }
     if (exact.size() > 1)
