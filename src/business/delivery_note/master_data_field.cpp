@@ -29,6 +29,17 @@ int recordNamed(const RowStore &records, const MasterDataField &field, const QSt
 
 } // namespace
 
+MasterDataField customerColumn(const QString &list)
+{
+    return {.noun = "客户",
+            .list = list,
+            .nameColumn = "kh_mc",
+            .codeColumn = "kh_bm",
+            .lastListColumn = "kh_bm",
+            .table = "contacts_tbl",
+            .categoryTable = "kh_lb_tbl"};
+}
+
 RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field)
 {
     const QString searched = field.nameColumn + ";memory_code;" + field.codeColumn;

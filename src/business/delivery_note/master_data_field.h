@@ -24,6 +24,9 @@ struct MasterDataField {
     QStringList identity; // further columns that tell records of one name apart
 };
 
+// The customer column of a document, whose records the given list offers.
+MasterDataField customerColumn(const QString &list);
+
 // Gives the column its lookup by name, pinyin initials or code. A record is taken from the list, or without
 // it when the typed text is the whole name, initials or code of just one. Any other text stays as typed,
 // without a code. Gives the list of the records.

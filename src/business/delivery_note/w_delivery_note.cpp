@@ -26,13 +26,7 @@ const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+N", "ue_rowapp
                                                            {"Ctrl+S", "ue_save"},
                                                            {"Ctrl+P", "ue_print"}};
 
-const MasterDataField customers{.noun = "客户",
-                                .list = "d_delivery_customers",
-                                .nameColumn = "kh_mc",
-                                .codeColumn = "kh_bm",
-                                .lastListColumn = "kh_bm",
-                                .table = "contacts_tbl",
-                                .categoryTable = "kh_lb_tbl"};
+const MasterDataField customers = customerColumn("d_delivery_customers");
 const MasterDataField products{.noun = "货品",
                                .list = "d_delivery_products",
                                .nameColumn = "cp_mc",
