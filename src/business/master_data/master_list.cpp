@@ -149,6 +149,7 @@ void MasterList::ue_import()
 void MasterList::ue_afterimport()
 {
     int count = 0;
+    QStringList leftOut;
     QString problem;
     std::optional<CommitOutcome> outcome;
     {
@@ -163,8 +164,11 @@ void MasterList::ue_afterimport()
                 first = row;
             if (state == RowState::NewChanged)
                 sheetRows << row - first + 2;
+            else if (state == RowState::New)
+                leftOut << QString::number(row - first + 2);
         }
-        dw_browse->of_delrows_allnew(); // the empty lines of the sheet
+        // The lines of the sheet with nothing under a column that the list takes, which are told.
+        dw_browse->of_delrows_allnew();
         count = dw_browse->changedCount();
         // A lost answer leaves the rows on the screen until the next step has found out whether they are
         // stored.
@@ -187,7 +191,14 @@ void MasterList::ue_afterimport()
                        [] {});
         pub_w_process::endNow();
     }
-    outcome->match([&] { dialogs::message("提示", QString("导入成功，共 %1 条").arg(count)); },
+    constexpr int namedRows = 10;
+    const QString skipped = leftOut.isEmpty() ? QString()
+                            : leftOut.size() <= namedRows
+                                ? QString("\n第 %1 行没有可导入的内容，没有导入").arg(leftOut.join("、"))
+                                : QString("\n第 %1 等 %2 行没有可导入的内容，没有导入")
+                                      .arg(leftOut.first(namedRows).join("、"))
+                                      .arg(leftOut.size());
+    outcome->match([&] { dialogs::message("提示", QString("导入成功，共 %1 条").arg(count) + skipped); },
                    [&] { dialogs::message("提示", "没有导入任何数据。\n" + problem); },
                    [] { unanswered_commit::tellNotKnown(sqlca()); });
 }
