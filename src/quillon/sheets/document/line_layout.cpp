@@ -25,6 +25,8 @@ bool takesResult(const Column &column)
 ListLayout::Loaded LineLayout::load(int kind)
 {
     const Loaded loaded = ListLayout::load(kind);
+    m_hasBeenRead = m_hasBeenRead || loaded != Loaded::Failed;
+    m_isUnread = !m_hasBeenRead;
     if (loaded != Loaded::Applied)
         return loaded;
     for (const QString &column : std::exchange(m_formulaColumns, {}))
@@ -155,18 +157,21 @@ LineLayout::Misfit LineLayout::firstMisfit() const
 {
     for (int row = 1; row <= m_lines.rowCount(); ++row) {
         const bool isSaved = isChanged(m_lines.rowState(row));
+        if (isSaved && m_isUnread)
+            return {row, {}, {}, Misfit::Kind::Unread};
         for (const QString &column : m_computedColumns) {
             const Column &target = *m_lines.column(column);
             if (!takesResult(target))
                 continue;
             if (const SetAside *unused = setAsideOf(column)) {
                 if (isSaved)
-                    return {row, column, unused->why, false, true};
+                    return {row, column, unused->why, Misfit::Kind::SetAside};
                 continue;
             }
             const Value result = m_lines.item(row, formulaField(column));
             if (const std::optional<QString> refusal = column_values::refusal(target, result))
-                return {row, column, *refusal, !column_values::fits(target, result)};
+                return {row, column, *refusal,
+                        column_values::fits(target, result) ? Misfit::Kind::Refused : Misfit::Kind::TooLarge};
             if (result.isNull() && isSaved)
                 if (const std::optional<QString> why = whyNoResult(row, column))
                     return {row, column, "算不出结果" + *why};
