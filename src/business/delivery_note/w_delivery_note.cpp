@@ -9,6 +9,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/printing.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/document/w_column_set_default.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
@@ -25,17 +26,21 @@ const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+N", "ue_rowapp
                                                            {"Ctrl+S", "ue_save"},
                                                            {"Ctrl+P", "ue_print"}};
 
-const MasterDataField customers{.list = "d_delivery_customers",
+const MasterDataField customers{.noun = "客户",
+                                .list = "d_delivery_customers",
                                 .nameColumn = "kh_mc",
                                 .codeColumn = "kh_bm",
                                 .lastListColumn = "kh_bm",
-                                .table = "contacts_tbl"};
-const MasterDataField products{.list = "d_delivery_products",
+                                .table = "contacts_tbl",
+                                .categoryTable = "kh_lb_tbl"};
+const MasterDataField products{.noun = "货品",
+                               .list = "d_delivery_products",
                                .nameColumn = "cp_mc",
                                .codeColumn = "cp_bm",
                                .furtherColumns = {"cp_gg", "cp_unit", "price"},
                                .lastListColumn = "memory_code",
                                .table = "cp_tbl",
+                               .categoryTable = "cp_lb_tbl",
                                .identity = {"cp_gg"}};
 
 // What the formulas give does not count: they fill blank lines too.
@@ -250,10 +255,66 @@ bool w_delivery_note::checkLines()
     return false;
 }
 
+// A customer or product chosen for the note may have been deleted since, in another program or tab. The
+// records still stored stay locked until the note is, and the clerk either adds the others again, as names
+// that the master data lacks, or goes back to the note.
+bool w_delivery_note::confirmChosenRecords()
+{
+    const int head = dw_main->currentRow();
+    QList<int> lines;
+    for (int row = 1; row <= dw_detail->rowCount(); ++row)
+        lines << row;
+    for (;;) {
+        const std::optional<QList<int>> customer = rowsOfDeletedRecords(*dw_main, {head}, customers);
+        const std::optional<QList<int>> lineProducts =
+            customer ? rowsOfDeletedRecords(*dw_detail, lines, products) : std::nullopt;
+        if (!lineProducts) {
+            reportFailedSave(sqlca().error());
+            return false;
+        }
+        if (customer->isEmpty() && lineProducts->isEmpty())
+            return true;
+        sqlca().rollback(); // no lock waits on the clerk's answer
+        QStringList titles;
+        if (!customer->isEmpty())
+            titles << recordTitle(*dw_main, head, customers);
+        for (const int row : *lineProducts) {
+            if (const QString title = recordTitle(*dw_detail, row, products); !titles.contains(title))
+                titles << title;
+        }
+        if (!dialogs::confirm("提示", "下列资料在选定以后已被删除：\n" + titles.join("\n") +
+                                          "\n\n重新添加后保存吗？选“否”回到单据。")) {
+            if (!customer->isEmpty())
+                dw_main->setCurrentColumn(customers.nameColumn);
+            else
+                dw_detail->scrollToRow(lineProducts->first());
+            return false;
+        }
+        if (!customer->isEmpty())
+            dw_main->setItem(head, customers.codeColumn, {});
+        for (const int row : *lineProducts)
+            dw_detail->setItem(row, products.codeColumn, {});
+    }
+}
+
+// The clerk chooses among records of one name, or one that the statements would take for another.
+bool w_delivery_note::refuseName(const StoredLookup &lookup, dw_keysearch &grid, int row,
+                                 const QString &column)
+{
+    if (lookup.outcome != StoredRecord::Several && lookup.outcome != StoredRecord::Twin)
+        return true;
+    sqlca().rollback();
+    dialogs::message("提示", lookup.refusal);
+    grid.scrollToRow(row);
+    grid.setCurrentColumn(column);
+    grid.setFocus();
+    return false;
+}
+
 // A customer or product typed in that is not on file is added to it in the note's own transaction, so that
-// the next note finds it by its initials. One on file of that name is taken as it is. The customer gets its
-// code where the head gets it, the products theirs here. A drawn code holds its series until the commit, so a
-// second look after the draw also sees one that another clerk has just added under that name.
+// the next note finds it by its initials. One on file of exactly that name is taken as it is. The customer
+// gets its code where the head gets it, the products theirs here. A drawn code holds its series until the
+// commit, so a second look after the draw also sees one that another clerk has just added under that name.
 bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead)
 {
     const int head = dw_main->currentRow();
@@ -261,9 +322,23 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         reportFailedSave(sqlca().error());
         return false;
     };
-    const StoredRecord customer = takeStoredCode(*dw_main, head, customers);
-    if (customer == StoredRecord::Failed)
+    // New records are filed under the default category, which has to be stored, and to stay so.
+    const auto isFiled = [](const MasterDataField &field) {
+        const std::optional<bool> stored = isDefaultCategoryStored(field);
+        if (stored == false)
+            sqlca().rollback();
+        if (stored == false)
+            dialogs::message("提示",
+                             QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));
+        return stored;
+    };
+    if (!confirmChosenRecords())
+        return false;
+    const StoredLookup customer = takeStoredCode(*dw_main, head, customers);
+    if (customer.outcome == StoredRecord::Failed)
         return failed();
+    if (!refuseName(customer, *dw_main, head, customers.nameColumn))
+        return false;
     QList<int> lines;
     for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
         if (!f_str_isnull(dw_detail->item(row, products.nameColumn)) &&
@@ -282,10 +357,18 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             continue;
         }
         const std::optional<QString> code = numbering.products.drawUnused();
-        const StoredRecord product = code ? takeStoredCode(*dw_detail, row, products) : StoredRecord::Failed;
-        if (product == StoredRecord::Failed)
+        const StoredLookup product =
+            code ? takeStoredCode(*dw_detail, row, products) : StoredLookup{StoredRecord::Failed};
+        if (product.outcome == StoredRecord::Failed)
             return failed();
-        if (product == StoredRecord::Missing) {
+        if (!refuseName(product, *dw_detail, row, products.nameColumn))
+            return false;
+        if (product.outcome == StoredRecord::Missing) {
+            if (added.isEmpty()) {
+                const std::optional<bool> filed = isFiled(products);
+                if (filed != true)
+                    return filed ? false : failed();
+            }
             if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, *code))
                 return false;
             m_newProductLines << dw_detail->rowId(row);
@@ -296,16 +379,24 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     }
     if (!completeHead())
         return false;
-    if (customer != StoredRecord::Missing)
+    if (customer.outcome != StoredRecord::Missing)
         return true;
     const Value drawn = dw_main->item(head, customers.codeColumn);
     dw_main->setItem(head, customers.codeColumn, {});
-    switch (takeStoredCode(*dw_main, head, customers)) {
+    const StoredLookup again = takeStoredCode(*dw_main, head, customers);
+    switch (again.outcome) {
     case StoredRecord::Found:
         return true;
-    case StoredRecord::Missing:
+    case StoredRecord::Missing: {
         dw_main->setItem(head, customers.codeColumn, drawn);
+        const std::optional<bool> filed = isFiled(customers);
+        if (filed != true)
+            return filed ? false : failed();
         return storeRecord(*dw_main, head, customers, *m_customers) || failed();
+    }
+    case StoredRecord::Several:
+    case StoredRecord::Twin:
+        return refuseName(again, *dw_main, head, customers.nameColumn);
     default:
         return failed();
     }
