@@ -36,6 +36,7 @@ ListLayout::Loaded LineLayout::load(int kind)
     m_formulaInputs.clear();
     m_appliedOrder.clear();
     m_setAside.clear();
+    m_results.clear();
     const QHash<QString, QString> loops = formulasOnLoops();
     for (int row = 1; row <= rows().rowCount(); ++row)
         takeRow(row, loops);
@@ -123,6 +124,7 @@ void LineLayout::orderFormulas()
 
 bool LineLayout::addHiddenField(const QString &name, const QString &expression)
 {
+    m_results.clear();
     m_lines.removeObject(name);
     return !expression.isEmpty() &&
            m_lines.addObject(
@@ -132,12 +134,13 @@ bool LineLayout::addHiddenField(const QString &name, const QString &expression)
 void LineLayout::applyFormulas()
 {
     const int lines = m_lines.rowCount();
-    std::vector<Value> results;
+    m_results.clear();
     for (const QString &column : std::as_const(m_appliedOrder)) {
         if (!takesResult(*m_lines.column(column)))
             continue;
         // No formula reads its own column, so each line's result can be had before any is written: the
         // lines are read as they stood, and a sum over them is worked out once.
+        std::vector<Value> &results = m_results[column];
         results.assign(size_t(lines), {});
         for (int row = 1; row <= lines; ++row) {
             if (m_lines.rowState(row) != RowState::New)
@@ -151,6 +154,18 @@ void LineLayout::applyFormulas()
                 m_lines.setItem(row, column, {});
         }
     }
+    // A formula reads only the columns of those before it, which are written by now.
+    m_resultsRevision = m_lines.revision();
+}
+
+Value LineLayout::resultOf(int row, const QString &column) const
+{
+    if (m_resultsRevision == m_lines.revision() && m_lines.rowState(row) != RowState::New) {
+        if (const auto known = m_results.constFind(column);
+            known != m_results.cend() && size_t(row) <= known->size())
+            return (*known)[size_t(row - 1)];
+    }
+    return m_lines.item(row, formulaField(column));
 }
 
 LineLayout::Misfit LineLayout::firstMisfit() const
@@ -168,7 +183,7 @@ LineLayout::Misfit LineLayout::firstMisfit() const
                     return {row, column, unused->why, Misfit::Kind::SetAside};
                 continue;
             }
-            const Value result = m_lines.item(row, formulaField(column));
+            const Value result = resultOf(row, column);
             if (const std::optional<QString> refusal = column_values::refusal(target, result))
                 return {row, column, *refusal,
                         column_values::fits(target, result) ? Misfit::Kind::Refused : Misfit::Kind::TooLarge};

@@ -54,6 +54,7 @@ private:
     void takeRow(int row, const QHash<QString, QString> &loops);
     void orderFormulas();
     std::optional<QString> whyNoResult(int row, const QString &column) const;
+    Value resultOf(int row, const QString &column) const;
     const SetAside *setAsideOf(const QString &column) const;
 
     RowStore &m_lines;
@@ -65,4 +66,7 @@ private:
     QList<SetAside> m_setAside;
     bool m_hasBeenRead = false;
     bool m_isUnread = false; // tried, and never read
+    // What applyFormulas() found on each line, by column, while the lines stay as it left them.
+    QHash<QString, std::vector<Value>> m_results;
+    quint64 m_resultsRevision = 0;
 };
