@@ -101,8 +101,11 @@ void w_delivery_note::ue_postopen()
 {
     w_mainchild_base::ue_postopen();
     wf_loadsetting_main(*dw_main, il_main_xh, ii_text_width, ii_text_pos);
+    holdSetAsideBox = true;
     wf_loadsetting(il_detail_xh);
+    holdSetAsideBox = false;
     ue_refresh();
+    tellSetAsideFormulas();
 }
 
 // The cursor passes over a column that a formula fills.

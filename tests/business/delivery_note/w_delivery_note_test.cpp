@@ -1502,9 +1502,22 @@ TEST_F(DeliveryNoteLayout, AFormulaOverTheWholeNoteHoldsOnEveryLine)
 // to be mended.
 TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSavedWithoutIt)
 {
+    saveNote("乙", 1);
+    const QString billNo = note->dw_main->text(1, "bill_no");
     run("update columnset_tbl set dddw_flag = 1, dddw_disp = 'quantity * price * discount' where bill_xh = "
         "2021110 and col_en = 'je'");
+    // The box stands over the note laid out and showing the latest document.
+    dialogs.showNextForReal();
+    QString behind;
+    widgets::inNextModal([&behind](QWidget &box) {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (const auto *opening = qobject_cast<w_delivery_note *>(widget))
+                behind = opening->dw_main->text(1, "bill_no");
+        }
+        widgets::clickButton(&box, "确定");
+    });
     reopen();
+    EXPECT_EQ(behind, billNo);
     const QString why = "计算公式有误：没有列 discount（在第 20 个字符：“discount”）";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{setAsideBox + "金额：" + why});
 
@@ -1514,7 +1527,7 @@ TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSave
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(),
               QStringList{"第 1 行“金额”的计算公式不能使用（" + why + "），请在“栏目和公式”中改正"});
-    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(stored(), "0001:乙:产品1=2.00");
     EXPECT_TRUE(note->isEditing());
 
     widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
@@ -1530,7 +1543,7 @@ TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSave
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"如果设置了计算公式，重新进入软件才能生效"});
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
-    EXPECT_EQ(stored(), "0001:甲:产品1=3.00");
+    EXPECT_EQ(stored(), "0001:乙:产品1=2.00 0002:甲:产品1=3.00");
 }
 
 // Without the lines' layout the note does not know their formulas: told that it cannot be read as it opens,

@@ -133,6 +133,11 @@ protected:
     int wf_loadsetting_main(DataView &ad_dw, int al_xh, int ai_txt_width, int ai_txt_pos);
     virtual void wf_setcol_visible() {} // after the head's layout was applied
     virtual int wf_loadsetting(int al_xh);
+    // Names the formulas that the lines' layout set aside. A window that lays its lines out as it opens holds
+    // the box until it is laid out and showing its first document, so that nothing half drawn stands behind
+    // it.
+    void tellSetAsideFormulas();
+    bool holdSetAsideBox = false;
     int wf_getvisibleobj(int al_xh);
     void wf_savecolumn(); // if the user has rearranged the lines' columns
     void wf_add_object(const QString &obj_type, const QString &as_text, const QString &as_exp);

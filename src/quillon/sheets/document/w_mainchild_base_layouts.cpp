@@ -70,6 +70,13 @@ int w_mainchild_base::wf_loadsetting(int al_xh)
     if (lineLayout.load(al_xh) != LineLayout::Loaded::Applied)
         return 1;
     lookup_detail->setAuxiliaryColumns(lineLayout.auxiliaryColumns());
+    if (!holdSetAsideBox)
+        tellSetAsideFormulas();
+    return 1;
+}
+
+void w_mainchild_base::tellSetAsideFormulas()
+{
     QStringList unused;
     for (const LineLayout::SetAside &formula : lineLayout.setAside())
         unused << formula.caption + "：" + formula.why;
@@ -79,7 +86,6 @@ int w_mainchild_base::wf_loadsetting(int al_xh)
             "这些计算公式不能使用，请在“栏目和公式”中改正；改正之前，录入或改动的行不能保存：\n" +
                 unused.join('\n'),
             dialogs::Icon::Warning);
-    return 1;
 }
 
 int w_mainchild_base::wf_getvisibleobj(int al_xh)
