@@ -522,7 +522,7 @@ TEST_F(CustomerFigures, aReversedRangeIsRefusedAndNamed)
     statement.dw_date->setItem(1, "value1", QDate(2026, 3, 31));
     statement.dw_date->setItem(1, "value2", QDate(2026, 3, 1));
     widgets::click(statement.cb_1);
-    const QString told = "“日期”从 2026-03-31 至 2026-03-01：起点在终点之后，请改正后再查询。";
+    const QString told = "“日期”的起始值 2026-03-31 大于截止值 2026-03-01，请改正后再查询。";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{told});
     EXPECT_EQ(shown(statement, {"bill_no"}), before);
     EXPECT_TRUE(statement.dw_date->hasFocus());
@@ -536,7 +536,7 @@ TEST_F(CustomerFigures, aReversedRangeIsRefusedAndNamed)
         dialog.dw_date->setItem(1, "value1", QDate(2026, 3, 1));
         dialog.dw_date->setItem(1, "value2", QDate(2026, 3, 31));
         widgets::clickButton(&dialog, "确定(O)");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"“金额”从 100 至 50：起点在终点之后，请改正后再查询。"});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"“金额”的起始值 100 大于截止值 50，请改正后再查询。"});
         EXPECT_TRUE(dialog.isVisible());
         widgets::clickButton(&dialog, "取消(C)");
     });

@@ -115,7 +115,7 @@ conditions::Where conditions::whereOf(const s_cx_base &lists)
             const Value first = entered(*list, row, "value1");
             const Value last = entered(*list, row, "value2");
             if (isReversed(first, last)) {
-                return {.refusal = QString("“%1”从 %2 至 %3：起点在终点之后，请改正后再查询。")
+                return {.refusal = QString("“%1”的起始值 %2 大于截止值 %3，请改正后再查询。")
                                        .arg(captionOf(*list, row), list->displayText(row, "value1"),
                                             list->displayText(row, "value2")),
                         .list = list,
