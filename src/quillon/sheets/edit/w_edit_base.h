@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
+#include "quillon/frame/function_rights.h"
 #include "quillon/sheets/layout/form_layout.h"
 #include "quillon/sheets/record/record.h"
 
@@ -117,12 +118,14 @@ private:
     void keepListOn(int row);
     void moveTo(record::Step step);
     void beginNewRecord();
+    bool mayUse(const QString &event) const;
     bool isCodeFree();
     bool copyRecordForOutput();
     void afterSave(bool tell);
 
     FormLayout m_layout{FormLayout::Widths::AsDesigned};
-    bool ib_enabled = false; // the toolbar shows the editing state
+    function_rights::Held m_held; // of the list's function
+    bool ib_enabled = false;      // the toolbar shows the editing state
     bool ib_open = true;
     bool ib_close = false;
     bool ib_closewin = false;
