@@ -202,11 +202,6 @@ bool rebuild(Transaction &db, const QList<DamagedTable> &damaged)
     return true;
 }
 
-QString backupText(const backup_files::Backup &backup)
-{
-    return backup.path + "（" + backup.written.toString("yyyy-MM-dd hh:mm") + "）";
-}
-
 // The private server's administrator, whose rights a restore needs: it makes and drops databases.
 ConnectOptions administrator(const QString &database = {})
 {
@@ -390,7 +385,7 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
     }
     QStringList named;
     for (const auto &[schema, backup] : restores)
-        named << schema + "：" + backupText(backup);
+        named << schema + "：" + backup_files::describe(backup);
     const QString question = told + way + "可以用最新的备份恢复：\n" + named.join('\n') +
                              "\n恢复将替换其中所有的表，备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2)) {
@@ -402,12 +397,12 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         QString aside;
         if (const std::optional<QString> failure = restoreApart(db, schema, backup, record, &aside)) {
             dialogs::message("提示",
-                             "从 " + backupText(backup) + " 恢复 " + schema + " 失败：" + *failure + "\n" +
-                                 unusable,
+                             "从 " + backup_files::describe(backup) + " 恢复 " + schema + " 失败：" +
+                                 *failure + "\n" + unusable,
                              dialogs::Icon::Stop);
             return false;
         }
-        done << schema + "：" + backupText(backup) + "，损坏的表保存在数据库 " + aside + " 中";
+        done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " + aside + " 中";
     }
     dialogs::message("提示", "已用备份恢复：\n" + done.join('\n') + "\n备份之后保存的单据需要重新录入。");
     return true;

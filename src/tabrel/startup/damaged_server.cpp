@@ -20,11 +20,6 @@ QString folderFile(const QString &name)
     return QDir(paths::programFolder()).filePath("database/" + name);
 }
 
-QString backupText(const backup_files::Backup &backup)
-{
-    return backup.path + "（" + backup.written.toString("yyyy-MM-dd hh:mm") + "）";
-}
-
 // The accounts come from the backup; the database user, which no backup holds, from the installer. Then
 // every table is checked, since only a whole and sound folder takes the place of the damaged one.
 std::optional<QString> restoreInto(const backup_files::Backup &backup, const QString &folder)
@@ -91,7 +86,7 @@ bool startsOrIsMended()
     }
     const QString question =
         told + "\n可以建立新的数据文件夹，用最新的备份恢复，再把损坏的移到一旁（不会删除）：\n" +
-        backupText(*backup) + "\n备份之后保存的单据需要重新录入。是否现在恢复？";
+        backup_files::describe(*backup) + "\n备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2))
         return false;
     private_server::DataFolderApart apart;
@@ -109,8 +104,8 @@ bool startsOrIsMended()
         dialogs::message("提示", "恢复的数据没能换入：" + renewed.problem, dialogs::Icon::Stop);
         return false;
     }
-    dialogs::message("提示", "已用备份 " + backupText(*backup) + " 恢复了数据。损坏的数据文件夹保存在 " +
-                                 renewed.setAside + "。");
+    dialogs::message("提示", "已用备份 " + backup_files::describe(*backup) +
+                                 " 恢复了数据。损坏的数据文件夹保存在 " + renewed.setAside + "。");
     return true;
 }
 

@@ -81,8 +81,8 @@ UpgradeResult f_autoupdate()
     const bool backupGone = resumed && !run.backup().isEmpty() && !QFile::exists(run.backup());
     QString halfway;
     const auto ended = [&](bool untouched) {
-        return UpgradeResult{run.outcome(), run.reason(), run.passedOver(), run.backup(),
-                             untouched,     resumed,      backupGone,       halfway};
+        return UpgradeResult{run.outcome(), run.reason(), run.named(), run.backup(),
+                             untouched,     resumed,      backupGone,  halfway};
     };
     if (start == UpgradeRun::Start::Failed)
         return ended(true);
@@ -174,9 +174,8 @@ QString upgradeMessage(const UpgradeResult &result)
     case UpgradeRun::Outcome::AlreadyCurrent:
         return "账套已是本版本的，无需升级";
     case UpgradeRun::Outcome::Upgraded:
-        if (result.passedOver.isEmpty())
-            return "账套升级完成" + backup;
-        return "账套升级完成，但以下步骤没有成功，已跳过：\n" + result.passedOver.join('\n') + backup;
+        return "账套升级完成" + (result.named.isEmpty() ? QString() : "\n" + result.named.join('\n')) +
+               backup;
     case UpgradeRun::Outcome::EndedEarly:
         return "账套升级已结束：" + result.reason +
                "，说明账套已含较新版本的内容，其后的升级步骤不适用，没有执行。" + backup;

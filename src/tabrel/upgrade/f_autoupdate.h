@@ -5,7 +5,7 @@
 struct UpgradeResult {
     UpgradeRun::Outcome outcome = UpgradeRun::Outcome::Failed;
     QString reason;         // why it failed or ended early
-    QStringList passedOver; // steps that failed without ending it
+    QStringList named;      // what the administrator must know of a whole upgrade
     QString backup;         // the file that holds the set as it was before the upgrade's first try changed it
     bool untouched = false; // it failed before its first change
     bool resumed = false;   // it went on with an upgrade that had been cut off

@@ -22,7 +22,7 @@ QString exportMethodCount(int funcid)
 // Transaction kinds, settled amounts and settlement records from the documents as they are.
 void settleDocuments(UpgradeRun &run)
 {
-    if (run.importFile(upgradeFile("wl_type_tbl"), "导入往来类别失败", UpgradeRun::OnFailure::GoOn))
+    if (run.importFile(upgradeFile("wl_type_tbl"), "导入往来类别失败"))
         run.commit();
     const auto kinds = [&run](int kind, const char *paid, const char *other, int paidFlag) {
         run.thenCommit(
@@ -73,8 +73,7 @@ bool replaceCatalogue(UpgradeRun &run)
     };
     for (const auto &[table, message] : tables) {
         std::ignore = run.statement(QString("delete from %1").arg(table));
-        if (!run.importFile(catalogue_files::catalogueTable(table), message, UpgradeRun::OnFailure::Stop,
-                            true))
+        if (!run.importFile(catalogue_files::catalogueTable(table), message, true))
             return false;
     }
     return true;
@@ -124,7 +123,8 @@ bool settlementsAndCatalogue(UpgradeRun &run)
         run.commit();
         return run.endAt("列设置中已有单据类别 21 的列");
     }
-    std::ignore = run.importFile(upgradeFile("column_info"), "导入列设置失败", UpgradeRun::OnFailure::GoOn);
+    if (!run.importFile(upgradeFile("column_info"), "导入列设置失败"))
+        return false;
     std::ignore =
         run.statement("insert into bill_info (bill_xh, bill_dw, page_size, page_in, page_left, page_up,"
                       " page_w, page_h) values (100, 'd_billparent_dayreport', 9, 1, 2275, 96, 0, 0)");

@@ -37,19 +37,22 @@ void removeFunction2060002(UpgradeRun &run)
                           {"pub_t_func", "pub_t_userfunc", "pub_t_funcmeth", "pub_t_userfuncmeth"});
 }
 
-const char *const companyOfContacts = "update contacts_tbl set company = (select company from wl_lb_tbl"
-                                      " where contacts_tbl.wl_lb = cast(wl_lb_tbl.id as char(20)))"
-                                      " where contacts_tbl.company is null or contacts_tbl.company = ''";
+// An id made text has the connection's collation, which the older set's columns need not share: named, it
+// decides the comparison whatever theirs is.
+const char *const companyOfContacts =
+    "update contacts_tbl set company = (select company from wl_lb_tbl"
+    " where contacts_tbl.wl_lb = cast(wl_lb_tbl.id as char(20)) collate utf8mb4_general_ci)"
+    " where contacts_tbl.company is null or contacts_tbl.company = ''";
 
 bool companies(UpgradeRun &run)
 {
     if (run.count("select count(*) from import_filter_column_main") > 0)
         return run.endAt("导入匹配主表 import_filter_column_main 中已有数据");
-    if (!run.importFile(fileOf("import_filter_column_main"), "导入匹配主表失败", UpgradeRun::OnFailure::Stop))
+    if (!run.importFile(fileOf("import_filter_column_main"), "导入匹配主表失败"))
         return false;
     if (run.count("select count(*) from import_filter_column") > 0)
         return run.endAt("导入匹配从表 import_filter_column 中已有数据");
-    if (!run.importFile(fileOf("import_filter_column"), "导入匹配从表失败", UpgradeRun::OnFailure::Stop))
+    if (!run.importFile(fileOf("import_filter_column"), "导入匹配从表失败"))
         return false;
 
     removeFunction2060002(run);

@@ -44,12 +44,14 @@ void addInvoices(UpgradeRun &run, int funcid)
 // account; the documents then hold the highest id of the accounts of their text.
 void accountsAsIds(UpgradeRun &run)
 {
+    // The ids made text are compared in a collation of their own naming, whatever the older set's columns
+    // have.
     run.thenCommit(
         "insert into dfkm_tbl (dfkm, grade_class, end_flag) select distinct dfkm, 1, 1 from bill_tbl"
-        " where dfkm not in (select dfkm from dfkm_tbl where dfkm is not null"
-        " union select cast(id as char) from dfkm_tbl)");
-    run.thenCommit("update bill_tbl set dfkm = coalesce((select cast(max(dfkm_tbl.id) as char) from dfkm_tbl"
-                   " where dfkm_tbl.dfkm = bill_tbl.dfkm), dfkm)");
+        " where dfkm not in (select dfkm from dfkm_tbl where dfkm is not null)"
+        " and dfkm not in (select cast(id as char) collate utf8mb4_general_ci from dfkm_tbl)");
+    run.thenCommit("update bill_tbl set dfkm = coalesce((select cast(max(dfkm_tbl.id) as char) collate"
+                   " utf8mb4_general_ci from dfkm_tbl where dfkm_tbl.dfkm = bill_tbl.dfkm), dfkm)");
 }
 
 void reworkMethods(UpgradeRun &run, int funcid, const QString &sideS, const QString &sideP)
@@ -103,7 +105,11 @@ bool invoicesAndAccounts(UpgradeRun &run)
     if (run.count("select count(*) from pub_t_func where funcid = 202007") == 0)
         std::ignore = cloneFunction(run, {202007, "记现金、银行账", 202, "w_bill_all"}, 202002, sister);
     run.schema("alter table contacts_tbl add (tax_code varchar(30))");
-    accountsAsIds(run);
+    // A set that lacks the accounts' grades takes them with the step below, and its documents' accounts
+    // then.
+    if (run.count("select count(*) from information_schema.columns where table_schema = database()"
+                  " and table_name = 'dfkm_tbl' and column_name = 'grade_class'") > 0)
+        accountsAsIds(run);
 
     reworkMethods(run, 205002, "付款", "预付核销");
     reworkMethods(run, 205001, "收款", "预收核销");

@@ -39,6 +39,17 @@ QString yesNo(bool ok)
     return ok ? "1" : "0";
 }
 
+// The only refusals that a step may meet and be passed over: the set has its work already (the table,
+// column, key or row is there), or lacks the table that it is for. Any other refusal, a mix of collations,
+// a trigger's or a type's, stops the upgrade.
+bool isPassedOver(int code)
+{
+    constexpr int tableExists = 1050, columnExists = 1060, keyExists = 1061, rowExists = 1062,
+                  nothingToDrop = 1091, noSuchTable = 1146;
+    return code == tableExists || code == columnExists || code == keyExists || code == rowExists ||
+           code == nothingToDrop || code == noSuchTable;
+}
+
 } // namespace
 
 std::optional<bool> UpgradeRun::unfinished(Transaction &db)
@@ -245,6 +256,26 @@ bool UpgradeRun::stopUnlessStored(const CommitOutcome &outcome, const QString &d
                          });
 }
 
+bool UpgradeRun::passable(const QString &sql, const ValueList &values)
+{
+    if (!serverFine())
+        return false;
+    if (isPassedOver(m_db.error().code))
+        return true;
+    stop(refusal(sql, values));
+    return false;
+}
+
+QString UpgradeRun::refusal(const QString &sql, const ValueList &values) const
+{
+    QStringList shown;
+    for (const Value &value : values)
+        shown << (value.isNull() ? QString("null") : value.toText());
+    return "数据库拒绝了这一步：\n" + sql +
+           (shown.isEmpty() ? QString() : "（值：" + shown.join("，") + "）") + "\n数据库的回答：" +
+           m_db.error().text + "\n这一步和其后的升级步骤都还没有做";
+}
+
 bool UpgradeRun::serverFine()
 {
     if (!m_db.error().isServerTrouble())
@@ -272,7 +303,7 @@ void UpgradeRun::schema(const QString &ddl)
     if (m_stopped || recorded('S', ddl) || !flush())
         return;
     const bool done = m_db.executeImmediate(ddl);
-    if (!done && !serverFine())
+    if (!done && !passable(ddl, {}))
         return;
     note('S', ddl, yesNo(done));
     flush();
@@ -315,7 +346,7 @@ bool UpgradeRun::statement(const QString &sql, const ValueList &values)
     if (const auto earlier = recorded('X', text))
         return *earlier == "1";
     const bool done = m_db.execute(sql, values);
-    if (!done && !serverFine())
+    if (!done && !passable(sql, values))
         return false;
     note('X', text, yesNo(done));
     return done;
@@ -335,16 +366,26 @@ void UpgradeRun::commitOrRollback(const QString &sql, const ValueList &values)
         rollback();
 }
 
+// Its form stops at any refusal, with the step's own message.
 bool UpgradeRun::commitOrStop(const QString &sql, const ValueList &values, const QString &title,
                               const QString &text)
 {
-    if (statement(sql, values)) {
-        commit();
-        return !m_stopped;
+    if (m_stopped)
+        return false;
+    const QString statement = withValues(sql, values);
+    if (const auto earlier = recorded('X', statement); earlier && *earlier != "1") {
+        fail(title, text, "升级记录中这一步没有做成");
+        return false;
+    } else if (!earlier) {
+        if (!m_db.execute(sql, values)) {
+            if (serverFine())
+                fail(title, text, refusal(sql, values));
+            return false;
+        }
+        note('X', statement, "1");
     }
-    if (!m_stopped)
-        fail(title, text, m_db.error().text);
-    return false;
+    commit();
+    return !m_stopped;
 }
 
 void UpgradeRun::commit()
@@ -364,17 +405,16 @@ void UpgradeRun::rollback()
 }
 
 bool UpgradeRun::importFile(const catalogue_files::TextTable &table, const QString &message,
-                            OnFailure onFailure, bool rowsRequired)
+                            bool rowsRequired)
 {
     if (m_stopped)
         return false;
     const QString key = "import " + table.table + " from " + table.file;
-    // "1", or "0" and what went wrong.
+    // "1", or "0" and what went wrong, which a release before this one went on from.
     if (const auto earlier = recorded('I', key)) {
         if (*earlier == "1")
             return true;
-        m_passedOver << earlier->mid(1);
-        rollback();
+        fail("提示", message, earlier->mid(1));
         return false;
     }
     const QString path = paths::programFolder() + '/' + table.file;
@@ -391,15 +431,7 @@ bool UpgradeRun::importFile(const catalogue_files::TextTable &table, const QStri
     const QString detail = !exists ? "找不到文件 " + table.file
                            : rows  ? "文件 " + table.file + " 没有数据"
                                    : "文件 " + table.file + "：" + why;
-    if (onFailure == OnFailure::Stop) {
-        fail("提示", message, detail);
-        return false;
-    }
-    const QString passedOver = message + "（" + detail + "）";
-    note('I', key, "0" + passedOver.left(90));
-    rollback();
-    m_passedOver << passedOver;
-    dialogs::message("提示", message);
+    fail("提示", message, detail);
     return false;
 }
 

@@ -15,8 +15,9 @@ struct BoundStatement {
 };
 
 // The forms of an upgrade's steps, on the connection to the account set. A step that the set has taken
-// already, or that finds no table for it, fails and is passed over unless its form says otherwise; a step
-// that the server fails (lost, silent, a lock waited on too long) ends the upgrade there.
+// already, or that finds no table for it, fails and is passed over unless its form says otherwise; any
+// other refusal, and a step that the server fails (lost, silent, a lock waited on too long), ends the
+// upgrade there, naming the statement and what the database said, with the set not upgraded.
 //
 // Each step's outcome is recorded in the set together with the commit that follows it, and the set counts
 // as upgraded only once the record has been removed at the end. An upgrade that was cut off therefore
@@ -36,9 +37,10 @@ public:
     Outcome outcome() const { return m_outcome; }
     // Why it failed or ended early, in Chinese.
     QString reason() const { return m_reason; }
-    // The steps that failed without ending the upgrade, by their messages.
-    QStringList passedOver() const { return m_passedOver; }
     bool stopped() const { return m_stopped; }
+    // What the end of a whole upgrade tells the administrator, each in a sentence.
+    QStringList named() const { return m_named; }
+    void name(const QString &told) { m_named << told; }
 
     // Whether the set is half-way through an upgrade; nothing when the server could not say.
     static std::optional<bool> unfinished(Transaction &db);
@@ -98,10 +100,9 @@ public:
 
     // Inserts the rows of a file of the program folder, without a commit. A missing file gives no rows.
     // It fails when a row is refused, or, with `rowsRequired`, when no row could be read; the work since
-    // the last commit is then rolled back and the message shown. A failure with `Stop` ends the upgrade.
-    enum class OnFailure { Stop, GoOn };
+    // the last commit is then rolled back, the message shown, and the upgrade ends.
     [[nodiscard]] bool importFile(const catalogue_files::TextTable &table, const QString &message,
-                                  OnFailure onFailure, bool rowsRequired = false);
+                                  bool rowsRequired = false);
 
     // The path that a method's picture file has in the catalogue.
     static QString picture(const QString &file);
@@ -118,6 +119,9 @@ private:
     bool flush();
     // False, after ending the upgrade, when the server failed the last statement.
     bool serverFine();
+    // Whether the refusal of the last statement may be passed over; false after ending the upgrade.
+    bool passable(const QString &sql, const ValueList &values);
+    QString refusal(const QString &sql, const ValueList &values) const;
     void stop(const QString &reason);
     void fail(const QString &title, const QString &text, const QString &detail = {});
 
@@ -125,7 +129,7 @@ private:
     qint64 m_count = 0;
     Outcome m_outcome = Outcome::Upgraded;
     QString m_reason;
-    QStringList m_passedOver;
+    QStringList m_named;
     bool m_stopped = false;
 
     bool m_recording = false;

@@ -276,7 +276,8 @@ TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
                                                   " 的完整备份，无法恢复。")
                                                      .toStdString()));
     const QString date = QFileInfo(*written).lastModified().toString("yyyy-MM-dd hh:mm");
-    EXPECT_THAT(told[1].toStdString(), HasSubstr((set + "：" + *written + "（" + date + "）").toStdString()));
+    EXPECT_THAT(told[1].toStdString(),
+                HasSubstr((set + "：" + *written + "（备份于 " + date + "）").toStdString()));
     EXPECT_THAT(told[1].toStdString(), HasSubstr("备份之后保存的单据需要重新录入。是否现在恢复？"));
     EXPECT_THAT(told[2].toStdString(), HasSubstr(("已用备份恢复：\n" + set + "：" + *written).toStdString()));
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
@@ -289,6 +290,45 @@ TEST_F(DamageAfterACrash, aDamagedTableIsRestoredFromTheNewestBackupOnYes)
     };
     EXPECT_EQ(tablesIn(set + "\\_damaged\\_%"), tablesIn(set) - 1);
     EXPECT_EQ(tablesIn(set + "\\_restoring"), 0);
+}
+
+// A backup's age is when its dump was made, as the file says: an older backup copied back in after a
+// newer one has the newer file time, and is still not taken for the newest.
+TEST_F(DamageAfterACrash, theNewestBackupIsTheOneWhoseDumpWasMadeLast)
+{
+    const QString older = writeSetBackup();
+    // Its completion line says it was made a day before.
+    QByteArray text = paths::readFile(older).value_or("");
+    const qsizetype line = text.lastIndexOf("-- Dump completed on ");
+    ASSERT_GE(line, 0);
+    const QDateTime dayBefore = QDateTime::currentDateTime().addDays(-1);
+    text.replace(line, text.indexOf('\n', line) - line,
+                 ("-- Dump completed on " + dayBefore.toString("yyyy-MM-dd hh:mm:ss")).toLatin1());
+    const QString copiedIn = QFileInfo(older).dir().filePath(set + "-080000.sql");
+    ASSERT_TRUE(paths::writeFile(copiedIn, text) && QFile::remove(older));
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
+    const QString newer = writeSetBackup();
+    // The newer one was moved about and kept its old time; the older was copied in just now.
+    QFile moved(newer);
+    ASSERT_TRUE(moved.open(QIODevice::ReadWrite) &&
+                moved.setFileTime(dayBefore.addDays(-1), QFileDevice::FileModificationTime));
+    moved.close();
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('04', '丁')");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    const QString made = QDateTime::currentDateTime().toString("yyyy-MM-dd");
+    EXPECT_THAT(told[0].toStdString(), HasSubstr((set + "：" + newer + "（备份于 " + made).toStdString()));
+    EXPECT_THAT(
+        told[0].toStdString(),
+        HasSubstr(("文件的时间是 " + dayBefore.addDays(-1).toString("yyyy-MM-dd hh:mm")).toStdString()));
+    EXPECT_THAT(told[0].toStdString(), testing::Not(HasSubstr(copiedIn.toStdString())));
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02,03"));
 }
 
 // The program finds its server gone in the middle of work and starts it again: the set stays open, and
@@ -396,7 +436,8 @@ TEST_F(DamageAfterACrash, theDocumentedWholeBackupRestoresTheSetThatStandsLastIn
     const QStringList told = dialogs.texts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     const QString date = QFileInfo(backup).lastModified().toString("yyyy-MM-dd hh:mm");
-    EXPECT_THAT(told[0].toStdString(), HasSubstr((set + "：" + backup + "（" + date + "）").toStdString()));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr((set + "：" + backup + "（备份于 " + date + "）").toStdString()));
     EXPECT_THAT(told[1].toStdString(), HasSubstr(("已用备份恢复：\n" + set + "：" + backup).toStdString()));
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));

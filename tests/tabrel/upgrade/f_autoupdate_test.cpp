@@ -969,6 +969,32 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
     }
 }
 
+// A statement that the database refuses for a reason other than the set having its work already stops
+// the upgrade there, named with the database's words; the set stays closed until a run has ended whole.
+TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ASSERT_TRUE(
+        olderRelease().executeImmediate("create trigger refused before update on contacts_tbl for each row"
+                                        " signal sqlstate '45000' set message_text = 'contacts are locked'"));
+    const UpgradeResult stopped = f_autoupdate();
+    EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
+    for (const char *named : {"update contacts_tbl set", "contacts are locked", "其后的升级步骤都还没有做"})
+        EXPECT_THAT(stopped.reason.toStdString(), testing::HasSubstr(named));
+    EXPECT_THAT(
+        upgradeMessage(stopped).toStdString(),
+        testing::AllOf(testing::HasSubstr("尚未升级完毕"), testing::Not(testing::HasSubstr("升级完成"))));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(tableCount("upgrade_journal"), Value(1));
+    EXPECT_EQ(value("select count(*) from contacts_tbl where company > ''"), Value(0));
+
+    ASSERT_TRUE(sqlca().executeImmediate("drop trigger refused"));
+    const UpgradeResult whole = f_autoupdate();
+    EXPECT_EQ(whole.outcome, UpgradeRun::Outcome::Upgraded) << whole.reason.toStdString();
+    EXPECT_EQ(tableCount("upgrade_journal"), Value(0));
+    EXPECT_EQ(value("select count(*) from contacts_tbl where company is null or company = ''"), Value(0));
+}
+
 // Rows that this release's keys or columns would refuse or change stop the upgrade before its first
 // change, named so that the administrator can find them; once they are mended, it runs to its end.
 TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
@@ -1091,8 +1117,18 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
                         testing::AllOf(testing::HasSubstr("utf8mb4_unicode_ci / varchar"),
                                        testing::HasSubstr("bas_operators: utf8mb4_unicode_ci / ")));
         }
-        EXPECT_NE(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
+        const UpgradeResult result = f_autoupdate();
+        EXPECT_EQ(result.outcome,
+                  prepare.isEmpty() ? UpgradeRun::Outcome::Upgraded : UpgradeRun::Outcome::EndedEarly)
+            << result.reason.toStdString();
         EXPECT_EQ(structureDifferences(set, fresh), QStringList());
+        // The steps that compare the older columns with ids made text, whatever the set's collation.
+        if (prepare.isEmpty()) {
+            EXPECT_EQ(value("select group_concat(company order by id) from contacts_tbl"),
+                      value("select company from wl_lb_tbl order by id limit 1"));
+            EXPECT_EQ(value("select group_concat(concat(bill_no, ' ', dfkm) order by id) from old_bill_tbl"),
+                      Value("S1 3,S2 3,P1 3,P2 2"));
+        }
         // An exit guard leaves the catalogue that it found, a later one.
         QStringList lacking = firstRowsLacking(set, fresh);
         if (!prepare.isEmpty())
