@@ -81,7 +81,8 @@ void build(qvx_vo_toolbar &toolbar)
 
 bool allows(const function_rights::Held &held, const QString &event)
 {
-    const auto need = std::ranges::find_if(needs, [&](const Need &each) { return event == each.event; });
+    const auto need = std::ranges::find_if(
+        needs, [&](const Need &each) { return event.compare(each.event, Qt::CaseInsensitive) == 0; });
     return need == std::end(needs) || std::ranges::any_of(need->methods, [&](const char *method) {
                return method && held.holds(method);
            });

@@ -140,6 +140,11 @@ bool w_edit_base::mayUse(const QString &event) const
     return edit_toolbar::allows(m_held, event);
 }
 
+bool w_edit_base::admits(const QString &event) const
+{
+    return mayUse(event);
+}
+
 void w_edit_base::ue_rowappend()
 {
     if (!mayUse("ue_rowappend"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "quillon/frame/function_rights.h"
 #include "quillon/sheets/layout/form_layout.h"
@@ -14,7 +15,7 @@ class qvx_vo_toolbar;
 //
 // A descendant gives dw_browse its definition and its rows, row for row those of the list, loads its layout
 // with wf_loadsetting_main(), and after a save calls wf_aftersave() and commits.
-class w_edit_base : public Window
+class w_edit_base : public Window, public events::Gate
 {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     GridLookup *lookup;         // of dw_browse; a descendant adds its configured lists
 
     bool holdsChanges() const override;
+    // The commands that need a method of the list's function, whatever road raises them.
+    bool admits(const QString &event) const override;
 
     // --- Set by the descendant
     QString is_max_tbl;     // the records' table
