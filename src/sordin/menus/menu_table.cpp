@@ -50,19 +50,24 @@ MenuAction raising(const QString &event)
 
 namespace {
 
-// The function of the catalogue that opens the class, one that the role holds first; 0 for a class that no
-// function names, nothing when the catalogue cannot be read.
-std::optional<qint64> functionOpening(const QString &className)
+struct CatalogueFunction {
+    qint64 funcid = 0; // 0: no function opens the class
+    bool granted = false;
+};
+
+// The function of the catalogue that opens the class, one that the role holds first; nothing when the
+// catalogue cannot be read.
+std::optional<CatalogueFunction> functionOpening(const QString &className)
 {
     const SingleRow found = sqlca().selectRow(
-        "select coalesce(min(f.funcid), 0) from pub_t_func f where lower(trim(f.runwhat)) = ? and "
-        "(exists (select 1 from pub_t_userfunc u where u.usergh = ? and u.funcid = f.funcid) or not exists "
-        "(select 1 from pub_t_func g, pub_t_userfunc v where lower(trim(g.runwhat)) = ? and v.usergh = ? and "
-        "v.funcid = g.funcid))",
-        {className.toLower(), context().gs_roleid, className.toLower(), context().gs_roleid});
+        "select f.funcid, exists (select 1 from pub_t_userfunc u where u.usergh = ? and u.funcid = f.funcid) "
+        "from pub_t_func f where lower(trim(f.runwhat)) = ? order by 2 desc, f.funcid limit 1",
+        {context().gs_roleid, className.toLower()});
     if (found.failed())
         return std::nullopt;
-    return found[0].toInteger();
+    if (found.noRow())
+        return CatalogueFunction{};
+    return CatalogueFunction{found[0].toInteger(), found[1].toInteger() == 1};
 }
 
 } // namespace
@@ -77,13 +82,13 @@ MenuAction opening(const QString &className)
             open->activateWindow();
             return;
         }
-        const std::optional<qint64> function = functionOpening(className);
-        if (!function) {
+        const std::optional<CatalogueFunction> function = functionOpening(className);
+        MainFrame *frame = context().mainFrame;
+        if (!function)
             dialogs::message("提示", sqlca().error().text, dialogs::Icon::Warning);
-        } else if (*function == 0) {
+        else if (function->funcid != 0 && frame)
+            frame->of_select_function(function->funcid);
+        else if (function->funcid == 0 || function->granted)
             windows::open(className);
-        } else if (MainFrame *frame = context().mainFrame) {
-            frame->of_select_function(*function);
-        }
     };
 }

@@ -267,6 +267,21 @@ TEST_P(Keys, theAltKeysOfASheetsButtonsWork)
     }
 }
 
+// The letters that 菜单管理 lists for a document's buttons press them with Alt, and no menu of the frame
+// takes one of them.
+TEST_P(Keys, theLettersOfADocumentsButtonsPressThem)
+{
+    auto &note = open<w_delivery_note>(delivery_notes::function);
+    EXPECT_EQ(note.dw_main->rowCount(), 0);
+    press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(note.dw_main->rowCount(), 1);
+    press(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(note.dw_main->rowCount(), 0);
+    press(Qt::Key_E, Qt::AltModifier);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
 // A new note in the classic frame on a real display: it tells where the button of the customers' list lies,
 // then whether the list came up, and then, once Esc has closed it, whether the note stayed.
 const SideProgram::Entry customersOfANote("customers of a note in the classic frame", [] {
