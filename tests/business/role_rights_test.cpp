@@ -51,6 +51,7 @@ TEST_F(RoleRights, aMethodThatTheRoleLacksIsOnNoRoad)
         for (const char *lacking : {"新增", "复制新增", "打印", "导出"})
             EXPECT_FALSE(captions.split('|').contains(lacking)) << lacking << " in " << qPrintable(captions);
         EXPECT_TRUE(captions.split('|').contains("保存"));
+        widgets::screenshot(&form, "w_kh_edit_for_a_role_with_only_修改");
         const int rows = form.dw_browse->rowCount();
         press(Qt::Key_N, Qt::ControlModifier);
         widgets::settle();
@@ -77,6 +78,7 @@ TEST_F(RoleRights, aMethodThatTheRoleLacksIsOnNoRoad)
     auto *preview = dynamic_cast<w_print_preview *>(windows::find("w_print_preview"));
     ASSERT_TRUE(preview);
     EXPECT_FALSE(preview->cb_print->isVisible());
+    widgets::screenshot(preview, "preview_for_a_role_without_打印");
     preview->cb_print->click();
     EXPECT_TRUE(printer.jobs.isEmpty());
     preview->close();

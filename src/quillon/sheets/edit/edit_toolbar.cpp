@@ -88,13 +88,18 @@ bool allows(const function_rights::Held &held, const QString &event)
            });
 }
 
+// A group whose buttons are all withheld leaves no second separator behind.
 void withhold(qvx_vo_toolbar &toolbar, const function_rights::Held &held)
 {
     int position = 0;
+    bool afterSeparator = false;
     for (const Item &item : items) {
         ++position;
-        if (item.event && !allows(held, item.event))
+        const bool shown = item.event ? allows(held, item.event) : !afterSeparator;
+        if (!shown)
             toolbar.of_setvisible(position, false);
+        else
+            afterSeparator = !item.event;
     }
 }
 
