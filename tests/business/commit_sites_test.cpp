@@ -835,7 +835,7 @@ const std::vector<Site> &CommitSites::sites()
                  widgets::type("您的货已发出");
                  t.cut();
                  widgets::clickButton(&editor, "保存(S)");
-                 editor.close();
+                 widgets::clickButton(&editor, "取消"); // what was not stored is dropped on purpose
                  widgets::settle();
              });
              widgets::click(window.cb_8);
@@ -1267,6 +1267,7 @@ const std::map<QString, QString> &noCommitOfTheirOwn()
         {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::closeQuery", "the window's own save()"},
         {"sordin/parameters/aaaa.cpp:aaaa::aaaa", "the window's own save()"},
         {"tabrel/messaging/sms_editor.cpp:SmsEditor::SmsEditor", "the window's own save()"},
+        {"tabrel/messaging/sms_editor.cpp:SmsEditor::closeQuery", "the window's own save()"},
         {"tabrel/account_sets/w_create_database.cpp:w_create_database::copyTables",
          "a definition commits itself, and the commit after it sends nothing"},
         {"tabrel/account_sets/w_create_database.cpp:w_create_database::createTriggers",
