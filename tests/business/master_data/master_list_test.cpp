@@ -7,6 +7,7 @@
 #include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/events.h"
 #include "platform/ui/print_preview.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/sheets/conditions/w_query_base.h"
 #include "quillon/transfer/pub_w_process.h"
 #include "support/commit_cutter.h"
@@ -273,6 +274,37 @@ TEST_F(MasterLists, aRefusedDeleteLeavesTheRow)
     dialogs.answer(Answer::Yes);
     click("删除");
     EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,D,E");
+}
+
+// Found out later, a deletion that was not made leaves the list as a refused one does: each row where it
+// stood, with the highlight on it, so that the next 删除 asks about the same record.
+TEST_F(MasterLists, aDeletionFoundNotMadePutsTheRowBackInPlaceWithItsHighlight)
+{
+    stockProducts();
+    CommitCutter network;
+    views::click(*list->dw_browse, 2, "cp_mc");
+    ASSERT_EQ(list->dw_browse->text(2, 2), "B");
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts().value(1), DbError::unansweredText("删除"));
+    const auto expectAsBefore = [&] {
+        EXPECT_EQ(codes(), "A B C D E");
+        EXPECT_EQ(list->dw_browse->nextHighlighted(), 2);
+        EXPECT_EQ(list->dw_browse->nextHighlighted(2), 0);
+        EXPECT_EQ(list->dw_browse->currentRow(), 2);
+    };
+    // The list shows the rows as the database had them before, the deletion not made as far as anyone knows.
+    {
+        SCOPED_TRACE("not known yet");
+        expectAsBefore();
+    }
+    // The next action finds out first, and then goes on: 删除 asks about the same record.
+    dialogs.answer(Answer::No);
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("删除", false));
+    expectAsBefore();
+    EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,C,D,E");
 }
 
 // Whichever road a memory code takes, typed in the form, imported or made from the name, it holds what the

@@ -82,7 +82,7 @@ void w_edit_base::resized(int width, int)
     units::setWidth(dw_toolbar, width);
 }
 
-bool w_edit_base::holdsChanges() const
+std::optional<bool> w_edit_base::holdsChanges() const
 {
     return dw_browse->holdsEdits();
 }

@@ -27,7 +27,7 @@ public:
     dw_keysearch *const dw_prn; // hidden; takes the current record for printing and export
     GridLookup *lookup;         // of dw_browse; a descendant adds its configured lists
 
-    bool holdsChanges() const override;
+    std::optional<bool> holdsChanges() const override;
     // The commands that need a method of the list's function, whatever road raises them.
     bool admits(const QString &event) const override;
 

@@ -123,6 +123,8 @@ TEST_F(QueryWindow, queriesDoNotAccumulateAndRefreshRepeatsTheLast)
 
     fill(Unit, "");
     fill(Name, "螺%");
+    // Two names are left in the list, which the first click of a button would only close.
+    widgets::press(Qt::Key_Tab);
     query();
     EXPECT_EQ(listed(), "螺丝 螺丝刀");
     widgets::screenshot(window, "w_cx_base");
