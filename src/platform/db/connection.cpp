@@ -116,8 +116,10 @@ bool Connection::open(const ConnectOptions &options)
         if (const auto started = textOf("select unix_timestamp() - variable_value from "
                                         "information_schema.global_status where variable_name = 'UPTIME'"))
             m_serverStarted = started->toLongLong();
-        else
+        else if (m_error.isLostServer())
             return false;
+        else
+            m_error = {}; // without it, a lost session of this one is left to the server
     }
     if (!std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); }))
         return false;
