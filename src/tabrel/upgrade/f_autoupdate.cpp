@@ -112,7 +112,7 @@ UpgradeResult f_autoupdate()
         }
         if (resumed)
             halfway = *file;
-        else if (!run.begin(*file))
+        else if (!run.begin(*file, central))
             return ended(true);
     }
     // Made like their templates and only where missing, so that no step needs to record them.

@@ -20,6 +20,8 @@ constexpr Setting pictureFolder{"upgrade", "picture_folder", "pict"};
 // behind a row that names the backup written before the first step.
 constexpr auto record = "upgrade_journal";
 constexpr char backupKind = 'B';
+// The older release's own columns, as the set had them before the first step.
+constexpr char columnsKind = 'O';
 
 QByteArray keyOf(const QString &text)
 {
@@ -90,6 +92,8 @@ UpgradeRun::Start UpgradeRun::prepare()
             const char kind = step[0].toText().toLatin1().append(' ').at(0);
             if (kind == backupKind)
                 m_backup = step[2].toText();
+            else if (kind == columnsKind)
+                m_olderColumns = step[2].toText().split(',', Qt::SkipEmptyParts);
             else
                 m_earlier.append({kind, step[1].toText().toLatin1(), step[2].toText()});
         }
@@ -122,15 +126,23 @@ std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
 
 // The mark and the name of the backup come into being together, so that no cut can leave a mark that
 // does not name it.
-bool UpgradeRun::begin(const QString &backup)
+bool UpgradeRun::begin(const QString &backup, const QString &central)
 {
-    if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
-                                       " step char(32) not null, result varchar(1000), primary key (seq))"
-                                       " select 0 as seq, '%2' as kind, '' as step, %3 as result")
-                                   .arg(record, QChar(backupKind), sql::literal(backup)))) {
+    const std::optional<QStringList> own = older_set::ownColumns(m_db, central);
+    if (!own) {
         stop(m_db.error().text);
         return false;
     }
+    if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
+                                       " step char(32) not null, result text, primary key (seq))"
+                                       " select 0 as seq, '%2' as kind, '' as step, %3 as result"
+                                       " union all select -1, '%4', '', %5")
+                                   .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
+                                        sql::literal(own->join(','))))) {
+        stop(m_db.error().text);
+        return false;
+    }
+    m_olderColumns = *own;
     m_backup = backup;
     m_recording = true;
     return true;
@@ -163,11 +175,16 @@ void UpgradeRun::completeTables(const QString &central)
         return stop(failed + m_db.error().text);
     if (!rowsFit(central))
         return;
-    if (!older_set::alignWithTemplates(m_db, central) ||
+    if (!older_set::alignWithTemplates(m_db, central) || !older_set::carryRenamedColumns(m_db) ||
         !older_set::removeUnusedDocumentKinds(m_db, central) || !older_set::addFirstRows(m_db, central))
-        stop(failed + m_db.error().text);
-    else
-        stopUnlessStored(m_db.commit(), failed);
+        return stop(failed + m_db.error().text);
+    if (!stopUnlessStored(m_db.commit(), failed))
+        return;
+    const std::optional<QStringList> own = older_set::withValues(m_db, m_olderColumns);
+    if (!own)
+        return stop(failed + m_db.error().text);
+    if (!own->isEmpty())
+        name("以下列是旧版本的，本版本的窗口不显示它们，其中的数据原样保留在原表中：\n" + own->join('\n'));
 }
 
 void UpgradeRun::finish()

@@ -58,7 +58,8 @@ public:
     Start prepare();
     // Before the first step of a fresh upgrade, with the backup of the set as it was: from here on the set
     // is marked as being upgraded, and the mark names that backup.
-    [[nodiscard]] bool begin(const QString &backup);
+    // It also keeps the older release's own columns, to name those that hold values at the end.
+    [[nodiscard]] bool begin(const QString &backup, const QString &central);
     // The backup that the first try of the upgrade wrote; empty when the mark does not name it.
     QString backup() const { return m_backup; }
     // Whether the set's rows fit this release's tables as their templates define them; where they do not,
@@ -134,6 +135,7 @@ private:
 
     bool m_recording = false;
     QString m_backup;
+    QStringList m_olderColumns;
     QList<Step> m_earlier; // what a run that was cut off recorded
     qsizetype m_next = 0;  // in m_earlier
     QList<Step> m_unwritten;

@@ -229,6 +229,11 @@ QStringList firstRowsLacking(const QString &set, const QString &fresh)
     return lacking;
 }
 
+// What the end of an upgrade of the fixture names of the older release's own columns.
+const QString olderColumns = "\n以下列是旧版本的，本版本的窗口不显示它们，其中的数据原样保留在原表中：\n"
+                             "account_tbl.acc_name（3 行有值）\ncontacts_tbl.short_name（1 行有值）\n"
+                             "contacts_tbl.kh_type（1 行有值）";
+
 class Upgrade : public LoginTest
 {
 protected:
@@ -372,7 +377,8 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
                 testing::HasSubstr("CREATE TABLE `pub_t_func`"));
     EXPECT_THAT(paths::readFile(result.backup).value_or("").toStdString(),
                 testing::Not(testing::HasSubstr("`pageface`")));
-    EXPECT_EQ(upgradeMessage(result), "账套升级完成\n升级前的账套备份在 " + result.backup);
+    EXPECT_EQ(upgradeMessage(result),
+              "账套升级完成" + olderColumns + "\n升级前的账套备份在 " + result.backup);
     for (const char *table :
          {"pageface", "company_tbl", "ysyf_hx", "wl_lb_tbl", "bankcdhp_tbl", "km_lb_tbl", "commit_token"})
         EXPECT_EQ(
@@ -452,6 +458,9 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
             " and table_name = 'old_bill_tbl' and column_name = 'summary'"),
         Value(100));
 
+    // The persons' and departments' names in this release's columns.
+    EXPECT_EQ(value("select group_concat(person_mc order by id) from person_tbl"), Value("张三,李四"));
+    EXPECT_EQ(value("select group_concat(dept_mc order by id) from dept_tbl"), Value("销售部"));
     EXPECT_EQ(value("select group_concat(company order by id) from company_tbl"), Value("A,B"));
     EXPECT_EQ(value("select group_concat(concat(company, wl_lb) order by id) from wl_lb_tbl"),
               value("select group_concat(concat(id, '默认分类') order by id) from company_tbl"));
@@ -618,7 +627,8 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
         const UpgradeResult resumed = f_autoupdate();
         EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
         EXPECT_EQ(dialogs.takeTexts(), QStringList());
-        EXPECT_EQ(upgradeMessage(resumed), "账套升级完成\n升级前的账套备份在 " + stopped.backup);
+        EXPECT_EQ(upgradeMessage(resumed),
+                  "账套升级完成" + olderColumns + "\n升级前的账套备份在 " + stopped.backup);
         EXPECT_EQ(backupsOfTheSet(), QStringList{stopped.backup});
         const QStringList after = dump();
         EXPECT_TRUE(after == clean) << differences(clean, after);
@@ -638,9 +648,9 @@ TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
                 isStored(sqlca().commit()));
     const UpgradeResult resumed = f_autoupdate();
     EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
-    EXPECT_EQ(upgradeMessage(resumed), "账套升级完成\n升级前的账套备份是第一次升级时写下的，在 " +
-                                           folder.path("backup") +
-                                           " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）");
+    EXPECT_EQ(upgradeMessage(resumed),
+              "账套升级完成" + olderColumns + "\n升级前的账套备份是第一次升级时写下的，在 " +
+                  folder.path("backup") + " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）");
     const QStringList after = dump();
     EXPECT_TRUE(after == clean) << differences(clean, after);
 }
@@ -679,7 +689,7 @@ TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
     const QStringList texts = dialogs.takeTexts();
     EXPECT_EQ(texts.value(0), goOnQuestion);
     const QString finished = texts.value(1);
-    EXPECT_EQ(finished, "账套升级完成" + named);
+    EXPECT_EQ(finished, "账套升级完成" + olderColumns + named);
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_EQ(backupsOfTheSet(), backups);
 
@@ -728,7 +738,7 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
     const QStringList backups = backupsOfTheSet();
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(backups[0].endsWith("-half-upgraded.sql")) << backups[0].toStdString();
-    EXPECT_EQ(texts[1], "账套升级完成\n" + gone +
+    EXPECT_EQ(texts[1], "账套升级完成" + olderColumns + "\n" + gone +
                             "，不能再用它恢复升级前的账套。\n"
                             "继续升级前写下了升级到一半的账套的备份，在 " +
                             backups[0]);
