@@ -2,6 +2,7 @@
 // choice of it checks every table, names the damage and offers the way out.
 
 #include "context/context.h"
+#include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/window.h"
@@ -521,6 +522,78 @@ TEST_F(DamageAfterACrash, aRestoreCutOffLeavesTheSetUntouchedAndTheNextChoiceSay
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));
     EXPECT_EQ(tablesIn(set), tables);
+}
+
+// A restore cut off while the damaged tables move aside, and made again, keeps all that they held in the
+// one database that the first began; the boxes name it, and every other database on the server is a set
+// of the list or the central schema.
+TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
+{
+    writeSetBackup();
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    const int tables = tablesIn(set);
+    const QString last =
+        shop.value("select max(table_name) from information_schema.tables where table_schema = ?", {set})
+            .toText();
+    // A table of that name where the restore moves the damaged ones stops it at the last of them, which is
+    // kept where it is.
+    wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
+    const QString first = set + "_damaged_20260306100000";
+    shop.run("create database " + first);
+    shop.run("create table " + first + "." + last + " (id int)");
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    const auto aside = [&] {
+        QStringList names;
+        for (const ValueList &row : shop.rows("select schema_name from information_schema.schemata"
+                                              " where schema_name like ? order by 1",
+                                              {set + "\\_damaged\\_%"}))
+            names << row.value(0).toText();
+        return names;
+    };
+    ASSERT_EQ(aside().size(), 1);
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("已移走的表在数据库 " + aside()[0] + " 中").toStdString()));
+    EXPECT_GT(tablesIn(first), 1);
+    EXPECT_EQ(
+        shop.value("select group_concat(table_name) from information_schema.tables where table_schema = ?",
+                   {set}),
+        Value(last));
+    shop.run("drop table " + first + "." + last);
+    wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 5)));
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    told += dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 4) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[2].toStdString(),
+                HasSubstr(("上次没有完成的恢复已把 " + set + " 的一些表移到数据库 " + first).toStdString()));
+    EXPECT_THAT(told[3].toStdString(),
+                HasSubstr(("损坏的表保存在数据库 " + aside()[0] + " 中").toStdString()));
+    ASSERT_EQ(aside().size(), 1);
+    // All but the table that the server could not open, which was dropped.
+    EXPECT_EQ(tablesIn(aside()[0]), tables - 1);
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02"));
+    for (const ValueList &row :
+         shop.rows("select schema_name from information_schema.schemata where schema_name"
+                   " not in ('mysql', 'information_schema', 'performance_schema', 'sys')")) {
+        const QString database = row.value(0).toText();
+        const bool listed =
+            database == central.name() || shop.value("select count(*) from " + central.name() +
+                                                         ".user_database_tbl where database_name = ?",
+                                                     {database})
+                                                  .toInt() > 0;
+        EXPECT_TRUE(listed || told.join('\n').contains(database)) << database.toStdString();
+    }
+    wallclock::freeze(std::nullopt);
 }
 
 // A restore that was cut off after its tables had come in is made again, though the set checks sound.
