@@ -163,7 +163,7 @@ bool UpgradeRun::rowsFit(const QString &central)
 // never cut off.
 void UpgradeRun::completeTables(const QString &central)
 {
-    if (m_outcome == Outcome::Failed || !flush())
+    if (m_outcome != Outcome::Upgraded || !flush())
         return;
     const QString failed = "补建本版本的表和单据设置时出错：";
     // The suppliers' move is stored before the check of the rows, which ends its transaction.
@@ -189,7 +189,7 @@ void UpgradeRun::completeTables(const QString &central)
 
 void UpgradeRun::finish()
 {
-    if (m_outcome == Outcome::Failed || !flush())
+    if (m_outcome != Outcome::Upgraded || !flush())
         return;
     // A catalogue without the row that marks this release, which an exit guard or a catalogue of its own
     // can leave, would have the set taken for old at every sign-in and upgraded again at every try.
@@ -209,9 +209,13 @@ void UpgradeRun::endAsCurrent()
     m_stopped = true;
 }
 
+// Ended as a cut run is: what the guard counted is not recorded, nor anything since the last commit, so
+// that the next run, once the rows are gone, decides again and goes on.
 bool UpgradeRun::endAt(const QString &found)
 {
     if (!m_stopped) {
+        m_db.rollback();
+        m_unwritten.clear();
         m_outcome = Outcome::EndedEarly;
         m_reason = found;
         m_stopped = true;

@@ -831,6 +831,10 @@ TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
         isStored(older.commit()));
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), true);
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
+    EXPECT_EQ(UpgradeRun::unfinished(sqlca()), true);
+    ASSERT_TRUE(older.execute("delete from pub_t_funcmeth where funcid = 203106") &&
+                isStored(older.commit()));
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Upgraded);
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), false);
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
     dialogs.takeTexts();
@@ -886,7 +890,7 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
          "导入匹配主表 import_filter_column_main 中已有数据",
          {},
          {{"table pageface", 1}, {"table company_tbl", 0}}},
-        // What the import read before the guard stays.
+        // What the import read before the guard goes back with the rest of its transaction.
         {"the matching rows table has rows",
          {"insert into import_filter_column (xh) values ('01')"},
          withOneMatchingRow,
@@ -894,7 +898,7 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
          "导入匹配从表 import_filter_column 中已有数据",
          {},
          {{"table company_tbl", 0},
-          {"select count(*) from import_filter_column_main where col_name = 'bill_no'", 1}}},
+          {"select count(*) from import_filter_column_main where col_name = 'bill_no'", 0}}},
         {"function 2070003 is in the catalogue",
          {"insert into pub_t_func (funcid, funcname, upid) values (2070003, '新功能', 207)"},
          {},
@@ -972,10 +976,26 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
         }
         EXPECT_FALSE(sqlca().hasPendingWrites());
         const bool ended = each.outcome == UpgradeRun::Outcome::EndedEarly;
-        EXPECT_THAT(upgradeMessage(result).toStdString(),
-                    testing::HasSubstr(ended ? "账套升级已结束" : "尚未升级完毕"));
-        // Only an upgrade that has run to its end, here or at an exit guard, counts as done.
-        EXPECT_EQ(tableCount("upgrade_journal").toInteger(), ended ? 0 : 1);
+        EXPECT_THAT(
+            upgradeMessage(result).toStdString(),
+            testing::AllOf(testing::HasSubstr(ended ? "账套升级在这一步停下：" : "账套升级没有完成："),
+                           testing::HasSubstr("尚未升级完毕")));
+        // Only an upgrade that has run to its end counts as done; one that an exit guard ended is taken
+        // up again where it stopped once the rows are gone, and decides afresh.
+        EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 1);
+        if (ended) {
+            static const QRegularExpression inserted(
+                R"(insert into (\w+) \(([^,)]+)[^)]*\) values \(([^,)]+))");
+            const QRegularExpressionMatch row = inserted.match(each.prepare.value(0));
+            ASSERT_TRUE(row.hasMatch());
+            ASSERT_TRUE(olderRelease().execute(QString("delete from %1 where %2 = %3")
+                                                   .arg(row.captured(1), row.captured(2), row.captured(3))) &&
+                        isStored(olderRelease().commit()));
+            const UpgradeResult again = f_autoupdate();
+            EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
+            EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 0);
+            dialogs.takeTexts();
+        }
     }
 }
 
@@ -1088,9 +1108,10 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 }
 
 // Upgraded, a set of the older release has a new set's structure, whether the steps ran to their end or an
-// exit guard passed the rest over: each table's columns, keys and indexes as the templates define them, and
-// the rows that a new set starts with, where the set has none of its own for the same thing. What the older
-// release stored stays. And one that an earlier build upgraded gets what it lacks once it is signed into.
+// exit guard stopped until its rows were gone: each table's columns, keys and indexes as the templates define
+// them, and the rows that a new set starts with, where the set has none of its own for the same thing. What
+// the older release stored stays. And one that an earlier build upgraded gets what it lacks once it is signed
+// into.
 TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
 {
     const QString fresh = central.addAccountSet();
@@ -1127,23 +1148,23 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
                         testing::AllOf(testing::HasSubstr("utf8mb4_unicode_ci / varchar"),
                                        testing::HasSubstr("bas_operators: utf8mb4_unicode_ci / ")));
         }
-        const UpgradeResult result = f_autoupdate();
-        EXPECT_EQ(result.outcome,
-                  prepare.isEmpty() ? UpgradeRun::Outcome::Upgraded : UpgradeRun::Outcome::EndedEarly)
-            << result.reason.toStdString();
+        UpgradeResult result = f_autoupdate();
+        // An exit guard leaves the set not upgraded until the rows that it found are gone.
+        if (!prepare.isEmpty()) {
+            EXPECT_EQ(result.outcome, UpgradeRun::Outcome::EndedEarly);
+            ASSERT_TRUE(olderRelease().execute("delete from pub_t_funcmeth where funcid = 203106") &&
+                        isStored(olderRelease().commit()));
+            result = f_autoupdate();
+        }
+        EXPECT_EQ(result.outcome, UpgradeRun::Outcome::Upgraded) << result.reason.toStdString();
         EXPECT_EQ(structureDifferences(set, fresh), QStringList());
         // The steps that compare the older columns with ids made text, whatever the set's collation.
-        if (prepare.isEmpty()) {
-            EXPECT_EQ(value("select group_concat(company order by id) from contacts_tbl"),
-                      value("select company from wl_lb_tbl order by id limit 1"));
-            EXPECT_EQ(value("select group_concat(concat(bill_no, ' ', dfkm) order by id) from old_bill_tbl"),
-                      Value("S1 3,S2 3,P1 3,P2 2"));
-        }
-        // An exit guard leaves the catalogue that it found, a later one.
-        QStringList lacking = firstRowsLacking(set, fresh);
-        if (!prepare.isEmpty())
-            lacking.removeIf([](const QString &row) { return row.startsWith("pub_t_"); });
-        EXPECT_EQ(lacking, firstRowsOf(fresh, "where pj_lb = 'cp_tbl' or fz_column = 'cp_unit'"));
+        EXPECT_EQ(value("select group_concat(company order by id) from contacts_tbl"),
+                  value("select company from wl_lb_tbl order by id limit 1"));
+        EXPECT_EQ(value("select group_concat(concat(bill_no, ' ', dfkm) order by id) from old_bill_tbl"),
+                  Value("S1 3,S2 3,P1 3,P2 2"));
+        EXPECT_EQ(firstRowsLacking(set, fresh),
+                  firstRowsOf(fresh, "where pj_lb = 'cp_tbl' or fz_column = 'cp_unit'"));
         EXPECT_EQ(value("select group_concat(fz_value) from fz_tbl where fz_column = 'cp_unit'"),
                   Value("吨"));
         EXPECT_EQ(value("select qzui from bmgz_tbl where pj_lb = 'cp_tbl'"), Value("CP"));
