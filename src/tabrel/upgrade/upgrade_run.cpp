@@ -185,6 +185,19 @@ void UpgradeRun::completeTables(const QString &central)
         return stop(failed + m_db.error().text);
     if (!own->isEmpty())
         name("以下列是旧版本的，本版本的窗口不显示它们，其中的数据原样保留在原表中：\n" + own->join('\n'));
+    // The catalogue's grants are those of the files, which know the built-in roles only.
+    const auto bare = m_db.selectAll(
+        "select concat(r.roleid, ' ', coalesce(r.rolename, '')) from bas_roles r where not exists"
+        " (select 1 from pub_t_userfunc g where g.usergh = r.roleid) and exists"
+        " (select 1 from bas_operators o where o.roleid = r.roleid) order by r.roleid");
+    if (!bare)
+        return stop(failed + m_db.error().text);
+    QStringList roles;
+    for (const ValueList &role : *bare)
+        roles << role[0].toText().trimmed();
+    if (!roles.isEmpty())
+        name("以下角色没有任何功能的权限，其操作员登录后打不开任何功能：" + roles.join("、") +
+             "。请系统管理员在 菜单管理 中为这些角色授权。");
 }
 
 void UpgradeRun::finish()

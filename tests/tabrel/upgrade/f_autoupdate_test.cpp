@@ -1004,9 +1004,13 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
 TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
 {
     ASSERT_NO_FATAL_FAILURE(openOldSet());
-    ASSERT_TRUE(
-        olderRelease().executeImmediate("create trigger refused before update on contacts_tbl for each row"
-                                        " signal sqlstate '45000' set message_text = 'contacts are locked'"));
+    // And a role of the set's own with an operator, which the catalogue's files do not know.
+    ASSERT_TRUE(olderRelease().executeImmediate(
+                    "create trigger refused before update on contacts_tbl for each row"
+                    " signal sqlstate '45000' set message_text = 'contacts are locked'") &&
+                olderRelease().execute("insert into bas_roles values ('5', '仓管')") &&
+                olderRelease().execute("insert into bas_operators values ('0005', '仓管员', '', '5')") &&
+                isStored(olderRelease().commit()));
     const UpgradeResult stopped = f_autoupdate();
     EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
     for (const char *named : {"update contacts_tbl set", "contacts are locked", "其后的升级步骤都还没有做"})
@@ -1023,6 +1027,9 @@ TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
     EXPECT_EQ(whole.outcome, UpgradeRun::Outcome::Upgraded) << whole.reason.toStdString();
     EXPECT_EQ(tableCount("upgrade_journal"), Value(0));
     EXPECT_EQ(value("select count(*) from contacts_tbl where company is null or company = ''"), Value(0));
+    EXPECT_THAT(upgradeMessage(whole).toStdString(),
+                testing::HasSubstr("以下角色没有任何功能的权限，其操作员登录后打不开任何功能：5 仓管。"
+                                   "请系统管理员在 菜单管理 中为这些角色授权。"));
 }
 
 // Rows that this release's keys or columns would refuse or change stop the upgrade before its first
