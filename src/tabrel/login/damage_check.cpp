@@ -429,6 +429,53 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
     return std::nullopt;
 }
 
+// The account sets that the central schema lists, as its rows of user_database_tbl; nothing where the
+// table cannot be read.
+std::optional<QList<ValueList>> listedSets(Transaction &db, const QString &central)
+{
+    return db.selectAll("select user_no, database_name, zt_mc, bz from " +
+                        qualified(central, "user_database_tbl"));
+}
+
+// After the central schema came back from a backup older than some sets, those whose databases stand on
+// the server are listed again, as they were; the sets that stand there and no list names are told.
+QStringList listAgain(const QString &central, const std::optional<QList<ValueList>> &before)
+{
+    Transaction root;
+    if (!root.connect(administrator()))
+        return {"无法再次列入备份之后建立的账套：" + root.error().text};
+    QStringList told;
+    const QString list = qualified(central, "user_database_tbl");
+    for (const ValueList &row : before.value_or(QList<ValueList>{})) {
+        const SingleRow present =
+            root.selectRow("select (select count(*) from information_schema.schemata where schema_name = ?),"
+                           " (select count(*) from " +
+                               list + " where user_no = ? and database_name = ?)",
+                           {row.value(1), row.value(0), row.value(1)});
+        if (present.failed())
+            return {"无法再次列入备份之后建立的账套：" + root.error().text};
+        if (present[0].toInteger() == 0 || present[1].toInteger() > 0)
+            continue;
+        if (!root.execute("insert into " + list + " (user_no, database_name, zt_mc, bz) values (?, ?, ?, ?)",
+                          row))
+            return {"无法再次列入账套“" + row.value(2).toText() + "”：" + root.error().text};
+        told << "账套“" + row.value(2).toText() + "”（数据库 " + row.value(1).toText() +
+                    "）在备份之后建立，已再次列入";
+    }
+    if (!root.commit().match([] { return true; }, [] { return false; }, [] { return false; }))
+        return {"无法再次列入备份之后建立的账套：" + root.error().text};
+    const auto unlisted =
+        root.selectAll("select schema_name from information_schema.schemata where schema_name like 'xn%'"
+                       " and schema_name not like '%\\_restoring' and schema_name not like '%\\_damaged\\_%'"
+                       " and schema_name not in (select database_name from " +
+                       list + ")");
+    for (const ValueList &row : unlisted.value_or(QList<ValueList>{}))
+        told << "数据库 " + row.value(0).toText() +
+                    " 是一个账套，但没有列入任何账户，要再次使用它，请系统管理员把它加入 " + central +
+                    ".user_database_tbl";
+    return told;
+}
+
 // The way out of damage that a rebuild cannot mend; true when the schemas have been restored, to be checked
 // again. `unusable` is the last word where they cannot be.
 bool offerRestore(Transaction &db, const QString &told, const QString &unusable, const QStringList &schemas,
@@ -457,6 +504,8 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         if (const QStringList aside = record.asideOf(schema); !aside.isEmpty())
             named << movedBefore(schema, aside) + "这一次恢复把其余的表也移到那里。";
     }
+    if (schemas.contains(installation::centralSchema.value()))
+        named << "备份之后建立的账套，数据库还在服务器上的，恢复后会再次列入账套选择。";
     const QString question = told + way + "可以用最新的备份恢复：\n" + named.join('\n') +
                              "\n恢复将替换其中所有的表，备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2)) {
@@ -464,7 +513,10 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         return false;
     }
     QStringList done;
+    const QString central = installation::centralSchema.value();
     for (const auto &[schema, backup] : restores) {
+        const std::optional<QList<ValueList>> listed =
+            schema == central ? listedSets(db, central) : std::nullopt;
         if (const std::optional<QString> failure = restoreApart(db, schema, backup, record)) {
             dialogs::message("提示",
                              "从 " + backup_files::describe(backup) + " 恢复 " + schema + " 失败：" +
@@ -474,6 +526,8 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         }
         done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " +
                     record.asideOf(schema).join("、") + " 中";
+        if (schema == central)
+            done << listAgain(central, listed);
     }
     dialogs::message("提示", "已用备份恢复：\n" + done.join('\n') + "\n备份之后保存的单据需要重新录入。");
     for (const auto &[schema, backup] : restores)

@@ -633,6 +633,8 @@ TEST_F(DamageAfterACrash, aSetWhoseRestoreDidNotEndIsRestoredAgainThoughItChecks
 TEST_F(DamageAfterACrash, aDamagedCentralTableIsFoundAtTheSignInAndRestored)
 {
     const QString backup = writeWholeBackup();
+    // A set made after the backup, which the restored list would lack.
+    const QString later = central.addAccountSet("分店");
     const QString away = folder.path("away");
     ASSERT_TRUE(QDir().rename(backup_files::folder(), away));
     shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
@@ -659,8 +661,16 @@ TEST_F(DamageAfterACrash, aDamagedCentralTableIsFoundAtTheSignInAndRestored)
     EXPECT_TRUE(formShown);
     told = dialogs.texts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr("备份之后建立的账套，数据库还在服务器上的，恢复后会再次列入账套选择。"));
     EXPECT_THAT(told[1].toStdString(),
                 HasSubstr(("已用备份恢复：\n" + central.name() + "：" + backup).toStdString()));
+    EXPECT_THAT(told[1].toStdString(),
+                HasSubstr(("账套“分店”（数据库 " + later + "）在备份之后建立，已再次列入").toStdString()));
+    EXPECT_EQ(shop.value("select group_concat(zt_mc order by zt_mc) from " + central.name() +
+                             ".user_database_tbl where database_name in (?, ?)",
+                         {set, later}),
+              Value("分店,总店"));
     EXPECT_GT(shop.value("select count(*) from " + central.name() + ".user_tbl").toInt(), 0);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02,03"));
