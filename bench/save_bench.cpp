@@ -1,4 +1,5 @@
-// A delivery note of 200 lines, from the window's save command to its commit.
+// A delivery note of 200 lines with a formula that reads them all, from the window's save command to its
+// commit.
 
 #include "bare_connection.h"
 #include "support/delivery_notes.h"
@@ -38,6 +39,10 @@ qint64 insertBare(MYSQL *connection, const QByteArray &sql, QList<Row> &rows)
 BENCH_RATIO(save, 1)
 {
     Shop shop;
+    // Each line's share of the note reads every line.
+    shop.run(
+        "update columnset_tbl set dddw_flag = 1, dddw_disp = 'string(#10 / sum(#10 for all), ''0.000'')' "
+        "where bill_xh = 2021110 and col_en = 'bz'");
     const ScriptedDialogs dialogs;
     const auto closeWindows = qScopeGuard(widgets::destroyWindows);
     w_delivery_note *note = delivery_notes::open(shop);
@@ -50,13 +55,15 @@ BENCH_RATIO(save, 1)
         const QByteArray number = "CK2026030500" + QByteArray::number(++round);
         head = {{number, "2026-03-05", "张三商店", "系统操作员", "9999"}};
         lines.clear();
+        constexpr int total = lineCount * (lineCount + 1);
         for (int n = 1; n <= lineCount; ++n)
             lines << Row{{},
                          number,
                          "产品" + QByteArray::number(n),
                          QByteArray::number(n),
                          "2",
-                         QByteArray::number(2 * n)};
+                         QByteArray::number(2 * n),
+                         QByteArray::number(2.0 * n / total, 'f', 3)};
     };
     const auto saveBare = [&] {
         const QByteArray key = QByteArray::number(insertBare(
@@ -67,7 +74,7 @@ BENCH_RATIO(save, 1)
             line[0] = key;
         insertBare(bare.get(),
                    "insert into sh_detail_tbl set main_id = ?, bill_no = ?, cp_mc = ?, quantity = ?, price = "
-                   "?, je = ?",
+                   "?, je = ?, bz = ?",
                    lines);
         bench::require(!mysql_commit(bare.get()), "the bare commit");
     };

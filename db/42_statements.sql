@@ -66,3 +66,9 @@ update columnset_tbl
 set pop_flag = 1, dddw_dataobj = 'd_receipt_customers', dddw_sour_col = 'kh_mc', dddw_last_col = 'kh_bm',
     cfilter = 'kh_mc;memory_code', pop_win = 'w_kh', pop_funcid = '206002'
 where bill_xh in (202114, 202130, 202115, 202153) and col_en = 'kh_mc';
+
+-- The product of 销售对账单 likewise, from 货品资料.
+update columnset_tbl
+set pop_flag = 1, dddw_dataobj = 'd_delivery_products', dddw_sour_col = 'cp_mc', dddw_last_col = 'memory_code',
+    cfilter = 'cp_mc;memory_code', pop_win = 'w_cp', pop_funcid = '206003'
+where bill_xh = 202115 and col_en = 'cp_mc';

@@ -2,6 +2,7 @@
 
 #include "platform/data/column_values.h"
 #include "platform/ui/data_view.h"
+#include "quillon/util/memory_code.h"
 #include "support/hostile_texts.h"
 #include "support/main_window_test.h"
 #include "support/pdf.h"
@@ -33,6 +34,12 @@ inline QStringList takeMessages(ScriptedDialogs &dialogs)
     return messages;
 }
 
+// What a column keeps of a text: a memory code only what the picker searches.
+inline QString keptIn(const QString &column, const QString &text)
+{
+    return column == "memory_code" ? memory_code::folded(text) : text;
+}
+
 // Pasting turns a line break into a blank, so an input method brings it wherever one is taken.
 inline void pasteOver(QWidget *field, const QString &text)
 {
@@ -58,7 +65,7 @@ inline bool enter(ScriptedDialogs &dialogs, DataView &view, const QString &colum
     if (!view.hasPendingText() || (dialogs.messages.isEmpty() && view.acceptText())) {
         EXPECT_EQ(takeMessages(dialogs), QStringList());
         if (const Value held = view.item(row, column); held.isText())
-            EXPECT_EQ(held.toText(), text);
+            EXPECT_EQ(held.toText(), keptIn(column, text));
         else
             EXPECT_EQ(held, Value(text.normalized(QString::NormalizationForm_KC).toLongLong()));
         view.setCurrentRow(row);
@@ -68,7 +75,8 @@ inline bool enter(ScriptedDialogs &dialogs, DataView &view, const QString &colum
     EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|').left(300));
     EXPECT_TRUE(view.editText() == text);
     if (const Column &type = *view.column(column); type.type == ColumnType::Char) {
-        EXPECT_TRUE(text.toUcs4().size() > type.size || column_values::strayCharacter(type, text))
+        EXPECT_TRUE(text.toUcs4().size() > type.size || column_values::strayCharacter(type, text) ||
+                    keptIn(column, text).isEmpty())
             << "refused although it fits";
     }
     view.discardPendingText();
@@ -100,12 +108,15 @@ protected:
     QStringList messages() { return takeMessages(dialogs); }
     bool saysSaved() { return messages().join('|').startsWith("保存成功"); }
 
-    // Some row has the text in all of the columns, byte for byte.
+    // Some row has the text in all of the columns, byte for byte, as each column keeps it.
     void expectStored(const QString &table, const QStringList &columns, const QString &text)
     {
         const QString sql =
             "select count(*) from " + table + " where " + columns.join(" = binary ? and ") + " = binary ?";
-        EXPECT_GE(value(sql, ValueList(columns.size(), text)).toInteger(), 1) << qPrintable(table);
+        ValueList kept;
+        for (const QString &column : columns)
+            kept << keptIn(column, text);
+        EXPECT_GE(value(sql, kept).toInteger(), 1) << qPrintable(table);
     }
 };
 

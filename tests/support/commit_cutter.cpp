@@ -93,7 +93,13 @@ void CommitCutter::relay(QTcpSocket *program)
     const auto atCommit = std::make_shared<std::function<void()>>(std::exchange(m_atCommit, {}));
 
     auto *server = new QLocalSocket(program);
-    QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort);
+    const auto closing = std::make_shared<QMetaObject::Connection>(
+        QObject::connect(program, &QTcpSocket::disconnected, server, &QLocalSocket::abort));
+    const auto cut = [=, this] {
+        if (m_serverSideKept)
+            QObject::disconnect(*closing);
+        program->abort();
+    };
     QObject::connect(program, &QTcpSocket::readyRead, server, [=, this] {
         const QByteArray request = program->readAll();
         if (m_gone) {
@@ -109,14 +115,14 @@ void CommitCutter::relay(QTcpSocket *program)
             std::exchange(*atCommit, {})();
         if (*committing && *lost == Lost::Request) {
             m_refused = *away ? 1 : 0;
-            program->abort();
+            cut();
         } else
             server->write(request);
     });
     QObject::connect(server, &QLocalSocket::readyRead, program, [=, this] {
         if (*committing && *lost == Lost::Answer) {
             m_refused = *away ? 1 : 0;
-            program->abort();
+            cut();
         } else
             program->write(server->readAll());
     });

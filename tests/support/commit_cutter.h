@@ -45,6 +45,9 @@ public:
     void setServerGone(bool gone) { m_gone = gone; }
     // While it hangs, the server takes requests and new connections but answers nothing.
     void setServerHung(bool hung) { m_hung = hung; }
+    // While set, a cut leaves the server's side of the connection open, as a network that stalls does: the
+    // server goes on holding the session, its open transaction and its locks.
+    void setServerSideKept(bool kept) { m_serverSideKept = kept; }
 
 private:
     void relay(QTcpSocket *program);
@@ -62,6 +65,7 @@ private:
     std::atomic<bool> m_gone = false;
     std::atomic<int> m_refused = 0; // connections still to refuse
     std::atomic<bool> m_hung = false;
+    std::atomic<bool> m_serverSideKept = false;
     std::unique_ptr<QThread> m_thread; // the program's own waits for the database
     int m_port = 0;
 };

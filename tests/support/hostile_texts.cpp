@@ -65,6 +65,16 @@ const std::vector<StrayCase> &strayCases()
         {"上行\u2028下行", "行或段落分隔符（第 3 个字符，U+2028）", {}},
         {"段\u2029", "行或段落分隔符（第 2 个字符，U+2029）", {}},
         {"x\u0378", "无法识别的字符（第 2 个字符，U+0378）", {}},
+        // What shows as nothing or as a box although its kind is a letter or a sign.
+        {"\u2800", "看不见的字符（第 1 个字符，U+2800）", {}},
+        {"梨\ufffd", "看不见的字符（第 2 个字符，U+FFFD）", {}},
+        {"\ue000梨", "私用区的字符（第 1 个字符，U+E000）", {}},
+        {"a\U0010FFFD", "私用区的字符（第 2 个字符，U+10FFFD）", {}},
+        {"\U0001FFFF", "无法识别的字符（第 1 个字符，U+1FFFF）", {}},
+        {"\u0301梨", "没有依附在字符上的附加符号（第 1 个字符，U+0301）", {}},
+        // Kept in the composed form, so that a decomposed name and a precomposed one are one name.
+        {"Cafe\u0301", {}, "Café"},
+        {"\u1100\u1161\u11ab", {}, "간"},
         {"a\tb", {}, "a b"},
         // An emoji that is made of several keeps its joiners and selectors.
         {"👨\u200d👩\u200d👧客户", {}, "👨\u200d👩\u200d👧客户"},

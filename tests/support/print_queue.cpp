@@ -91,12 +91,7 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
 
     const QString socket = folder.filePath("cups.sock");
     const bool written =
-        writeText(folder.filePath("cupsd.conf"),
-                  QString("Listen %1\nLogLevel info\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                          "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
-                          "</Policy>\n")
-                      .arg(socket)) &&
+        writeServerSettings(0) &&
         writeText(folder.filePath("cups-files.conf"),
                   QString("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
                           "TempDir %1/spool\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
@@ -135,6 +130,41 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
         QThread::msleep(50);
     }
     add();
+}
+
+bool PrintQueue::writeServerSettings(qint64 requestLimit)
+{
+    const QDir folder(m_folder.path());
+    return writeText(
+        folder.filePath("cupsd.conf"),
+        QString("Listen %1\nLogLevel info\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                "MaxRequestSize %2\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
+                "</Policy>\n")
+            .arg(folder.filePath("cups.sock"))
+            .arg(requestLimit));
+}
+
+void PrintQueue::limitRequests(qint64 bytes)
+{
+    if (!writeServerSettings(bytes) || ::kill(pid_t(m_server.processId()), SIGHUP) != 0)
+        throw std::runtime_error("cannot change the print server's settings");
+    // It reads them again once its jobs are done, and then answers again.
+    QThread::msleep(500);
+    const QDeadlineTimer deadline(patienceMs);
+    while (!admin("lpstat", {"-r"}, "scheduler is running"))
+        if (deadline.hasExpired())
+            throw std::runtime_error("the print server does not come back");
+}
+
+void PrintQueue::freeze()
+{
+    ::kill(pid_t(m_server.processId()), SIGSTOP);
+}
+
+void PrintQueue::thaw()
+{
+    ::kill(pid_t(m_server.processId()), SIGCONT);
 }
 
 QString PrintQueue::printedFile() const

@@ -32,6 +32,10 @@ public:
     void refuse(); // new jobs are refused
     void accept(); // again
     void remove(); // the queue is gone
+    // The server refuses a request longer than that many bytes, as with a full spool; 0: no limit.
+    void limitRequests(qint64 bytes);
+    void freeze(); // the server is stopped where it stands and answers nothing
+    void thaw();   // it goes on
 
 private:
     // True when the tool succeeds and says the answer.
@@ -40,6 +44,7 @@ private:
     QString printedFile() const;
     void collectPrintedFile() const;
     void add();
+    bool writeServerSettings(qint64 requestLimit);
     bool admin(const QString &program, const QStringList &arguments, const QString &answer = {}) const;
 
     QTemporaryDir m_folder;

@@ -19,9 +19,10 @@ void copyRecord(const RowStore &records, int record, RowStore &grid, int row, co
 // 0 when the text names no record, or several.
 int recordNamed(const RowStore &records, const MasterDataField &field, const QString &text)
 {
-    const QString condition = QString("%1 = :typed or %2 = :typed or memory_code = :initials")
-                                  .arg(field.nameColumn, field.codeColumn);
-    const Bindings bindings = {{"typed", text}, {"initials", text.toUpper()}};
+    const QString code = memory_code::folded(text);
+    const QString condition = QString("%1 = :typed or %2 = :typed").arg(field.nameColumn, field.codeColumn) +
+                              (code.isEmpty() ? "" : " or memory_code = :code");
+    const Bindings bindings = {{"typed", text.normalized(QString::NormalizationForm_C)}, {"code", code}};
     const int first = text.isEmpty() ? 0 : records.find(condition, bindings);
     return first > 0 && records.find(condition, bindings, records.rowCount(), 1) == first ? first : 0;
 }
@@ -69,33 +70,66 @@ Value stored(const RowStore &grid, int row, const QString &column)
 
 } // namespace
 
-StoredRecord takeStoredCode(RowStore &grid, int row, const MasterDataField &field)
+namespace {
+
+QStringList identityTexts(const RowStore &grid, int row, const MasterDataField &field)
+{
+    QStringList texts;
+    for (const QString &column : QStringList{field.nameColumn} + field.identity)
+        texts << grid.text(row, column).normalized(QString::NormalizationForm_C);
+    return texts;
+}
+
+} // namespace
+
+StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field)
 {
     if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
-        return StoredRecord::NotAsked;
+        return {};
     QStringList conditions{field.nameColumn + " = ?"};
-    ValueList values{grid.item(row, field.nameColumn)};
+    ValueList values{grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C)};
+    QStringList columns{field.codeColumn, field.nameColumn};
     for (const QString &column : field.identity) {
         conditions << "ifnull(" + column + ", '') = ?"; // older rows may hold null for an empty text
         values << stored(grid, row, column);
+        columns << "ifnull(" + column + ", '')";
     }
-    const auto found = sqlca().selectAll(QString("select %1 from %2 where %3 order by %1 limit 1")
-                                             .arg(field.codeColumn, field.table, conditions.join(" and ")),
-                                         values);
+    const auto found = sqlca().selectAll(
+        QString("select %1 from %2 where %3 order by %4")
+            .arg(columns.join(", "), field.table, conditions.join(" and "), field.codeColumn),
+        values);
     if (!found)
-        return StoredRecord::Failed;
+        return {StoredRecord::Failed};
     if (found->isEmpty())
-        return StoredRecord::Missing;
-    grid.setItem(row, field.codeColumn, found->first().first());
-    return StoredRecord::Found;
+        return {StoredRecord::Missing};
+    // The database compares under the set's collation; the record meant is the one whose name is the
+    // typed one to the letter.
+    const QStringList typed = identityTexts(grid, row, field);
+    QList<Value> exact;
+    for (const ValueList &record : *found) {
+        QStringList texts;
+        for (int column = 1; column < record.size(); ++column)
+            texts << record[column].toText();
+        if (texts == typed)
+            exact << record.first();
+    }
+    const QString name = grid.text(row, field.nameColumn);
+    if (exact.size() == 1) {
+        grid.setItem(row, field.codeColumn, exact.first());
+        return {StoredRecord::Found};
+    }
+    if (exact.size() > 1)
+        return {StoredRecord::Several, QString("有 %1 个名为“%2”的%3，请从列表中选择要用的一个")
+                                           .arg(exact.size())
+                                           .arg(name, field.noun)};
+    const ValueList &twin = found->first();
+    return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
+                                    .arg(name, field.noun, twin[1].toText(), twin[0].toText())};
 }
 
 QString recordKey(const RowStore &grid, int row, const MasterDataField &field)
 {
-    QStringList parts;
-    for (const QString &column : QStringList{field.nameColumn} + field.identity)
-        parts << grid.text(row, column);
-    return parts.join(QChar(0x1f));
+    return identityTexts(grid, row, field).join(QChar(0x1f));
 }
 
 std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
@@ -108,29 +142,74 @@ std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows
         columns << "ifnull(" + column + ", '')";
     ValueList names;
     for (const int row : rows)
-        names << grid.item(row, field.nameColumn);
+        names << grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C);
     const auto found =
-        sqlca().selectAll(QString("select %1, %2 from %3 where %4 in (%5) order by %2 desc")
+        sqlca().selectAll(QString("select %1, %2 from %3 where %4 in (%5)")
                               .arg(columns.join(", "), field.codeColumn, field.table, field.nameColumn,
                                    QStringList(names.size(), "?").join(", ")),
                           names);
     if (!found)
         return std::nullopt;
-    QHash<QString, Value> codes; // the first code of each record, as the single question gives it
+    QHash<QString, QList<Value>> codes; // by the exact name, as recordKey() gives it
     for (const ValueList &record : *found) {
         QStringList parts;
         for (int column = 0; column < columns.size(); ++column)
             parts << record[column].toText();
-        codes.insert(parts.join(QChar(0x1f)), record.last());
+        codes[parts.join(QChar(0x1f))] << record.last();
     }
     QList<int> missing;
     for (const int row : rows) {
-        if (const auto code = codes.constFind(recordKey(grid, row, field)); code != codes.cend())
-            grid.setItem(row, field.codeColumn, *code);
+        if (const auto code = codes.constFind(recordKey(grid, row, field));
+            code != codes.cend() && code->size() == 1)
+            grid.setItem(row, field.codeColumn, code->first());
         else
             missing << row;
     }
     return missing;
+}
+
+std::optional<QList<int>> rowsOfDeletedRecords(const RowStore &grid, const QList<int> &rows,
+                                               const MasterDataField &field)
+{
+    ValueList codes;
+    for (const int row : rows) {
+        if (!f_str_isnull(grid.item(row, field.codeColumn)))
+            codes << grid.item(row, field.codeColumn);
+    }
+    if (codes.isEmpty())
+        return QList<int>{};
+    const auto found =
+        sqlca().selectAll(QString("select %1 from %2 where %1 in (%3) lock in share mode")
+                              .arg(field.codeColumn, field.table, QStringList(codes.size(), "?").join(", ")),
+                          codes);
+    if (!found)
+        return std::nullopt;
+    QSet<QString> stored;
+    for (const ValueList &record : *found)
+        stored << record.first().toText().toCaseFolded(); // as the database compares codes
+    QList<int> deleted;
+    for (const int row : rows) {
+        const QString code = grid.text(row, field.codeColumn);
+        if (!code.isEmpty() && !stored.contains(code.toCaseFolded()))
+            deleted << row;
+    }
+    return deleted;
+}
+
+QString recordTitle(const RowStore &grid, int row, const MasterDataField &field)
+{
+    return QString("%1“%2”（%3）")
+        .arg(field.noun, grid.text(row, field.nameColumn), grid.text(row, field.codeColumn));
+}
+
+std::optional<bool> isDefaultCategoryStored(const MasterDataField &field)
+{
+    const SingleRow found =
+        sqlca().selectRow("select lb_bm from " + field.categoryTable + " where lb_bm = ? lock in share mode",
+                          {defaultCategory});
+    if (found.failed())
+        return std::nullopt;
+    return found.ok();
 }
 
 bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)

@@ -11,12 +11,14 @@ class RowStore;
 // A column that names a customer or a product. The list's columns are named like the grid's, and like
 // those of the table.
 struct MasterDataField {
+    QString noun; // 客户, 货品
     QString list; // the definition of all such records, with their memory_code
     QString nameColumn;
     QString codeColumn;
     QStringList furtherColumns; // what a record brings along
     QString lastListColumn;
     QString table;
+    QString categoryTable;
     QStringList identity; // further columns that tell records of one name apart
 };
 
@@ -25,15 +27,32 @@ struct MasterDataField {
 // without a code. Gives the list of the records.
 RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field);
 
-// For a row that names a record without its code: gives it the code of the stored record of that name.
-enum class StoredRecord { NotAsked, Found, Missing, Failed };
-StoredRecord takeStoredCode(RowStore &grid, int row, const MasterDataField &field);
+// For a row that names a record without its code: gives it the code of the stored record of exactly that
+// name. Names that the database only compares equal (another case, accent or width) are the same name to
+// the statements, so such a record is told as a twin and nothing is bound; so are several records of the
+// name, among which the clerk has to choose.
+enum class StoredRecord { NotAsked, Found, Missing, Several, Twin, Failed };
+struct StoredLookup {
+    StoredRecord outcome = StoredRecord::NotAsked;
+    QString refusal; // for Several and Twin: what the clerk is told
+};
+StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field);
 // The same for many rows with one question to the server. Gives the rows that still lack a code, or nothing
-// on a database error. A row whose name differs from a stored one only in case or blanks is among them.
+// on a database error. A row whose name matches no record exactly, or several, is among them.
 std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
                                           const MasterDataField &field);
+// Of the rows that hold a code, those whose record is no longer stored, or nothing on a database error. The
+// records found stay locked until the transaction ends, so that none of them goes before the document that
+// names it is stored.
+std::optional<QList<int>> rowsOfDeletedRecords(const RowStore &grid, const QList<int> &rows,
+                                               const MasterDataField &field);
+// "客户“广州日用”（KH0009）"
+QString recordTitle(const RowStore &grid, int row, const MasterDataField &field);
 // What tells the record that a row names from others.
 QString recordKey(const RowStore &grid, int row, const MasterDataField &field);
+// Whether the category that new records are filed under is stored, locked as the rows found above. Nothing
+// on a database error.
+std::optional<bool> isDefaultCategoryStored(const MasterDataField &field);
 // Stores the record that the row names, with its code and memory code, in the default category. False on a
 // database error.
 [[nodiscard]] bool storeRecord(const RowStore &grid, int row, const MasterDataField &field,

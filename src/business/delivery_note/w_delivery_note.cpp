@@ -9,6 +9,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/printing.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/document/w_column_set_default.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
@@ -25,23 +26,30 @@ const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+N", "ue_rowapp
                                                            {"Ctrl+S", "ue_save"},
                                                            {"Ctrl+P", "ue_print"}};
 
-const MasterDataField customers{.list = "d_delivery_customers",
+const MasterDataField customers{.noun = "客户",
+                                .list = "d_delivery_customers",
                                 .nameColumn = "kh_mc",
                                 .codeColumn = "kh_bm",
                                 .lastListColumn = "kh_bm",
-                                .table = "contacts_tbl"};
-const MasterDataField products{.list = "d_delivery_products",
+                                .table = "contacts_tbl",
+                                .categoryTable = "kh_lb_tbl"};
+const MasterDataField products{.noun = "货品",
+                               .list = "d_delivery_products",
                                .nameColumn = "cp_mc",
                                .codeColumn = "cp_bm",
                                .furtherColumns = {"cp_gg", "cp_unit", "price"},
                                .lastListColumn = "memory_code",
                                .table = "cp_tbl",
+                               .categoryTable = "cp_lb_tbl",
                                .identity = {"cp_gg"}};
 
-bool isBlank(const RowStore &lines, int row)
+// What the formulas give does not count: they fill blank lines too.
+bool isBlank(const RowStore &lines, int row, const LineLayout &layout)
 {
     return std::ranges::all_of(QStringList{"cp_mc", "cp_gg", "cp_unit", "quantity", "price", "je", "bz"},
-                               [&](const QString &column) { return f_str_isnull(lines.item(row, column)); });
+                               [&](const QString &column) {
+                                   return layout.hasFormula(column) || f_str_isnull(lines.item(row, column));
+                               });
 }
 
 } // namespace
@@ -66,10 +74,6 @@ w_delivery_note::w_delivery_note()
     dw_detail->setRowIndicator(true);
     dw_main->ue_save_pre.replace([this] { return checkHead(); });
     dw_detail->ue_save_pre.extend([this] { return checkLines(); });
-    dw_detail->onItemChanged.extend([this](int row, auto &&...) {
-        computeLineSoon(row);
-        return DataView::ItemAnswer::Accept;
-    });
     dw_detail->onKey.replace([this, inherited = dw_detail->onKey.handler()](const KeyPress &press) {
         if (press.key == Qt::Key_Tab && !press.modifiers && isAtEndOfLines() && buttons.offers("ue_insert"))
             ue_insert();
@@ -161,6 +165,7 @@ void w_delivery_note::ue_aftercopy()
     }
     startNewNote();
     ue_allowedit();
+    computeLinesSoon();
 }
 
 void w_delivery_note::startNewNote()
@@ -191,7 +196,7 @@ void w_delivery_note::ue_allowedit()
 bool w_delivery_note::isAtEndOfLines() const
 {
     const int row = dw_detail->currentRow();
-    return row == dw_detail->rowCount() && !isBlank(*dw_detail, row) &&
+    return row == dw_detail->rowCount() && !isBlank(*dw_detail, row, lineLayout) &&
            dw_detail->tabColumns(row).endsWith(dw_detail->currentColumn());
 }
 
@@ -200,17 +205,8 @@ void w_delivery_note::ue_itemchanged(const QString &as_col, const QString &)
 {
     if (as_col != "cp_mc")
         return;
-    computeLineSoon(dw_detail->currentRow());
+    computeLinesSoon();
     events::post(this, [this] { dw_detail->setCurrentColumn("quantity"); });
-}
-
-// The changed value is not stored yet, and by the time it is, the cursor may be on another line.
-void w_delivery_note::computeLineSoon(int row)
-{
-    events::post(this, [this, line = dw_detail->rowId(row)] {
-        if (isEditing())
-            wf_getdata(dw_detail->rowOfId(line));
-    });
 }
 
 void w_delivery_note::ue_delete()
@@ -220,6 +216,7 @@ void w_delivery_note::ue_delete()
     lookup_detail->hide();
     dw_detail->discardPendingText();
     dw_detail->deleteRow(dw_detail->currentRow());
+    computeLinesSoon();
 }
 
 // --- Saving
@@ -236,16 +233,18 @@ bool w_delivery_note::checkHead()
     return dw_main->of_checknullvalue(row, "kh_mc") == 1 && dw_main->of_checknullvalue(row, "bill_date") == 1;
 }
 
+// The lines left are worked out again as a whole, and each whose values then differ from the stored ones is
+// saved with them, whether it was touched or not.
 bool w_delivery_note::checkLines()
 {
     for (int row = dw_detail->rowCount(); row > 0; --row) {
         if (!isChanged(dw_detail->rowState(row)))
             continue;
-        wf_getdata(row);
         business::trimEnds(*dw_detail, row, products.nameColumn);
-        if (isBlank(*dw_detail, row))
+        if (isBlank(*dw_detail, row, lineLayout))
             dw_detail->deleteRow(row);
     }
+    wf_getdata();
     if (dw_detail->rowCount() > 0)
         return dw_detail->of_checknullvalue("cp_mc") && checkFormulaResults();
     dialogs::message("提示", "请至少录入一行产品");
@@ -254,10 +253,66 @@ bool w_delivery_note::checkLines()
     return false;
 }
 
+// A customer or product chosen for the note may have been deleted since, in another program or tab. The
+// records still stored stay locked until the note is, and the clerk either adds the others again, as names
+// that the master data lacks, or goes back to the note.
+bool w_delivery_note::confirmChosenRecords()
+{
+    const int head = dw_main->currentRow();
+    QList<int> lines;
+    for (int row = 1; row <= dw_detail->rowCount(); ++row)
+        lines << row;
+    for (;;) {
+        const std::optional<QList<int>> customer = rowsOfDeletedRecords(*dw_main, {head}, customers);
+        const std::optional<QList<int>> lineProducts =
+            customer ? rowsOfDeletedRecords(*dw_detail, lines, products) : std::nullopt;
+        if (!lineProducts) {
+            reportFailedSave(sqlca().error());
+            return false;
+        }
+        if (customer->isEmpty() && lineProducts->isEmpty())
+            return true;
+        sqlca().rollback(); // no lock waits on the clerk's answer
+        QStringList titles;
+        if (!customer->isEmpty())
+            titles << recordTitle(*dw_main, head, customers);
+        for (const int row : *lineProducts) {
+            if (const QString title = recordTitle(*dw_detail, row, products); !titles.contains(title))
+                titles << title;
+        }
+        if (!dialogs::confirm("提示", "下列资料在选定以后已被删除：\n" + titles.join("\n") +
+                                          "\n\n重新添加后保存吗？选“否”回到单据。")) {
+            if (!customer->isEmpty())
+                dw_main->setCurrentColumn(customers.nameColumn);
+            else
+                dw_detail->scrollToRow(lineProducts->first());
+            return false;
+        }
+        if (!customer->isEmpty())
+            dw_main->setItem(head, customers.codeColumn, {});
+        for (const int row : *lineProducts)
+            dw_detail->setItem(row, products.codeColumn, {});
+    }
+}
+
+// The clerk chooses among records of one name, or one that the statements would take for another.
+bool w_delivery_note::refuseName(const StoredLookup &lookup, dw_keysearch &grid, int row,
+                                 const QString &column)
+{
+    if (lookup.outcome != StoredRecord::Several && lookup.outcome != StoredRecord::Twin)
+        return true;
+    sqlca().rollback();
+    dialogs::message("提示", lookup.refusal);
+    grid.scrollToRow(row);
+    grid.setCurrentColumn(column);
+    grid.setFocus();
+    return false;
+}
+
 // A customer or product typed in that is not on file is added to it in the note's own transaction, so that
-// the next note finds it by its initials. One on file of that name is taken as it is. The customer gets its
-// code where the head gets it, the products theirs here. A drawn code holds its series until the commit, so a
-// second look after the draw also sees one that another clerk has just added under that name.
+// the next note finds it by its initials. One on file of exactly that name is taken as it is. The customer
+// gets its code where the head gets it, the products theirs here. A drawn code holds its series until the
+// commit, so a second look after the draw also sees one that another clerk has just added under that name.
 bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead)
 {
     const int head = dw_main->currentRow();
@@ -265,9 +320,23 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         reportFailedSave(sqlca().error());
         return false;
     };
-    const StoredRecord customer = takeStoredCode(*dw_main, head, customers);
-    if (customer == StoredRecord::Failed)
+    // New records are filed under the default category, which has to be stored, and to stay so.
+    const auto isFiled = [](const MasterDataField &field) {
+        const std::optional<bool> stored = isDefaultCategoryStored(field);
+        if (stored == false)
+            sqlca().rollback();
+        if (stored == false)
+            dialogs::message("提示",
+                             QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));
+        return stored;
+    };
+    if (!confirmChosenRecords())
+        return false;
+    const StoredLookup customer = takeStoredCode(*dw_main, head, customers);
+    if (customer.outcome == StoredRecord::Failed)
         return failed();
+    if (!refuseName(customer, *dw_main, head, customers.nameColumn))
+        return false;
     QList<int> lines;
     for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
         if (!f_str_isnull(dw_detail->item(row, products.nameColumn)) &&
@@ -286,10 +355,18 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             continue;
         }
         const std::optional<QString> code = numbering.products.drawUnused();
-        const StoredRecord product = code ? takeStoredCode(*dw_detail, row, products) : StoredRecord::Failed;
-        if (product == StoredRecord::Failed)
+        const StoredLookup product =
+            code ? takeStoredCode(*dw_detail, row, products) : StoredLookup{StoredRecord::Failed};
+        if (product.outcome == StoredRecord::Failed)
             return failed();
-        if (product == StoredRecord::Missing) {
+        if (!refuseName(product, *dw_detail, row, products.nameColumn))
+            return false;
+        if (product.outcome == StoredRecord::Missing) {
+            if (added.isEmpty()) {
+                const std::optional<bool> filed = isFiled(products);
+                if (filed != true)
+                    return filed ? false : failed();
+            }
             if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, *code))
                 return false;
             m_newProductLines << dw_detail->rowId(row);
@@ -300,16 +377,24 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     }
     if (!completeHead())
         return false;
-    if (customer != StoredRecord::Missing)
+    if (customer.outcome != StoredRecord::Missing)
         return true;
     const Value drawn = dw_main->item(head, customers.codeColumn);
     dw_main->setItem(head, customers.codeColumn, {});
-    switch (takeStoredCode(*dw_main, head, customers)) {
+    const StoredLookup again = takeStoredCode(*dw_main, head, customers);
+    switch (again.outcome) {
     case StoredRecord::Found:
         return true;
-    case StoredRecord::Missing:
+    case StoredRecord::Missing: {
         dw_main->setItem(head, customers.codeColumn, drawn);
+        const std::optional<bool> filed = isFiled(customers);
+        if (filed != true)
+            return filed ? false : failed();
         return storeRecord(*dw_main, head, customers, *m_customers) || failed();
+    }
+    case StoredRecord::Several:
+    case StoredRecord::Twin:
+        return refuseName(again, *dw_main, head, customers.nameColumn);
     default:
         return failed();
     }
@@ -333,10 +418,16 @@ bool w_delivery_note::checkFormulaResults()
         return true;
     const Element *heading = dw_detail->object(misfit.column + "_t");
     const QString title = heading ? heading->text : misfit.column;
-    dialogs::message(
-        "提示", misfit.isTooLarge
-                    ? QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title)
-                    : QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal));
+    if (misfit.isSetAside)
+        dialogs::message("提示", QString("第 %1 行“%2”的计算公式不能使用（%3），请在“栏目和公式”中改正")
+                                     .arg(misfit.row)
+                                     .arg(title, misfit.refusal));
+    else
+        dialogs::message(
+            "提示",
+            misfit.isTooLarge
+                ? QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title)
+                : QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal));
     dw_detail->scrollToRow(misfit.row);
     dw_detail->setFocus();
     return false;

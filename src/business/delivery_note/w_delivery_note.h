@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/delivery_note/master_data_field.h"
 #include "quillon/sheets/document/w_mainchild_base.h"
 
 // 送货单: delivery notes, made to be typed without the mouse. It opens on the latest notes, the newest first.
@@ -34,10 +35,11 @@ private:
     void addShortcuts();
     void startNewNote();
     bool isAtEndOfLines() const;
-    void computeLineSoon(int row);
     bool checkHead();
     bool checkLines();
     bool checkFormulaResults();
+    bool confirmChosenRecords();
+    bool refuseName(const StoredLookup &lookup, dw_keysearch &grid, int row, const QString &column);
     bool addNewMasterData(const std::function<bool()> &completeHead);
     bool fillReport();
 

@@ -31,8 +31,9 @@ MasterForm::MasterForm(const Kind &kind)
         ue_itemchanged(column, text);
         return DataView::ItemAnswer::Accept;
     });
-    dw_browse->ue_save_pre.replace(
-        [this, inherited = dw_browse->ue_save_pre.handler()] { return isComplete() && inherited(); });
+    dw_browse->ue_save_pre.replace([this, inherited = dw_browse->ue_save_pre.handler()] {
+        return isComplete() && inherited() && holdCategory();
+    });
     dw_prn->onDefinitionChanged.extend([this] {
         dw_prn->modifyDefinition().background = colors::white;
         dw_prn->removeObject("b_bm");
@@ -54,6 +55,22 @@ void MasterForm::ue_postopen()
     const int row = dw_browse->currentRow();
     if (isNew(dw_browse->rowState(row)))
         startRecord(dw_browse->text(row, "lb_bm"));
+    keepHeldCode();
+    dw_browse->onRowFocusChanged.extend([this](int) { keepHeldCode(); });
+}
+
+// The documents that name a record by its code would lose it, or come to name another, if it changed.
+void MasterForm::keepHeldCode()
+{
+    const int row = dw_browse->currentRow();
+    const bool held = row > 0 && !isNew(dw_browse->rowState(row)) && !heldBy(row).value_or("x").isEmpty();
+    dw_browse->modify(is_key_column).protect = held;
+}
+
+std::optional<QString> MasterForm::heldBy(int row) const
+{
+    const Value code = dw_browse->originalItem(row, is_key_column);
+    return code.isNull() ? std::optional(QString()) : f_documents_holding(is_max_tbl, code.toText());
 }
 
 // A discarded new row takes its highlight with it.
@@ -112,9 +129,11 @@ void MasterForm::categoryChanged(const QString &category)
     }
 }
 
-SingleRow MasterForm::categoryRow(const QString &category) const
+SingleRow MasterForm::categoryRow(const QString &category, bool locked) const
 {
-    return sqlca().selectRow("select lb_mc from " + is_p_tbl + " where lb_bm = ?", {category});
+    return sqlca().selectRow("select lb_mc from " + is_p_tbl + " where lb_bm = ?" +
+                                 (locked ? " lock in share mode" : ""),
+                             {category});
 }
 
 std::optional<QString> MasterForm::categoryName(const QString &category) const
@@ -150,6 +169,18 @@ bool MasterForm::isComplete()
         if (found.noRow())
             return refuse("lb_bm", "类别【" + category + "】不存在，请重新选择");
     }
+    const Value original = dw_browse->originalItem(row, is_key_column);
+    if (!isNew(dw_browse->rowState(row)) && !original.isNull() &&
+        dw_browse->text(row, is_key_column).compare(original.toText(), Qt::CaseInsensitive) != 0) {
+        const std::optional<QString> holders = heldBy(row);
+        if (!holders) {
+            dw_browse->onDatabaseError(DbError(sqlca().error()));
+            return false;
+        }
+        if (!holders->isEmpty())
+            return refuse(is_key_column,
+                          "编码【" + original.toText() + "】已被" + *holders + "使用，不能修改");
+    }
     if (dw_browse->text(row, is_key_column).isEmpty())
         proposeCode();
     // A code that the numbering cannot give has been named to the user, and a record without one is not
@@ -159,6 +190,27 @@ bool MasterForm::isComplete()
         return false;
     }
     return true;
+}
+
+// Last of the checks, since no lock may be held while the user reads a message: the category stays locked
+// until the save ends, so that a deletion of it either comes first and is seen here, or waits and then finds
+// this record filed under it.
+bool MasterForm::holdCategory()
+{
+    const int row = dw_browse->currentRow();
+    if (!isNew(dw_browse->rowState(row)) && !dw_browse->isItemChanged(row, "lb_bm"))
+        return true;
+    const QString category = dw_browse->text(row, "lb_bm");
+    const SingleRow found = categoryRow(category, true);
+    if (found.ok())
+        return true;
+    const DbError error = sqlca().error();
+    sqlca().rollback();
+    if (found.failed()) {
+        dw_browse->onDatabaseError(error);
+        return false;
+    }
+    return refuse("lb_bm", "类别【" + category + "】不存在，请重新选择");
 }
 
 bool MasterForm::refuse(const QString &column, const QString &complaint)

@@ -37,9 +37,12 @@ private:
     void startRecord(const QString &category);
     void proposeCode();
     void categoryChanged(const QString &category);
-    SingleRow categoryRow(const QString &category) const;
+    SingleRow categoryRow(const QString &category, bool locked = false) const;
     std::optional<QString> categoryName(const QString &category) const;
+    void keepHeldCode();
+    std::optional<QString> heldBy(int row) const;
     bool isComplete();
+    bool holdCategory();
     bool refuse(const QString &column, const QString &complaint);
 
     QString m_proposedCode;

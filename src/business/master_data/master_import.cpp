@@ -86,6 +86,8 @@ private:
                 showStep(name, number, rows, from, to);
             }
         }
+        if (const Problem problem = lockCategories())
+            return problem;
         pub_w_process::advance("生成助记码", Decimal::fromUnits(checkedAt, 2));
         business::fillMemoryCodes(m_list, m_kind.nameColumn);
         const auto written = [](WriteStage stage, qsizetype done, qsizetype total) {
@@ -107,12 +109,42 @@ private:
         return heading && !heading->text.trimmed().isEmpty() ? heading->text.trimmed() : column;
     }
 
+    // Those of deleted records that documents still name are taken as well.
     bool readStoredCodes()
     {
-        const auto rows = sqlca().selectAll(QString("select %1 from %2").arg(m_kind.codeColumn, m_table));
-        for (const ValueList &row : rows.value_or(QList<ValueList>()))
-            claim(row[0].toText());
-        return rows.has_value();
+        const std::optional<QSet<QString>> codes = f_taken_codes(m_table);
+        if (codes)
+            m_codes = *codes;
+        return codes.has_value();
+    }
+
+    // Locked until the commit, so that none of them is deleted before the records filed under it are stored.
+    Problem lockCategories()
+    {
+        QSet<QString> used;
+        ValueList codes;
+        for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row)) {
+            const QString code = m_list.text(row, "lb_bm");
+            if (!used.contains(code.toUpper())) {
+                used << code.toUpper();
+                codes << code;
+            }
+        }
+        if (codes.isEmpty())
+            return std::nullopt;
+        const auto found =
+            sqlca().selectAll(QString("select lb_bm from %1 where lb_bm in (%2) lock in share mode")
+                                  .arg(m_kind.categories.table, QStringList(codes.size(), "?").join(", ")),
+                              codes);
+        if (!found)
+            return sqlca().error().text;
+        for (const ValueList &category : *found)
+            used.remove(category[0].toText().toUpper());
+        for (const Value &code : codes) {
+            if (used.contains(code.toText().toUpper()))
+                return "类别 " + code.toText() + " 不存在";
+        }
+        return std::nullopt;
     }
 
     // False when the code is taken.

@@ -9,6 +9,7 @@
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/list/split_bar.h"
+#include "quillon/sheets/numbering/numbering.h"
 #include "quillon/transfer/pub_w_process.h"
 
 REGISTER_WINDOW(w_cp);
@@ -41,11 +42,35 @@ MasterList::MasterList(MasterKind kind) : m_kind(std::move(kind))
     dw_browse->tag = windowTitle();
     dw_browse->ue_edit.replace([this] { editCurrentRow(); });
     dw_browse->ue_rowdelete.extend([this] { dropUnsavedChanges(); });
+    dw_browse->deletionQuestion.replace(
+        [this, plain = dw_browse->deletionQuestion.handler()] { return deletionQuestion(plain()); });
     // New and imported rows go under the selected category, never under one that was selected earlier.
     tv_browse->onSelectionChanged.extend(
         [this](int, int) { setInitialCategory(is_id.isEmpty() ? defaultCategory : is_id); });
     dw_lb->ue_edit_item.extend([this](auto &&...) { retrieveCategory(); }); // the rows show its name
     connectKeys();
+}
+
+// The documents that name a deleted record keep it by its code, which is never given again, and show it under
+// the name they were written with.
+QString MasterList::deletionQuestion(const QString &plain)
+{
+    const QString table = dw_browse->definition().updateTable;
+    QStringList held;
+    for (int row = dw_browse->nextHighlighted(); row > 0; row = dw_browse->nextHighlighted(row)) {
+        const QString code = dw_browse->text(row, m_kind.codeColumn);
+        const std::optional<QString> holders = f_documents_holding(table, code);
+        if (!holders) {
+            dw_browse->onDatabaseError(DbError(sqlca().error()));
+            return {};
+        }
+        if (!holders->isEmpty())
+            held << QString("%1（%2）：%3").arg(dw_browse->text(row, m_kind.nameColumn), code, *holders);
+    }
+    if (held.isEmpty())
+        return plain;
+    return plain + "\n\n下列" + m_kind.noun + "仍有单据使用，删除后这些单据仍以原来的名称显示：\n" +
+           held.join("\n");
 }
 
 void MasterList::connectKeys()

@@ -29,6 +29,7 @@ private:
     void connectKeys();
     void editCurrentRow();
     void dropUnsavedChanges();
+    QString deletionQuestion(const QString &plain);
 
     const MasterKind m_kind;
 };

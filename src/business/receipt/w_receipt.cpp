@@ -1,22 +1,52 @@
 #include "business/receipt/w_receipt.h"
 
+#include "business/delivery_note/master_data_field.h"
 #include "context/context.h"
 #include "platform/data/unanswered_save.h"
 #include "platform/ui/controls/picture_button.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/lists/complain.h"
+#include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/sheets/numbering/numbering_rule.h"
+#include "quillon/util/string_functions.h"
+
+#include <QScopeGuard>
 
 REGISTER_WINDOW(w_receipt);
+
+namespace {
+
+const MasterDataField customerField{.noun = "客户",
+                                    .list = "d_receipt_customers",
+                                    .nameColumn = "kh_mc",
+                                    .codeColumn = "kh_bm",
+                                    .lastListColumn = "kh_bm",
+                                    .table = "contacts_tbl",
+                                    .categoryTable = "kh_lb_tbl"};
+
+} // namespace
 
 w_receipt::w_receipt()
     : EditableList(
           {.definition = "d_receipt_list", .kind = 202118, .required = {"bill_date", "kh_mc", "je"}}),
       customers(new GridLookup(dw_browse))
 {
-    customers->add({"kh_mc", "kh_mc", "d_receipt_customers", "kh_bm", "kh_mc;memory_code"});
+    RowStore &records =
+        customers->add({"kh_mc", "kh_mc", "d_receipt_customers", "kh_bm", "kh_mc;memory_code"});
+    m_records = &records;
+    // A pick carries the customer's code; a typed name is bound at the save.
+    dw_browse->onItemChanged.extend([this](int row, const QString &column, const QString &) {
+        if (column == customerField.nameColumn)
+            dw_browse->setItem(row, customerField.codeColumn, {});
+        return DataView::ItemAnswer::Accept;
+    });
+    customers->onTaken.extend([this](const QString &column, const QString &) {
+        if (column == customerField.nameColumn)
+            dw_browse->setItem(dw_browse->currentRow(), customerField.codeColumn,
+                               customers->list().item(customers->list().currentRow(), "kh_bm"));
+    });
     customers->onCellEntered.replace([this] { customers->prepare(LookupList::Shape::Rows); });
     customers->cb_cx->onClicked.replace([this] { customers->offerAll(); });
 
@@ -67,41 +97,106 @@ bool w_receipt::completeRows()
 {
     if (!EditableList::completeRows())
         return false;
-    QList<int> newRows;
+    // Customers added again are for this save only.
+    auto giveBack = qScopeGuard([] { sqlca().rollback(); });
+    QList<int> rows, newRows;
     for (int row = dw_browse->nextChangedRow(0); row > 0; row = dw_browse->nextChangedRow(row)) {
-        if (dw_browse->isItemChanged(row, "kh_mc") && !identifyCustomer(row))
+        if (!identifyCustomer(row))
             return false;
+        rows << row;
         if (dw_browse->rowState(row) == RowState::NewChanged)
             newRows << row;
     }
+    if (!holdCustomers(rows))
+        return false;
     // Last, since a drawn number holds up the other users until the save ends.
     if (!std::ranges::all_of(newRows, [this](int row) { return drawNumber(row); }))
         return false;
     // A lost commit may have stored the numbers that the failed save has taken off the screen again.
     unanswered_save::takesPart(*dw_browse, {"bill_no"});
+    giveBack.dismiss();
     return true;
 }
 
-// The statements match receipts to deliveries by the customer's name, so a mistyped one must not be stored.
+// The statements reckon a receipt to the customer it names, so a typed name is bound to the customer of
+// exactly that name, or to one that only delivery notes name; a pick has brought its code.
 bool w_receipt::identifyCustomer(int row)
 {
-    const QString typed = dw_browse->text(row, "kh_mc").trimmed();
-    const SingleRow customer = sqlca().selectRow(
-        "(select kh_mc, kh_bm from contacts_tbl where kh_mc = ? order by kh_bm limit 1) union all "
-        "(select kh_mc, null from vrn_main_tbl where kh_mc = ? limit 1) order by kh_bm is null limit 1",
-        {typed, typed});
-    if (customer.failed())
+    if (!dw_browse->isItemChanged(row, "kh_mc") || !f_str_isnull(dw_browse->item(row, "kh_bm")))
+        return true;
+    const QString typed = dw_browse->text(row, "kh_mc").trimmed().normalized(QString::NormalizationForm_C);
+    dw_browse->setItem(row, "kh_mc", typed);
+    const StoredLookup customer = takeStoredCode(*dw_browse, row, customerField);
+    switch (customer.outcome) {
+    case StoredRecord::Found:
+        return true;
+    case StoredRecord::Several:
+    case StoredRecord::Twin:
+        return complain(*dw_browse, customer.refusal, row, "kh_mc");
+    case StoredRecord::Failed:
         return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
-    if (customer.noRow())
+    default:
+        break;
+    }
+    const SingleRow noted = sqlca().selectRow(
+        "select kh_mc from vrn_main_tbl where kh_mc = ? and binary kh_mc = ? limit 1", {typed, typed});
+    if (noted.failed())
+        return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
+    if (noted.noRow())
         return complain(*dw_browse, QString("没有名为“%1”的客户，请从列表中选择").arg(typed), row, "kh_mc");
-    return dw_browse->setItem(row, "kh_mc", customer[0]) && dw_browse->setItem(row, "kh_bm", customer[1]);
+    return true;
+}
+
+// The customers stay locked until the receipts are stored. One deleted since it was chosen is added again
+// with its code, which the documents that name it hold, or the clerk goes back to the receipt.
+bool w_receipt::holdCustomers(const QList<int> &rows)
+{
+    for (;;) {
+        const std::optional<QList<int>> deleted = rowsOfDeletedRecords(*dw_browse, rows, customerField);
+        if (!deleted) {
+            const QString error = sqlca().error().text;
+            sqlca().rollback();
+            return complain(*dw_browse, "读取客户资料失败\n" + error, rows.first(), "kh_mc");
+        }
+        if (deleted->isEmpty())
+            return true;
+        sqlca().rollback(); // no lock waits on the clerk's answer
+        QStringList titles;
+        QList<int> toAdd; // one row for each customer
+        for (const int row : *deleted) {
+            if (const QString title = recordTitle(*dw_browse, row, customerField); !titles.contains(title)) {
+                titles << title;
+                toAdd << row;
+            }
+        }
+        if (!dialogs::confirm("提示", "下列资料在选定以后已被删除：\n" + titles.join("\n") +
+                                          "\n\n重新添加后保存吗？选“否”回到收款单。")) {
+            dw_browse->scrollToRow(deleted->first());
+            dw_browse->setCurrentColumn("kh_mc");
+            dw_browse->setFocus();
+            return false;
+        }
+        const SingleRow category = sqlca().selectRow(
+            "select lb_bm from kh_lb_tbl where lb_bm = ? lock in share mode", {defaultCategory});
+        const int row = toAdd.first();
+        if (!category.ok() || !std::ranges::all_of(toAdd, [this](int each) {
+                return storeRecord(*dw_browse, each, customerField, *m_records);
+            })) {
+            const QString error = category.noRow()
+                                      ? QString("类别【%1】不存在，不能添加新的客户").arg(defaultCategory)
+                                      : "保存客户资料失败\n" + sqlca().error().text;
+            sqlca().rollback();
+            return complain(*dw_browse, error, row, "kh_mc");
+        }
+    }
 }
 
 bool w_receipt::drawNumber(int row)
 {
-    const NumberingRule rule =
-        NumberingRule::read("bill_tbl").value_or(NumberingRule{.xh_len = NumberingRule::usualLength});
-    const std::optional<QString> number = numbering::drawCode("bill_tbl", rule.datedPrefix(), rule.xh_len);
+    const NumberingRuleLookup found = NumberingRule::lookUp("bill_tbl");
+    const NumberingRule rule = found.rule.value_or(NumberingRule{.xh_len = NumberingRule::usualLength});
+    const std::optional<QString> number =
+        found.failure ? std::nullopt : numbering::drawDocumentNumber("bill_tbl", rule, rule.datedPrefix());
     if (!number) {
         sqlca().rollback();
         return complain(*dw_browse, "生成单号失败\n" + sqlca().error().text, row, "je");

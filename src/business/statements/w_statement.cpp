@@ -4,6 +4,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/sheets/conditions/condition_text.h"
+#include "quillon/sheets/conditions/list_queries.h"
 
 REGISTER_WINDOW(w_statement);
 
@@ -60,8 +61,13 @@ void w_statement::ue_initial_cx()
 // Conditions on amounts are seen only in the query dialog, so they count only there.
 void w_statement::queryAsShown()
 {
-    if (acceptConditions())
-        query(conditions::whereText({.dw_date = dw_date, .dw_more = dw_more}));
+    if (!acceptConditions())
+        return;
+    const conditions::Where where = conditions::whereOf({.dw_date = dw_date, .dw_more = dw_more});
+    if (where.refused())
+        list_queries::showRefusal(where, {dw_date, dw_more});
+    else
+        query(where.text);
 }
 
 void w_statement::ue_query()

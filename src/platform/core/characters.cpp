@@ -7,14 +7,24 @@
 namespace characters {
 namespace {
 
-enum class Kind { Allowed, Control, Direction, Separator, Invisible, Unknown };
+enum class Kind { Allowed, Mark, Control, Direction, Separator, Invisible, PrivateUse, Unknown };
 
+// Letters and signs that show as nothing, or as the box that stands for a character not there, although
+// their kind is one that shows: the blank Braille pattern, the musical null notehead, and the stand-ins for
+// an object and for a character that could not be read.
+bool looksBlank(char32_t code)
+{
+    return code == 0x2800 || code == 0x1d159 || code == 0xfffc || code == 0xfffd;
+}
+
+// What the character is wherever it stands. A mark is a character only on a base, which its place decides.
 Kind kindOf(char32_t code)
 {
     const auto point = UChar32(code);
     if (u_hasBinaryProperty(point, UCHAR_BIDI_CONTROL))
         return Kind::Direction;
-    switch (u_charType(point)) {
+    const auto type = UCharCategory(u_charType(point));
+    switch (type) {
     case U_CONTROL_CHAR:
         return Kind::Control;
     case U_LINE_SEPARATOR:
@@ -22,13 +32,42 @@ Kind kindOf(char32_t code)
         return Kind::Separator;
     case U_FORMAT_CHAR:
         return Kind::Invisible;
+    case U_PRIVATE_USE_CHAR:
+        return Kind::PrivateUse;
     default:
         break;
     }
-    if (u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+    if (u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || looksBlank(code))
         return Kind::Invisible;
-    const auto type = u_charType(point);
-    return type == U_SURROGATE || type == U_UNASSIGNED ? Kind::Unknown : Kind::Allowed;
+    switch (type) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_LETTER_NUMBER:
+    case U_OTHER_NUMBER:
+    case U_CONNECTOR_PUNCTUATION:
+    case U_DASH_PUNCTUATION:
+    case U_START_PUNCTUATION:
+    case U_END_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_FINAL_PUNCTUATION:
+    case U_OTHER_PUNCTUATION:
+    case U_MATH_SYMBOL:
+    case U_CURRENCY_SYMBOL:
+    case U_MODIFIER_SYMBOL:
+    case U_OTHER_SYMBOL:
+    case U_SPACE_SEPARATOR:
+        return Kind::Allowed;
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK:
+        return Kind::Mark;
+    default: // a surrogate, a noncharacter, a code point without a character, and whatever is still to come
+        return Kind::Unknown;
+    }
 }
 
 // Code points; a half of a pair stands for itself, and is no character.
@@ -112,6 +151,20 @@ bool isPartOfEmoji(const std::u32string &points, size_t at)
     return isTag(code) && isInFlagTags(points, at);
 }
 
+// Over the marks before it, a letter, digit, sign or emoji; a blank carries none.
+bool standsOnABase(const std::u32string &points, size_t at)
+{
+    while (at > 0) {
+        const char32_t before = points[--at];
+        const Kind kind = kindOf(before);
+        if (kind == Kind::Allowed)
+            return u_charType(UChar32(before)) != U_SPACE_SEPARATOR;
+        if (kind != Kind::Mark && !isPartOfEmoji(points, at))
+            return false;
+    }
+    return false;
+}
+
 bool isAllowed(char32_t code, Allowance allowed)
 {
     return (allowed.tab && code == u'\t') || (allowed.lineBreaks && (code == u'\n' || code == u'\r'));
@@ -131,8 +184,11 @@ std::optional<Stray> stray(const QString &text, Allowance allowed)
     const std::u32string points = codePoints(text);
     for (size_t at = 0; at < points.size(); ++at) {
         const char32_t code = points[at];
-        if (kindOf(code) != Kind::Allowed && !isAllowed(code, allowed) && !isPartOfEmoji(points, at))
-            return Stray{qsizetype(at) + 1, code};
+        const Kind kind = kindOf(code);
+        if (kind == Kind::Allowed || (kind == Kind::Mark && standsOnABase(points, at)) ||
+            isAllowed(code, allowed) || isPartOfEmoji(points, at))
+            continue;
+        return Stray{qsizetype(at) + 1, code};
     }
     return std::nullopt;
 }
@@ -153,11 +209,33 @@ QString describe(const Stray &stray)
     case Kind::Unknown:
         what = "无法识别的字符";
         break;
+    case Kind::PrivateUse:
+        what = "私用区的字符";
+        break;
+    case Kind::Mark:
+        what = "没有依附在字符上的附加符号";
+        break;
     default:
         what = "看不见的字符";
     }
     const QString code = QString::number(uint(stray.code), 16).toUpper().rightJustified(4, u'0');
     return QString("%1（第 %2 个字符，U+%3）").arg(what).arg(stray.position).arg(code);
+}
+
+QString normalized(const QString &text)
+{
+    const bool plain = std::ranges::all_of(text, [](QChar unit) {
+        const char16_t code = unit.unicode();
+        return code < 0x300 || (code >= 0x4e00 && code <= 0x9fff);
+    });
+    return plain ? text : text.normalized(QString::NormalizationForm_C);
+}
+
+Checked checked(const QString &text, Allowance allowed)
+{
+    if (std::optional<Stray> found = stray(text, allowed))
+        return {{}, found};
+    return {normalized(text), std::nullopt};
 }
 
 bool isBlank(const QString &text)

@@ -2,8 +2,11 @@
 
 #include <unicode/ucnv.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace encodings {
 
@@ -11,12 +14,12 @@ namespace {
 
 enum class BadBytes { Refuse, Replace };
 
+constexpr const char *encodingNames[] = {"UTF-8", "UTF-16LE", "UTF-16BE", "GBK", "GB18030", "Big5"};
+
 icu::LocalUConverterPointer openConverter(Encoding encoding)
 {
-    // In the order of Encoding.
-    static constexpr const char *names[] = {"UTF-8", "UTF-16LE", "UTF-16BE", "GBK", "GB18030", "Big5"};
     UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUConverterPointer converter(ucnv_open(names[int(encoding)], &status));
+    icu::LocalUConverterPointer converter(ucnv_open(encodingNames[int(encoding)], &status));
     if (U_FAILURE(status))
         throw std::runtime_error(u_errorName(status));
     return converter;
@@ -39,19 +42,98 @@ std::optional<QString> convert(QByteArrayView bytes, Encoding encoding, BadBytes
     return convert(bytes, openConverter(encoding).getAlias(), badBytes);
 }
 
-std::optional<QString> guess(QByteArrayView bytes, BadBytes badBytes)
+constexpr std::pair<QByteArrayView, Encoding> byteOrderMarks[] = {
+    {"\xEF\xBB\xBF", Encoding::Utf8},
+    {"\xFF\xFE", Encoding::Utf16Le},
+    {"\xFE\xFF", Encoding::Utf16Be},
+};
+
+QString guessReplacing(QByteArrayView bytes)
 {
-    static constexpr std::pair<QByteArrayView, Encoding> marks[] = {
-        {"\xEF\xBB\xBF", Encoding::Utf8},
-        {"\xFF\xFE", Encoding::Utf16Le},
-        {"\xFE\xFF", Encoding::Utf16Be},
-    };
-    for (const auto &[mark, encoding] : marks) {
+    for (const auto &[mark, encoding] : byteOrderMarks) {
         if (bytes.startsWith(mark))
-            return convert(bytes.sliced(mark.size()), encoding, badBytes);
+            return convert(bytes.sliced(mark.size()), encoding, BadBytes::Replace).value_or(QString());
     }
     const auto text = decode(bytes, Encoding::Utf8);
-    return text ? text : convert(bytes, Encoding::Gb18030, badBytes);
+    return text ? *text : convert(bytes, Encoding::Gb18030, BadBytes::Replace).value_or(QString());
+}
+
+// The code page's converter, or none where no converter knows it.
+icu::LocalUConverterPointer codePageConverter(int codePage)
+{
+    switch (codePage) {
+    case 936:
+        return openConverter(Encoding::Gbk);
+    case 950:
+        return openConverter(Encoding::Big5);
+    case 1200:
+        return openConverter(Encoding::Utf16Le);
+    case 65001:
+        return openConverter(Encoding::Utf8);
+    default:
+        break;
+    }
+    // 367 is plain ASCII, 10000 and 32768 the Macintosh code page, 32769 the Western one under another
+    // number; the others go by the names under which converters know Windows and IBM code pages.
+    const QByteArray number = QByteArray::number(codePage);
+    const QList<QByteArray> names =
+        codePage == 367                          ? QList<QByteArray>{"US-ASCII"}
+        : codePage == 10000 || codePage == 32768 ? QList<QByteArray>{"macintosh"}
+        : codePage == 32769                      ? QList<QByteArray>{"windows-1252"}
+                            : QList<QByteArray>{"windows-" + number, "cp" + number, "ibm-" + number};
+    for (const QByteArray &name : names) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::LocalUConverterPointer converter(ucnv_open(name.constData(), &status));
+        if (U_SUCCESS(status))
+            return converter;
+    }
+    return icu::LocalUConverterPointer();
+}
+
+QString codePageName(int codePage)
+{
+    switch (codePage) {
+    case 936:
+        return "GBK";
+    case 950:
+        return "Big5";
+    case 1200:
+        return "UTF-16LE";
+    case 65001:
+        return "UTF-8";
+    default:
+        return QString("代码页 %1").arg(codePage);
+    }
+}
+
+// The text, or where the converter stopped: the offset of the bad bytes and what came before them.
+struct Attempt {
+    std::optional<QString> text;
+    qint64 offset = 0;
+    QString before;
+};
+
+Attempt attempt(QByteArrayView bytes, UConverter *converter)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    // None of the encodings gives more code units than it has bytes.
+    QString text(bytes.size(), Qt::Uninitialized);
+    UChar *const start = reinterpret_cast<UChar *>(text.data());
+    UChar *target = start;
+    const char *source = bytes.data();
+    ucnv_toUnicode(converter, &target, start + text.size(), &source, bytes.data() + bytes.size(), nullptr,
+                   true, &status);
+    text.truncate(target - start);
+    if (U_SUCCESS(status))
+        return {std::move(text)};
+    char invalid[32];
+    int8_t invalidLength = sizeof invalid;
+    UErrorCode ignored = U_ZERO_ERROR;
+    ucnv_getInvalidChars(converter, invalid, &invalidLength, &ignored);
+    const qint64 offset =
+        std::max<qint64>(0, source - bytes.data() - (U_SUCCESS(ignored) ? invalidLength : 0));
+    return {std::nullopt, std::min<qint64>(offset, bytes.size() - 1), std::move(text)};
 }
 
 } // namespace
@@ -74,43 +156,75 @@ std::optional<QString> decode(QByteArrayView bytes, Encoding encoding)
 
 std::optional<QString> decodeCodePage(QByteArrayView bytes, int codePage)
 {
-    switch (codePage) {
-    case 936:
-        return decode(bytes, Encoding::Gbk);
-    case 950:
-        return decode(bytes, Encoding::Big5);
-    case 1200:
-        return decode(bytes, Encoding::Utf16Le);
-    case 65001:
-        return decode(bytes, Encoding::Utf8);
-    default:
-        break;
-    }
-    // 367 is plain ASCII, 10000 and 32768 the Macintosh code page, 32769 the Western one under another
-    // number; the others go by the names under which converters know Windows and IBM code pages.
-    const QByteArray number = QByteArray::number(codePage);
-    const QList<QByteArray> names =
-        codePage == 367                          ? QList<QByteArray>{"US-ASCII"}
-        : codePage == 10000 || codePage == 32768 ? QList<QByteArray>{"macintosh"}
-        : codePage == 32769                      ? QList<QByteArray>{"windows-1252"}
-                            : QList<QByteArray>{"windows-" + number, "cp" + number, "ibm-" + number};
-    for (const QByteArray &name : names) {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::LocalUConverterPointer converter(ucnv_open(name.constData(), &status));
-        if (U_SUCCESS(status))
-            return convert(bytes, converter.getAlias(), BadBytes::Refuse);
-    }
-    return std::nullopt;
+    const auto converter = codePageConverter(codePage);
+    return converter.isValid() ? convert(bytes, converter.getAlias(), BadBytes::Refuse) : std::nullopt;
 }
 
-QString decodeGuessing(QByteArrayView bytes)
+QString Undecodable::lineAndColumn() const
 {
-    return guess(bytes, BadBytes::Replace).value_or(QString());
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return QString("第 %1 行第 %2 个字符").arg(before.count('\n') + 1).arg(before.size() - lineStart + 1);
 }
 
-std::optional<QString> decodeGuessingStrictly(QByteArrayView bytes)
+QString Undecodable::cause() const
 {
-    return guess(bytes, BadBytes::Refuse);
+    return QString("的字节 0x%1 不是 %2 编码的文字")
+        .arg(QString::number(byte, 16).toUpper().rightJustified(2, '0'), tried.join(" 或 "));
+}
+
+QString Undecodable::remedy() const
+{
+    const QStringList savable = tried.filter(QRegularExpression("^(UTF|GB)"));
+    return "请把文件另存为 " + (savable.isEmpty() ? tried : savable).join(" 或 ") + " 编码后再试";
+}
+
+Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages)
+{
+    for (const auto &[mark, encoding] : byteOrderMarks) {
+        if (!bytes.startsWith(mark))
+            continue;
+        Attempt read = attempt(bytes.sliced(mark.size()), openConverter(encoding).getAlias());
+        if (read.text)
+            return {std::move(read.text), {}};
+        const qint64 offset = read.offset + mark.size();
+        return {std::nullopt, {offset, quint8(bytes[offset]), read.before, {encodingNames[int(encoding)]}}};
+    }
+
+    // Plain ASCII reads alike in all of them but UTF-16, and most fields of a table are such.
+    constexpr int utf16CodePage = 1200;
+    if (!namedCodePages.contains(utf16CodePage) &&
+        std::all_of(bytes.begin(), bytes.end(), [](char byte) { return quint8(byte) < 0x80; }))
+        return {QString::fromLatin1(bytes), {}};
+
+    std::vector<std::pair<icu::LocalUConverterPointer, QString>> encodings;
+    for (const int codePage : namedCodePages) {
+        if (auto converter = codePageConverter(codePage); converter.isValid())
+            encodings.emplace_back(std::move(converter), codePageName(codePage));
+    }
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Gb18030})
+        encodings.emplace_back(openConverter(encoding), encodingNames[int(encoding)]);
+
+    Undecodable furthest;
+    furthest.offset = -1;
+    for (auto &[converter, name] : encodings) {
+        if (furthest.tried.contains(name))
+            continue;
+        furthest.tried << name;
+        Attempt read = attempt(bytes, converter.getAlias());
+        if (read.text)
+            return {std::move(read.text), {}};
+        if (read.offset > furthest.offset) {
+            furthest.offset = read.offset;
+            furthest.before = std::move(read.before);
+        }
+    }
+    furthest.byte = quint8(bytes[furthest.offset]);
+    return {std::nullopt, std::move(furthest)};
+}
+
+QString decodeForShowing(QByteArrayView bytes)
+{
+    return guessReplacing(bytes);
 }
 
 int byteLength(QStringView text)

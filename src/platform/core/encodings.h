@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,10 +17,34 @@ QByteArray encode(QStringView text, Encoding encoding);
 std::optional<QString> decode(QByteArrayView bytes, Encoding encoding);
 // By a Windows code page, such as 936 or 1252; nothing also for a code page that we do not know.
 std::optional<QString> decodeCodePage(QByteArrayView bytes, int codePage);
-// By the byte order mark, else UTF-8 when valid, else GB18030.
-QString decodeGuessing(QByteArrayView bytes);
-// The same choice, but nothing when the bytes are not valid in the chosen encoding either.
-std::optional<QString> decodeGuessingStrictly(QByteArrayView bytes);
+
+// Where bytes stop being text in every encoding that was tried.
+struct Undecodable {
+    qint64 offset = 0; // of the first bad byte, from 0, in the encoding that read furthest
+    quint8 byte = 0;
+    QString before;    // what that encoding read up to it
+    QStringList tried; // the encodings' names, in the order tried
+
+    // "第 3 行第 4 个字符", of the text read before the byte.
+    QString lineAndColumn() const;
+    // "的字节 0xE9 不是 UTF-8 或 GB18030 编码的文字", to follow a place.
+    QString cause() const;
+    // What the user can do: save the file in one of the encodings tried.
+    QString remedy() const;
+};
+
+struct Decoded {
+    std::optional<QString> text;
+    Undecodable failure; // where there is no text
+};
+
+// Outside bytes as text, or where they are none. A byte order mark decides alone. Without one, the
+// encodings that the file itself names (Windows code pages, such as an old workbook's) come first,
+// then UTF-8 and GB18030; the first in which the bytes are valid reads them. Nothing is replaced.
+Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages = {});
+// By the byte order mark, else UTF-8 when valid, else GB18030, replacing what is no text. Only for text
+// that is shown and never stored: whatever is read to be kept goes through decodeStrictly().
+QString decodeForShowing(QByteArrayView bytes);
 // The length in which a Chinese character counts 2.
 int byteLength(QStringView text);
 

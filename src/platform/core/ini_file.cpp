@@ -74,7 +74,7 @@ std::optional<IniFile> IniFile::load(const QString &path)
     if (!QFileInfo::exists(path))
         return IniFile();
     const auto bytes = paths::readFile(path);
-    const auto text = bytes ? encodings::decodeGuessingStrictly(*bytes) : std::nullopt;
+    const auto text = bytes ? encodings::decodeStrictly(*bytes).text : std::nullopt;
     if (!text || text->contains(QChar::Null))
         return std::nullopt;
 

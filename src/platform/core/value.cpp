@@ -157,7 +157,7 @@ QString Value::toText() const
     case Type::DateTime:
         return toDate().toString(Qt::ISODate) + u' ' + toTime().toString(Qt::ISODate);
     case Type::Bytes:
-        return encodings::decodeGuessing(*getIf<QByteArray>());
+        return encodings::decodeForShowing(*getIf<QByteArray>());
     }
     return {};
 }
@@ -250,6 +250,13 @@ std::optional<Value> Value::convertedTo(Type wanted) const
     case Type::Double:
         return unlessNull(doubleOf(*this));
     case Type::Text:
+        if (const auto *bytes = getIf<QByteArray>()) {
+            // Nothing where the bytes are no text: a replaced character would be kept as if read.
+            const encodings::Decoded decoded = encodings::decodeStrictly(*bytes);
+            if (!decoded.text)
+                return std::nullopt;
+            return Value(*decoded.text);
+        }
         return Value(toText());
     case Type::Date:
         return unlessNull(toDate());

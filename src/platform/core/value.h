@@ -42,7 +42,8 @@ public:
         return std::get_if<T>(&m_data);
     }
 
-    // Lenient readers: null, and what cannot be converted, give "", 0 or an invalid date.
+    // Lenient readers: null, and what cannot be converted, give "", 0 or an invalid date. Bytes that are no
+    // text read with replacement characters, to be shown; convertedTo() reads them strictly.
     QString toText() const;   // dates as yyyy-mm-dd, times as hh:mm:ss
     qint64 toInteger() const; // cut toward zero
     int toInt() const;        // the same, clamped to 32 bits
@@ -58,7 +59,8 @@ public:
     std::optional<qint64> maybeInteger() const;
 
     // Strict conversion: nothing when the value is no such thing ("abc" as a number, "2024-02-30" as a
-    // date, 1.5 as an integer). Null, and blank text as any type but text, give null.
+    // date, 1.5 as an integer, bytes that are no text as text). Null, and blank text as any type but text,
+    // give null.
     std::optional<Value> convertedTo(Type wanted) const;
 
     // Numbers are equal by value whatever their types, and null equals null.

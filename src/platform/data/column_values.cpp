@@ -3,6 +3,8 @@
 #include "platform/core/characters.h"
 #include "platform/core/clock.h"
 
+#include <QHash>
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -59,13 +61,36 @@ bool isTooLong(const Column &column, const QString &text)
     return column.size > 0 && text.size() > column.size && text.toUcs4().size() > column.size;
 }
 
-// Converted, and a text settled for the column.
+QHash<QString, TextRule> &textRules()
+{
+    static QHash<QString, TextRule> rules;
+    return rules;
+}
+
+const TextRule *ruleOf(const Column &column)
+{
+    const QHash<QString, TextRule> &rules = textRules();
+    if (column.type != ColumnType::Char || rules.isEmpty())
+        return nullptr;
+    const auto found = rules.constFind(column.name.toLower());
+    return found == rules.cend() ? nullptr : &*found;
+}
+
+// Converted, and a text settled for the column and held to its rule; nothing for a text that the rule
+// keeps nothing of.
 std::optional<Value> taken(const Column &column, const Value &value)
 {
     std::optional<Value> result = converted(column, value);
-    if (result && result->isText() && column.type == ColumnType::Char)
-        result = Value(settledText(column, result->toText()));
-    return result;
+    if (!result || !result->isText() || column.type != ColumnType::Char)
+        return result;
+    const QString settled = settledText(column, result->toText());
+    const TextRule *rule = ruleOf(column);
+    if (!rule)
+        return Value(settled);
+    const QString folded = rule->fold(settled);
+    if (folded.isEmpty() && !settled.trimmed().isEmpty())
+        return std::nullopt;
+    return Value(folded);
 }
 
 bool holdsStray(const Column &column, const Value &value)
@@ -185,12 +210,31 @@ QString describe(const StrayCharacter &stray)
 
 QString settledText(const Column &column, const QString &text)
 {
-    return column.multiLine || !text.contains(u'\t') ? text : QString(text).replace(u'\t', u' ');
+    const QString kept = characters::normalized(text);
+    return column.multiLine || !kept.contains(u'\t') ? kept : QString(kept).replace(u'\t', u' ');
+}
+
+void addTextRule(const QString &columnName, TextRule rule)
+{
+    textRules().insert(columnName.toLower(), std::move(rule));
+}
+
+std::optional<QString> ruleRefusal(const Column &column, const QString &text)
+{
+    const TextRule *rule = ruleOf(column);
+    const QString settled = rule ? settledText(column, text) : QString();
+    if (!rule || settled.trimmed().isEmpty() || !rule->fold(settled).isEmpty())
+        return std::nullopt;
+    return rule->refusal;
 }
 
 std::optional<QString> refusal(const Column &column, const Value &value)
 {
     const std::optional<Value> result = taken(column, value);
+    if (const auto ruled = !result && value.isText() ? ruleRefusal(column, value.toText()) : std::nullopt) {
+        const auto stray = strayCharacter(column, settledText(column, value.toText()));
+        return stray ? "含有" + characters::describe(*stray) : *ruled;
+    }
     if (!result)
         return fits(column, value) ? invalid(column) : "超出范围，" + range(column);
     if (result->isText() && isTooLong(column, result->toText()))

@@ -32,12 +32,24 @@ using StrayCharacter = characters::Stray;
 std::optional<StrayCharacter> strayCharacter(const Column &column, const QString &text);
 // What the character is, in the user's words: "控制字符（第 2 个字符，U+0001）".
 QString describe(const StrayCharacter &stray);
-// The text as a text column keeps it: in a single-line one a tab is a blank.
+// The text as a text column keeps it: in the form of the table of characters (NFC), and in a single-line
+// one a tab is a blank.
 QString settledText(const Column &column, const QString &text);
+
+// A rule that every text of the columns of one name is held to, whatever road it comes by (typed, imported,
+// set by the program): `fold` gives the text as such a column keeps it, and a text that is not blank but
+// folds to nothing is refused with `refusal`, which follows the quoted heading of the column.
+struct TextRule {
+    std::function<QString(const QString &)> fold;
+    QString refusal;
+};
+// For the program's start, before any column is filled.
+void addTextRule(const QString &columnName, TextRule rule);
+// Why the column's rule refuses the text; nothing when it has no rule or keeps some of the text.
+std::optional<QString> ruleRefusal(const Column &column, const QString &text);
 // Why accepted() refuses the value, as it follows the quoted heading of the column, with the column's limit
 // in the user's words: "的内容太长，最多 20 个字符", "超出范围，整数部分最多 11 位", "含有" with
-// describe() or invalid(). Nothing
-// when the value is accepted.
+// describe(), invalid() or the column's TextRule. Nothing when the value is accepted.
 std::optional<QString> refusal(const Column &column, const Value &value);
 // Decoded and in the column's type. A text keeps its length, and a long drops a fraction.
 std::optional<Value> fromDatabase(const Column &column, const Value &value);

@@ -56,7 +56,10 @@ QJsonObject merged(QJsonObject base, const QJsonObject &changes)
 
 QJsonObject parseAt(int depth, const QByteArray &json)
 {
-    const QByteArray utf8 = encodings::decodeGuessing(json).toUtf8();
+    const encodings::Decoded text = encodings::decodeStrictly(json);
+    if (!text.text)
+        throw Mistake{text.failure.lineAndColumn(), text.failure.cause().mid(1)};
+    const QByteArray utf8 = text.text->toUtf8();
     QJsonParseError error;
     const QJsonDocument parsed = QJsonDocument::fromJson(utf8, &error);
     if (!parsed.isObject()) {

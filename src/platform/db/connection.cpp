@@ -109,6 +109,14 @@ bool Connection::open(const ConnectOptions &options)
         watchForSilence(mysql_get_socket(m_handle));
     if (!std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); }))
         return false;
+    if (mysql_query(m_handle, "select unix_timestamp() - variable_value from information_schema.global_status"
+                              " where variable_name = 'UPTIME'") != 0)
+        return noteFailure();
+    if (MYSQL_RES *result = mysql_store_result(m_handle)) {
+        if (const MYSQL_ROW row = mysql_fetch_row(result); row && row[0])
+            m_serverStarted = QByteArray(row[0]).toLongLong();
+        mysql_free_result(result);
+    }
     if (const ServerCheck &check = serverCheck()) {
         if (const QString wrong = check(this, options); !wrong.isEmpty()) {
             m_error = DbError{DbError::general, wrong};
@@ -177,6 +185,11 @@ QString Connection::database() const
     const char *name = nullptr;
     mariadb_get_infov(m_handle, MARIADB_CONNECTION_SCHEMA, &name);
     return QString::fromUtf8(name);
+}
+
+unsigned long Connection::threadId() const
+{
+    return mysql_thread_id(m_handle);
 }
 
 qint64 Connection::affectedRows() const

@@ -38,6 +38,11 @@ public:
     State lastState() const;
 
     QString database() const;
+    // The server's number of this session, which KILL takes; it stays known once the connection is lost.
+    unsigned long threadId() const;
+    // When the server that answered was started, by its own clock, in seconds since 1970; 0 when it did not
+    // say. A thread number is the same session only on the same run of the server.
+    qint64 serverStarted() const { return m_serverStarted; }
     qint64 affectedRows() const;
     qint64 insertId() const;
     const DbError &error() const { return m_error; } // of the last failed open, send or prepare
@@ -47,6 +52,7 @@ private:
     bool noteRefusal(const ConnectOptions &options);
 
     MYSQL *m_handle;
+    qint64 m_serverStarted = 0;
     QCache<QString, Statement> m_statements;
     DbError m_error;
 };

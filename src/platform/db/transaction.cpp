@@ -15,6 +15,7 @@
 #include <mysqld_error.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include <utility>
 #include <vector>
@@ -166,6 +167,18 @@ struct Transaction::Private {
     // Opened again since the reopen check last let the work go on.
     bool checkDue = false;
     bool checking = false;
+    // A session of ours given up as lost, which the server may still be running, with its open
+    // transaction and its locks, until it notices (hours later, on a network that stalled).
+    struct LostSession {
+        QString host;
+        int port = 0;
+        QString user;
+        unsigned long thread = 0;
+        qint64 serverStarted = 0;
+    };
+    std::optional<LostSession> lostSession;
+    // Why the last lost session could not be ended, for whoever finds out what became of its commit.
+    QString lostSessionKept;
 
     // What has joined the transaction that is about to begin stays through the work of finding out, which
     // begins and ends transactions of its own.
@@ -233,6 +246,8 @@ struct Transaction::Private {
     bool fail(const QString &text) { return fail(DbError{DbError::general, text}); }
 
     bool open();
+    void dropConnection();
+    void endLostSession(Connection &opened);
     bool reopen();
     bool checkAfterReopen(std::optional<server_wait::Scope> &waiting);
     void releaseCursor();
@@ -270,8 +285,38 @@ bool Transaction::Private::open()
             return fail(opened->error());
         }
     }
+    endLostSession(*opened);
     connection = std::move(opened);
     return true;
+}
+
+void Transaction::Private::dropConnection()
+{
+    if (!connection)
+        return;
+    lostSession =
+        LostSession{options ? options->host : QString(), options ? options->port : 0,
+                    options ? options->user : QString(), connection->threadId(), connection->serverStarted()};
+    connection.reset();
+}
+
+// Before anything else is asked on a new connection, so that no lock of the old one holds it up, nor
+// another user. The same thread number on a server started since is another's session.
+void Transaction::Private::endLostSession(Connection &opened)
+{
+    const std::optional<LostSession> old = std::exchange(lostSession, std::nullopt);
+    if (!old || !options || old->host != options->host || old->port != options->port ||
+        old->user != options->user || !old->serverStarted || !opened.serverStarted() ||
+        std::abs(old->serverStarted - opened.serverStarted()) > 2)
+        return;
+    lostSessionKept.clear();
+    if (opened.send(QByteArray("kill connection ") + QByteArray::number(qulonglong(old->thread))) ||
+        opened.error().code == ER_NO_SUCH_THREAD)
+        return;
+    lostSessionKept =
+        QString("原来的数据库连接（线程 %1）无法结束，它的锁要等数据库服务器自己断开它才会放开：%2")
+            .arg(old->thread)
+            .arg(opened.error().text);
 }
 
 bool Transaction::Private::reopen()
@@ -327,7 +372,7 @@ void Transaction::Private::endTransaction(QByteArrayView how)
 {
     // Once the server has kept silent in this action, a closed connection ends the transaction instead.
     if (connection && (server_action::failure() || !connection->send(how)))
-        connection.reset();
+        dropConnection();
 }
 
 // Runs a statement, on a new connection if the old one turns out to be lost with nothing pending. The caller
@@ -397,14 +442,14 @@ void Transaction::Private::settleFailure(Effect effect)
 {
     // Such a connection is closed already, and asking it anything could mean another wait for the server.
     if (error.isLostServer())
-        connection.reset();
+        dropConnection();
     if (!pending) {
         endTransaction("rollback");
         return;
     }
     const Connection::State state = connection ? connection->probe() : Connection::State::Lost;
     if (state == Connection::State::Lost) {
-        connection.reset();
+        dropConnection();
         error.text = "与数据库的连接已中断，修改没有保存。\n" + error.text;
         undone = error;
     } else if (state == Connection::State::Idle && effect == Effect::Definition) {
@@ -549,7 +594,7 @@ CommitOutcome Transaction::commit()
     // The connection may have broken after the server had the commit.
     if (!d->error.isLostServer() && d->connection->probe() != Connection::State::Lost)
         return CommitOutcome(Kind::NotStored);
-    d->connection.reset();
+    d->dropConnection();
     if (!token) {
         // Nothing can find out later.
         d->takeNotStoredRoads(what);
@@ -590,6 +635,8 @@ CommitOutcome Transaction::commit()
     }
     d->error = lostAnswer;
     d->error.text = DbError::unansweredText(what);
+    if (!d->lostSessionKept.isEmpty())
+        d->error.text += '\n' + d->lostSessionKept;
     d->error.unanswered = true;
     return CommitOutcome(Kind::NotKnown);
 }
@@ -675,7 +722,12 @@ std::optional<bool> Transaction::askLostCommit()
     const QScopedValueRollback findingOut(d->findingOut, true);
     const Private::KeptParts kept(*d);
     const Scope unlock(*this);
-    return commit_token::wasCommitted(*this, d->lost->token);
+    const std::optional<bool> stored = commit_token::wasCommitted(*this, d->lost->token);
+    if (stored)
+        d->lostSessionKept.clear();
+    else if (!d->lostSessionKept.isEmpty() && !d->error.text.contains(d->lostSessionKept))
+        d->error.text += '\n' + d->lostSessionKept;
+    return stored;
 }
 
 bool Transaction::findOutLostCommit()
@@ -708,6 +760,7 @@ void Transaction::keepLostCommitApart()
     apart->d->options = d->options;
     apart->d->error = d->error;
     apart->d->lost = std::exchange(d->lost, std::nullopt);
+    apart->d->lostSession = std::exchange(d->lostSession, std::nullopt);
     apart->d->lostParts = std::exchange(d->lostParts, {});
     // In its place, so that what is found out for a window keeps its order.
     QList<Transaction *> &lost = connectionsWithLostCommit();

@@ -4,6 +4,8 @@
 #include "platform/core/encodings.h"
 #include "platform/files/bytes.h"
 
+#include <QHash>
+
 namespace files {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr char endOfFile = 0x1A;
 constexpr char deletedMark = '*';
 constexpr char dateFormat[] = "yyyyMMdd";
 constexpr int codePageAt = 29;
-constexpr quint8 chineseDbase = 0x4D, chineseFoxPro = 0x7A;
+constexpr quint8 chineseDbase = 0x4D;
 
 struct DbfField {
     char type;
@@ -107,22 +109,38 @@ QByteArray headerOf(const Table &table, const QList<DbfField> &fields)
     return header + descriptions + endOfFields;
 }
 
-// Nearly any bytes are valid GB18030, so the code page is trusted only where it says so. Other writers
-// leave it 0 and may well write UTF-8.
-bool declaresChinese(const QByteArray &bytes)
+// The Windows code page that the file's language byte names; none where it names none, as other
+// writers leave it 0 and may well write UTF-8.
+QList<int> namedCodePages(const QByteArray &bytes)
 {
-    const quint8 codePage = get<quint8>(bytes, codePageAt);
-    return codePage == chineseDbase || codePage == chineseFoxPro;
+    static const QHash<quint8, int> codePages = {
+        {0x01, 437},   {0x02, 850},  {0x03, 1252}, {0x04, 10000}, {0x08, 865},  {0x09, 437},   {0x0A, 850},
+        {0x0B, 437},   {0x0D, 437},  {0x0E, 850},  {0x0F, 437},   {0x10, 850},  {0x11, 437},   {0x12, 850},
+        {0x13, 932},   {0x14, 850},  {0x15, 437},  {0x16, 850},   {0x17, 865},  {0x18, 437},   {0x19, 437},
+        {0x1A, 850},   {0x1B, 437},  {0x1C, 863},  {0x1D, 850},   {0x1F, 852},  {0x22, 852},   {0x23, 852},
+        {0x24, 860},   {0x25, 850},  {0x26, 866},  {0x37, 850},   {0x40, 852},  {0x4D, 936},   {0x4E, 949},
+        {0x4F, 950},   {0x50, 874},  {0x57, 1252}, {0x58, 1252},  {0x59, 1252}, {0x64, 852},   {0x65, 866},
+        {0x66, 865},   {0x67, 861},  {0x6A, 737},  {0x6B, 857},   {0x78, 950},  {0x79, 949},   {0x7A, 936},
+        {0x7B, 932},   {0x7C, 874},  {0x86, 737},  {0x87, 852},   {0x88, 857},  {0x96, 10007}, {0x97, 10029},
+        {0x98, 10006}, {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254},  {0xCB, 1253}, {0xCC, 1257},
+    };
+    const auto found = codePages.constFind(get<quint8>(bytes, codePageAt));
+    return found == codePages.constEnd() ? QList<int>() : QList<int>{*found};
 }
 
-// A number reads as a spreadsheet's would: "1001.0" as 1001.
-Value valueOf(QByteArrayView content, char type, bool chinese)
+// A number reads as a spreadsheet's would: "1001.0" as 1001. A text that is no text in the encodings
+// tried is refused with its place.
+Value valueOf(QByteArrayView content, char type, const QList<int> &codePages, const RowCollector &rows,
+              qint64 row, qint64 column)
 {
     while (content.endsWith(' ') || content.endsWith('\0'))
         content.chop(1);
-    const QString text = chinese ? encodings::decode(content, encodings::Encoding::Gb18030)
-                                       .value_or(encodings::decodeGuessing(content))
-                                 : encodings::decodeGuessing(content);
+    const encodings::Decoded decoded = encodings::decodeStrictly(content, codePages);
+    if (!decoded.text) {
+        const encodings::Undecodable &bad = decoded.failure;
+        rows.refuse(row, column, "中" + bad.cause() + "，没有导入任何数据。" + bad.remedy());
+    }
+    const QString &text = *decoded.text;
     switch (type) {
     case 'N':
     case 'F':
@@ -183,7 +201,7 @@ Rows fromDbf(const QByteArray &bytes)
             throw FileError::damaged();
     }
 
-    const bool chinese = declaresChinese(bytes);
+    const QList<int> codePages = namedCodePages(bytes);
     RowCollector rows;
     for (qint64 start = 0, row = 0; start < records.size(); start += recordSize) {
         const QByteArrayView record = records.sliced(start, recordSize);
@@ -191,7 +209,8 @@ Rows fromDbf(const QByteArray &bytes)
             continue;
         for (int column = 0, at = 1; column < fields.size(); at += fields[column++].size)
             rows.set(row, column,
-                     valueOf(slice(record, at, fields[column].size), fields[column].type, chinese));
+                     valueOf(slice(record, at, fields[column].size), fields[column].type, codePages, rows,
+                             row, column));
         ++row;
     }
     return rows.take();

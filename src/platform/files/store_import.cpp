@@ -74,6 +74,11 @@ void appendRow(RowStore &store, const Rows &rows, qsizetype line, const ImportRa
                 value ? column_values::strayCharacter(*store.column(column), value->toText()) : std::nullopt)
             throw FileError{
                 QString("第 %1 行第 %2 列含有%3").arg(line).arg(field).arg(column_values::describe(*stray))};
+        if (const auto ruled = value && value->isText()
+                                   ? column_values::ruleRefusal(*store.column(column), value->toText())
+                                   : std::nullopt)
+            throw FileError{
+                QString("第 %1 行第 %2 列的“%3”%4").arg(line).arg(field).arg(value->toText(), *ruled)};
         if (!value || column_values::vanishes(*store.column(column), *value) ||
             !store.setItem(row, column, *value))
             throw FileError{

@@ -90,7 +90,12 @@ Rows rowsOf(const QFileInfo &file)
     if (isDbf(bytes))
         return fromDbf(bytes);
 
-    const QString text = encodings::decodeGuessing(bytes);
+    const encodings::Decoded decoded = encodings::decodeStrictly(bytes);
+    if (!decoded.text) {
+        const encodings::Undecodable &bad = decoded.failure;
+        throw FileError{"文件" + bad.lineAndColumn() + bad.cause() + "，没有导入任何数据。" + bad.remedy()};
+    }
+    const QString &text = *decoded.text;
     if (text.contains(QChar::Null))
         throw FileError{"无法识别文件的格式"};
     if (isHtml(text))

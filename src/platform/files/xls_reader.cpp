@@ -32,6 +32,26 @@ void visitRecords(const QByteArray &stream, qint64 at, const std::function<void(
     } while (depth > 0);
 }
 
+// A text of the file that is no text in its encoding. It is held until the cell that shows it can name
+// its place.
+struct Undecoded {
+    encodings::Undecodable failure;
+};
+
+constexpr char workbookRemedy[] = "请在电子表格程序中改正，或把它另存为 xlsx 文件后再导入";
+
+// A text of 16-bit units, in which a lone surrogate is no text.
+std::optional<QString> wideText(QByteArrayView characters, std::optional<encodings::Undecodable> &bad)
+{
+    const QByteArray marked = "\xFF\xFE" + characters.toByteArray();
+    encodings::Decoded decoded = encodings::decodeStrictly(marked);
+    if (!decoded.text && !bad) {
+        bad = decoded.failure;
+        bad->offset -= 2;
+    }
+    return decoded.text;
+}
+
 // A record with the records that continue it. A text that goes on in the next part starts that part
 // with its flags again, so long texts (32,767 characters at most) are read whole.
 class ContinuedRecord
@@ -59,8 +79,9 @@ public:
     void skip(qint64 size) { take(size); }
     QByteArray bytes(qint64 size) { return take(size); }
 
-    // An unformatted or rich text with its length and flags.
-    QString text()
+    // An unformatted or rich text with its length and flags. It is read to its end also where some of it
+    // is no text, which `bad` then tells.
+    QString text(std::optional<encodings::Undecodable> &bad)
     {
         const quint16 length = word();
         quint8 flags = byte();
@@ -74,7 +95,7 @@ public:
             const qint64 left = (m_parts[m_part].size() - m_at) / (wide ? 2 : 1);
             const qint64 count = std::min<qint64>(length - text.size(), std::max<qint64>(left, 1));
             const QByteArray characters = take(count * (wide ? 2 : 1));
-            text += wide ? encodings::decode(characters, encodings::Encoding::Utf16Le).value_or(QString())
+            text += wide ? wideText(characters, bad).value_or(QString(count, QChar::ReplacementCharacter))
                          : QString::fromLatin1(characters);
         }
         skip(runs * 4LL + phonetic);
@@ -176,22 +197,29 @@ struct Book {
     bool older = false; // of Excel 5 or 95, whose texts are bytes in the workbook's code page
     int codePage = 1252;
     QStringList strings;
+    QHash<quint32, encodings::Undecodable> badStrings; // by their index among the strings
     QList<CellFormat> styles;
 };
 
+// The code page that the workbook names comes first.
 QString decoded(QByteArrayView bytes, const Book &book)
 {
-    const auto text = encodings::decodeCodePage(bytes, book.codePage);
-    if (!text)
-        throw FileError{QString("文件中的文字无法按它的代码页 %1 读取").arg(book.codePage)};
-    return *text;
+    encodings::Decoded decoded = encodings::decodeStrictly(bytes, {book.codePage});
+    if (!decoded.text)
+        throw Undecoded{decoded.failure};
+    return *decoded.text;
 }
 
 // A text with its length, which has a byte of its own where `shortLength` says so in older workbooks.
 QString textOf(ContinuedRecord &record, const Book &book, bool shortLength = false)
 {
-    if (!book.older)
-        return record.text();
+    if (!book.older) {
+        std::optional<encodings::Undecodable> bad;
+        QString text = record.text(bad);
+        if (bad)
+            throw Undecoded{*bad};
+        return text;
+    }
     const quint16 length = shortLength ? record.byte() : record.word();
     return decoded(record.bytes(length), book);
 }
@@ -257,8 +285,12 @@ Book readGlobals(const QByteArray &stream)
             break;
         }
     });
-    for (quint32 index = 0; index < uniqueStrings; ++index)
-        book.strings << strings.text();
+    for (quint32 index = 0; index < uniqueStrings; ++index) {
+        std::optional<encodings::Undecodable> bad;
+        book.strings << strings.text(bad);
+        if (bad)
+            book.badStrings.insert(index, *bad);
+    }
     for (const int format : styleFormats)
         book.styles << ownFormats.value(format, cellFormatOf(format));
     // Of an older workbook, the first sheet is read.
@@ -291,11 +323,21 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         placeNumber(rows, row, column, value, book.styles.value(style), book.from1904);
     };
     int row = 0, column = 0;
+    const auto refuse = [&](qint64 row, qint64 column, const encodings::Undecodable &bad) {
+        rows.refuse(row, column, "中" + bad.cause() + "，没有导入任何数据。" + workbookRemedy);
+    };
+    const auto placeText = [&](quint16 row, quint16 column, const std::function<QString()> &read) {
+        try {
+            rows.set(row, column, read());
+        } catch (const Undecoded &bad) {
+            refuse(row, column, bad.failure);
+        }
+    };
     // A formula's text result comes in a record of its own, which a long text continues.
     std::optional<ContinuedRecord> formulaText;
     const auto placeFormulaText = [&] {
         if (formulaText)
-            rows.set(row, column, textOf(*formulaText, book));
+            placeText(row, column, [&] { return textOf(*formulaText, book); });
         formulaText.reset();
     };
     visitRecords(stream, *book.activeSheet, [&](Biff type, QByteArrayView body) {
@@ -321,12 +363,14 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             const quint32 index = get<quint32>(body, 6);
             if (index >= quint32(book.strings.size()))
                 throw FileError::damaged();
+            if (const auto bad = book.badStrings.constFind(index); bad != book.badStrings.constEnd())
+                refuse(get<quint16>(body, 0), get<quint16>(body, 2), *bad);
             rows.set(get<quint16>(body, 0), get<quint16>(body, 2), book.strings[index]);
             break;
         }
         case Biff::Label:
         case Biff::RichText:
-            rows.set(get<quint16>(body, 0), get<quint16>(body, 2), textAt(body, 6, book));
+            placeText(get<quint16>(body, 0), get<quint16>(body, 2), [&] { return textAt(body, 6, book); });
             break;
         case Biff::BoolErr:
             placeFlagOrError(type, body, rows);
@@ -425,15 +469,20 @@ Rows readOlderBook(const QString &path, const QByteArray &bytes, const QByteArra
 
 } // namespace
 
+// A text outside the cells, such as a number format's, has no place to name but the file.
 Rows fromXls(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray stream = compoundStream(bytes, "Workbook");
-    if (stream.isEmpty() || isOlderBook(stream))
-        return readOlderBook(path, bytes, stream);
-    const Book book = readGlobals(stream);
-    if (book.protectedByPassword)
-        throw FileError{"文件有密码保护"};
-    return readSheet(stream, book);
+    try {
+        const QByteArray stream = compoundStream(bytes, "Workbook");
+        if (stream.isEmpty() || isOlderBook(stream))
+            return readOlderBook(path, bytes, stream);
+        const Book book = readGlobals(stream);
+        if (book.protectedByPassword)
+            throw FileError{"文件有密码保护"};
+        return readSheet(stream, book);
+    } catch (const Undecoded &bad) {
+        throw FileError{"文件中" + bad.failure.cause() + "，没有导入任何数据。" + workbookRemedy};
+    }
 }
 
 } // namespace files

@@ -1,17 +1,12 @@
 #include "platform/net/ftp_client.h"
 
-#include <QCoreApplication>
-#include <QUrl>
+#include "platform/net/curl_transfer.h"
 
-#include <curl/curl.h>
+#include <QUrl>
 
 #include <memory>
 
 namespace {
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
 
 size_t collect(char *data, size_t size, size_t count, void *buffer)
 {
@@ -72,36 +67,12 @@ QString reasonFor(CURLcode code, const FtpClient::Login &login, const QString &f
     }
 }
 
-// Runs the transfer while the program goes on handling its events.
-CURLcode perform(CURL *easy)
-{
-    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
-    curl_multi_add_handle(multi.get(), easy);
-    int running = 1;
-    while (running > 0) {
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
-            break;
-        if (running > 0) {
-            curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
-            QCoreApplication::processEvents();
-        }
-    }
-    CURLcode result = CURLE_FAILED_INIT;
-    int left = 0;
-    while (const CURLMsg *message = curl_multi_info_read(multi.get(), &left)) {
-        if (message->msg == CURLMSG_DONE)
-            result = message->data.result;
-    }
-    curl_multi_remove_handle(multi.get(), easy);
-    return result;
-}
-
 } // namespace
 
 FtpClient::FtpClient(Login login, std::chrono::seconds timeout)
     : m_login(std::move(login)), m_timeout(timeout)
 {
-    static const CurlGlobal initialised;
+    curl_transfer::initialise();
 }
 
 std::optional<QList<FtpClient::Entry>> FtpClient::list(const QString &folder) const
@@ -135,7 +106,7 @@ std::optional<QList<FtpClient::Entry>> FtpClient::list(const QString &folder) co
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &listing);
 
-    if (const CURLcode result = perform(easy.get()); result != CURLE_OK) {
+    if (const CURLcode result = curl_transfer::perform(easy.get()); result != CURLE_OK) {
         m_error = reasonFor(result, m_login, folder);
         return {};
     }

@@ -5,25 +5,35 @@
 
 #include <chrono>
 
-// Plain HTTP and HTTPS requests of the program's web services (Qt Network). A call waits for its answer
-// with a time limit; windows keep painting meanwhile, but take no input unless the caller says so. A URL may
-// hold a password, so no text of this class, and nothing it logs, ever holds the URL.
+// Plain HTTP and HTTPS requests of the program's web services (libcurl). A call waits for its answer with a
+// time limit; windows keep painting meanwhile, but take no input unless the caller says so. A URL may hold a
+// password, so no text of this class, and nothing it logs, ever holds the URL's query.
+//
+// A request is sent once: nothing sends it again by itself, so that a service that acted on it before the
+// line broke does not act twice. It goes only to the host that the URL names: a redirect is followed only
+// to that host, never from https to plain http, and never back to an address already asked.
 namespace http {
 
 struct Reply {
-    bool ok = false; // an answer came, with a status below 400
+    bool ok = false; // an answer came, with a status below 300
     int status = 0;  // the HTTP status, 0 when no answer came
     QByteArray body;
-    QString errorText;     // in Chinese when !ok: refused, timed out, or the status
+    QString errorText; // in Chinese when !ok: refused, timed out, the status, or the redirect not followed
     bool timedOut = false; // the server took the request but did not answer within the time limit
+    // The request reached the server, but its answer did not come: whether the server acted on it is not
+    // known.
+    bool answerLost = false;
 };
 
 // Whether the user's input waits until the request is over, or reaches the windows meanwhile: for a
 // caller that has made sure that it goes only where it may, such as to a progress window's 取消.
 enum class Input { Held, Taken };
 
+// The most of an answer's body that is read, once unpacked; a longer one fails the request.
+inline constexpr qsizetype bodyLimit = 1024 * 1024;
+
 // `url` is sent exactly as given: it is already percent-encoded, and nothing encodes it again. The
-// request ends with a time-out error once `timeout` has passed.
+// request, redirects included, ends with a time-out error once `timeout` has passed.
 Reply get(const QByteArray &url, std::chrono::milliseconds timeout = std::chrono::seconds(10),
           Input input = Input::Held);
 

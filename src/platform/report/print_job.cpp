@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace {
 
@@ -56,14 +55,10 @@ bool PrintJob::printOn(const QString &name)
         return false;
     if (const QString refusal = printers::service().refusal(name); !refusal.isEmpty())
         return fail(refusal);
-    const std::unique_ptr<QPrinter> printer = printers::service().open(name);
-    if (!printer)
-        return fail(QString("找不到打印机“%1”").arg(name));
-    printer->setDocName(m_store.definition().print.documentName);
-    printer->setFullPage(true);
-    if (!paintOn(*printer) || printer->printerState() == QPrinter::Error)
-        return fail(QString("无法在打印机“%1”上打印").arg(name));
-    return true;
+    const QString failure =
+        printers::service().print(name, m_store.definition().print.documentName,
+                                  [this](QPagedPaintDevice &device) { return paintOn(device); });
+    return failure.isEmpty() || fail(failure);
 }
 
 bool PrintJob::writePdf(const QString &path)

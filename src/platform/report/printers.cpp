@@ -1,10 +1,17 @@
 #include "platform/report/printers.h"
 
+#include "platform/core/settings.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
+
+#include <chrono>
+#include <optional>
 
 namespace printers {
 namespace {
@@ -12,15 +19,101 @@ namespace {
 // Qt's key for further job options, which its public headers do not name.
 const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// Every wait on the print system ends after this long, so that a scheduler that hangs cannot freeze the
+// program.
+constexpr Setting printSystemSilence{"printing", "timeout", "10"};
+
+std::chrono::seconds silenceLimit()
+{
+    const int configured = printSystemSilence.value().toInt();
+    return std::chrono::seconds(configured > 0 ? configured
+                                               : QByteArrayView(printSystemSilence.fallback).toInt());
+}
+
+// Until when the print system is not asked again after it kept silent to the limit: one limit, so that an
+// action that asks several times waits one limit at most.
+std::optional<std::chrono::steady_clock::time_point> &silentUntil()
+{
+    static std::optional<std::chrono::steady_clock::time_point> until;
+    return until;
+}
+
+// A connection to the print system of our own, whose every wait is bounded by the limit.
+class CupsConnection
+{
+public:
+    CupsConnection()
+    {
+        if (const auto &until = silentUntil(); until && std::chrono::steady_clock::now() < *until) {
+            m_silent = true;
+            return;
+        }
+        const auto limit = silenceLimit();
+        int cancel = 0;
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              int(std::chrono::milliseconds(limit).count()), &cancel);
+        if (m_http)
+            httpSetTimeout(m_http, double(limit.count()), &CupsConnection::expired, this);
+    }
+    ~CupsConnection()
+    {
+        if (m_http)
+            httpClose(m_http);
+    }
+    CupsConnection(const CupsConnection &) = delete;
+
+    http_t *http() const { return m_http; }
+    bool silent() const { return m_silent; }
+    // Why a request on it failed, for the user, with the print system's own words.
+    QString failure(const QString &doing) const
+    {
+        if (m_silent)
+            return QString("打印系统（CUPS）在 %1 秒内没有回答，%2没有完成。请检查打印服务是否在运行。")
+                .arg(silenceLimit().count())
+                .arg(doing);
+        if (!m_http)
+            return QString("无法连接打印系统（CUPS），%1没有完成。").arg(doing);
+        return QString("%1没有完成，打印系统（CUPS）回答：%2")
+            .arg(doing, QString::fromUtf8(cupsLastErrorString()));
+    }
+
+private:
+    static int expired(http_t *, void *connection)
+    {
+        static_cast<CupsConnection *>(connection)->m_silent = true;
+        silentUntil() = std::chrono::steady_clock::now() + silenceLimit();
+        return 0;
+    }
+
+    http_t *m_http = nullptr;
+    bool m_silent = false;
+};
+
 class SystemPrinters : public Service
 {
     QStringList installed() override
     {
-        QStringList names = QPrinterInfo::availablePrinterNames();
-        if (const qsizetype preferred = names.indexOf(QPrinterInfo::defaultPrinterName()); preferred > 0)
-            names.move(preferred, 0);
+        m_listingFailure.clear();
+        CupsConnection cups;
+        cups_dest_t *dests = nullptr;
+        const int count = cups.http() ? cupsGetDests2(cups.http(), &dests) : 0;
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            if (dests[i].instance)
+                continue;
+            const QString name = QString::fromUtf8(dests[i].name);
+            if (dests[i].is_default)
+                names.prepend(name);
+            else
+                names << name;
+        }
+        cupsFreeDests(count, dests);
+        if (count == 0 && (cups.silent() || !cups.http()))
+            m_listingFailure = cups.failure("列出打印机");
         return names;
     }
+
+    QString listingFailure() override { return m_listingFailure; }
 
     std::unique_ptr<QPrinter> open(const QString &name) override
     {
@@ -36,9 +129,12 @@ class SystemPrinters : public Service
     // The print system takes a job for a stopped or refusing queue without a word, so it is asked first.
     QString refusal(const QString &name) override
     {
-        cups_dest_t *found = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+        CupsConnection cups;
+        if (!cups.http())
+            return cups.failure("打印");
+        cups_dest_t *found = cupsGetNamedDest(cups.http(), name.toUtf8().constData(), nullptr);
         if (!found)
-            return QString("找不到打印机“%1”").arg(name);
+            return cups.silent() ? cups.failure("打印") : QString("找不到打印机“%1”").arg(name);
         const auto option = [found](const char *key) {
             return QString::fromUtf8(cupsGetOption(key, found->num_options, found->options));
         };
@@ -50,6 +146,64 @@ class SystemPrinters : public Service
         cupsFreeDests(1, found);
         return reason;
     }
+
+    // The pages go to the print system as one PDF document, and each of its answers is read: the job
+    // counts as printed only once the print system has said that it has the whole document.
+    QString print(const QString &name, const QString &documentName, const Painting &paint) override
+    {
+        QBuffer content;
+        content.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&content);
+        writer.setTitle(documentName);
+        if (!paint(writer))
+            return QString("无法在打印机“%1”上打印").arg(name);
+        content.close();
+        const QPageLayout layout = writer.pageLayout();
+
+        CupsConnection cups;
+        if (!cups.http())
+            return cups.failure(QString("打印机“%1”的打印").arg(name));
+        const QByteArray queue = name.toUtf8(), title = documentName.toUtf8();
+        cups_option_t *options = nullptr;
+        int count = cupsAddOption("print-scaling", "none", 0, &options);
+        count = cupsAddOption("media", layout.pageSize().key().toUtf8().constData(), count, &options);
+        count = cupsAddOption("sides", "one-sided", count, &options);
+        if (layout.orientation() == QPageLayout::Landscape)
+            count = cupsAddOption("landscape", "", count, &options);
+        const int job = cupsCreateJob(cups.http(), queue.constData(), title.constData(), count, options);
+        cupsFreeOptions(count, options);
+        if (job == 0)
+            return refused(name, cups);
+
+        bool whole = cupsStartDocument(cups.http(), queue.constData(), job, title.constData(),
+                                       CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+        if (whole) {
+            constexpr qsizetype piece = 64 * 1024;
+            const QByteArray &bytes = content.data();
+            for (qsizetype at = 0; whole && at < bytes.size(); at += piece)
+                whole =
+                    cupsWriteRequestData(cups.http(), bytes.constData() + at,
+                                         size_t(std::min(piece, bytes.size() - at))) == HTTP_STATUS_CONTINUE;
+            // Its answer is read even after a refused piece: it holds the print system's reason.
+            whole =
+                cupsFinishDocument(cups.http(), queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && whole;
+        }
+        if (whole && !cups.silent())
+            return {};
+        const QString reason = refused(name, cups);
+        cupsCancelJob2(cups.http(), queue.constData(), job, 0);
+        return reason;
+    }
+
+    static QString refused(const QString &name, const CupsConnection &cups)
+    {
+        if (cups.silent())
+            return cups.failure(QString("打印机“%1”的打印").arg(name));
+        return QString("打印机“%1”没有接受打印作业，没有打印。\n打印系统（CUPS）回答：%2")
+            .arg(name, QString::fromUtf8(cupsLastErrorString()));
+    }
+
+    QString m_listingFailure;
 };
 
 struct Run {
@@ -112,9 +266,22 @@ Service &service()
     return run.scripted ? *run.scripted : system;
 }
 
+QString Service::print(const QString &name, const QString &documentName, const Painting &paint)
+{
+    const std::unique_ptr<QPrinter> printer = open(name);
+    if (!printer)
+        return QString("找不到打印机“%1”").arg(name);
+    printer->setDocName(documentName);
+    printer->setFullPage(true);
+    if (!paint(*printer) || printer->printerState() == QPrinter::Error)
+        return QString("无法在打印机“%1”上打印").arg(name);
+    return {};
+}
+
 void setService(Service *service)
 {
     run = {service};
+    silentUntil().reset();
 }
 
 } // namespace printers

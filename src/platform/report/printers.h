@@ -2,8 +2,10 @@
 
 #include "platform/report/paper.h"
 
+#include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 // The printers that can be chosen, and the printer and paper of this run. Tests script the installed
@@ -25,12 +27,21 @@ void insistOn(const QString &name);
 Paper paper();
 bool setPaper(const Paper &paper); // false for one that is not valid
 
+// Paints a job's pages on the device it is given; false when painting failed.
+using Painting = std::function<bool(QPagedPaintDevice &device)>;
+
 class Service
 {
 public:
     virtual ~Service() = default;
     virtual QStringList installed() = 0; // the system's default first
+    // Why the last listing of the installed printers came back empty-handed, for the user; empty when the
+    // print system answered.
+    virtual QString listingFailure() { return {}; }
     virtual std::unique_ptr<QPrinter> open(const QString &name) = 0;
+    // Prints the pages on the printer. Empty once the print system has taken the whole job; else why not,
+    // for the user. This one paints on what open() gives.
+    virtual QString print(const QString &name, const QString &documentName, const Painting &paint);
     // Why the printer would not take a job now, for the user: missing, stopped, refusing jobs. Empty when
     // it would.
     virtual QString refusal(const QString &) { return {}; }
@@ -38,7 +49,8 @@ public:
     virtual std::optional<bool> answerSetUp() { return std::nullopt; }
 };
 Service &service();
-// Null: the real printers. The run's printer and paper start afresh.
+// Null: the real printers. The run's printer and paper start afresh, and a print system that kept silent
+// is asked again at once.
 void setService(Service *service);
 
 } // namespace printers

@@ -40,7 +40,8 @@ Menu *shortcutItem(QWidget *focus, const QKeyEvent &event)
     return nullptr;
 }
 
-// Accepting the override keeps the key from Qt's own shortcuts, the menu bar's mnemonics among them.
+// Accepting the override keeps the key from Qt's own shortcuts, the menu bar's mnemonics among them. A list
+// open over the window takes the key first, so that a save never takes a search still being typed.
 bool serveShortcut(QWidget *focus, QEvent *event)
 {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
@@ -49,7 +50,11 @@ bool serveShortcut(QWidget *focus, QEvent *event)
     if (!item)
         return false;
     event->accept();
-    if (event->type() == QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress)
+        return true;
+    if (on_top::isOpenOver(*focus))
+        on_top::settle(*focus);
+    else
         item->click();
     return true;
 }

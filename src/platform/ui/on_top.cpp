@@ -13,8 +13,8 @@ namespace {
 class Opened : public QObject
 {
 public:
-    Opened(QWidget *shown, std::function<void()> close)
-        : QObject(shown), widget(shown), closeIt(std::move(close))
+    Opened(QWidget *shown, std::function<void()> close, std::function<bool()> take)
+        : QObject(shown), widget(shown), closeIt(std::move(close)), takeIt(std::move(take))
     {
         shown->installEventFilter(this);
     }
@@ -35,6 +35,7 @@ public:
 
     QPointer<QWidget> widget;
     std::function<void()> closeIt;
+    std::function<bool()> takeIt;
     quint64 shownAt = 0;
 };
 
@@ -64,9 +65,9 @@ Opened *topmost(const QWidget &receiver)
 
 } // namespace
 
-void add(QWidget *shown, std::function<void()> close)
+void add(QWidget *shown, std::function<void()> close, std::function<bool()> take)
 {
-    all().push_back(new Opened(shown, std::move(close)));
+    all().push_back(new Opened(shown, std::move(close), std::move(take)));
 }
 
 bool isOpenOver(const QWidget &receiver)
@@ -77,6 +78,13 @@ bool isOpenOver(const QWidget &receiver)
 void close(const QWidget &receiver)
 {
     if (Opened *found = topmost(receiver))
+        found->closeIt();
+}
+
+void settle(const QWidget &receiver)
+{
+    Opened *found = topmost(receiver);
+    if (found && !(found->takeIt && found->takeIt()))
         found->closeIt();
 }
 

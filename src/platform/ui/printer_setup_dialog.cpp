@@ -17,7 +17,9 @@ PrinterSetupDialog::PrinterSetupDialog(const QString &printer) : Window(Kind::Mo
     if (printerList->selectedItem() == 0 && printer.isEmpty())
         printerList->selectItem(1);
     describePrinter();
-    if (printerList->selectedItem() == 0)
+    if (const QString failure = printers::service().listingFailure(); !failure.isEmpty())
+        m_description->setText(failure);
+    else if (printerList->selectedItem() == 0)
         m_description->setText(QString("找不到打印机“%1”，请另选一台。").arg(printer));
     printerList->onModified.replace([this] { describePrinter(); });
 

@@ -23,29 +23,37 @@ bool keepPrintSettings(qint64 oldId, qint64 newId)
 
 } // namespace
 
-bool catalogue::rebuildFunctionGrants()
+// A new function holds no grant from before, such as one that a function of the same id left behind.
+bool catalogue::grantAddedFunctions(const QList<qint64> &added)
 {
-    const auto grantAll = [](const Value &role) {
-        return sqlca().execute("insert into pub_t_userfunc (usergh, funcid, comflag, comtimes) select ?, "
-                               "funcid, 0, 0 from pub_t_func",
-                               {role});
+    const auto grant = [](qint64 funcid) {
+        return sqlca().execute("delete from pub_t_userfunc where funcid = ?", {funcid}) &&
+               std::ranges::all_of(builtInRoles, [funcid](const Value &role) {
+                   return sqlca().execute("insert into pub_t_userfunc (usergh, funcid, comflag, comtimes) "
+                                          "values (?, ?, 0, 0)",
+                                          {role, funcid});
+               });
     };
-    return sqlca().execute("delete from pub_t_userfunc where usergh in (?, ?) or funcid not in (select "
-                           "funcid from pub_t_func)",
-                           builtInRoles) &&
-           std::ranges::all_of(builtInRoles, grantAll);
+    return sqlca().execute(
+               "delete from pub_t_userfunc where funcid not in (select funcid from pub_t_func)") &&
+           std::ranges::all_of(added, grant);
 }
 
-bool catalogue::rebuildMethodGrants(qint64 funcid)
+bool catalogue::grantAddedMethods(qint64 funcid, const QList<MethodChange> &changes)
 {
-    const auto grantAll = [funcid](const Value &role) {
-        return sqlca().execute("delete from pub_t_userfuncmeth where usergh = ? and funcid = ?",
-                               {role, funcid}) &&
-               sqlca().execute("insert into pub_t_userfuncmeth (usergh, funcid, methid) select ?, funcid, "
-                               "methid from pub_t_funcmeth where funcid = ?",
-                               {role, funcid});
+    const auto follow = [funcid](const MethodChange &change) {
+        if (change.before.isEmpty())
+            return sqlca().execute("delete from pub_t_userfuncmeth where funcid = ? and methid = ?",
+                                   {funcid, change.after}) &&
+                   std::ranges::all_of(builtInRoles, [&](const Value &role) {
+                       return sqlca().execute(
+                           "insert into pub_t_userfuncmeth (usergh, funcid, methid) values (?, ?, ?)",
+                           {role, funcid, change.after});
+                   });
+        return sqlca().execute("update pub_t_userfuncmeth set methid = ? where funcid = ? and methid = ?",
+                               {change.after, funcid, change.before});
     };
-    return dropStaleMethodGrants(funcid) && std::ranges::all_of(builtInRoles, grantAll);
+    return std::ranges::all_of(changes, follow) && dropStaleMethodGrants(funcid);
 }
 
 bool catalogue::dropStaleMethodGrants(qint64 funcid)

@@ -1,15 +1,23 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QList>
+#include <QString>
 
 // What follows from a change of the function catalogue. Each runs in the caller's transaction and stops
 // at the first statement that fails.
 namespace catalogue {
 
-// The built-in roles get every function; no role keeps one that is gone.
-[[nodiscard]] bool rebuildFunctionGrants();
-// The same for the methods of one function.
-[[nodiscard]] bool rebuildMethodGrants(qint64 funcid);
+// The built-in roles get the functions that a save has added, and no role keeps one that is gone. Every
+// other grant stays as the administrator left it: a save never gives back what a role was refused.
+[[nodiscard]] bool grantAddedFunctions(const QList<qint64> &added);
+// A method of one function that a save added (no letter before) or whose letter it changed.
+struct MethodChange {
+    QString before;
+    QString after;
+};
+// The built-in roles get the added methods, the grants of a method follow its new letter, and no role keeps
+// a method that is gone.
+[[nodiscard]] bool grantAddedMethods(qint64 funcid, const QList<MethodChange> &changes);
 [[nodiscard]] bool dropStaleMethodGrants(qint64 funcid);
 
 // The methods and grants of a function that is deleted.

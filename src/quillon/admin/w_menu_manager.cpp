@@ -8,6 +8,8 @@
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/catalogue_tables.h"
 
+#include <algorithm>
+
 REGISTER_WINDOW(w_menu_manager);
 
 namespace {
@@ -162,11 +164,18 @@ bool w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
         if (selected != selectedBefore)
             dw_3->retrieve({selected});
     };
+    QList<qint64> added;
+    if (std::ranges::find(lists, dw_2) != lists.end()) {
+        for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
+            if (isNew(dw_2->rowState(row)) && !dw_2->item(row, "funcid").isNull())
+                added << dw_2->integer(row, "funcid");
+        }
+    }
     const bool saved = reportingFailure(saveTogether(lists, [&] {
         unanswered_commit::onceFoundStored(sqlca(), *this, followSelected);
         return followRenumberedFunctions() &&
                (selected.isNull() || catalogue::ensurePrintSettings(selected.toInteger())) &&
-               catalogue::rebuildFunctionGrants();
+               catalogue::grantAddedFunctions(added);
     }));
     if (saved)
         followSelected();
@@ -248,10 +257,19 @@ void w_menu_manager::deleteMethod()
 
 bool w_menu_manager::saveMethods()
 {
+    dw_3->acceptText();
     const int row = dw_3->currentRow();
     const qint64 funcid = dw_3->integer(row, "funcid");
-    if (row < 1 ||
-        !reportingFailure(saveTogether({dw_3}, [=] { return catalogue::rebuildMethodGrants(funcid); })))
+    QList<catalogue::MethodChange> changes;
+    for (int changed = dw_3->nextChangedRow(0); changed > 0; changed = dw_3->nextChangedRow(changed)) {
+        const QString letter = dw_3->text(changed, "methid");
+        if (isNew(dw_3->rowState(changed)))
+            changes.append({{}, letter});
+        else if (dw_3->isItemChanged(changed, "methid"))
+            changes.append({dw_3->originalItem(changed, "methid").toText(), letter});
+    }
+    if (row < 1 || !reportingFailure(
+                       saveTogether({dw_3}, [=] { return catalogue::grantAddedMethods(funcid, changes); })))
         return false;
     dialogs::message("", "成功");
     return true;

@@ -64,7 +64,10 @@ dw_keysearch::dw_keysearch(QWidget *parent, const QString &definitionName)
 
 void dw_keysearch::deleteHighlightedRows()
 {
-    if (nextHighlighted() == 0 || !dialogs::confirm("提示", "确定要删除选中的行吗?"))
+    if (nextHighlighted() == 0)
+        return;
+    const QString question = deletionQuestion();
+    if (question.isEmpty() || !dialogs::confirm("提示", question))
         return;
     // Deleting the current row moves the cursor, and a window may move the highlight with it.
     QList<int> rows;

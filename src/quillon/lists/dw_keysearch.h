@@ -18,6 +18,9 @@ public:
     Event<void()> ue_ddkeysrch_lb{this, &dw_keysearch::uf_ddkeysrch_fz};
     Event<void()> ue_initial;
     Event<int()> ue_import; // from a spreadsheet; 1 when done
+    // Asked before the highlighted rows are deleted, where a window names what still uses them; an empty
+    // text deletes nothing.
+    Event<QString()> deletionQuestion{[] { return QString("确定要删除选中的行吗?"); }};
 
     // Completes the typed text from the first row of the list that begins with it.
     void uf_ddkeysrch() override;

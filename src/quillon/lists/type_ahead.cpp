@@ -1,6 +1,7 @@
 #include "quillon/lists/type_ahead.h"
 
 #include "platform/ui/data_view.h"
+#include "quillon/util/memory_code.h"
 
 #include <algorithm>
 
@@ -44,10 +45,16 @@ QStringList taggedColumns(const RowStore &view, const QString &column)
 
 void filter(RowStore &list, const QStringList &columns, const QString &text)
 {
+    const QString code = memory_code::folded(text);
     QStringList terms;
-    for (const QString &column : columns)
-        terms << column + " like :typed";
-    list.setFilter(terms.join(" or "), {{"typed", containing(text.toUpper())}});
+    for (const QString &column : columns) {
+        if (column.compare("memory_code", Qt::CaseInsensitive) != 0)
+            terms << column + " like :typed";
+        else if (!code.isEmpty())
+            terms << column + " like :code";
+    }
+    list.setFilter(terms.isEmpty() ? QString("1 = 0") : terms.join(" or "),
+                   {{"typed", containing(text.toUpper())}, {"code", containing(code)}});
 }
 
 int findPrefix(const RowStore &list, const QString &column, const QString &text)

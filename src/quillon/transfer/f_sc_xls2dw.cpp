@@ -99,6 +99,9 @@ std::optional<QString> appendRow(RowStore &list, const files::Rows &rows, qsizet
                 .arg(title, given.toText(), QString::number(column.size));
         if (const auto stray = column_values::strayCharacter(column, value->toText()))
             return title + "含有" + column_values::describe(*stray);
+        if (const auto ruled =
+                value->isText() ? column_values::ruleRefusal(column, value->toText()) : std::nullopt)
+            return QString("%1的“%2”%3").arg(title, value->toText(), *ruled);
         if (!value->isNull() && !list.setItem(row, match.column, *value)) {
             return column.type == ColumnType::Char
                        ? QString("%1的内容太长（最多 %2 个字符）").arg(title, QString::number(column.size))

@@ -142,9 +142,10 @@ QDateTime FileFunctions::uf_file_getdatetime(const QString &as_filename, FileTim
     return moment.isValid() ? moment.addMSecs(-moment.time().msec()) : moment;
 }
 
-QString FileFunctions::pub_f_readfile(const QString &as_file)
+std::optional<QString> FileFunctions::pub_f_readfile(const QString &as_file)
 {
-    return encodings::decodeGuessing(f_fileread(as_file));
+    const auto bytes = paths::readFile(paths::resolve(as_file));
+    return bytes ? encodings::decodeStrictly(*bytes).text : std::nullopt;
 }
 
 bool FileFunctions::uf_directory_create(const QString &as_pathname)

@@ -27,8 +27,9 @@ struct FileFunctions {
     static bool uf_file_rename(const QString &as_oldfilename, const QString &as_newfilename);
     // Invalid when the file, or that time of it, is not known.
     static QDateTime uf_file_getdatetime(const QString &as_filename, FileTime ai_mode);
-    // Empty when the file cannot be read.
-    static QString pub_f_readfile(const QString &as_file);
+    // Nothing when the file cannot be read, or holds bytes that are no text by its byte order mark, in
+    // UTF-8 or in GB18030.
+    static std::optional<QString> pub_f_readfile(const QString &as_file);
 
     static bool uf_directory_create(const QString &as_pathname); // its parent must exist
     static bool uf_directory_remove(const QString &as_pathname); // only an empty one

@@ -4,12 +4,19 @@
 
 class RowStore;
 
-// Memory codes: the pinyin initials by which a name is found.
+// Memory codes: the initials by which a name is found. Whichever road a code takes (made from the name,
+// typed, imported), a column called memory_code keeps it folded, so that the picker finds it by what the
+// user types.
 namespace memory_code {
 
 // At most `limit` characters (0: any number). Capitals can be longer than the name that they stand for.
 QString of(const QString &name, int limit);
 // The code that fits the store's column memory_code.
 QString of(const QString &name, const RowStore &rows);
+// A code as it is kept and searched: the letters A to Z and the digits that a plain keyboard types. A
+// full-width form is its plain one, a small letter its capital, a letter with an accent or of another
+// script the Latin letters that spell it; a Chinese character, a blank or a sign is none. Empty for a code
+// that holds nothing of the kind.
+QString folded(const QString &code);
 
 } // namespace memory_code

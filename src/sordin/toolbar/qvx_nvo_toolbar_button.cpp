@@ -2,6 +2,7 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/on_top.h"
 #include "sordin/drawing/qvx_nvo_api.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
 
@@ -149,8 +150,13 @@ void qvx_nvo_toolbar_button::lbuttonup()
     of_show();
 }
 
+// A list open over the window is settled first, as a shortcut settles it.
 void qvx_nvo_toolbar_button::clicked()
 {
+    if (on_top::isOpenOver(idw_parent)) {
+        on_top::settle(idw_parent);
+        return;
+    }
     if (im_item)
         events::post(im_item, [item = im_item.data()] { item->click(); });
     else if (!is_event.isEmpty())

@@ -5,6 +5,12 @@ int n_ir_msgbox::internetdata(const QString &mobile, const http::Reply &reply)
     ++m_requests;
     if (reply.ok)
         return 1;
+    if (reply.answerLost) {
+        if (m_unknown.isEmpty())
+            m_unknownReason = reply.errorText;
+        m_unknown << mobile;
+        return 0;
+    }
     if (m_failed.isEmpty())
         m_firstError = reply.errorText;
     m_failed << mobile;

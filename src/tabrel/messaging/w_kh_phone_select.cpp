@@ -5,6 +5,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/line_edit.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/util/memory_code.h"
 
 REGISTER_WINDOW(w_kh_phone_select);
 
@@ -34,12 +35,17 @@ void w_kh_phone_select::opened()
 void w_kh_phone_select::applyFilter()
 {
     const QString typed = sle_1->text().trimmed();
+    const QString code = memory_code::folded(typed);
+    QString condition =
+        "upper(kh_bm) like :upper or kh_mc like :typed or contact like :typed or tel1 like :typed";
+    if (!code.isEmpty())
+        condition += " or memory_code like :code";
     if (typed.isEmpty())
         dw_browse->setFilter({});
     else
-        dw_browse->setFilter("upper(kh_bm) like :upper or kh_mc like :typed or contact like :typed "
-                             "or tel1 like :typed or upper(memory_code) like :upper",
-                             {{"typed", containing(typed)}, {"upper", containing(typed.toUpper())}});
+        dw_browse->setFilter(condition, {{"typed", containing(typed)},
+                                         {"upper", containing(typed.toUpper())},
+                                         {"code", containing(code)}});
     dw_browse->highlightOnly(0);
 }
 

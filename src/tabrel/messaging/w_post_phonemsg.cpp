@@ -37,12 +37,17 @@ QString listed(const QStringList &numbers)
 
 QString failureText(const n_ir_msgbox &replies)
 {
-    const QStringList &failed = replies.failedNumbers(), &unsent = replies.unsentNumbers();
+    const QStringList &failed = replies.failedNumbers(), &unknown = replies.unknownNumbers(),
+                      &unsent = replies.unsentNumbers();
     QStringList parts;
     if (!failed.isEmpty())
         parts << QString("以下 %1 个发送失败：\n%2\n\n原因：%3")
                      .arg(failed.size())
                      .arg(listed(failed), replies.firstError());
+    if (!unknown.isEmpty())
+        parts << QString("以下 %1 个不知道是否发出（%2），请向短信平台核对后再决定是否重发：\n%3")
+                     .arg(unknown.size())
+                     .arg(replies.unknownReason(), listed(unknown));
     if (!unsent.isEmpty())
         parts << QString("以下 %1 个没有发送（%2）：\n%3")
                      .arg(unsent.size())
@@ -50,9 +55,9 @@ QString failureText(const n_ir_msgbox &replies)
     return QString("共 %1 个号码，").arg(replies.requests() + unsent.size()) + parts.join("\n\n");
 }
 
-// One request per number, with the count on the progress window. A gateway that answers with an error
-// gets the next number all the same; one that does not answer at all, or the user's 取消, ends the sending
-// after the number in hand.
+// One request per number, with the count on the progress window, and none sent twice. A gateway that
+// answers with an error gets the next number all the same; one that does not answer at all, or the user's
+// 取消, ends the sending after the number in hand.
 void sendEach(const QStringList &numbers, sms::Request request, n_ir_msgbox &replies)
 {
     const QString gateway = sms::gatewayAddress.value();
@@ -206,7 +211,7 @@ void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &a
     sendEach(as_phones, request, replies);
     if (!replies.failedNumbers().isEmpty())
         dialogs::message("发送失败", failureText(replies), dialogs::Icon::Stop);
-    else if (!replies.unsentNumbers().isEmpty())
+    else if (!replies.unknownNumbers().isEmpty() || !replies.unsentNumbers().isEmpty())
         dialogs::message("提示", failureText(replies), dialogs::Icon::Warning);
     else
         dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()));

@@ -15,7 +15,10 @@
 #include "support/shop_test.h"
 #include "support/toolbar.h"
 
+#include "platform/core/settings.h"
+
 #include <QDir>
+#include <QScopeGuard>
 #include <QTransform>
 
 namespace {
@@ -240,6 +243,53 @@ TEST_F(RealPrintQueue, aQueueThatWillNotTakeTheJobSaysSoAndNothingIsPrinted)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"所选打印机已不可用。"});
     EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
     EXPECT_EQ(queue->pendingJobs(), 0);
+}
+
+TEST_F(RealPrintQueue, aJobThatThePrintSystemRefusesIsToldInItsWordsAndNotCountedAsPrinted)
+{
+    saveNote();
+    queue->limitRequests(2000); // as a full spool refuses it
+    const auto unlimited = qScopeGuard([] { queue->limitRequests(0); });
+    RowStore list;
+    fillNumberedList(list, 3);
+    PrintJob job(list);
+    EXPECT_FALSE(job.printOn(queue->name()));
+    EXPECT_TRUE(job.error().startsWith(QString("打印机“%1”没有接受打印作业，没有打印。").arg(queue->name())))
+        << qPrintable(job.error());
+    EXPECT_TRUE(job.error().contains("打印系统（CUPS）回答：")) << qPrintable(job.error());
+
+    print(queue->name());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{job.error()});
+    EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
+    EXPECT_EQ(queue->pendingJobs(), 0);
+}
+
+TEST_F(RealPrintQueue, aPrintSystemThatDoesNotAnswerIsToldAtItsLimit)
+{
+    saveNote();
+    const Setting limit{"printing", "timeout"};
+    ASSERT_TRUE(limit.set("2"));
+    const QString silent = "打印系统（CUPS）在 2 秒内没有回答";
+    queue->freeze();
+    const auto thawed = qScopeGuard([&] {
+        queue->thaw();
+        (void)limit.set({});
+        printers::setService(nullptr);
+    });
+    widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
+        EXPECT_EQ(setUp.printerList->findText(queue->name()), -1);
+        const QList<Label *> labels = setUp.findChildren<Label *>();
+        EXPECT_TRUE(std::ranges::any_of(
+            labels, [&](const Label *label) { return label->text().startsWith(silent); }));
+        widgets::clickButton(&setUp, "取消");
+    });
+    click("打印");
+    RowStore list;
+    fillNumberedList(list, 3);
+    PrintJob job(list);
+    EXPECT_FALSE(job.printOn(queue->name()));
+    EXPECT_TRUE(job.error().startsWith(silent)) << qPrintable(job.error());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
 TEST_F(RealPrintQueue, thePrintDialogOffersTheQueueAndOpensOnTheRememberedPrinterIfItIsThere)

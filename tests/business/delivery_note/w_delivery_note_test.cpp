@@ -104,6 +104,10 @@ using DeliveryNoteLostCommit = DeliveryNoteTest;
 using DeliveryNotePrinting = DeliveryNoteTest;
 using DeliveryNoteLayout = DeliveryNoteTest;
 
+// As the note opens with formulas that it cannot use.
+const QString setAsideBox =
+    "这些计算公式不能使用，请在“栏目和公式”中改正；改正之前，录入或改动的行不能保存：\n";
+
 TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
 {
     const ScriptedPrinter printer;
@@ -1137,7 +1141,7 @@ TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
 
 // A formula that reaches its own column would leave it empty under 保存成功: it is refused where it is set,
 // with its loop, at once or through a second column. One stored before is left out when the lines are laid
-// out, and the amount is typed.
+// out, told, and no line is saved without it.
 TEST_F(DeliveryNoteLayout, AFormulaThatReachesItsOwnColumnIsRefused)
 {
     const std::pair<QStringList, QString> cases[] = {
@@ -1165,12 +1169,14 @@ TEST_F(DeliveryNoteLayout, AFormulaThatReachesItsOwnColumnIsRefused)
     run("update columnset_tbl set dddw_disp = 'je + quantity' where bill_xh = 2021110 and col_en = 'je'");
     reopen();
     EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{"这些计算公式用到了它自己的列，没有使用，请在“栏目和公式”中改正：\n金额 → 金额"});
+              QStringList{setAsideBox + "金额：计算公式不能用到它自己的列：金额 → 金额"});
     delivery_notes::fill(*note, "甲", 1);
     note->dw_detail->setItem(1, "je", 7);
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
-    EXPECT_EQ(stored(), "0001:甲:产品1=7.00");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"第 1 行“金额”的计算公式不能使用（计算公式不能用到它自己的列：金额 "
+                          "→ 金额），请在“栏目和公式”中改正"});
+    EXPECT_EQ(stored(), "");
 }
 
 // What a formula gives is held to its column as what is typed is: the save names the line, the column and its
@@ -1198,11 +1204,13 @@ TEST_F(DeliveryNoteLayout, AFormulaTextTooLongForItsColumnStopsTheSave)
 // A formula names a line's columns by name or by their number in the lines' definition, as the dialog
 // shows it, and means the same in the dialog, its loop check, the check at opening and the note. The line
 // stored is the line shown, a formula after those whose columns it reads; a formula that gives nothing on a
-// filled line is refused at the save. A formula is set in the dialog, or written into the database; each
-// line is typed as 数量 3, 单价 5.
+// filled line is refused at the save, and so is every line while a formula written that the note cannot use
+// is set aside. A formula is set in the dialog, or written into the database; each line is typed as 数量 3,
+// 单价 5.
 TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDatabase)
 {
     const QString loop = "计算公式不能用到它自己的列：单位 → 单位";
+    const QString invisible = "计算公式有误：看不见的字符（第 9 个字符，U+200B）";
     struct Case {
         QStringList formulas; // column, formula, ...
         bool written = false;
@@ -1218,10 +1226,14 @@ TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDa
         {{"je", "#8 * #9", "price", "#10 / #8"}, false, "计算公式不能用到它自己的列：单价 → 金额 → 单价"},
         {{"cp_unit", "#7 + 'x'"},
          true,
-         "这些计算公式用到了它自己的列，没有使用，请在“栏目和公式”中改正：\n单位 → 单位|" + loop,
-         "保存成功",
+         setAsideBox + "单位：" + loop + "|" + loop,
+         "第 1 行“单位”的计算公式不能使用（" + loop + "），请在“栏目和公式”中改正",
          "|15.00|"},
-        {{"je", "quantity\u200b * price"}, true, "计算公式有误：看不见的字符（第 9 个字符，U+200B）"},
+        {{"je", "quantity\u200b * price"},
+         true,
+         setAsideBox + "金额：" + invisible + "|" + invisible,
+         "第 1 行“金额”的计算公式不能使用（" + invisible + "），请在“栏目和公式”中改正",
+         "||"},
         {{"je", "quantity * price / (quantity - quantity)"},
          false,
          "",
@@ -1278,6 +1290,142 @@ TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDa
                         "sh_detail_tbl"),
                   each.line);
     }
+}
+
+// A formula may read every line: after each edit, insert and delete every line shows the value of the whole
+// note, and the save stores each line as the screen shows it, touched or not. 备注 holds the formula; the
+// note starts as 产品1 to 产品3 at 数量 1 to 3 and 单价 2.
+TEST_F(DeliveryNoteLayout, AFormulaOverTheWholeNoteHoldsOnEveryLine)
+{
+    struct Step {
+        QString shown;  // 备注 of the lines that hold anything before the save; empty: not asked
+        QString stored; // of every line after the save; empty: as shown
+    };
+    struct Case {
+        QString formula;
+        Step saved, edited, inserted, deleted;
+    };
+    const Case cases[] = {
+        {"string(sum(#10 for all))",
+         {"", "12.00 12.00 12.00"},
+         {"20.00 20.00 20.00"},
+         {"30.00 30.00 30.00 30.00"},
+         {"20.00 20.00 20.00"}},
+        {"string(#10 / sum(#10 for all), '0.00')",
+         {"", "0.17 0.33 0.50"},
+         {"0.50 0.20 0.30"},
+         {"0.33 0.13 0.20 0.33"},
+         {"0.20 0.30 0.50"}},
+        {"string(getrow()) + '/' + string(rowcount())",
+         {"", "1/3 2/3 3/3"},
+         {"1/3 2/3 3/3"},
+         {"1/13 2/13 3/13 4/13", "1/4 2/4 3/4 4/4"},
+         {"1/3 2/3 3/3"}},
+        {"'页' + string(sum(je for page))",
+         {"", "页12.00 页12.00 页12.00"},
+         {"页20.00 页20.00 页20.00"},
+         {"页30.00 页30.00 页30.00 页30.00"},
+         {"页20.00 页20.00 页20.00"}},
+    };
+    const auto remarks = [this](bool filledOnly) {
+        QStringList shown;
+        for (int row = 1; row <= note->dw_detail->rowCount(); ++row) {
+            if (!filledOnly || !note->dw_detail->text(row, "cp_mc").isEmpty())
+                shown << note->dw_detail->text(row, "bz");
+        }
+        return shown.join(' ');
+    };
+    const auto screen = [this] {
+        QStringList lines;
+        for (int row = 1; row <= note->dw_detail->rowCount(); ++row)
+            lines << note->dw_detail->text(row, "cp_mc") + '=' + note->dw_detail->text(row, "je") + '|' +
+                         note->dw_detail->text(row, "bz");
+        return lines.join(' ');
+    };
+    const auto saveAndCompare = [&](const Step &step) {
+        if (!step.shown.isEmpty()) {
+            EXPECT_EQ(remarks(true), step.shown);
+        }
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(remarks(false), step.stored.isEmpty() ? step.shown : step.stored);
+        EXPECT_EQ(value("select group_concat(concat(cp_mc, '=', je, '|', bz) order by id separator ' ') from "
+                        "sh_detail_tbl"),
+                  screen());
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(qPrintable(each.formula));
+        run("delete from sh_detail_tbl");
+        run("delete from vrn_main_tbl");
+        run("update columnset_tbl set dddw_flag = 1, dddw_disp = ? where bill_xh = 2021110 and col_en = 'bz'",
+            {each.formula});
+        reopen();
+        ASSERT_EQ(dialogs.takeTexts(), QStringList{});
+
+        delivery_notes::fill(*note, "甲", 3); // into the cells, as a paste of the lines would
+        {
+            SCOPED_TRACE("saved");
+            saveAndCompare(each.saved);
+        }
+        click("修改");
+        typeInto(1, "quantity", "5\n");
+        {
+            SCOPED_TRACE("edited");
+            saveAndCompare(each.edited);
+        }
+        click("修改");
+        click("增行");
+        typeInto(4, "cp_mc", "新货\n");
+        typeInto(4, "quantity", "2\n");
+        typeInto(4, "price", "5\n");
+        {
+            SCOPED_TRACE("inserted");
+            saveAndCompare(each.inserted);
+        }
+        click("修改");
+        views::click(*note->dw_detail, 1, "quantity");
+        click("删行");
+        {
+            SCOPED_TRACE("deleted");
+            saveAndCompare(each.deleted);
+        }
+    }
+}
+
+// A formula written into the database that does not compile, here one that names a column no longer there, is
+// named as the note opens; its column is not typed, and no line is saved without it. 栏目和公式 opens on it,
+// to be mended.
+TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSavedWithoutIt)
+{
+    run("update columnset_tbl set dddw_flag = 1, dddw_disp = 'quantity * price * discount' where bill_xh = "
+        "2021110 and col_en = 'je'");
+    reopen();
+    const QString why = "计算公式有误：没有列 discount（在第 20 个字符：“discount”）";
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{setAsideBox + "金额：" + why});
+
+    delivery_notes::fill(*note, "甲", 1);
+    EXPECT_FALSE(note->dw_detail->tabColumns(1).contains("je"));
+    typeInto(1, "quantity", "3\n");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"第 1 行“金额”的计算公式不能使用（" + why + "），请在“栏目和公式”中改正"});
+    EXPECT_EQ(stored(), "");
+    EXPECT_TRUE(note->isEditing());
+
+    widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
+        DataView &columns = *dialog.dw_1;
+        widgets::screenshot(&dialog, "note_formula_set_aside");
+        EXPECT_EQ(columns.text(columns.currentRow(), "col_en"), "je");
+        EXPECT_EQ(columns.currentColumn(), "dddw_disp");
+        EXPECT_EQ(columns.text(columns.currentRow(), "dddw_disp"), "quantity * price * discount");
+        columns.setItem(columns.currentRow(), "dddw_disp", "quantity * price * 0.5");
+        widgets::press(Qt::Key_O, Qt::AltModifier);
+    });
+    note->ue_setcolumn();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"如果设置了计算公式，重新进入软件才能生效"});
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(stored(), "0001:甲:产品1=3.00");
 }
 
 TEST_F(DeliveryNoteLayout, HidingTheHeadsRemarkGivesItsRoomToTheLines)

@@ -318,6 +318,7 @@ TEST_F(MasterForms, ACustomerNeedsANameAndAnExistingCategory)
         type("华东五金");
         click("保存");
         type("000");
+        click("保存"); // closes the list of categories that the typing opened
         click("保存");
         widgets::screenshot(window, "w_kh_edit");
     });

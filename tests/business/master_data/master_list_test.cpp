@@ -1,6 +1,7 @@
 #include "business/master_data/master_list.h"
 
 #include "business/categories/category_windows.h"
+#include "business/delivery_note/w_delivery_note.h"
 #include "business/master_data/master_form.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_bar.h"
@@ -272,6 +273,53 @@ TEST_F(MasterLists, aRefusedDeleteLeavesTheRow)
     dialogs.answer(Answer::Yes);
     click("删除");
     EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,D,E");
+}
+
+// Whichever road a memory code takes, typed in the form, imported or made from the name, it holds what the
+// picker searches, and the picker finds the product by it however the clerk types it.
+TEST_F(MasterLists, aMemoryCodeIsKeptAsThePickerSearchesItWhicheverRoadItTakes)
+{
+    stockProducts();
+    trees::click(list->tv_browse, "02 电料");
+    widgets::inNextModal<MasterForm>([this](MasterForm &form) {
+        type("梨");
+        for (const QString code : {"李-", "li-1 é"}) {
+            views::click(*form.dw_browse, form.dw_browse->currentRow(), "memory_code");
+            widgets::press(Qt::Key_A, Qt::ControlModifier);
+            type(code + "\t");
+        }
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{"“李-”中没有字母或数字（助记码只保存字母和数字，查找时按它们查）。"});
+        toolbar::click(*form.dw_toolbar, "保存");
+        toolbar::click(*form.dw_toolbar, "关闭");
+    });
+    click("新增");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    const QString titles = "货品编码,货品名称,助记码\n";
+    EXPECT_EQ(
+        import(titles + "P1,铜线,tx\nP2,空,-_-"),
+        "第 3 行“助记码”的“-_-”中没有字母或数字（助记码只保存字母和数字，查找时按它们查），没有导入任何数据");
+    EXPECT_EQ(import(titles + "P3,ab货,ab c\nP4,全角,ＡＢ\nP5,Øl Straße,\nP6,さくら,"), "导入成功，共 4 条");
+    EXPECT_EQ(
+        rows("select cp_mc, memory_code from cp_tbl where lb_bm = '02' and cp_bm <> 'C' order by cp_mc"),
+        QList<ValueList>({{"ab货", "ABC"},
+                          {"Øl Straße", "OLSTRASSE"},
+                          {"さくら", "SKR"},
+                          {"全角", "AB"},
+                          {"梨", "LI1E"}}));
+
+    auto &note = launch<w_delivery_note>(202111);
+    widgets::press(Qt::Key_N, Qt::ControlModifier);
+    const std::pair<QString, QString> typed[] = {
+        {"li1e", "梨"}, {"ＡＢＣ", "ab货"}, {"olstr", "Øl Straße"}, {"skr", "さくら"}, {"Li-1-É", "梨"}};
+    for (const auto &[code, name] : typed) {
+        views::click(*note.dw_detail, 1, "cp_mc");
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        type(code);
+        widgets::press(Qt::Key_Down);
+        type("\n");
+        EXPECT_EQ(note.dw_detail->text(1, "cp_mc"), name) << qPrintable(code);
+    }
 }
 
 TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)

@@ -81,6 +81,27 @@ TEST_F(Receipts, aFailedSaveStoresNothingKeepsTheRowsAndLeavesNoGap)
     EXPECT_EQ(stored("bill_no, je", "bill_tbl"), "SK202403050001 1.00|SK202403050002 2.00");
 }
 
+// Numbers stored already, as a restore, an import or a copied set leaves them while the series knows
+// nothing of them, are passed over, as the notes' are.
+TEST_F(Receipts, passOverNumbersThatAreStoredAlready)
+{
+    for (const char *rule : {"3", "5"}) {
+        SCOPED_TRACE(rule);
+        run("delete from bill_tbl");
+        run("delete from max_tbl");
+        run("update bmgz_tbl set bmgz_en = ? where pj_lb = 'bill_tbl'", {rule});
+        const QString first = rule == QString("3") ? "SK202403050001" : "SK20240305100000";
+        const QString second = rule == QString("3") ? "SK202403050002" : "SK20240305100001";
+        run("insert into bill_tbl (bill_no, bill_date, kh_mc, je) values (?, '2024-03-05', '华东五金', 1)",
+            {first});
+        command("刷新");
+        command("新增");
+        widgets::type("\nhdwj\n2");
+        EXPECT_EQ(save(), "保存成功!");
+        EXPECT_EQ(stored("bill_no, je", "bill_tbl"), first + " 1.00|" + second + " 2.00");
+    }
+}
+
 // The series is given back before the clerk reads why, and keeps no number that was not stored.
 TEST_F(Receipts, aNumberTooLongForItsColumnIsNamedWithTheLimit)
 {

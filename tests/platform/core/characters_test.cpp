@@ -33,13 +33,32 @@ TEST(Characters, TheTableRefusesWhatShowsNothingAndKeepsWhatAFieldAllows)
         {"a\U000E0067\U000E007F", {}, "看不见的字符（第 2 个字符，U+E0067）"},
         {"🏳\ufe0f\u200d🌈 👍🏻 #\ufe0f\u20e3 ©\ufe0f", {}, {}},
         {"\uFDD0", {}, "无法识别的字符（第 1 个字符，U+FDD0）"},
-        {"\U000F0000私用", {}, {}}, // a private character is some font's own, and visible there
+        {"x\ufffe", {}, "无法识别的字符（第 2 个字符，U+FFFE）"}, // which no workbook can hold
+        {"\U000F0000私用", {}, "私用区的字符（第 1 个字符，U+F0000）"},
+        // A mark needs a letter, digit or sign under it; over a blank or at the start it stands alone.
+        {"e\u0301\u0323 ①\u20dd 1\ufe0f\u20e3", {}, {}},
+        {"\u0301e", {}, "没有依附在字符上的附加符号（第 1 个字符，U+0301）"},
+        {"a \u0301", {}, "没有依附在字符上的附加符号（第 3 个字符，U+0301）"},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.text.toStdString());
         const std::optional<characters::Stray> stray = characters::stray(each.text, each.allowed);
         EXPECT_EQ(stray ? characters::describe(*stray) : QString(), each.refusal);
     }
+}
+
+// A name typed with a combining accent and one typed precomposed are one text; what is refused is named
+// where it stands in the text as given.
+TEST(Characters, TextsAreKeptInTheirComposedForm)
+{
+    EXPECT_EQ(characters::normalized("Cafe\u0301 한글"), "Café 한글");
+    EXPECT_EQ(characters::normalized("\u1112\u1161\u11ab"), "한");
+    EXPECT_EQ(characters::normalized("\uf900"), "\u8c48"); // a compatibility ideograph is its unified one
+    EXPECT_EQ(characters::checked("A\u030a客户").text, "Å客户");
+    const characters::Checked refused = characters::checked("e\u0301\u200b");
+    EXPECT_EQ(refused.text, QString());
+    ASSERT_TRUE(refused.stray);
+    EXPECT_EQ(refused.stray->position, 3);
 }
 
 TEST(Characters, BlanksAloneAreEmpty)

@@ -161,7 +161,7 @@ TEST_F(TableFile, textFormatsKeepTheirShape)
     const files::Table table{{{"a", "甲"}, {"b", "乙"}},
                              {{"a\tb\r\nc", -5}, {"@SUM(1)", "'=x"}, {"=HYPERLINK(\"http://x\")", "+1"}}};
     const auto content = [&](Format format, const files::WriteOptions &options = {}) {
-        return encodings::decodeGuessing(*paths::readFile(written(table, format, options)));
+        return *encodings::decodeStrictly(*paths::readFile(written(table, format, options))).text;
     };
 
     // A spreadsheet program opens the text file as cells: what looks like a formula stays a text there.
@@ -185,7 +185,7 @@ TEST_F(TableFile, textFormatsKeepTheirShape)
 
 TEST_F(TableFile, htmlTellsSpreadsheetsWhatEachCellIs)
 {
-    const QString html = encodings::decodeGuessing(*paths::readFile(written(goods(), Format::Html)));
+    const QString html = *encodings::decodeStrictly(*paths::readFile(written(goods(), Format::Html))).text;
     const QString asText = R"(<td style="mso-number-format:'\@'" sdnum="1033;0;@">)";
     for (const char *text : {"007", "=1+1", "123456789012345678"})
         EXPECT_TRUE(html.contains(asText + text + "</td>")) << text;

@@ -104,6 +104,8 @@ TEST(RealDialogs, TheTypedNameIsTheFileChosenOrIsRefusedWithWhy)
         {save, "\u3164.xls", {}, "文件名中不能有看不见的字符（第 1 个字符，U+3164）"},
         {save, "梨\u200b.xls", {}, "文件名中不能有看不见的字符（第 2 个字符，U+200B）"},
         {save, "\u202egnp.xls", {}, "文件名中不能有改变文字方向的字符（第 1 个字符，U+202E）"},
+        {save, "\u2800.xls", {}, "文件名中不能有看不见的字符（第 1 个字符，U+2800）"},
+        {save, "梨\ue000.xls", {}, "文件名中不能有私用区的字符（第 2 个字符，U+E000）"},
         {save, "👨\u200d👩\u200d👧.xls", shown + "👨\u200d👩\u200d👧.xls", {}},
         {save, "没有/a.xls", {}, "没有文件夹 " + shown + "没有"},
         {save, QString(90, u'长'), {}, "文件名太长"},

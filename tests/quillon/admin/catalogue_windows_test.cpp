@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -118,12 +119,81 @@ TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
                     "funcid = 903"),
               "新功能 900 13 w_sheet N");
     EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 903"), 1);
-    EXPECT_EQ(counts("pub_t_userfunc"), "901:3 902:3 903:2");
+    EXPECT_EQ(counts("pub_t_userfunc"), "901:2 902:2 903:2");
     EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4 903:14");
 
     context().gs_roleid = "4";
     EXPECT_EQ(toolbar::captions(*launch<w_sheet>(903).dw_toolbar),
               "新增|删除|保存||导入|导出||预览|打印||关闭");
+}
+
+// A save grants the built-in roles only what it adds: whatever a role was refused stays refused, the
+// administrator's own tools included.
+TEST_F(Catalogue, ASaveGrantsOnlyWhatItAddsAndKeepsWhatARoleWasRefused)
+{
+    run("insert into pub_t_userfunc (usergh, funcid) values ('4', 901)");
+    run("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('4', 901, 'S')");
+    const auto grants = [this](const QString &table, const QString &what) {
+        return value("select group_concat(" + what + " order by " + what + " separator ' ') from " + table +
+                     " where funcid between 900 and 999 and usergh in ('0000', '4', '7')")
+            .toText();
+    };
+    const auto clerkFunctions = [this] {
+        return value("select group_concat(funcid order by funcid) from pub_t_userfunc where usergh = '4' and "
+                     "funcid <> 903");
+    };
+    const Value clerkBefore = clerkFunctions();
+    openManager();
+
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+        const char *functions, *methods;
+    } steps[] = {
+        {"a renamed function",
+         [&] {
+             typeInto(*manager->dw_2, 1, "funcname", "改名");
+             press("保存");
+         },
+         "0000:901 0000:902 4:901 7:901 7:902",
+         "0000:901:D 0000:901:S 0000:902:D 0000:902:S 4:901:S 7:901:D 7:901:S 7:902:D 7:902:S"},
+        {"a new function",
+         [&] {
+             press("增加二级");
+             views::click(*manager->dw_2, 3, "funcid");
+             widgets::type("903\t新功能\tw_sheet");
+             press("保存");
+         },
+         "0000:901 0000:902 0000:903 4:901 4:903 7:901 7:902",
+         "0000:901:D 0000:901:S 0000:902:D 0000:902:S 4:901:S 7:901:D 7:901:S 7:902:D 7:902:S"},
+        {"a method saved again",
+         [&] {
+             views::click(*manager->dw_2, 1, "funcname");
+             typeInto(*manager->dw_3, 1, "methname", "存盘");
+             press("保存工具栏");
+         },
+         "0000:901 0000:902 0000:903 4:901 4:903 7:901 7:902",
+         "0000:901:D 0000:901:S 0000:902:D 0000:902:S 4:901:S 7:901:D 7:901:S 7:902:D 7:902:S"},
+        {"a new method and a new letter",
+         [&] {
+             press("增加工具栏");
+             typeInto(*manager->dw_3, 3, "methid", "X");
+             typeInto(*manager->dw_3, manager->dw_3->findValue("methid", "S"), "methid", "T");
+             press("保存工具栏");
+         },
+         "0000:901 0000:902 0000:903 4:901 4:903 7:901 7:902",
+         "0000:901:D 0000:901:T 0000:901:X 0000:902:D 0000:902:S 4:901:T 4:901:X 7:901:D 7:901:T 7:902:D "
+         "7:902:S"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        EXPECT_EQ(dialogs.takeTexts().filter("失败"), QStringList());
+        EXPECT_EQ(grants("pub_t_userfunc", "concat(usergh, ':', funcid)"), step.functions);
+        EXPECT_EQ(grants("pub_t_userfuncmeth", "concat(usergh, ':', funcid, ':', methid)"), step.methods);
+    }
+    // Outside the test's module too, the clerk holds what it held.
+    EXPECT_EQ(clerkFunctions(), clerkBefore);
 }
 
 TEST_F(Catalogue, AnUnreadableKindNumberIsReportedAndLeftEmpty)
@@ -167,7 +237,7 @@ TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
     EXPECT_EQ(value("select group_concat(bill_xh, ':', page_size order by bill_xh) from bill_info"),
               "901:1,950:2");
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 950:2");
-    EXPECT_EQ(counts("pub_t_userfunc"), "901:3 950:3");
+    EXPECT_EQ(counts("pub_t_userfunc"), "901:2 950:2");
 }
 
 TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
@@ -176,8 +246,8 @@ TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
         const char *refused, *button, *stored;
     } cases[] = {
         {"update on pub_t_groupfunc", "保存", "select funcname from pub_t_func where funcid = 901"},
-        {"insert on pub_t_userfunc", "保存", "select funcname from pub_t_func where funcid = 901"},
-        {"insert on pub_t_userfuncmeth", "保存工具栏",
+        {"update on pub_t_func", "保存", "select funcname from pub_t_func where funcid = 901"},
+        {"update on pub_t_funcmeth", "保存工具栏",
          "select methname from pub_t_funcmeth where funcid = 901 and methid = 'S'"},
     };
     openManager();

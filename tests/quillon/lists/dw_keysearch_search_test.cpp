@@ -154,9 +154,10 @@ TEST_F(ListSearch, AuxiliaryValuesAreSearchedByValueAndMemoryCode)
     list->uf_cancel_filter();
     EXPECT_EQ(offered("memory_code"), "G GJ GS");
 
-    run("insert into fz_tbl values ('unit', '九五折', 'J''W'), ('unit', '半价', 'B_J')");
+    // A sign is no letter of a memory code, and is searched in the values as it stands, never as a wildcard.
+    run("insert into fz_tbl values ('unit', '九''五折', 'JWZ'), ('unit', '半_价', 'BJ')");
     list->uf_retrieve_dw("name");
-    for (const auto &[typed, completed] : {std::pair("'", "[九五折]"), {"_", "[半价]"}}) {
+    for (const auto &[typed, completed] : {std::pair("'", "[九'五折]"), {"_", "[半_价]"}}) {
         clearCell();
         widgets::type(typed);
         EXPECT_EQ(cell(), completed);

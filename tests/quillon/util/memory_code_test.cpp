@@ -25,8 +25,34 @@ TEST(MemoryCode, HoldsOnlyPlainLettersAndDigits)
         {"Café №5", "CAFENO5"},
         {"客户-A/1（甲）", "KHA1J"},
         {"梨\u200b\u3164", "L"},
+        // Letters of other scripts give the Latin letters that spell them; a script of syllables gives
+        // one letter for each, as Chinese does.
+        {"Øresund Łódź", "ORESUNDLODZ"},
+        {"Đặng Straße", "DANGSTRASSE"},
+        {"Αθήνα", "ATHENA"},
+        {"Москва", "MOSKVA"},
+        {"さくら", "SKR"},
+        {"きゃく", "KK"},
+        {"カタカナ", "KTKN"},
+        {"김철수", "GCS"},
+        {"ｶﾀｶﾅ", "KTKN"},
+        {"李ß", "LSS"},
     };
     for (const auto &[name, code] : cases)
         EXPECT_EQ(memory_code::of(name, 0), code) << qPrintable(name);
     EXPECT_EQ(memory_code::of("鲁花 花生油", 3), "LHH");
+}
+
+// A code typed or imported is kept as the picker searches it, and so is what the user types into a picker:
+// Chinese characters and signs are no letters of a code.
+TEST(MemoryCode, ATypedCodeIsFoldedAsThePickerSearchesIt)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"li-1 é", "LI1E"}, {"ab c", "ABC"}, {"ＡＢ", "AB"}, {"Ø", "O"},
+        {"ß", "SS"},        {"李四", ""},    {"-_ %", ""},   {"\u200b", ""},
+    };
+    for (const auto &[typed, code] : cases)
+        EXPECT_EQ(memory_code::folded(typed), code) << qPrintable(typed);
+    for (const QString name : {"鲁花 花生油", "Øresund", "김철수"})
+        EXPECT_EQ(memory_code::folded(memory_code::of(name, 0)), memory_code::of(name, 0));
 }

@@ -89,7 +89,9 @@ TEST_F(FileUtilities, WholeFilesAndTheirTimes)
 {
     EXPECT_EQ(gnu_pubfunc.pub_f_readfile(make("gbk.txt", QByteArray("\xd6\xd0").repeated(20000))),
               QString(20000, u'中'));
-    EXPECT_EQ(gnu_pubfunc.pub_f_readfile("missing"), "");
+    EXPECT_EQ(gnu_pubfunc.pub_f_readfile(make("empty.txt", {})), "");
+    EXPECT_FALSE(gnu_pubfunc.pub_f_readfile(make("latin1.txt", "Caf\xE9")));
+    EXPECT_FALSE(gnu_pubfunc.pub_f_readfile("missing"));
     EXPECT_EQ(QFileInfo(make("gbk.txt", {})).size(), 0);
 
     const QDateTime moment({2024, 2, 29}, {23, 59, 58});

@@ -24,7 +24,8 @@ using dialogs::Answer;
 namespace {
 
 // Answers every GET on loopback with 200, or with 500 for the numbers in `refused`, or never for those in
-// `silent`, or only at answerHeld() for those in `held`, and notes what was asked.
+// `silent`, or only at answerHeld() for those in `held`, or by closing the line for those in `closed`, and
+// notes what was asked.
 class FakeGateway
 {
 public:
@@ -55,6 +56,7 @@ public:
     QStringList refused;
     QStringList silent;
     QStringList held;
+    QStringList closed;                 // the line is closed once the request has come, without an answer
     std::chrono::milliseconds pause{0}; // before each answer
     std::function<void(const QString &mobile)> onRequest;
 
@@ -81,6 +83,10 @@ private:
         m_pending.remove(&socket);
         if (silent.contains(mobile))
             return;
+        if (closed.contains(mobile)) {
+            socket.disconnectFromHost();
+            return;
+        }
         if (held.contains(mobile)) {
             m_held << &socket;
             return;
@@ -182,8 +188,10 @@ TEST_F(Sms, AGatewayThatDoesNotAnswerIsNotAskedAgainInTheSameSending)
     send("138;139;137;136", "hello");
     EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
     EXPECT_EQ(dialogs.messages.last().title, "发送失败");
-    EXPECT_EQ(dialogs.lastText(), "共 4 个号码，以下 2 个发送失败：\n138\n139\n\n原因：服务器回答 500\n\n"
-                                  "以下 2 个没有发送（短信网关没有回答）：\n137\n136");
+    EXPECT_EQ(dialogs.lastText(),
+              "共 4 个号码，以下 1 个发送失败：\n138\n\n原因：服务器回答 500\n\n"
+              "以下 1 个不知道是否发出（服务器没有在规定时间内回答），请向短信平台核对后再"
+              "决定是否重发：\n139\n\n以下 2 个没有发送（短信网关没有回答）：\n137\n136");
     EXPECT_FALSE(windows::find("pub_w_process"));
 
     // The next sending tries again.
@@ -192,6 +200,21 @@ TEST_F(Sms, AGatewayThatDoesNotAnswerIsNotAskedAgainInTheSameSending)
     send("137;136", "hello");
     EXPECT_EQ(gateway.mobiles(), (QStringList{"137", "136"}));
     EXPECT_EQ(dialogs.lastText(), "短信已提交短信平台，共 2 个号码。");
+}
+
+// The gateway may have queued the message before the line went: it is not sent again, and the user is
+// told to check.
+TEST_F(Sms, ANumberWhoseAnswerIsLostIsSentOnceAndListedAsNotKnown)
+{
+    addAccount();
+    gateway.closed = {"139"};
+    open();
+    send("138;139;137", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139", "137"}));
+    EXPECT_EQ(dialogs.messages.last().title, "提示");
+    EXPECT_EQ(dialogs.lastText(),
+              "共 3 个号码，以下 1 个不知道是否发出（服务器收到请求后没有回答就断开了连接），"
+              "请向短信平台核对后再决定是否重发：\n139");
 }
 
 TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)

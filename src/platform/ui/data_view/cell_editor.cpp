@@ -291,6 +291,8 @@ CellEditor::Input CellEditor::readInput() const
         input.text = column_values::settledText(column, input.text);
     if (const auto stray = column_values::strayCharacter(column, input.text))
         return {input.text, {}, "不能输入" + column_values::describe(*stray) + "。"};
+    if (const auto ruled = column_values::ruleRefusal(column, input.text))
+        return {input.text, {}, QString("“%1”%2。").arg(input.text, *ruled)};
     input.value = chosen && chosen->isNull() ? chosen : mask().read(input.text);
     if (!input.value) // a number too large to be read at all lies beyond the column as well
         return {input.text, {}, typeComplaint(input.text, column, limitBeyond(input.text, column))};

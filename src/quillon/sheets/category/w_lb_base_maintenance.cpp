@@ -6,12 +6,19 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/query/where_clause.h"
+#include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/category/category_row.h"
 #include "quillon/sheets/category/w_lb_base.h"
 
 namespace {
 
 const QString reservedCode = "00";
+
+// Reserved as well, and also the root under which records are filed by default; either may hold children.
+bool isKept(const QString &code)
+{
+    return code == reservedCode || code == defaultCategory;
+}
 
 void tell(const QString &text)
 {
@@ -83,7 +90,7 @@ void w_lb_base::wf_delete_item()
     const QString parentCode = is_p_id;
     if (code.isEmpty())
         return;
-    if (code == reservedCode) {
+    if (isKept(code)) {
         tell("系统保留，不能删除");
         return;
     }
@@ -119,7 +126,9 @@ bool w_lb_base::isChildless(int handle)
 }
 
 // The category goes with its parent's leaf flag, where it was the last child, in one transaction; the tree
-// follows once the deletion is known to be stored, however late that is.
+// follows once the deletion is known to be stored, however late that is. Whether it holds anything is asked
+// again under a lock on its row, which every record filed under it takes too: a record filed meanwhile
+// stops the deletion, and one being filed waits for it and then finds the category gone.
 bool w_lb_base::commitOnCategory(int handle, const QString &code, const QString &parentCode)
 {
     const std::optional<QString> table = sql::quotedName(is_lb_max_tbl);
@@ -132,7 +141,17 @@ bool w_lb_base::commitOnCategory(int handle, const QString &code, const QString 
         tell(withCause ? "删除失败\n" + error.text : QString("删除失败"));
         return false;
     };
-    if (!table || !sqlca().execute("delete from " + *table + " where lb_bm = ?", {code}))
+    if (!table ||
+        sqlca().selectRow("select lb_bm from " + *table + " where lb_bm = ? for update", {code}).failed())
+        return refused();
+    const std::optional<bool> used = wf_isuse(code);
+    const std::optional<bool> hasChildren = used == false ? wf_existchild(code) : std::nullopt;
+    if (used == true || hasChildren == true) {
+        sqlca().rollback();
+        tell(used == true ? "该类别下有" + is_msg_name + "，不能删除" : QString("存在下级类别，不能删除"));
+        return false;
+    }
+    if (!hasChildren || !sqlca().execute("delete from " + *table + " where lb_bm = ?", {code}))
         return refused();
     const std::optional<bool> othersLeft = wf_existchild(parentCode);
     if (!othersLeft ||

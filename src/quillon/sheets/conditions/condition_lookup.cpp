@@ -3,8 +3,10 @@
 #include "context/context.h"
 #include "context/main_frame.h"
 #include "platform/ui/controls/picture_button.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/conditions/condition_text.h"
 
 #include <utility>
 
@@ -24,6 +26,22 @@ ConditionLookup::ConditionLookup(DataView *grid) : LookupList(grid)
     });
     grid->onKey.replace([this](const KeyPress &press) { return key(press); });
     cb_cx->onClicked.replace([this] { pick(); });
+    onTaken.extend([this](const QString &column, const QString &value) {
+        if (column != "value1")
+            return;
+        const QString keyColumn = keyColumnOfList();
+        const QString key = keyColumn.isEmpty() ? QString() : list().text(list().currentRow(), keyColumn);
+        conditions::markTaken(m_grid, m_grid.currentRow(), value, keyColumn, key);
+    });
+}
+
+QString ConditionLookup::keyColumnOfList() const
+{
+    for (const Column &column : list().definition().columns) {
+        if (column.key)
+            return column.name;
+    }
+    return {};
 }
 
 QString ConditionLookup::field(const char *name) const
@@ -80,12 +98,24 @@ void ConditionLookup::pick()
     MainFrame *frame = context().mainFrame;
     if (row < 1 || !frame || frame->of_select_tools(field("pop_funcid").toLongLong()) != 1)
         return;
-    const QString value =
-        windows::open(field("pop_win"), field("dddw_sour_col"), Window::of(&m_grid)).result.text();
+    // A record that has a key comes back by its key, and is taken from the list as if clicked there.
+    const QString keyColumn = keyColumnOfList();
+    const QString asked = keyColumn.isEmpty() ? field("dddw_sour_col") : keyColumn;
+    const QString value = windows::open(field("pop_win"), asked, Window::of(&m_grid)).result.text();
     if (value.isEmpty())
         return;
-    hide();
-    m_grid.setItem(row, column, value);
-    onTaken(column, value);
     m_grid.setFocus();
+    if (keyColumn.isEmpty()) {
+        hide();
+        m_grid.setItem(row, column, value);
+        onTaken(column, value);
+        return;
+    }
+    // The picker may have added the record.
+    list().retrieve();
+    m_unread = false;
+    if (const int chosen = list().findValue(keyColumn, value); chosen > 0)
+        take(chosen);
+    else
+        dialogs::message("提示", QString("找不到编码为“%1”的记录，请重新选择。").arg(value));
 }

@@ -26,6 +26,7 @@ private:
     bool hasFlag(const char *name) const { return field(name) == "1"; }
     void typed(const QString &column, const QString &text) override;
     void pick();
+    QString keyColumnOfList() const; // empty when its records have none
 
     QString is_data;
     QString is_filter;

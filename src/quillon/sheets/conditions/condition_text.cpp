@@ -40,6 +40,47 @@ Value upperEnd(const Value &last)
     return last.type() == Value::Type::Date ? Value(last.toText() + " 23:59:59") : last;
 }
 
+// The column of the key, in the table of the condition's column.
+QString keyColumnBeside(const QString &column, const QString &keyColumn)
+{
+    const qsizetype dot = column.lastIndexOf('.');
+    return dot < 0 ? keyColumn : column.left(dot + 1) + keyColumn;
+}
+
+QString exactly(const QString &column, const Value &value)
+{
+    const QString name = quotedColumn(column);
+    return QString("%1 = %2 and binary %1 = binary %2").arg(name, sql::literal(value));
+}
+
+// The value as it was taken from the list, as long as the cell still shows it. A record of a list with keys
+// is its key; where a row holds no key, the value as it stands stands for it. A row of the list without a key
+// means the rows without one.
+QStringList takenTerms(const RowStore &list, int row, const QString &column, const Value &value)
+{
+    if (list.text(row, "key_col").isEmpty())
+        return {exactly(column, value)};
+    const QString keyColumn = keyColumnBeside(column, list.text(row, "key_col"));
+    const QString withoutKey = quotedColumn(keyColumn) + " is null and " + exactly(column, value);
+    const QString key = list.text(row, "key1");
+    if (key.isEmpty())
+        return {'(' + withoutKey + ')'};
+    return {QString("(%1 or %2)").arg(compared(keyColumn, "=", key), withoutKey)};
+}
+
+QString captionOf(const RowStore &list, int row)
+{
+    const QString caption = list.text(row, "col_cn");
+    return caption.isEmpty() ? list.text(row, "col_en") : caption;
+}
+
+bool isReversed(const Value &first, const Value &last)
+{
+    if (first.isNull() || last.isNull() || first.isText() || last.isText())
+        return false;
+    return (first <=> last) == std::partial_ordering::greater;
+}
+
 QStringList termsOf(const RowStore &list, int row)
 {
     const QString stored = list.text(row, "db_col");
@@ -48,9 +89,13 @@ QStringList termsOf(const RowStore &list, int row)
     const Value last = entered(list, row, "value2");
 
     if (first.isText() && last.isNull()) {
+        const QString text = first.toText();
         if (list.integer(row, "listed") == 0)
-            return {conditions::contains(column, first.toText())};
-        return {first.toText().contains('%') ? like(column, first.toText()) : compared(column, "=", first)};
+            return {conditions::contains(column, text)};
+        if (list.text(row, "taken1") == text)
+            return takenTerms(list, row, column, first);
+        // Typed, not taken: only a % typed makes it a pattern.
+        return {text.contains('%') ? like(column, text) : compared(column, "=", first)};
     }
     QStringList terms;
     if (!first.isNull())
@@ -62,14 +107,32 @@ QStringList termsOf(const RowStore &list, int row)
 
 } // namespace
 
-QString conditions::whereText(const s_cx_base &lists)
+conditions::Where conditions::whereOf(const s_cx_base &lists)
 {
     QStringList terms;
     for (const RowStore *list : {lists.dw_date, lists.dw_more, lists.dw_item, lists.dw_yesno, lists.dw_num}) {
-        for (int row = 1; list && row <= list->rowCount(); ++row)
+        for (int row = 1; list && row <= list->rowCount(); ++row) {
+            const Value first = entered(*list, row, "value1");
+            const Value last = entered(*list, row, "value2");
+            if (isReversed(first, last)) {
+                return {.refusal = QString("“%1”从 %2 至 %3：起点在终点之后，请改正后再查询。")
+                                       .arg(captionOf(*list, row), list->displayText(row, "value1"),
+                                            list->displayText(row, "value2")),
+                        .list = list,
+                        .row = row};
+            }
             terms << termsOf(*list, row);
+        }
     }
-    return terms.join(" and ");
+    return {.text = terms.join(" and ")};
+}
+
+void conditions::markTaken(RowStore &list, int row, const QString &value, const QString &keyColumn,
+                           const QString &key)
+{
+    list.setItem(row, "taken1", value);
+    list.setItem(row, "key1", keyColumn.isEmpty() ? QString() : key);
+    list.setItem(row, "key_col", keyColumn);
 }
 
 QString conditions::contains(const QString &column, const QString &keyword)

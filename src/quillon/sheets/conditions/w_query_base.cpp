@@ -7,6 +7,7 @@
 #include "quillon/sheets/conditions/condition_lookup.h"
 #include "quillon/sheets/conditions/condition_text.h"
 #include "quillon/sheets/conditions/date_presets.h"
+#include "quillon/sheets/conditions/list_queries.h"
 
 REGISTER_WINDOW(w_query_base);
 
@@ -16,7 +17,7 @@ constexpr int margin = 40;
 constexpr int listWidth = 2820;
 constexpr int mostRowsShown = 8;
 constexpr QSize buttonSize(384, 112);
-constexpr const char *valueFields[] = {"ymd", "value1", "value2"};
+constexpr const char *valueFields[] = {"ymd", "value1", "value2", "taken1", "key1", "key_col"};
 
 } // namespace
 
@@ -160,6 +161,10 @@ void w_query_base::accept()
             return;
         }
     }
+    const conditions::Where where = conditions::whereOf(
+        {m_lists.bill_xh, dw_date, dw_item, dw_more, dw_yesno, dw_num, m_lists.pop_edit_flag});
+    if (where.refused())
+        return list_queries::showRefusal(where, {dw_date, dw_item, dw_more, dw_yesno, dw_num});
     for (const auto &[view, source] : sections()) {
         for (int row = 1; row <= view->rowCount(); ++row) {
             const int sourceRow = source->findValue("col_en", view->item(row, "col_en"));
@@ -167,8 +172,7 @@ void w_query_base::accept()
                 source->setItem(sourceRow, field, view->item(row, field));
         }
     }
-    const QString where = conditions::whereText(m_lists);
-    closeWith(where.isEmpty() ? m_allRows : where);
+    closeWith(where.text.isEmpty() ? m_allRows : where.text);
 }
 
 #include "moc_w_query_base.cpp"

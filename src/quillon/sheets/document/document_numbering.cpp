@@ -5,8 +5,6 @@
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/string_functions.h"
 
-#include <functional>
-
 std::optional<QString> DocumentNumbering::Codes::draw() const
 {
     if (!series) {
@@ -18,25 +16,9 @@ std::optional<QString> DocumentNumbering::Codes::draw() const
     return numbering::drawCode(is_tbl, series->prefix, series->length);
 }
 
-namespace {
-
-// Draws until the table does not hold the code. One that was typed or imported, or that a series left behind
-// by a crash gives again, would otherwise refuse every save as a duplicate.
-std::optional<QString> unusedIn(const QString &table, const std::function<std::optional<QString>()> &draw)
-{
-    for (;;) {
-        const std::optional<QString> code = draw();
-        const int unused = code ? f_check_no(table, *code) : -1;
-        if (unused != 0)
-            return unused == 1 ? code : std::nullopt;
-    }
-}
-
-} // namespace
-
 std::optional<QString> DocumentNumbering::Codes::drawUnused() const
 {
-    return unusedIn(is_tbl, [this] { return draw(); });
+    return numbering::drawUnused(is_tbl, [this] { return draw(); });
 }
 
 void DocumentNumbering::forgetRules() const
@@ -70,9 +52,8 @@ QString DocumentNumbering::proposeCode(const QString &category, int firstLevelLe
 
 std::optional<QString> DocumentNumbering::drawNumber() const
 {
-    if (m_rule.isTimestamp())
-        return numbering::drawTimestamp(is_max_tbl, m_rule.datedPrefix());
-    return unusedIn(is_max_tbl, [this] { return numbering::drawCode(is_max_tbl, is_qzui, m_rule.xh_len); });
+    return numbering::drawDocumentNumber(is_max_tbl, m_rule,
+                                         m_rule.isTimestamp() ? m_rule.datedPrefix() : is_qzui);
 }
 
 DocumentNumbering::Completion DocumentNumbering::complete(DataView &head, const QString &numberColumn) const

@@ -46,6 +46,11 @@ std::optional<Expression> compile(const QString &text, const RowStore &lines, QS
     return compiled;
 }
 
+QString mistake(const QString &text, const Expression::Error &error)
+{
+    return "计算公式有误：" + error.located(text);
+}
+
 std::optional<Loop> firstLoop(const QList<Formula> &formulas, const RowStore &lines)
 {
     QStringList names;

@@ -22,7 +22,11 @@ struct Loop {
     qsizetype column = -1; // the first column, in the order given, whose formula reaches back to it
     QStringList captions;  // from that column through the others back to it: 金额 → 折扣 → 金额
     QString text() const { return captions.join(" → "); }
+    QString refusal() const { return "计算公式不能用到它自己的列：" + text(); }
 };
+
+// What is wrong with a formula that does not compile, in the words that its dialog and the lines use.
+QString mistake(const QString &text, const Expression::Error &error);
 
 // Compiles a formula over the lines' columns; anything else that the lines know, such as a computed field,
 // is no column to it. The names of the columns that it reads are added to `read`, in lower case.

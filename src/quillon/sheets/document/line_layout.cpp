@@ -30,17 +30,20 @@ ListLayout::Loaded LineLayout::load(int kind)
     for (const QString &column : std::exchange(m_formulaColumns, {}))
         m_lines.removeObject(formulaField(column));
     m_auxiliaryColumns.clear();
+    m_computedColumns.clear();
     m_formulaInputs.clear();
     m_appliedOrder.clear();
-    const QStringList refused = formulasOnLoops();
+    m_setAside.clear();
+    const QHash<QString, QString> loops = formulasOnLoops();
     for (int row = 1; row <= rows().rowCount(); ++row)
-        takeRow(row, refused);
+        takeRow(row, loops);
     orderFormulas();
     return loaded;
 }
 
-// Layouts stored before formulas were checked for loops, or written elsewhere, may hold one.
-QStringList LineLayout::formulasOnLoops()
+// Layouts stored before formulas were checked for loops, or written elsewhere, may hold one. Gives the
+// columns whose formulas are left out, each with its loop.
+QHash<QString, QString> LineLayout::formulasOnLoops()
 {
     QList<line_formulas::Formula> columns;
     for (int row = 1; row <= rows().rowCount(); ++row) {
@@ -50,17 +53,15 @@ QStringList LineLayout::formulasOnLoops()
             !f_str_isnull(caption) && m_lines.column(column) && rows().integer(row, "dddw_flag") == 1;
         columns.push_back({column, caption, applied ? rows().text(row, "dddw_disp") : QString()});
     }
-    m_refusedLoops.clear();
-    QStringList refused;
+    QHash<QString, QString> refused;
     while (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns, m_lines)) {
-        m_refusedLoops << loop->text();
-        refused << columns[loop->column].column;
+        refused.insert(columns[loop->column].column, loop->refusal());
         columns[loop->column].text.clear();
     }
     return refused;
 }
 
-void LineLayout::takeRow(int row, const QStringList &refused)
+void LineLayout::takeRow(int row, const QHash<QString, QString> &loops)
 {
     const QString column = rows().text(row, "col_en");
     if (f_str_isnull(rows().item(row, "col_cn")) || !m_lines.column(column))
@@ -70,15 +71,24 @@ void LineLayout::takeRow(int row, const QStringList &refused)
         if (Element &element = m_lines.modify(column); column_tags::isUntagged(element.tag))
             element.tag = "1";
     }
-    if (rows().integer(row, "dddw_flag") != 1 || refused.contains(column))
-        return;
     // Read as the formula's dialog and its loop check read it, which the hidden field then does too.
     const QString formula = rows().text(row, "dddw_disp");
+    if (rows().integer(row, "dddw_flag") != 1 || f_str_isnull(formula))
+        return;
+    m_computedColumns << column;
     QStringList inputs;
-    if (line_formulas::compile(formula, m_lines, &inputs) && addHiddenField(formulaField(column), formula)) {
-        m_formulaColumns << column;
-        m_formulaInputs.insert(column, inputs);
+    Expression::Error error;
+    QString why = loops.value(column);
+    if (why.isEmpty() && !line_formulas::compile(formula, m_lines, &inputs, &error))
+        why = line_formulas::mistake(formula, error);
+    if (why.isEmpty() && !addHiddenField(formulaField(column), formula))
+        why = "计算公式有误";
+    if (!why.isEmpty()) {
+        m_setAside.push_back({column, rows().text(row, "col_cn"), why});
+        return;
     }
+    m_formulaColumns << column;
+    m_formulaInputs.insert(column, inputs);
 }
 
 // A formula comes after those of the columns that it reads, so that one pass leaves every line as the
@@ -117,33 +127,58 @@ bool LineLayout::addHiddenField(const QString &name, const QString &expression)
                {.kind = Element::Kind::Computed, .name = name, .visible = false, .expression = expression});
 }
 
-void LineLayout::applyFormulas(int row)
+void LineLayout::applyFormulas()
 {
+    const int lines = m_lines.rowCount();
+    std::vector<Value> results;
     for (const QString &column : std::as_const(m_appliedOrder)) {
         if (!takesResult(*m_lines.column(column)))
             continue;
-        // A result that the column cannot hold must not leave the result before it standing.
-        if (!m_lines.setItem(row, column, m_lines.item(row, formulaField(column))))
-            m_lines.setItem(row, column, {});
+        // No formula reads its own column, so each line's result can be had before any is written: the
+        // lines are read as they stood, and a sum over them is worked out once.
+        results.assign(size_t(lines), {});
+        for (int row = 1; row <= lines; ++row) {
+            if (m_lines.rowState(row) != RowState::New)
+                results[size_t(row - 1)] = m_lines.item(row, formulaField(column));
+        }
+        for (int row = 1; row <= lines; ++row) {
+            if (m_lines.rowState(row) == RowState::New)
+                continue;
+            // A result that the column cannot hold must not leave the result before it standing.
+            if (!m_lines.setItem(row, column, results[size_t(row - 1)]))
+                m_lines.setItem(row, column, {});
+        }
     }
 }
 
 LineLayout::Misfit LineLayout::firstMisfit() const
 {
     for (int row = 1; row <= m_lines.rowCount(); ++row) {
-        for (const QString &column : m_formulaColumns) {
+        const bool isSaved = isChanged(m_lines.rowState(row));
+        for (const QString &column : m_computedColumns) {
             const Column &target = *m_lines.column(column);
             if (!takesResult(target))
                 continue;
+            if (const SetAside *unused = setAsideOf(column)) {
+                if (isSaved)
+                    return {row, column, unused->why, false, true};
+                continue;
+            }
             const Value result = m_lines.item(row, formulaField(column));
             if (const std::optional<QString> refusal = column_values::refusal(target, result))
                 return {row, column, *refusal, !column_values::fits(target, result)};
-            if (result.isNull() && isChanged(m_lines.rowState(row)))
+            if (result.isNull() && isSaved)
                 if (const std::optional<QString> why = whyNoResult(row, column))
                     return {row, column, "算不出结果" + *why};
         }
     }
     return {};
+}
+
+const LineLayout::SetAside *LineLayout::setAsideOf(const QString &column) const
+{
+    const auto found = std::ranges::find(m_setAside, column, &SetAside::column);
+    return found == m_setAside.end() ? nullptr : &*found;
 }
 
 // Where the line has every value that the formula reads, its empty result is a mistake of the formula's,

@@ -15,39 +15,50 @@ public:
     // Without stored rows, or when they cannot be read, everything stays as it is.
     Loaded load(int kind);
     const QStringList &auxiliaryColumns() const { return m_auxiliaryColumns; }
-    bool hasFormula(const QString &column) const { return m_formulaColumns.contains(column); }
-    // Stored formulas that reach their own column are left out by load(), which would leave the column
-    // empty; these are their loops, as "金额 → 金额".
-    const QStringList &refusedLoops() const { return m_refusedLoops; }
+    // The layout gives the column a formula, which fills it: it is not typed, even where the formula is
+    // set aside.
+    bool hasFormula(const QString &column) const { return m_computedColumns.contains(column); }
+    // A stored formula that load() could not use: it does not compile, names a column that the lines lack,
+    // or reaches its own column. Its column takes no result, and no line to be saved passes with it.
+    struct SetAside {
+        QString column;
+        QString caption;
+        QString why; // in the words of the formula's dialog
+    };
+    const QList<SetAside> &setAside() const { return m_setAside; }
 
     // Replaces a field of the same name. False when the expression is refused.
     bool addHiddenField(const QString &name, const QString &expression);
-    // Writes the results of the formulas into their columns, each after those of the columns that it
-    // reads. Whole-number and time columns take none.
-    void applyFormulas(int row);
-    // A formula's result that its column cannot take, which the column then does not hold: the save must not
-    // go on as if it did.
+    // Writes the results of the formulas into their columns on every line that holds anything typed, each
+    // formula after those of the columns that it reads. A formula may read the other lines, so a change to
+    // one line can change them all. Whole-number and time columns take none.
+    void applyFormulas();
+    // A formula's result that its column cannot take, which the column then does not hold, or a formula
+    // set aside: the save must not go on as if the column held what the formula gives.
     struct Misfit {
         int row = 0;
         QString column;
-        QString refusal; // as column_values::refusal() gives it, or "算不出结果（除数为零）"
+        QString refusal; // as column_values::refusal() gives it, "算不出结果（除数为零）", or SetAside::why
         bool isTooLarge = false;
+        bool isSetAside = false;
     };
     // The first row, and in it the first column from the left, whose formula gives a value that the column
-    // cannot take, or gives none on a line to be saved that has all the values it reads; row 0 when there
-    // is none.
+    // cannot take, gives none on a line to be saved that has all the values it reads, or is set aside on a
+    // line to be saved; row 0 when there is none.
     Misfit firstMisfit() const;
 
 private:
-    QStringList formulasOnLoops();
-    void takeRow(int row, const QStringList &refused);
+    QHash<QString, QString> formulasOnLoops();
+    void takeRow(int row, const QHash<QString, QString> &loops);
     void orderFormulas();
     std::optional<QString> whyNoResult(int row, const QString &column) const;
+    const SetAside *setAsideOf(const QString &column) const;
 
     RowStore &m_lines;
     QStringList m_auxiliaryColumns;
-    QStringList m_formulaColumns; // from left to right
+    QStringList m_computedColumns; // from left to right, with a formula applied or set aside
+    QStringList m_formulaColumns;  // from left to right, with a formula applied
     QStringList m_appliedOrder;
     QHash<QString, QStringList> m_formulaInputs; // the columns that each formula reads
-    QStringList m_refusedLoops;
+    QList<SetAside> m_setAside;
 };

@@ -23,22 +23,35 @@ void w_column_set_express::opened()
     }
     dw_1->modify("col_no").expression =
         choices.isEmpty() ? "''" : "case(lower(col_en) when " + choices.join(" when ") + " else '')";
+    // One stored that the lines cannot use is where the cursor starts, to be mended.
+    if (const std::optional<Mistake> mistake = firstMistake()) {
+        dw_1->scrollToRow(mistake->row);
+        dw_1->setCurrentColumn("dddw_disp");
+    }
 }
 
 bool w_column_set_express::check()
 {
-    const QList<line_formulas::Formula> columns = lineColumns();
     for (int row = 1; row <= dw_1->rowCount(); ++row) {
         if (dw_1->integer(row, "sys_flag") == 1 && dw_1->item(row, "print_flag") == Value(0))
             return refuse(row, "print_flag", QString("“%1”必须显示").arg(dw_1->text(row, "col_cn")));
+    }
+    if (const std::optional<Mistake> mistake = firstMistake())
+        return refuse(mistake->row, "dddw_disp", mistake->text);
+    return w_column_set::check();
+}
+
+std::optional<w_column_set_express::Mistake> w_column_set_express::firstMistake() const
+{
+    for (int row = 1; row <= dw_1->rowCount(); ++row) {
         const QString formula = dw_1->text(row, "dddw_disp");
         Expression::Error error;
         if (!f_str_isnull(formula) && !line_formulas::compile(formula, *m_lines, nullptr, &error))
-            return refuse(row, "dddw_disp", "计算公式有误：" + error.located(formula));
+            return Mistake{row, line_formulas::mistake(formula, error)};
     }
-    if (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(columns, *m_lines))
-        return refuse(int(loop->column) + 1, "dddw_disp", "计算公式不能用到它自己的列：" + loop->text());
-    return w_column_set::check();
+    if (const std::optional<line_formulas::Loop> loop = line_formulas::firstLoop(lineColumns(), *m_lines))
+        return Mistake{int(loop->column) + 1, loop->refusal()};
+    return std::nullopt;
 }
 
 void w_column_set_express::arrange()

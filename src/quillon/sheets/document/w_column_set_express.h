@@ -21,6 +21,12 @@ protected:
 
 private:
     QList<line_formulas::Formula> lineColumns() const;
+    struct Mistake {
+        int row = 0;
+        QString text;
+    };
+    // The first formula that does not compile, or else the first that reaches its own column.
+    std::optional<Mistake> firstMistake() const;
 
     // Those of the document window, by which the formulas are read; opened without them, it knows no
     // column and takes no formula.

@@ -73,6 +73,12 @@ w_mainchild_base::w_mainchild_base()
     wireLookups();
     dw_detail->setContextMenuPolicy(Qt::NoContextMenu);
     dw_detail->onRightClicked.extend([this](const Hit &) { popUpLineMenu(); });
+    dw_detail->onItemChanged.replace([this, inherited = dw_detail->onItemChanged.handler()](
+                                         int row, const QString &column, const QString &data) {
+        const DataView::ItemAnswer answer = inherited(row, column, data);
+        computeLinesSoon();
+        return answer;
+    });
     dw_foot->ue_save_pre.extend([this] { return completeHead(); });
 }
 

@@ -136,8 +136,9 @@ protected:
     int wf_getvisibleobj(int al_xh);
     void wf_savecolumn(); // if the user has rearranged the lines' columns
     void wf_add_object(const QString &obj_type, const QString &as_text, const QString &as_exp);
-    void wf_getdata(); // applies the formulas to the current line
-    void wf_getdata(int row) { lineLayout.applyFormulas(row); }
+    void wf_getdata(); // works the formulas out on every line
+    // After the change under way has reached the lines, in edit mode; once for all the changes of one step.
+    void computeLinesSoon();
 
     int wf_get_reportname() { return printTemplate.find(ictype); }
     int wf_retrieve(qint64 al_bill_id, RowStore &adw_print) const
@@ -192,4 +193,5 @@ private:
     bool ib_allowedit = false;
     bool ib_closewin = false;
     bool ib_updatemaxvalue = false;
+    bool m_linesToCompute = false;
 };

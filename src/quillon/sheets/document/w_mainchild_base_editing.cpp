@@ -89,6 +89,7 @@ void w_mainchild_base::ue_insert()
     ii_insert_num = std::max(ii_insert_num, 1);
     for (int count = 0; count < ii_insert_num; ++count)
         dw_detail->insertRow();
+    computeLinesSoon();
 }
 
 void w_mainchild_base::ue_undo()

@@ -1,6 +1,7 @@
 // The stored layouts of the document window's head and lines.
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/document/w_mainchild_base.h"
@@ -69,11 +70,15 @@ int w_mainchild_base::wf_loadsetting(int al_xh)
     if (lineLayout.load(al_xh) != LineLayout::Loaded::Applied)
         return 1;
     lookup_detail->setAuxiliaryColumns(lineLayout.auxiliaryColumns());
-    if (!lineLayout.refusedLoops().isEmpty())
-        dialogs::message("提示",
-                         "这些计算公式用到了它自己的列，没有使用，请在“栏目和公式”中改正：\n" +
-                             lineLayout.refusedLoops().join('\n'),
-                         dialogs::Icon::Warning);
+    QStringList unused;
+    for (const LineLayout::SetAside &formula : lineLayout.setAside())
+        unused << formula.caption + "：" + formula.why;
+    if (!unused.isEmpty())
+        dialogs::message(
+            "提示",
+            "这些计算公式不能使用，请在“栏目和公式”中改正；改正之前，录入或改动的行不能保存：\n" +
+                unused.join('\n'),
+            dialogs::Icon::Warning);
     return 1;
 }
 
@@ -96,5 +101,18 @@ void w_mainchild_base::wf_add_object(const QString &obj_type, const QString &as_
 
 void w_mainchild_base::wf_getdata()
 {
-    wf_getdata(dw_detail->currentRow());
+    lineLayout.applyFormulas();
+}
+
+// A changed value is not in the lines yet when the grid tells of it, and by the time it is, further
+// changes may have come. A formula may read any line, so all are worked out.
+void w_mainchild_base::computeLinesSoon()
+{
+    if (std::exchange(m_linesToCompute, true))
+        return;
+    events::post(this, [this] {
+        m_linesToCompute = false;
+        if (ib_allowedit)
+            wf_getdata();
+    });
 }

@@ -239,8 +239,13 @@ int w_edit_base::wf_check_no(const QString &as_tbl, RowState ad_dwis, const Valu
     if (ad_dwis != RowState::NewChanged && !recoded)
         return 1;
     const int answer = f_check_no(as_tbl, as_no.toText());
-    if (answer == 0)
-        dialogs::message("提示", "编码【" + as_no.toText() + "】已经存在，请重新输入");
+    if (answer != 0)
+        return answer;
+    // A deleted record's code still means it in the documents that name it.
+    const QString holders = f_documents_holding(as_tbl, as_no.toText(), true).value_or(QString());
+    dialogs::message("提示", holders.isEmpty() ? "编码【" + as_no.toText() + "】已经存在，请重新输入"
+                                               : "编码【" + as_no.toText() + "】已被" + holders +
+                                                     "使用，不能给新的记录，请重新输入");
     return answer;
 }
 

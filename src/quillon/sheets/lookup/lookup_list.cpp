@@ -8,6 +8,7 @@
 #include "platform/ui/on_top.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/uo_select.h"
+#include "quillon/util/memory_code.h"
 
 #include <QStyle>
 
@@ -37,23 +38,40 @@ bool needsOwnCase(const QString &text)
     return text != text.toUpper() && !text.contains(plain);
 }
 
+// A memory code is searched by the typed text folded as codes are kept; text that folds to nothing, such
+// as Chinese, is no code.
 QString searchCondition(bool auxiliary, const QString &columns, const QString &comparison,
                         const QString &text)
 {
-    if (auxiliary)
-        return QString("fz_value %1 :typed or memory_code %1 :capitals").arg(comparison);
+    const bool isCode = !memory_code::folded(text).isEmpty();
     QStringList tests;
+    const auto searchCode = [&] {
+        if (isCode)
+            tests << QString("memory_code %1 :code").arg(comparison);
+    };
+    if (auxiliary) {
+        tests << QString("fz_value %1 :typed").arg(comparison);
+        searchCode();
+        return tests.join(" or ");
+    }
     for (const QString &column : columns.split(';', Qt::SkipEmptyParts)) {
+        if (column.compare("memory_code", Qt::CaseInsensitive) == 0) {
+            searchCode();
+            continue;
+        }
         tests << QString("%1 %2 :capitals").arg(column, comparison);
         if (needsOwnCase(text))
             tests << QString("%1 %2 :typed").arg(column, comparison);
     }
-    return tests.join(" or ");
+    return tests.isEmpty() ? QString("1 = 0") : tests.join(" or ");
 }
 
-Bindings searchBindings(const QString &text)
+// `pattern` is what the comparison takes: the text itself, or the text with wildcards about it.
+Bindings searchBindings(const QString &text, const std::function<QString(const QString &)> &pattern)
 {
-    return {{"typed", text}, {"capitals", text.toUpper()}};
+    return {{"typed", pattern(text)},
+            {"capitals", pattern(text.toUpper())},
+            {"code", pattern(memory_code::folded(text))}};
 }
 
 void showAtCorner(QWidget *button, bool shown, const QPoint &topRight)
@@ -77,7 +95,14 @@ LookupList::LookupList(DataView *grid)
         control->setFocusPolicy(Qt::NoFocus);
         control->hide();
     }
-    on_top::add(uo_src, [this] { hide(); });
+    on_top::add(
+        uo_src, [this] { hide(); },
+        [this] {
+            const int row = list().nextHighlighted();
+            if (row > 0)
+                take(row);
+            return row > 0;
+        });
     cb_sel->setCursor(Qt::PointingHandCursor);
     list().setFocusPolicy(Qt::NoFocus);
     list().setBordered(true);
@@ -132,14 +157,15 @@ bool LookupList::isAuxiliary() const
 
 void LookupList::filter(const QString &text, const QString &columns)
 {
-    const QString pattern = '%' + QString(text).replace('\\', "\\\\") + '%';
-    list().setFilter(searchCondition(isAuxiliary(), columns, "like", text), searchBindings(pattern));
+    const auto pattern = [](const QString &part) { return '%' + QString(part).replace('\\', "\\\\") + '%'; };
+    list().setFilter(searchCondition(isAuxiliary(), columns, "like", text), searchBindings(text, pattern));
 }
 
 bool LookupList::isExactMatch(const QString &text, const QString &columns) const
 {
     return list().rowCount() == 1 &&
-           list().find(searchCondition(isAuxiliary(), columns, "=", text), searchBindings(text)) == 1;
+           list().find(searchCondition(isAuxiliary(), columns, "=", text),
+                       searchBindings(text, [](const QString &part) { return part; })) == 1;
 }
 
 void LookupList::offer()

@@ -6,6 +6,7 @@
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/record/record.h"
+#include "quillon/util/memory_code.h"
 
 REGISTER_WINDOW(w_fz_lb);
 
@@ -57,8 +58,10 @@ bool w_fz_lb::stepThroughList(const KeyPress &press)
 void w_fz_lb::narrow()
 {
     const QString text = sle_1->text().trimmed();
-    dw_1->setFilter("fz_value like :typed or memory_code like :initials",
-                    {{"typed", containing(text)}, {"initials", containing(text.toUpper())}});
+    const QString code = memory_code::folded(text);
+    dw_1->setFilter(code.isEmpty() ? "fz_value like :typed"
+                                   : "fz_value like :typed or memory_code like :code",
+                    {{"typed", containing(text)}, {"code", containing(code)}});
     dw_1->scrollToRow(1);
     dw_1->highlightOnly(1);
 }

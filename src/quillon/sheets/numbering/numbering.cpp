@@ -23,7 +23,30 @@ std::optional<QString> codeColumn(const QString &table)
     return column.ok() ? sql::quotedName(column[0].toText()) : std::nullopt;
 }
 
-// The table's codes that satisfy a comparison, such as "= ?".
+// The documents that name the records of a master table by their code. Such a code keeps its meaning after
+// its record is deleted: it is never given to another.
+struct CodeHolder {
+    QString masterTable;
+    QString table;
+    QString column;
+    QString document;
+};
+const CodeHolder codeHolders[] = {{"contacts_tbl", "vrn_main_tbl", "kh_bm", "送货单"},
+                                  {"contacts_tbl", "bill_tbl", "kh_bm", "收款单"},
+                                  {"cp_tbl", "sh_detail_tbl", "cp_bm", "送货单"}};
+
+QList<CodeHolder> holdersOf(const QString &table)
+{
+    QList<CodeHolder> holders;
+    for (const CodeHolder &holder : codeHolders) {
+        if (holder.masterTable.compare(table, Qt::CaseInsensitive) == 0)
+            holders << holder;
+    }
+    return holders;
+}
+
+// The table's codes that satisfy a comparison, such as "= ?", and those of deleted records that documents
+// still name.
 std::optional<QSet<QString>> storedCodes(const QString &table, const QString &comparison,
                                          const ValueList &values)
 {
@@ -31,8 +54,13 @@ std::optional<QSet<QString>> storedCodes(const QString &table, const QString &co
     const std::optional<QString> column = name ? codeColumn(table) : std::nullopt;
     if (!column)
         return std::nullopt;
-    const auto rows =
-        sqlca().selectAll(QString("select %1 from %2 where %1 %3").arg(*column, *name, comparison), values);
+    QStringList selects{QString("select %1 from %2 where %1 %3").arg(*column, *name, comparison)};
+    ValueList bound = values;
+    for (const CodeHolder &holder : holdersOf(table)) {
+        selects << QString("select %1 from %2 where %1 %3").arg(holder.column, holder.table, comparison);
+        bound << values;
+    }
+    const auto rows = sqlca().selectAll(selects.join(" union "), bound);
     if (!rows)
         return std::nullopt;
     QSet<QString> codes;
@@ -91,6 +119,36 @@ bool f_update_max_no_new(const QString &as_tbl, const QString &as_prefix, qint64
                            {as_tbl, as_prefix, al_no});
 }
 
+std::optional<QString> f_documents_holding(const QString &as_tbl, const QString &as_no, bool ofDeletedOnly)
+{
+    if (ofDeletedOnly) {
+        const std::optional<QString> name = sql::quotedName(as_tbl);
+        const std::optional<QString> column = name ? codeColumn(as_tbl) : std::nullopt;
+        const SingleRow stored =
+            column ? sqlca().selectRow(QString("select 1 from %1 where %2 = ?").arg(*name, *column), {as_no})
+                   : SingleRow{};
+        if (!stored.noRow())
+            return stored.ok() ? std::optional(QString()) : std::nullopt;
+    }
+    QStringList counts;
+    for (const CodeHolder &holder : holdersOf(as_tbl)) {
+        const QString counted = holder.table == "sh_detail_tbl" ? "distinct main_id" : "*";
+        const SingleRow found = sqlca().selectRow(
+            QString("select count(%1) from %2 where %3 = ?").arg(counted, holder.table, holder.column),
+            {as_no});
+        if (found.failed())
+            return std::nullopt;
+        if (const qint64 count = found[0].toInteger(); count > 0)
+            counts << QString("%1 张%2").arg(count).arg(holder.document);
+    }
+    return counts.join("、");
+}
+
+std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl)
+{
+    return storedCodes(as_tbl, "is not null", {});
+}
+
 int f_check_no(const QString &as_tbl, const QString &as_no)
 {
     const auto found = storedCodes(as_tbl, "= ?", {as_no});
@@ -110,6 +168,24 @@ std::optional<QString> drawCode(const QString &table, const QString &prefix, int
 {
     const std::optional<qint64> serial = f_draw_no(table, prefix);
     return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
+}
+
+std::optional<QString> drawUnused(const QString &table, const std::function<std::optional<QString>()> &draw)
+{
+    for (;;) {
+        const std::optional<QString> code = draw();
+        const int unused = code ? f_check_no(table, *code) : -1;
+        if (unused != 0)
+            return unused == 1 ? code : std::nullopt;
+    }
+}
+
+std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
+                                          const QString &prefix)
+{
+    if (rule.isTimestamp())
+        return drawUnused(table, [&] { return drawTimestamp(table, prefix); });
+    return drawUnused(table, [&] { return drawCode(table, prefix, rule.xh_len); });
 }
 
 std::optional<ItemSeries> itemSeries(const QString &table, const QString &categoryTable,

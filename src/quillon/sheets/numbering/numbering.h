@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DataView;
+struct NumberingRule;
 
 // The series of codes and document numbers: one in max_tbl for each table and prefix. All of these work
 // inside the open transaction of sqlca and never commit; sqlca().error() tells why one failed.
@@ -15,7 +18,7 @@ int f_get_xh_len(const QString &as_tbl);
 QString f_get_bm_firstchar(const QString &as_lb_tbl, const QString &as_tbl, const QString &as_lb_bm);
 
 // Proposes the next serial, padded and without the prefix, and draws nothing. It passes over codes that
-// the table holds already, such as imported ones.
+// the table holds already, such as imported ones, and those that documents hold.
 QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai_len);
 // Draws the next serial. The series stays locked until the transaction ends, so two users never get the
 // same one and a rollback leaves no gap.
@@ -23,8 +26,15 @@ QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai
 // Afterwards the series stands at least at this number.
 [[nodiscard]] bool f_update_max_no_new(const QString &as_tbl, const QString &as_prefix, qint64 al_no);
 
-// 0 when the table's unique code column holds the code, 1 when it does not, -1 when that is not known.
+// 0 when the table's unique code column holds the code, or documents still name a deleted record by it; 1
+// when it is free; -1 when that is not known.
 int f_check_no(const QString &as_tbl, const QString &as_no);
+// Every code that the table holds or documents hold, in capitals; nothing on a database error.
+std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl);
+// The documents that name a record of the table by the code, as "3 张送货单、1 张收款单"; empty for none, or
+// with ofDeletedOnly where the table still holds the record; nothing when that is not known.
+std::optional<QString> f_documents_holding(const QString &as_tbl, const QString &as_no,
+                                           bool ofDeletedOnly = false);
 
 namespace numbering {
 
@@ -52,6 +62,14 @@ struct ItemSeries {
 // transaction holds, so that no series waits on the user, and is then named to the user with the column's
 // limit; the cell keeps what it held.
 [[nodiscard]] bool placeDrawn(DataView &grid, int row, const QString &column, const QString &code);
+// Draws until the table does not hold the code. One that was typed, imported or restored, or that a series
+// left behind by a crash gives again, would otherwise refuse every save as a duplicate.
+[[nodiscard]] std::optional<QString> drawUnused(const QString &table,
+                                                const std::function<std::optional<QString>()> &draw);
+// The number of a new document of the table: its rule's prefix and a serial, or a time stamp, that no stored
+// document has. Every kind of document draws its numbers here.
+[[nodiscard]] std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
+                                                        const QString &prefix);
 // Raises the series to a stored code's serial. A code that is not the prefix and digits belongs to no series.
 [[nodiscard]] bool noteUsed(const QString &table, const QString &prefix, const QString &code);
 

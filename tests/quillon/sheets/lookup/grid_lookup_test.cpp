@@ -104,8 +104,9 @@ TEST_F(GridLookups, TypedTextIsOnlyEverAPattern)
 {
     open(Shape::Form);
     type("\t");
+    // A memory code is searched by the letters and digits of the typed text, as codes are kept.
     const std::pair<const char *, int> cases[] = {{"华", 2},  {"o'b", 1}, {"b\\", 1},    {"~\"", 1},
-                                                  {"h_w", 2}, {"d%j", 1}, {"' or '", 0}, {"\b", 0}};
+                                                  {"h_w", 0}, {"H-N", 1}, {"' or '", 0}, {"\b", 0}};
     for (const auto &[text, rows] : cases)
         EXPECT_EQ(offeredFor(text), rows) << text;
     ASSERT_EQ(offeredFor("hdwj"), 1);
