@@ -341,6 +341,14 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
     Transaction root;
     if (!root.connect(administrator()))
         return failed("无法以数据库管理员身份连接", root);
+    // One restore of a schema at a time, whichever program in the folder makes it: the lock is the server's,
+    // held by this connection, and goes with the connection of a program that dies.
+    const SingleRow turn = root.selectRow("select get_lock(?, 0)", {"tabrel restore of " + schema});
+    if (turn.failed())
+        return failed("无法确认没有另一次恢复正在进行", root);
+    if (turn[0].toInteger() != 1)
+        return "另一个程序正在用备份恢复 " + schema +
+               "，这一次没有恢复，也没有改动它的表。请等那次恢复结束后再选择。";
     const QString apart = schema + "_restoring";
     record.restoring(schema, true);
     const ApartDatabase dropped(root, apart);
@@ -462,14 +470,20 @@ QStringList listAgain(const QString &central, const std::optional<QList<ValueLis
         told << "账套“" + row.value(2).toText() + "”（数据库 " + row.value(1).toText() +
                     "）在备份之后建立，已再次列入";
     }
-    if (!root.commit().match([] { return true; }, [] { return false; }, [] { return false; }))
-        return {"无法再次列入备份之后建立的账套：" + root.error().text};
-    const auto unlisted =
+    const QString notListed = root.commit().match(
+        [] { return QString(); }, [&] { return "无法再次列入备份之后建立的账套：" + root.error().text; },
+        [] {
+            return QString(
+                "提交时与数据库的连接中断，不知道备份之后建立的账套是否已再次列入，请在账套选择中查看");
+        });
+    if (!notListed.isEmpty())
+        return {notListed};
+    const auto standing =
         root.selectAll("select schema_name from information_schema.schemata where schema_name like 'xn%'"
                        " and schema_name not like '%\\_restoring' and schema_name not like '%\\_damaged\\_%'"
                        " and schema_name not in (select database_name from " +
                        list + ")");
-    for (const ValueList &row : unlisted.value_or(QList<ValueList>{}))
+    for (const ValueList &row : standing.value_or(QList<ValueList>{}))
         told << "数据库 " + row.value(0).toText() +
                     " 是一个账套，但没有列入任何账户，要再次使用它，请系统管理员把它加入 " + central +
                     ".user_database_tbl";

@@ -596,6 +596,39 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     wallclock::freeze(std::nullopt);
 }
 
+// While another program restores the set, a second one is refused with why and changes nothing; once the
+// first has ended, the second restores it.
+TEST_F(DamageAfterACrash, oneRestoreOfASetRunsAtATime)
+{
+    writeSetBackup();
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    const int tables = tablesIn(set);
+    // The other program's connection, holding the set's turn.
+    TestConnection other{server.options()};
+    ASSERT_EQ(other.value("select get_lock(?, 0)", {"tabrel restore of " + set}), Value(1));
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("另一个程序正在用备份恢复 " + set).toStdString()));
+    EXPECT_EQ(tablesIn(set), tables);
+    EXPECT_EQ(tablesIn(set + "\\_%"), 0);
+
+    ASSERT_EQ(other.value("select release_lock(?)", {"tabrel restore of " + set}), Value(1));
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("已用备份恢复"));
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02"));
+}
+
 // A restore that was cut off after its tables had come in is made again, though the set checks sound.
 TEST_F(DamageAfterACrash, aSetWhoseRestoreDidNotEndIsRestoredAgainThoughItChecksSound)
 {
