@@ -449,6 +449,35 @@ TEST_F(DamageAfterACrash, theDocumentedWholeBackupRestoresTheSetThatStandsLastIn
     EXPECT_EQ(shop.value("select kh_mc from " + set + ".contacts_tbl where kh_bm = '04'"), Value("丁店"));
 }
 
+// A statement of a whole backup that the client refuses is named by its line in the file, though the
+// client was fed the set's part only.
+TEST_F(DamageAfterACrash, aRefusedStatementOfAWholeBackupIsNamedByItsLineInTheFile)
+{
+    const QString backup = writeWholeBackup();
+    QByteArray text = paths::readFile(backup).value_or("");
+    const qsizetype section = text.indexOf("-- Current Database: `" + set.toUtf8() + "`");
+    ASSERT_GT(section, 0);
+    const qsizetype at = text.indexOf("\nINSERT INTO ", section) + 1;
+    ASSERT_GT(at, section);
+    text.insert(at, "THIS IS NO STATEMENT;\n");
+    const int line = int(text.left(at).count('\n')) + 1;
+    ASSERT_TRUE(paths::writeFile(backup, text));
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("ERROR 1064"));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(("出错的是备份文件 " + backup + " 的第 " + QString::number(line) + " 行").toStdString()));
+}
+
 // The client's child processes, whichever program started them.
 void killClients()
 {
