@@ -4,10 +4,12 @@
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/window.h"
 #include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
+#include "quillon/frame/function_launcher.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "support/central_schema.h"
 #include "support/private_server.h"
@@ -398,6 +400,29 @@ TEST_F(DamageAfterACrash, aSetDamagedDuringWorkIsRefusedAndCheckedAgainAtItsNext
               "");
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_THAT(dialogs.texts()[0].toStdString(), HasSubstr("账套“总店”已损坏，暂时不能使用。"));
+}
+
+// A function opened as the server comes back damaged shows the check's box alone: the refusal that follows
+// it is the one that has been told.
+TEST_F(DamageAfterACrash, aFunctionOpenedAsTheCheckFindsDamageTellsItOnce)
+{
+    damage_check::checkAfterRestarts();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    ASSERT_EQ(choose(goOn), "Y");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun);
+    {
+        const server_action::Scope click;
+        FunctionLauncher launcher;
+        launcher.ib_notice = true;
+        EXPECT_FALSE(launcher.prepare(206002, FunctionLauncher::Parameter::AsStored));
+    }
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("账套“总店”已损坏，暂时不能使用，程序将关闭。"));
+    // As the program ends then: the central schema's connection comes back at the next start.
+    sqlca().disconnect();
+    EXPECT_TRUE(central.db().connect(central.options()));
 }
 
 // A crash, then a start that is closed at the choice of a set and a clean stop, then a start that goes on:
