@@ -980,7 +980,7 @@ const std::vector<Site> &CommitSites::sites()
 
         {"AccountSetCreation",
          {"tabrel/account_sets/set_creation.cpp:SetCreation::registered",
-          "tabrel/account_sets/set_creation.cpp:committed"},
+          "tabrel/account_sets/set_creation.cpp:SetCreation::committed"},
          [](CommitSites &t) {
              t.m_undo.push_back([&t] {
                  const QString central = installation::centralSchema.value();

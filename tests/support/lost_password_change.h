@@ -27,10 +27,7 @@ inline QList<LostPasswordChange> lostPasswordChanges()
         {Lost::Answer, Then::ServerAnswers, {changed}, true},
         {Lost::Request, Then::ServerAnswers, {"口令修改失败!", "口令没有修改"}, false},
         {Lost::Answer, Then::ServerAway, {DbError::unansweredText(), "上次的保存已经完成。"}, true},
-        {Lost::Request,
-         Then::ServerAway,
-         {DbError::unansweredText(), "上次的保存没有完成，修改仍在屏幕上，可以再次保存。", changed},
-         true},
+        {Lost::Request, Then::ServerAway, {DbError::unansweredText(), "上次的保存没有完成。", changed}, true},
         {Lost::Request, Then::ServerAway, {DbError::unansweredText(), "上次的保存没有完成。"}, false, "取消"},
     };
 }

@@ -29,6 +29,17 @@ int recordNamed(const RowStore &records, const MasterDataField &field, const QSt
 
 } // namespace
 
+MasterDataField customerColumn(const QString &list)
+{
+    return {.noun = "客户",
+            .list = list,
+            .nameColumn = "kh_mc",
+            .codeColumn = "kh_bm",
+            .lastListColumn = "kh_bm",
+            .table = "contacts_tbl",
+            .categoryTable = "kh_lb_tbl"};
+}
+
 RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field)
 {
     const QString searched = field.nameColumn + ";memory_code;" + field.codeColumn;
@@ -105,17 +116,20 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
     // The database compares under the set's collation; the record meant is the one whose name is the
     // typed one to the letter.
     const QStringList typed = identityTexts(grid, row, field);
-    QList<Value> exact;
+    QList<ValueList> exact;
     for (const ValueList &record : *found) {
         QStringList texts;
         for (int column = 1; column < record.size(); ++column)
             texts << record[column].toText();
         if (texts == typed)
-            exact << record.first();
+            exact << record;
     }
     const QString name = grid.text(row, field.nameColumn);
     if (exact.size() == 1) {
-        grid.setItem(row, field.codeColumn, exact.first());
+        // The name as stored, where the typed one differs only in its form.
+        grid.setItem(row, field.codeColumn, exact.first()[0]);
+        if (grid.text(row, field.nameColumn) != exact.first()[1].toText())
+            grid.setItem(row, field.nameColumn, exact.first()[1]);
         return {StoredRecord::Found};
     }
     if (exact.size() > 1)
@@ -210,6 +224,19 @@ std::optional<bool> isDefaultCategoryStored(const MasterDataField &field)
     if (found.failed())
         return std::nullopt;
     return found.ok();
+}
+
+name_twins::Kind twinKind(const MasterDataField &field)
+{
+    return {field.noun, field.table, field.codeColumn, field.nameColumn, field.identity};
+}
+
+QString newNameRefusal(name_twins::Batch &names, const RowStore &grid, int row, const MasterDataField &field)
+{
+    QStringList identity;
+    for (const QString &column : field.identity)
+        identity << grid.text(row, column);
+    return names.refusal(grid.text(row, field.nameColumn), identity, grid.text(row, field.codeColumn));
 }
 
 bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "business/master_data/name_twins.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -21,6 +23,9 @@ struct MasterDataField {
     QString categoryTable;
     QStringList identity; // further columns that tell records of one name apart
 };
+
+// The customer column of a document, whose records the given list offers.
+MasterDataField customerColumn(const QString &list);
 
 // Gives the column its lookup by name, pinyin initials or code. A record is taken from the list, or without
 // it when the typed text is the whole name, initials or code of just one. Any other text stays as typed,
@@ -53,6 +58,10 @@ QString recordKey(const RowStore &grid, int row, const MasterDataField &field);
 // Whether the category that new records are filed under is stored, locked as the rows found above. Nothing
 // on a database error.
 std::optional<bool> isDefaultCategoryStored(const MasterDataField &field);
+// The stored names that the field's new records are held against, as the record windows hold theirs.
+name_twins::Kind twinKind(const MasterDataField &field);
+// Why no new record of the row's name may be stored beside those names; empty when it may be.
+QString newNameRefusal(name_twins::Batch &names, const RowStore &grid, int row, const MasterDataField &field);
 // Stores the record that the row names, with its code and memory code, in the default category. False on a
 // database error.
 [[nodiscard]] bool storeRecord(const RowStore &grid, int row, const MasterDataField &field,

@@ -26,13 +26,7 @@ const std::pair<const char *, const char *> shortcuts[] = {{"Ctrl+N", "ue_rowapp
                                                            {"Ctrl+S", "ue_save"},
                                                            {"Ctrl+P", "ue_print"}};
 
-const MasterDataField customers{.noun = "客户",
-                                .list = "d_delivery_customers",
-                                .nameColumn = "kh_mc",
-                                .codeColumn = "kh_bm",
-                                .lastListColumn = "kh_bm",
-                                .table = "contacts_tbl",
-                                .categoryTable = "kh_lb_tbl"};
+const MasterDataField customers = customerColumn("d_delivery_customers");
 const MasterDataField products{.noun = "货品",
                                .list = "d_delivery_products",
                                .nameColumn = "cp_mc",
@@ -237,6 +231,8 @@ bool w_delivery_note::checkHead()
 // saved with them, whether it was touched or not.
 bool w_delivery_note::checkLines()
 {
+    if (lineLayout.isUnread()) // the server may be back
+        wf_loadsetting(il_detail_xh);
     for (int row = dw_detail->rowCount(); row > 0; --row) {
         if (!isChanged(dw_detail->rowState(row)))
             continue;
@@ -320,15 +316,32 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         reportFailedSave(sqlca().error());
         return false;
     };
-    // New records are filed under the default category, which has to be stored, and to stay so.
-    const auto isFiled = [](const MasterDataField &field) {
-        const std::optional<bool> stored = isDefaultCategoryStored(field);
-        if (stored == false)
-            sqlca().rollback();
-        if (stored == false)
-            dialogs::message("提示",
-                             QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));
-        return stored;
+    // New records are filed under the default category, which has to be stored, and to stay so, and have
+    // names that the statements take for no stored one.
+    // The stored names, and the category, are read at the first new record.
+    std::optional<name_twins::Batch> productNames, customerNames;
+    const auto mayAdd = [](dw_keysearch &grid, int row, const MasterDataField &field,
+                           std::optional<name_twins::Batch> &names) -> std::optional<bool> {
+        const bool isFirst = !names;
+        if (isFirst && !names.emplace(twinKind(field)).read()) {
+            names.reset();
+            return std::nullopt;
+        }
+        const QString refusal = newNameRefusal(*names, grid, row, field);
+        const std::optional<bool> filed = isFirst ? isDefaultCategoryStored(field) : std::optional(true);
+        if (!filed)
+            return std::nullopt;
+        if (*filed && refusal.isEmpty())
+            return true;
+        sqlca().rollback();
+        dialogs::message("提示",
+                         !refusal.isEmpty()
+                             ? refusal
+                             : QString("类别【%1】不存在，不能添加新的%2").arg(defaultCategory, field.noun));
+        grid.scrollToRow(row);
+        grid.setCurrentColumn(field.nameColumn);
+        grid.setFocus();
+        return false;
     };
     if (!confirmChosenRecords())
         return false;
@@ -362,11 +375,9 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         if (!refuseName(product, *dw_detail, row, products.nameColumn))
             return false;
         if (product.outcome == StoredRecord::Missing) {
-            if (added.isEmpty()) {
-                const std::optional<bool> filed = isFiled(products);
-                if (filed != true)
-                    return filed ? false : failed();
-            }
+            const std::optional<bool> allowed = mayAdd(*dw_detail, row, products, productNames);
+            if (allowed != true)
+                return allowed ? false : failed();
             if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, *code))
                 return false;
             m_newProductLines << dw_detail->rowId(row);
@@ -387,9 +398,9 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         return true;
     case StoredRecord::Missing: {
         dw_main->setItem(head, customers.codeColumn, drawn);
-        const std::optional<bool> filed = isFiled(customers);
-        if (filed != true)
-            return filed ? false : failed();
+        const std::optional<bool> allowed = mayAdd(*dw_main, head, customers, customerNames);
+        if (allowed != true)
+            return allowed ? false : failed();
         return storeRecord(*dw_main, head, customers, *m_customers) || failed();
     }
     case StoredRecord::Several:
@@ -418,16 +429,23 @@ bool w_delivery_note::checkFormulaResults()
         return true;
     const Element *heading = dw_detail->object(misfit.column + "_t");
     const QString title = heading ? heading->text : misfit.column;
-    if (misfit.isSetAside)
-        dialogs::message("提示", QString("第 %1 行“%2”的计算公式不能使用（%3），请在“栏目和公式”中改正")
-                                     .arg(misfit.row)
-                                     .arg(title, misfit.refusal));
-    else
-        dialogs::message(
-            "提示",
-            misfit.isTooLarge
-                ? QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title)
-                : QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal));
+    using Kind = LineLayout::Misfit::Kind;
+    const QString text = [&] {
+        switch (misfit.kind) {
+        case Kind::Unread:
+            return QString("没有读到明细的栏目和公式，第 %1 行不能保存，请稍后再保存").arg(misfit.row);
+        case Kind::SetAside:
+            return QString("第 %1 行“%2”的计算公式不能使用（%3），请在“栏目和公式”中改正")
+                .arg(misfit.row)
+                .arg(title, misfit.refusal);
+        case Kind::TooLarge:
+            return QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title);
+        case Kind::Refused:
+            break;
+        }
+        return QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal);
+    }();
+    dialogs::message("提示", text);
     dw_detail->scrollToRow(misfit.row);
     dw_detail->setFocus();
     return false;

@@ -1,5 +1,6 @@
 #include "business/master_data/master_form.h"
 
+#include "business/master_data/name_twins.h"
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/geometry.h"
@@ -17,6 +18,8 @@ MasterForm::MasterForm(const Kind &kind)
     is_key_cnname = kind.nameColumn;
     is_p_tbl = kind.categoryTable;
     il_bill_xh = kind.layout;
+    m_noun = kind.noun;
+    m_identity = kind.identity;
     ii_text_width = 400;
     ii_text_pos = 20;
 
@@ -64,7 +67,9 @@ void MasterForm::keepHeldCode()
 {
     const int row = dw_browse->currentRow();
     const bool held = row > 0 && !isNew(dw_browse->rowState(row)) && !heldBy(row).value_or("x").isEmpty();
-    dw_browse->modify(is_key_column).protect = held;
+    if (held || m_protectsHeldCode)
+        dw_browse->modify(is_key_column).protect = held; // a layout's own protection stays
+    m_protectsHeldCode = held;
 }
 
 std::optional<QString> MasterForm::heldBy(int row) const
@@ -157,6 +162,8 @@ bool MasterForm::isComplete()
         dw_browse->setItem(row, column, dw_browse->text(row, column).trimmed());
     if (dw_browse->text(row, is_key_cnname).isEmpty())
         return refuse(is_key_cnname, "名称不能为空");
+    if (!isNameFree(row))
+        return false;
     const QString category = dw_browse->text(row, "lb_bm");
     const bool isNewCategory = isNew(dw_browse->rowState(row)) || dw_browse->isItemChanged(row, "lb_bm");
     if (isNewCategory) {
@@ -179,7 +186,7 @@ bool MasterForm::isComplete()
         }
         if (!holders->isEmpty())
             return refuse(is_key_column,
-                          "编码【" + original.toText() + "】已被" + *holders + "使用，不能修改");
+                          "编码【" + original.toText() + "】已被 " + *holders + "使用，不能修改");
     }
     if (dw_browse->text(row, is_key_column).isEmpty())
         proposeCode();
@@ -190,6 +197,29 @@ bool MasterForm::isComplete()
         return false;
     }
     return true;
+}
+
+// Names are kept in NFC, and one that the statements would take for a stored one is refused.
+bool MasterForm::isNameFree(int row)
+{
+    const QString name = dw_browse->text(row, is_key_cnname).normalized(QString::NormalizationForm_C);
+    dw_browse->setItem(row, is_key_cnname, name);
+    QStringList identity;
+    bool changed = isNew(dw_browse->rowState(row)) || dw_browse->isItemChanged(row, is_key_cnname);
+    for (const QString &column : m_identity) {
+        identity << dw_browse->text(row, column).trimmed();
+        changed = changed || dw_browse->isItemChanged(row, column);
+    }
+    if (!changed)
+        return true;
+    const std::optional<QString> refusal =
+        name_twins::refusal({m_noun, is_max_tbl, is_key_column, is_key_cnname, m_identity}, name, identity,
+                            dw_browse->originalItem(row, is_key_column).toText());
+    if (!refusal) {
+        dw_browse->onDatabaseError(DbError(sqlca().error()));
+        return false;
+    }
+    return refusal->isEmpty() || refuse(is_key_cnname, *refusal);
 }
 
 // Last of the checks, since no lock may be held while the user reads a message: the category stays locked

@@ -25,6 +25,8 @@ protected:
         QString nameColumn;
         QString categoryTable;
         QString categoryList;
+        QString noun;
+        QStringList identity; // further columns that tell records of one name apart
     };
 
     explicit MasterForm(const Kind &kind);
@@ -42,8 +44,12 @@ private:
     void keepHeldCode();
     std::optional<QString> heldBy(int row) const;
     bool isComplete();
+    bool isNameFree(int row);
     bool holdCategory();
     bool refuse(const QString &column, const QString &complaint);
 
     QString m_proposedCode;
+    QString m_noun;
+    bool m_protectsHeldCode = false;
+    QStringList m_identity;
 };

@@ -1,6 +1,7 @@
 #include "business/master_data/master_import.h"
 
 #include "business/list_support.h"
+#include "business/master_data/name_twins.h"
 #include "context/context.h"
 #include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
@@ -38,7 +39,8 @@ class Import
 public:
     Import(RowStore &list, const MasterKind &kind, const QList<int> &sheetRows)
         : m_list(list), m_kind(kind), m_sheetRows(sheetRows), m_table(list.definition().updateTable),
-          m_categories(kind.categories.listObject, &sqlca())
+          m_categories(kind.categories.listObject, &sqlca()),
+          m_twins({kind.noun, m_table, kind.codeColumn, kind.nameColumn, kind.identity})
     {}
 
     // The problem is told once, by the import's own message, and not by the list as well.
@@ -66,7 +68,7 @@ private:
         const auto restore = qScopeGuard([&] { m_list.onDatabaseError.replace(listsOwn); });
         if (!sqlca().findOutLostCommit())
             return sqlca().error().text;
-        if (m_categories.retrieve() < 0 || !readStoredCodes())
+        if (m_categories.retrieve() < 0 || !readStoredCodes() || !m_twins.read())
             return sqlca().error().text;
         // Every given code is known before one is made.
         const int rows = m_list.changedCount();
@@ -162,6 +164,13 @@ private:
             return m_kind.noun + "名称不能为空";
         if (!code.isEmpty() && !claim(code))
             return "编码 " + code + " 已经存在";
+        const QString name = m_list.text(row, m_kind.nameColumn).normalized(QString::NormalizationForm_C);
+        m_list.setItem(row, m_kind.nameColumn, name);
+        QStringList identity;
+        for (const QString &column : m_kind.identity)
+            identity << m_list.text(row, column).trimmed();
+        if (const QString twin = m_twins.refusal(name, identity, code); !twin.isEmpty())
+            return twin;
         return std::nullopt;
     }
 
@@ -203,6 +212,7 @@ private:
     const QList<int> &m_sheetRows;
     const QString m_table;
     RowStore m_categories;
+    name_twins::Batch m_twins;
     QSet<QString> m_codes;
 };
 

@@ -11,4 +11,5 @@ struct MasterKind {
     QString codeColumn;
     QString nameColumn;
     CategoryKind categories;
+    QStringList identity = {}; // further columns that tell records of one name apart
 };

@@ -3,8 +3,10 @@
 #include "business/categories/category_windows.h"
 #include "business/list_support.h"
 #include "business/master_data/master_import.h"
+#include "business/master_data/name_twins.h"
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
 #include "platform/ui/input.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/sheets/category/category_row.h"
@@ -24,7 +26,9 @@ const Decimal readShare = Decimal::fromUnits(30, 2);
 
 } // namespace
 
-w_cp::w_cp() : MasterList({"货品", 206003, "d_cp_list", "w_cp_edit", "cp_bm", "cp_mc", productCategories}) {}
+w_cp::w_cp()
+    : MasterList({"货品", 206003, "d_cp_list", "w_cp_edit", "cp_bm", "cp_mc", productCategories, {"cp_gg"}})
+{}
 
 w_kh::w_kh() : MasterList({"客户", 206002, "d_kh_list", "w_kh_edit", "kh_bm", "kh_mc", customerCategories}) {}
 
@@ -94,6 +98,25 @@ void MasterList::ue_preopen()
     il_bill_xh = m_kind.layoutKind;
     if (!is_select_col.isEmpty() && !dw_browse->column(is_select_col))
         is_select_col = m_kind.codeColumn;
+    if (context().gs_roleid == "0000" && is_select_col.isEmpty())
+        events::post(this, [this] { tellStoredTwins(); });
+}
+
+// Records of one name that were stored before such names were refused, or that an upgrade brought along.
+// The administrator sees them on opening the list, with the way to mend them.
+void MasterList::tellStoredTwins()
+{
+    const std::optional<QStringList> twins =
+        name_twins::storedTwins({m_kind.noun, dw_browse->definition().updateTable, m_kind.codeColumn,
+                                 m_kind.nameColumn, m_kind.identity});
+    if (!twins)
+        dw_browse->onDatabaseError(DbError(sqlca().error()));
+    if (!twins || twins->isEmpty())
+        return;
+    dialogs::message(
+        "提示",
+        QString("下列%1的名称在单据和对账单中会被当作同一个：\n%2\n\n请在%1编辑中把其中一个改成别的名称。")
+            .arg(m_kind.noun, twins->join("\n")));
 }
 
 void MasterList::ue_initial_cx()
@@ -149,6 +172,7 @@ void MasterList::ue_import()
 void MasterList::ue_afterimport()
 {
     int count = 0;
+    QStringList leftOut;
     QString problem;
     std::optional<CommitOutcome> outcome;
     {
@@ -163,8 +187,11 @@ void MasterList::ue_afterimport()
                 first = row;
             if (state == RowState::NewChanged)
                 sheetRows << row - first + 2;
+            else if (state == RowState::New)
+                leftOut << QString::number(row - first + 2);
         }
-        dw_browse->of_delrows_allnew(); // the empty lines of the sheet
+        // The lines of the sheet with nothing under a column that the list takes, which are told.
+        dw_browse->of_delrows_allnew();
         count = dw_browse->changedCount();
         // A lost answer leaves the rows on the screen until the next step has found out whether they are
         // stored.
@@ -187,7 +214,14 @@ void MasterList::ue_afterimport()
                        [] {});
         pub_w_process::endNow();
     }
-    outcome->match([&] { dialogs::message("提示", QString("导入成功，共 %1 条").arg(count)); },
+    constexpr int namedRows = 10;
+    const QString skipped = leftOut.isEmpty() ? QString()
+                            : leftOut.size() <= namedRows
+                                ? QString("\n第 %1 行没有可导入的内容，没有导入").arg(leftOut.join("、"))
+                                : QString("\n第 %1 等 %2 行没有可导入的内容，没有导入")
+                                      .arg(leftOut.first(namedRows).join("、"))
+                                      .arg(leftOut.size());
+    outcome->match([&] { dialogs::message("提示", QString("导入成功，共 %1 条").arg(count) + skipped); },
                    [&] { dialogs::message("提示", "没有导入任何数据。\n" + problem); },
                    [] { unanswered_commit::tellNotKnown(sqlca()); });
 }

@@ -30,6 +30,7 @@ private:
     void editCurrentRow();
     void dropUnsavedChanges();
     QString deletionQuestion(const QString &plain);
+    void tellStoredTwins();
 
     const MasterKind m_kind;
 };

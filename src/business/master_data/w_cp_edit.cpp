@@ -10,7 +10,9 @@ w_cp_edit::w_cp_edit()
                   .codeColumn = "cp_bm",
                   .nameColumn = "cp_mc",
                   .categoryTable = "cp_lb_tbl",
-                  .categoryList = "d_cp_lb_lookup"})
+                  .categoryList = "d_cp_lb_lookup",
+                  .noun = "货品",
+                  .identity = {"cp_gg"}})
 {}
 
 #include "moc_w_cp_edit.cpp"

@@ -10,7 +10,8 @@ w_kh_edit::w_kh_edit()
                   .codeColumn = "kh_bm",
                   .nameColumn = "kh_mc",
                   .categoryTable = "kh_lb_tbl",
-                  .categoryList = "d_kh_lb_lookup"})
+                  .categoryList = "d_kh_lb_lookup",
+                  .noun = "客户"})
 {}
 
 #include "moc_w_kh_edit.cpp"

@@ -18,13 +18,7 @@ REGISTER_WINDOW(w_receipt);
 
 namespace {
 
-const MasterDataField customerField{.noun = "客户",
-                                    .list = "d_receipt_customers",
-                                    .nameColumn = "kh_mc",
-                                    .codeColumn = "kh_bm",
-                                    .lastListColumn = "kh_bm",
-                                    .table = "contacts_tbl",
-                                    .categoryTable = "kh_lb_tbl"};
+const MasterDataField customerField = customerColumn("d_receipt_customers");
 
 } // namespace
 
@@ -176,13 +170,12 @@ bool w_receipt::holdCustomers(const QList<int> &rows)
             dw_browse->setFocus();
             return false;
         }
-        const SingleRow category = sqlca().selectRow(
-            "select lb_bm from kh_lb_tbl where lb_bm = ? lock in share mode", {defaultCategory});
+        const std::optional<bool> filed = isDefaultCategoryStored(customerField);
         const int row = toAdd.first();
-        if (!category.ok() || !std::ranges::all_of(toAdd, [this](int each) {
+        if (filed != true || !std::ranges::all_of(toAdd, [this](int each) {
                 return storeRecord(*dw_browse, each, customerField, *m_records);
             })) {
-            const QString error = category.noRow()
+            const QString error = filed == false
                                       ? QString("类别【%1】不存在，不能添加新的客户").arg(defaultCategory)
                                       : "保存客户资料失败\n" + sqlca().error().text;
             sqlca().rollback();

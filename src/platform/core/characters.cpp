@@ -195,29 +195,15 @@ std::optional<Stray> stray(const QString &text, Allowance allowed)
 
 QString describe(const Stray &stray)
 {
-    QString what;
-    switch (kindOf(stray.code)) {
-    case Kind::Control:
-        what = "控制字符";
-        break;
-    case Kind::Direction:
-        what = "改变文字方向的字符";
-        break;
-    case Kind::Separator:
-        what = "行或段落分隔符";
-        break;
-    case Kind::Unknown:
-        what = "无法识别的字符";
-        break;
-    case Kind::PrivateUse:
-        what = "私用区的字符";
-        break;
-    case Kind::Mark:
-        what = "没有依附在字符上的附加符号";
-        break;
-    default:
-        what = "看不见的字符";
-    }
+    // What shows nothing, and a letter or sign that shows as nothing, is "看不见的字符".
+    constexpr std::pair<Kind, const char *> names[] = {
+        {Kind::Control, "控制字符"},         {Kind::Direction, "改变文字方向的字符"},
+        {Kind::Separator, "行或段落分隔符"}, {Kind::Unknown, "无法识别的字符"},
+        {Kind::PrivateUse, "私用区的字符"},  {Kind::Mark, "没有依附在字符上的附加符号"},
+    };
+    const Kind kind = kindOf(stray.code);
+    const auto named = std::ranges::find(names, kind, &std::pair<Kind, const char *>::first);
+    const QString what = named == std::end(names) ? "看不见的字符" : named->second;
     const QString code = QString::number(uint(stray.code), 16).toUpper().rightJustified(4, u'0');
     return QString("%1（第 %2 个字符，U+%3）").arg(what).arg(stray.position).arg(code);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace encodings {
 
@@ -58,6 +57,8 @@ QString guessReplacing(QByteArrayView bytes)
     return text ? *text : convert(bytes, Encoding::Gb18030, BadBytes::Replace).value_or(QString());
 }
 
+constexpr int utf8CodePage = 65001, gb18030CodePage = 54936;
+
 // The code page's converter, or none where no converter knows it.
 icu::LocalUConverterPointer codePageConverter(int codePage)
 {
@@ -68,8 +69,10 @@ icu::LocalUConverterPointer codePageConverter(int codePage)
         return openConverter(Encoding::Big5);
     case 1200:
         return openConverter(Encoding::Utf16Le);
-    case 65001:
+    case utf8CodePage:
         return openConverter(Encoding::Utf8);
+    case gb18030CodePage:
+        return openConverter(Encoding::Gb18030);
     default:
         break;
     }
@@ -99,8 +102,10 @@ QString codePageName(int codePage)
         return "Big5";
     case 1200:
         return "UTF-16LE";
-    case 65001:
+    case utf8CodePage:
         return "UTF-8";
+    case gb18030CodePage:
+        return "GB18030";
     default:
         return QString("代码页 %1").arg(codePage);
     }
@@ -174,8 +179,9 @@ QString Undecodable::cause() const
 
 QString Undecodable::remedy() const
 {
-    const QStringList savable = tried.filter(QRegularExpression("^(UTF|GB)"));
-    return "请把文件另存为 " + (savable.isEmpty() ? tried : savable).join(" 或 ") + " 编码后再试";
+    const QStringList savable = tried.filter(QRegularExpression("^(UTF-8|GB18030)$"));
+    return "请把文件另存为 " + (savable.isEmpty() ? QStringList{"UTF-8"} : savable).join(" 或 ") +
+           " 编码后再试";
 }
 
 Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages)
@@ -196,18 +202,14 @@ Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages)
         std::all_of(bytes.begin(), bytes.end(), [](char byte) { return quint8(byte) < 0x80; }))
         return {QString::fromLatin1(bytes), {}};
 
-    std::vector<std::pair<icu::LocalUConverterPointer, QString>> encodings;
-    for (const int codePage : namedCodePages) {
-        if (auto converter = codePageConverter(codePage); converter.isValid())
-            encodings.emplace_back(std::move(converter), codePageName(codePage));
-    }
-    for (const Encoding encoding : {Encoding::Utf8, Encoding::Gb18030})
-        encodings.emplace_back(openConverter(encoding), encodingNames[int(encoding)]);
-
+    // Each converter is opened only where the ones before it have failed: most texts need one.
     Undecodable furthest;
     furthest.offset = -1;
-    for (auto &[converter, name] : encodings) {
-        if (furthest.tried.contains(name))
+    for (const int codePage : namedCodePages + QList<int>{utf8CodePage, gb18030CodePage}) {
+        const QString name = codePageName(codePage);
+        const auto converter =
+            furthest.tried.contains(name) ? icu::LocalUConverterPointer() : codePageConverter(codePage);
+        if (!converter.isValid())
             continue;
         furthest.tried << name;
         Attempt read = attempt(bytes, converter.getAlias());
@@ -220,6 +222,15 @@ Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages)
     }
     furthest.byte = quint8(bytes[furthest.offset]);
     return {std::nullopt, std::move(furthest)};
+}
+
+Decoded decodeStrictly(QByteArrayView bytes, Encoding encoding)
+{
+    Attempt read = attempt(bytes, openConverter(encoding).getAlias());
+    if (read.text)
+        return {std::move(read.text), {}};
+    return {std::nullopt,
+            {read.offset, quint8(bytes[read.offset]), read.before, {encodingNames[int(encoding)]}}};
 }
 
 QString decodeForShowing(QByteArrayView bytes)

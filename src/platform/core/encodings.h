@@ -42,6 +42,8 @@ struct Decoded {
 // encodings that the file itself names (Windows code pages, such as an old workbook's) come first,
 // then UTF-8 and GB18030; the first in which the bytes are valid reads them. Nothing is replaced.
 Decoded decodeStrictly(QByteArrayView bytes, const QList<int> &namedCodePages = {});
+// In that encoding alone, where the format fixes it.
+Decoded decodeStrictly(QByteArrayView bytes, Encoding encoding);
 // By the byte order mark, else UTF-8 when valid, else GB18030, replacing what is no text. Only for text
 // that is shown and never stored: whatever is read to be kept goes through decodeStrictly().
 QString decodeForShowing(QByteArrayView bytes);

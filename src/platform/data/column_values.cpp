@@ -3,12 +3,11 @@
 #include "platform/core/characters.h"
 #include "platform/core/clock.h"
 
-#include <QHash>
-
 #include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace column_values {
 namespace {
@@ -61,23 +60,24 @@ bool isTooLong(const Column &column, const QString &text)
     return column.size > 0 && text.size() > column.size && text.toUcs4().size() > column.size;
 }
 
-QHash<QString, TextRule> &textRules()
+std::vector<std::pair<QString, TextRule>> &textRules()
 {
-    static QHash<QString, TextRule> rules;
+    static std::vector<std::pair<QString, TextRule>> rules;
     return rules;
 }
 
 const TextRule *ruleOf(const Column &column)
 {
-    const QHash<QString, TextRule> &rules = textRules();
-    if (column.type != ColumnType::Char || rules.isEmpty())
+    if (column.type != ColumnType::Char)
         return nullptr;
-    const auto found = rules.constFind(column.name.toLower());
-    return found == rules.cend() ? nullptr : &*found;
+    for (const auto &[name, rule] : textRules()) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &rule;
+    }
+    return nullptr;
 }
 
-// Converted, and a text settled for the column and held to its rule; nothing for a text that the rule
-// keeps nothing of.
+// Converted, and a text settled for the column and held to its rule.
 std::optional<Value> taken(const Column &column, const Value &value)
 {
     std::optional<Value> result = converted(column, value);
@@ -85,12 +85,7 @@ std::optional<Value> taken(const Column &column, const Value &value)
         return result;
     const QString settled = settledText(column, result->toText());
     const TextRule *rule = ruleOf(column);
-    if (!rule)
-        return Value(settled);
-    const QString folded = rule->fold(settled);
-    if (folded.isEmpty() && !settled.trimmed().isEmpty())
-        return std::nullopt;
-    return Value(folded);
+    return Value(rule ? rule->fold(settled) : settled);
 }
 
 bool holdsStray(const Column &column, const Value &value)
@@ -216,7 +211,7 @@ QString settledText(const Column &column, const QString &text)
 
 void addTextRule(const QString &columnName, TextRule rule)
 {
-    textRules().insert(columnName.toLower(), std::move(rule));
+    textRules().emplace_back(columnName, std::move(rule));
 }
 
 std::optional<QString> ruleRefusal(const Column &column, const QString &text)
@@ -231,10 +226,6 @@ std::optional<QString> ruleRefusal(const Column &column, const QString &text)
 std::optional<QString> refusal(const Column &column, const Value &value)
 {
     const std::optional<Value> result = taken(column, value);
-    if (const auto ruled = !result && value.isText() ? ruleRefusal(column, value.toText()) : std::nullopt) {
-        const auto stray = strayCharacter(column, settledText(column, value.toText()));
-        return stray ? "含有" + characters::describe(*stray) : *ruled;
-    }
     if (!result)
         return fits(column, value) ? invalid(column) : "超出范围，" + range(column);
     if (result->isText() && isTooLong(column, result->toText()))

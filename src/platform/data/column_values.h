@@ -7,8 +7,9 @@
 // gives nothing when the value cannot be converted.
 namespace column_values {
 
-// In the column's type, a decimal rounded to its places, a text as settledText() has it. A text that is
-// too long or holds a stray character is refused, and so is a number that the column's table cannot hold.
+// In the column's type, a decimal rounded to its places, a text as settledText() and the column's TextRule
+// have it. A text that is too long or holds a stray character is refused, and so is a number that the
+// column's table cannot hold.
 std::optional<Value> accepted(const Column &column, const Value &value);
 // Whether the table can hold the number that the value is, or that a text reads as: a decimal(15,4) has
 // 11 digits before its point, and a long that is written to a table is the 32 bits of an int. Anything
@@ -37,8 +38,9 @@ QString describe(const StrayCharacter &stray);
 QString settledText(const Column &column, const QString &text);
 
 // A rule that every text of the columns of one name is held to, whatever road it comes by (typed, imported,
-// set by the program): `fold` gives the text as such a column keeps it, and a text that is not blank but
-// folds to nothing is refused with `refusal`, which follows the quoted heading of the column.
+// set or copied by the program): `fold` gives the text as such a column keeps it. Typing and the readers of
+// files refuse a text that is not blank but folds to nothing, with `refusal`, which follows the quoted text;
+// a copy of a row that an older release stored keeps what folds, so that it can still be printed or copied.
 struct TextRule {
     std::function<QString(const QString &)> fold;
     QString refusal;
@@ -49,7 +51,7 @@ void addTextRule(const QString &columnName, TextRule rule);
 std::optional<QString> ruleRefusal(const Column &column, const QString &text);
 // Why accepted() refuses the value, as it follows the quoted heading of the column, with the column's limit
 // in the user's words: "的内容太长，最多 20 个字符", "超出范围，整数部分最多 11 位", "含有" with
-// describe(), invalid() or the column's TextRule. Nothing when the value is accepted.
+// describe() or invalid(). Nothing when the value is accepted.
 std::optional<QString> refusal(const Column &column, const Value &value);
 // Decoded and in the column's type. A text keeps its length, and a long drops a fraction.
 std::optional<Value> fromDatabase(const Column &column, const Value &value);

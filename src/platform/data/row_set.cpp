@@ -75,8 +75,10 @@ void RowSet::markSaved()
 
 void RowSet::revertChanges()
 {
+    // The last deleted first, each where it stood, so that the rows are again in the order shown before.
     while (!m_deleted.empty())
-        undelete(0, int(m_primary.size()));
+        undelete(int(m_deleted.size()) - 1,
+                 std::min(m_rows[m_deleted.back()].removedFrom, int(m_primary.size())));
     for (const Slot slot : m_live) {
         if (isNew(state(slot)))
             release(slot);

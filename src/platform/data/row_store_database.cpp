@@ -13,6 +13,8 @@ DbError noTransaction()
     return {DbError::general, "尚未连接数据库"};
 }
 
+void restoreFocus(StoreState &state);
+
 // The deleted rows come back where they stood, the last deleted first, with the state they had.
 void putBack(StoreState &state, const QSet<quint64> &ids)
 {
@@ -28,7 +30,12 @@ void putBack(StoreState &state, const QSet<quint64> &ids)
     if (!anyBack)
         return;
     state.broadcast({StoreState::Change::Kind::Reordered});
-    // Back whole, the rows stand as they stood: the next command acts on what the user chose.
+    restoreFocus(state);
+}
+
+// Back whole, the deleted rows stand as they stood: the next command acts on what the user chose.
+void restoreFocus(StoreState &state)
+{
     const std::optional<StoreState::Focus> focus = state.beforeDeletion;
     if (!focus || state.rowCount(Buffer::Deleted) > 0 || !state.store)
         return;
@@ -144,10 +151,7 @@ int RowStore::retrieve(const ValueList &arguments)
     if (state->shared->readWith == asked) {
         // As far as anyone knows, the rows shown are what the read would have given. The edits that it
         // would have dropped go, so that nothing unsaved stays to be written later.
-        state->rows().revertChanges();
-        state->sortRows();
-        state->filterRows();
-        state->broadcast({Change::Kind::Reordered});
+        revertChanges();
     } else {
         state->replaceRows(RowSet(columnCount()));
         state->shared->unread = true;
@@ -164,10 +168,13 @@ bool RowStore::isUnread() const
 
 void RowStore::revertChanges()
 {
+    const bool deletionUndone = d->rowCount(Buffer::Deleted) > 0;
     d->rows().revertChanges();
     d->sortRows();
     d->filterRows();
     d->broadcast({Change::Kind::Reordered});
+    if (deletionUndone)
+        restoreFocus(*d);
 }
 
 const ValueList &RowStore::lastArguments() const

@@ -105,18 +105,24 @@ bool Connection::open(const ConnectOptions &options)
 
     // A program that we start must not keep our session, and with it our locks, alive.
     fcntl(mysql_get_socket(m_handle), F_SETFD, FD_CLOEXEC);
-    if (!local)
+    if (!local) {
         watchForSilence(mysql_get_socket(m_handle));
+        sockaddr_storage address = {};
+        socklen_t length = sizeof address;
+        if (getsockname(mysql_get_socket(m_handle), reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_localPort = ntohs(address.ss_family == AF_INET6
+                                    ? reinterpret_cast<const sockaddr_in6 &>(address).sin6_port
+                                    : reinterpret_cast<const sockaddr_in &>(address).sin_port);
+        if (const auto started = textOf("select unix_timestamp() - variable_value from "
+                                        "information_schema.global_status where variable_name = 'UPTIME'"))
+            m_serverStarted = started->toLongLong();
+        else if (m_error.isLostServer())
+            return false;
+        else
+            m_error = {}; // without it, a lost session of this one is left to the server
+    }
     if (!std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); }))
         return false;
-    if (mysql_query(m_handle, "select unix_timestamp() - variable_value from information_schema.global_status"
-                              " where variable_name = 'UPTIME'") != 0)
-        return noteFailure();
-    if (MYSQL_RES *result = mysql_store_result(m_handle)) {
-        if (const MYSQL_ROW row = mysql_fetch_row(result); row && row[0])
-            m_serverStarted = QByteArray(row[0]).toLongLong();
-        mysql_free_result(result);
-    }
     if (const ServerCheck &check = serverCheck()) {
         if (const QString wrong = check(this, options); !wrong.isEmpty()) {
             m_error = DbError{DbError::general, wrong};
@@ -145,6 +151,23 @@ bool Connection::send(QByteArrayView sql)
         status = mysql_next_result(m_handle);
     }
     return noteFailure();
+}
+
+std::optional<QByteArray> Connection::textOf(QByteArrayView sql)
+{
+    if (mysql_real_query(m_handle, sql.data(), sql.size()) != 0) {
+        noteFailure();
+        return std::nullopt;
+    }
+    MYSQL_RES *result = mysql_store_result(m_handle);
+    if (!result) {
+        noteFailure();
+        return std::nullopt;
+    }
+    const MYSQL_ROW row = mysql_fetch_row(result);
+    QByteArray text = row && row[0] ? QByteArray(row[0]) : QByteArray();
+    mysql_free_result(result);
+    return text;
 }
 
 std::unique_ptr<Statement> Connection::prepare(const QString &sql)

@@ -26,6 +26,8 @@ public:
 
     // Sends a text as it is and drops any rows.
     bool send(QByteArrayView sql);
+    // The first column of the first row that the text as it is gives, empty for none; nothing when it fails.
+    std::optional<QByteArray> textOf(QByteArrayView sql);
     std::unique_ptr<Statement> prepare(const QString &sql); // null on failure
     // The same through the cache: valid until the next statement is asked for.
     Statement *statement(const QString &sql);
@@ -40,8 +42,11 @@ public:
     QString database() const;
     // The server's number of this session, which KILL takes; it stays known once the connection is lost.
     unsigned long threadId() const;
-    // When the server that answered was started, by its own clock, in seconds since 1970; 0 when it did not
-    // say. A thread number is the same session only on the same run of the server.
+    // The port that this end of a TCP connection has, by which the server lists the session with its
+    // thread; 0 on a local socket.
+    int localPort() const { return m_localPort; }
+    // When the server that a TCP connection reached was started, by its own clock, in seconds since 1970;
+    // 0 when not known. A thread number names the same session only on the same run of the server.
     qint64 serverStarted() const { return m_serverStarted; }
     qint64 affectedRows() const;
     qint64 insertId() const;
@@ -52,6 +57,7 @@ private:
     bool noteRefusal(const ConnectOptions &options);
 
     MYSQL *m_handle;
+    int m_localPort = 0;
     qint64 m_serverStarted = 0;
     QCache<QString, Statement> m_statements;
     DbError m_error;

@@ -174,6 +174,7 @@ struct Transaction::Private {
         int port = 0;
         QString user;
         unsigned long thread = 0;
+        int localPort = 0;
         qint64 serverStarted = 0;
     };
     std::optional<LostSession> lostSession;
@@ -294,24 +295,34 @@ void Transaction::Private::dropConnection()
 {
     if (!connection)
         return;
-    lostSession =
-        LostSession{options ? options->host : QString(), options ? options->port : 0,
-                    options ? options->user : QString(), connection->threadId(), connection->serverStarted()};
+    lostSession = LostSession{options ? options->host : QString(),
+                              options ? options->port : 0,
+                              options ? options->user : QString(),
+                              connection->threadId(),
+                              connection->localPort(),
+                              connection->serverStarted()};
     connection.reset();
 }
 
 // Before anything else is asked on a new connection, so that no lock of the old one holds it up, nor
-// another user. The same thread number on a server started since is another's session.
+// another user. A thread is taken for the old session only where the server lists it as ours, on the same
+// run of the server: with the port that our end had, or, where the server saw the session come through a
+// local socket (a relay), with a thread number that the new session has passed. A session of ours that
+// went through a local socket leads to the program's own server, whose sessions end with their socket.
 void Transaction::Private::endLostSession(Connection &opened)
 {
     const std::optional<LostSession> old = std::exchange(lostSession, std::nullopt);
-    if (!old || !options || old->host != options->host || old->port != options->port ||
-        old->user != options->user || !old->serverStarted || !opened.serverStarted() ||
-        std::abs(old->serverStarted - opened.serverStarted()) > 2)
+    if (!old || !options || old->localPort == 0 || old->host != options->host || old->port != options->port ||
+        old->user != options->user || old->serverStarted == 0 ||
+        std::abs(old->serverStarted - opened.serverStarted()) > 1)
         return;
     lostSessionKept.clear();
-    if (opened.send(QByteArray("kill connection ") + QByteArray::number(qulonglong(old->thread))) ||
-        opened.error().code == ER_NO_SUCH_THREAD)
+    const QByteArray thread = QByteArray::number(qulonglong(old->thread));
+    const std::optional<QByteArray> host =
+        opened.textOf("select host from information_schema.processlist where id = " + thread);
+    const bool sameSession = host && (host->endsWith(':' + QByteArray::number(old->localPort)) ||
+                                      (*host == "localhost" && opened.threadId() > old->thread));
+    if (!sameSession || opened.send("kill connection " + thread) || opened.error().code == ER_NO_SUCH_THREAD)
         return;
     lostSessionKept =
         QString("原来的数据库连接（线程 %1）无法结束，它的锁要等数据库服务器自己断开它才会放开：%2")

@@ -2,6 +2,7 @@
 
 #include "platform/files/sheet_cell.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -60,6 +61,9 @@ void checkWellFormed(const QXmlStreamReader &xml)
 {
     if (xml.isDTD())
         throw FileError{"不能读取带有文档类型声明的 XML"};
+    if (xml.hasError() && xml.errorString() == QCoreApplication::translate(
+                                                   "QXmlStream", "Encountered incorrectly encoded content."))
+        throw FileError::misencoded();
     if (xml.hasError())
         throw FileError::damaged();
 }

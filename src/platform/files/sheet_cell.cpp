@@ -213,10 +213,9 @@ CellFormat cellFormatOf(int builtInFormat)
 {
     if (builtInFormat == 46)
         return {DayParts::Span, "[h]:mm:ss"};
-    constexpr int dateAndTime = 22;
     const DayParts parts = dayPartsOf(builtInFormat);
-    return {parts, parts == DayParts::None ? builtInNumberFormat(builtInFormat) : QString(),
-            builtInFormat == dateAndTime};
+    return {parts,
+            parts == DayParts::None ? builtInNumberFormat(builtInFormat) : builtInDateFormat(builtInFormat)};
 }
 
 CellFormat cellFormatOf(const QString &formatCode)
@@ -230,10 +229,10 @@ CellFormat cellFormatOf(const QString &formatCode)
     code = code.replace(elapsed, "h").remove(brackets).toLower();
     const bool time = code.contains('h') || code.contains('s');
     if (code.contains('y') || code.contains('d') || (code.contains('m') && !time))
-        return {DayParts::Date, {}, time};
+        return {DayParts::Date, formatCode};
     if (span)
         return {DayParts::Span, formatCode};
-    return time ? CellFormat{DayParts::Time, {}} : CellFormat{DayParts::None, formatCode};
+    return {time ? DayParts::Time : DayParts::None, formatCode};
 }
 
 QString spanText(double days, const QString &formatCode)
@@ -293,12 +292,26 @@ void placeNumber(RowCollector &rows, qint64 row, qint64 column, double number, c
 {
     const Value value = fromCellNumber(number, format, from1904);
     rows.set(row, column, value);
-    if (format.parts == DayParts::Date && !format.showsTime && value.type() == Value::Type::DateTime)
-        rows.setShown(row, column, {Value(value.toDate()).toText(), {}});
+    if (format.parts == DayParts::Date || format.parts == DayParts::Time) {
+        // Where it is no day that a sheet can show, it is the number.
+        constexpr int daysTo1904 = 1462;
+        const bool shifted = from1904 && (format.parts == DayParts::Date || number >= 1);
+        const auto shown = formattedMoment(shifted ? number + daysTo1904 : number, format.code);
+        if (!shown && value.isNumber())
+            return;
+        if (!shown)
+            rows.setShown(row, column,
+                          {{},
+                           format.code.isEmpty() ? "日期格式无法识别"
+                                                 : "日期格式“" + format.code.left(40) + "”无法识别"});
+        else if (*shown != value.toText())
+            rows.setShown(row, column, {*shown, {}});
+        return;
+    }
     // Most cells are in the general format, which shows a number of up to 15 digits as its value's text.
     constexpr double fifteenDigits = 1e15;
     const bool general = format.code.compare(u"General", Qt::CaseInsensitive) == 0;
-    if (format.parts != DayParts::None || !std::isfinite(number) ||
+    if (format.parts == DayParts::Span || !std::isfinite(number) ||
         (general && std::abs(number) < fifteenDigits))
         return;
     const auto shown = formattedNumber(number, format.code);

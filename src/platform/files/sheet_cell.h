@@ -40,9 +40,8 @@ Value fromDayNumber(double days);
 enum class DayParts { None, Time, Date, Span };
 struct CellFormat {
     DayParts parts = DayParts::None;
-    // For a span or a number, the format that writes it; empty for a built-in one that we do not know.
+    // The format that writes it; empty for a built-in one that we do not know.
     QString code = "General";
-    bool showsTime = false; // of a date, whether the format shows its time too
 };
 CellFormat cellFormatOf(int builtInFormat);
 CellFormat cellFormatOf(const QString &formatCode);
@@ -53,7 +52,8 @@ Value fromCellNumber(double number, const CellFormat &format, bool from1904);
 // whole span, the units after it what is left.
 QString spanText(double days, const QString &formatCode);
 
-// Places a number cell: its value, and where its format shows it otherwise, the text that it shows.
+// Places a number cell: its value, and where its format shows it otherwise, the text that it shows, of a
+// date or time too.
 void placeNumber(RowCollector &rows, qint64 row, qint64 column, double number, const CellFormat &format,
                  bool from1904);
 

@@ -49,6 +49,8 @@ struct FileError {
     QString text;
 
     static FileError damaged() { return {"文件已损坏或不完整"}; }
+    // Of XML whose bytes are no text in its encoding, where the reader can name no place.
+    static FileError misencoded() { return {"文件中有字节不是它的编码的文字，没有导入任何数据"}; }
     // Beyond a limit of reading, which `beyond` names ("文件超过 128 MB"), with what the user can do.
     static FileError tooLarge(const QString &beyond);
     // The same where a workbook is the cause, which takes more to read than its rows do in csv.

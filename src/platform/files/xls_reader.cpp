@@ -43,12 +43,9 @@ constexpr char workbookRemedy[] = "请在电子表格程序中改正，或把它
 // A text of 16-bit units, in which a lone surrogate is no text.
 std::optional<QString> wideText(QByteArrayView characters, std::optional<encodings::Undecodable> &bad)
 {
-    const QByteArray marked = "\xFF\xFE" + characters.toByteArray();
-    encodings::Decoded decoded = encodings::decodeStrictly(marked);
-    if (!decoded.text && !bad) {
+    encodings::Decoded decoded = encodings::decodeStrictly(characters, encodings::Encoding::Utf16Le);
+    if (!decoded.text && !bad)
         bad = decoded.failure;
-        bad->offset -= 2;
-    }
     return decoded.text;
 }
 
@@ -431,7 +428,7 @@ void check(int result)
 // Workbooks before Excel 97, of which the first sheet is read. FreeXL hands over a boolean or an error
 // value as a number, and a formula's result and a rich text as nothing: the sheet's own records, which
 // are read as those of later workbooks are, tell what each cell holds.
-Rows readOlderBook(const QString &path, const QByteArray &bytes, const QByteArray &stream)
+Rows readOlderBookByFreeXl(const QString &path, const QByteArray &bytes, const QByteArray &stream)
 {
     const void *book = nullptr;
     const auto close = qScopeGuard([&] { freexl_close(book); });
@@ -465,6 +462,20 @@ Rows readOlderBook(const QString &path, const QByteArray &bytes, const QByteArra
         }
     }
     return rows.take();
+}
+
+// FreeXL gives up on a text that is no text in the workbook's code page, without a word of where. The
+// sheet's own records then tell what is wrong, and where.
+Rows readOlderBook(const QString &path, const QByteArray &bytes, const QByteArray &stream)
+{
+    try {
+        return readOlderBookByFreeXl(path, bytes, stream);
+    } catch (const FileError &) {
+        const QByteArray records = stream.isEmpty() ? compoundStream(bytes, "Book") : stream;
+        if (!records.isEmpty())
+            readSheet(records, readGlobals(records));
+        throw;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/files/xlsx.h"
 
+#include "platform/core/encodings.h"
 #include "platform/files/markup.h"
 #include "platform/files/sheet_cell.h"
 
@@ -46,6 +47,27 @@ public:
             content.append(buffer, count);
         }
         return content;
+    }
+
+    // The first part of XML that is no UTF-8, by its name and the place of its first bad byte.
+    QString misencodedPart() const
+    {
+        const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
+        for (zip_int64_t entry = 0; entry < count; ++entry) {
+            const QString name = QString::fromUtf8(zip_get_name(m_zip.get(), entry, 0));
+            if (!name.endsWith(".xml", Qt::CaseInsensitive) && !name.endsWith(".rels", Qt::CaseInsensitive))
+                continue;
+            const QByteArray content = part(name);
+            if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF"))
+                continue; // UTF-16, which the XML reader has read by its mark
+            const auto decoded = encodings::decodeStrictly(content, encodings::Encoding::Utf8);
+            if (!decoded.text)
+                return QString("%1 的第 %2 个字节 0x%3 不是 UTF-8 编码的文字")
+                    .arg(name)
+                    .arg(decoded.failure.offset + 1)
+                    .arg(QString::number(decoded.failure.byte, 16).toUpper().rightJustified(2, '0'));
+        }
+        return {};
     }
 
 private:
@@ -253,9 +275,19 @@ private:
 
 } // namespace
 
+// Its parts are UTF-8, which the XML reader holds them to; a bad byte is then looked for, to be named.
 Rows fromXlsx(const QByteArray &bytes)
 {
-    return Workbook(bytes).rows();
+    try {
+        return Workbook(bytes).rows();
+    } catch (const FileError &failure) {
+        const QString part =
+            failure.text == FileError::misencoded().text ? Archive(bytes).misencodedPart() : QString();
+        if (part.isEmpty())
+            throw;
+        throw FileError{"文件中 " + part +
+                        "，没有导入任何数据。请用电子表格程序打开它并另存为 xlsx 文件后再导入"};
+    }
 }
 
 } // namespace files

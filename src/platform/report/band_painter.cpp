@@ -121,7 +121,8 @@ QList<QRectF> BandPainter::radioBoxes(const Element &element, const QRectF &box)
     return boxes;
 }
 
-void BandPainter::paint(const BandRef &band, const QRectF &area)
+void BandPainter::paint(const BandRef &band, const QRectF &area,
+                        const std::function<bool(const Element &)> &wanted)
 {
     if (band.band != Band::Foreground && bandHeight(m_definition, band.band, band.group) <= 0)
         return;
@@ -132,7 +133,7 @@ void BandPainter::paint(const BandRef &band, const QRectF &area)
 
     const QRectF clip = m_painter.hasClipping() ? m_painter.clipBoundingRect() : QRectF();
     for (const Element &element : m_definition.elements) {
-        if (!band.holds(element))
+        if (!band.holds(element) || (wanted && !wanted(element)))
             continue;
         if (!clip.isNull() && !clip.intersects(box(element, area.topLeft()).adjusted(-2, -2, 2, 2)))
             continue;
@@ -141,6 +142,11 @@ void BandPainter::paint(const BandRef &band, const QRectF &area)
     }
     if (!m_columnEdges.empty() && band.band != Band::Foreground)
         paintGridLines(band, filled);
+}
+
+void BandPainter::paintObject(const BandRef &band, const Element &element, const QPointF &origin)
+{
+    paintElement(element, band.rowOf(element), origin, false);
 }
 
 bool BandPainter::isHighlighted(const BandRef &band, int row) const

@@ -4,6 +4,8 @@
 
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
 class RowLook;
 
@@ -25,8 +27,11 @@ public:
     BandPainter(QPainter &painter, const RowStore &store, Options options);
 
     // `area` starts at the band's origin and is what its colour fills; a grid fills only its columns.
-    // Objects outside the painter's clip are skipped.
-    void paint(const BandRef &band, const QRectF &area);
+    // Objects outside the painter's clip are skipped, and so are those that `wanted` does not want.
+    void paint(const BandRef &band, const QRectF &area,
+               const std::function<bool(const Element &)> &wanted = {});
+    // One object of the band alone, as if the band started at `origin`.
+    void paintObject(const BandRef &band, const Element &element, const QPointF &origin);
 
     // Where an element lies in a band that starts at `origin`.
     static QRectF box(const Element &element, const QPointF &origin);

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 // Frames lie one pixel outside what they frame.
@@ -38,12 +40,44 @@ void paintPage(QPainter &painter, RowStore &store, const Pagination &pages, int 
     painter.scale(pages.contentScale(), pages.contentScale());
     painter.translate(-left, 0);
 
+    // What the sheet's paper holds, in layout units.
+    const int unitsLeft = pages.across(page).left;
+    const int unitsRight = pages.across(page).right;
+    const int paperRight = unitsLeft + int(pages.paperSize().shrunkBy(pages.margins()).width() *
+                                           units::perPixelX / pages.contentScale());
+    // An object of the header or the footer that a cut across goes through is drawn whole on each sheet that
+    // it reaches: where it stands, if the sheet's paper holds it there, else just inside the sheet's left
+    // edge. So every sheet shows the note's number and its page number.
+    const auto isCut = [&](const Element &element) {
+        const int end = element.x + element.width;
+        const bool isText = element.kind == Element::Kind::Column || element.kind == Element::Kind::Text ||
+                            element.kind == Element::Kind::Computed;
+        return isText &&
+               ((element.x < unitsLeft && end > unitsLeft) || (element.x < unitsRight && end > unitsRight));
+    };
+
     BandPainter bands(painter, store, {});
     const auto paintBand = [&](const BandRef &band, qreal top, qreal shownTop, qreal shownBottom) {
         painter.save();
         painter.setClipRect(QRectF(QPointF(left, shownTop), QPointF(right, shownBottom)) + frameRoom,
                             Qt::IntersectClip);
-        bands.paint(band, {0, top, right, pixelsDown(bandHeight(definition, band.band, band.group))});
+        const bool keepsWhole =
+            band.band == Band::Header || band.band == Band::Footer || band.band == Band::Foreground;
+        const auto uncut = [&](const Element &element) { return !keepsWhole || !isCut(element); };
+        bands.paint(band, {0, top, right, pixelsDown(bandHeight(definition, band.band, band.group))}, uncut);
+        painter.restore();
+        if (!keepsWhole)
+            return;
+        painter.save();
+        painter.setClipRect(
+            QRectF(QPointF(left, shownTop), QPointF(paperRight / units::perPixelX, shownBottom)) + frameRoom,
+            Qt::IntersectClip);
+        for (const Element &element : definition.elements) {
+            if (!band.holds(element) || !isCut(element))
+                continue;
+            const int x = std::clamp(element.x, unitsLeft, std::max(unitsLeft, paperRight - element.width));
+            bands.paintObject(band, element, {(x - element.x) / units::perPixelX, top});
+        }
         painter.restore();
     };
 

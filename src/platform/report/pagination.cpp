@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,6 +64,30 @@ qint64 Pagination::bodyHeight() const
     const Definition &definition = m_store.definition();
     const qreal printable = paperSize().shrunkBy(margins()).height() * units::perPixelY / contentScale();
     return room(printable - definition.headerHeight - definition.footerHeight);
+}
+
+int Pagination::mostRowsAPage() const
+{
+    const Definition &definition = m_store.definition();
+    const int line = bandHeight(definition, Band::Detail);
+    if (line <= 0)
+        return std::numeric_limits<int>::max();
+    const qint64 room = bodyHeight() - bandHeight(definition, Band::Summary);
+    return int(std::max<qint64>(0, room / line)) * rowsPerLine(definition);
+}
+
+QString Pagination::rowLimitRefusal() const
+{
+    const PrintSettings &print = m_store.definition().print;
+    const int most = mostRowsAPage();
+    if (print.rowsPerPage <= most)
+        return {};
+    const QString name = print.documentName.isEmpty() ? QString("这份报表") : "“" + print.documentName + "”";
+    return QString("%1的模板每页 %2 行，而这张纸上每页最多只放得下 %3 行，所以没有打印。"
+                   "请减少模板的每页行数，或在打印设置中改用更大的纸张或更窄的边距。")
+        .arg(name)
+        .arg(print.rowsPerPage)
+        .arg(most);
 }
 
 // Group headers go with the row that follows them, where a page can hold both.

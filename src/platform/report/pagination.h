@@ -26,6 +26,10 @@ public:
     bool refresh();
 
     int pageCount() const { return int(m_down.size() * m_across.size()); }
+    // How many rows a page holds with the summary below them, as on the last page of a form.
+    int mostRowsAPage() const;
+    // Why the store cannot be printed with the rows a page that its settings name; empty when it can.
+    QString rowLimitRefusal() const;
     int pageOfRow(int row) const; // for a row out of range, that of the nearest
     // A page without rows of its own gives the row before it; 0 when there are no rows.
     int firstRowOn(int page) const;

@@ -32,7 +32,10 @@ PrintJob::PrintJob(const RowStore &store)
     m_store.cloneFrom(store);
     m_pagination.refresh();
     m_pagination.announceTo(m_store);
-    choosePages();
+    // A form whose rows do not fit is refused, not printed with fewer rows to a page than it has lines.
+    m_error = m_pagination.rowLimitRefusal();
+    if (m_error.isEmpty())
+        choosePages();
 }
 
 void PrintJob::choosePages()

@@ -109,7 +109,11 @@ class SystemPrinters : public Service
         }
         cupsFreeDests(count, dests);
         if (count == 0 && (cups.silent() || !cups.http()))
-            m_listingFailure = cups.failure("列出打印机");
+            // Short enough for the line beside the printer's name.
+            m_listingFailure =
+                cups.silent()
+                    ? QString("打印系统在 %1 秒内没有回答，请检查打印服务").arg(silenceLimit().count())
+                    : QString("无法连接打印系统，请检查打印服务");
         return names;
     }
 

@@ -10,12 +10,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <climits>
 #include <unistd.h>
@@ -78,6 +82,31 @@ void leaveRoomForTitle(QMessageBox &box)
         if (label->pixmap().isNull() && label->sizeHint().width() < leastTextWidth)
             label->setMinimumWidth(leastTextWidth);
     }
+}
+
+// A text taller than the screen allows, such as a long list of numbers, scrolls within the box, so that
+// the box and its buttons stay in sight.
+void fitToScreen(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>("qt_msgbox_label");
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen)
+        return;
+    const int room = screen->availableGeometry().height() * 3 / 5;
+    if (label->sizeHint().height() <= room)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto *area = new QScrollArea(&box);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(label);
+    area->setFixedHeight(room);
+    area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    grid->addWidget(area, row, column, rows, columns);
 }
 
 QString extensionFor(const FileRequest &request, qsizetype type)
@@ -234,6 +263,7 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setText(message.text);
         leaveRoomForTitle(box);
+        fitToScreen(box);
         for (const Choice &choice : offered)
             box.addButton(choice.button);
         box.setDefaultButton(offered.value(message.defaultButton - 1, offered.first()).button);

@@ -36,10 +36,11 @@ void tellHeldBackFor(const Window *closingWindow)
         return;
     const HeldBack told = *std::exchange(heldBack, std::nullopt);
     const Window *shown = told.window.data();
-    const bool stillShown =
-        shown && shown->isOpen() && shown->holdsChanges() &&
-        (!closingWindow || (closingWindow != shown && !closingWindow->isAncestorOf(shown)));
-    dialogs::message("提示", settledText(told.what, false, stillShown));
+    const bool gone = !shown || !shown->isOpen() ||
+                      (closingWindow && (closingWindow == shown || closingWindow->isAncestorOf(shown)));
+    // A window that cannot tell whether it still shows the edits is not said to.
+    const std::optional<bool> holds = gone ? std::optional(false) : shown->holdsChanges();
+    dialogs::message("提示", settledText(told.what, false, holds.value_or(false)));
 }
 
 bool findOut(Transaction &db)
@@ -60,7 +61,10 @@ bool findOut(Transaction &db)
                              dialogs::Icon::Stop);
         return false;
     }
-    if (*stored == Transaction::Settled::StoredButDeletedSince)
+    // A creation's step that went through and whose work has been taken back since leaves nothing made.
+    if (*stored == Transaction::Settled::StoredButDeletedSince && what == "创建")
+        dialogs::message("提示", settledText(what, false));
+    else if (*stored == Transaction::Settled::StoredButDeletedSince)
         dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。");
     else if (*stored == Transaction::Settled::NotStored && inputFor)
         heldBack = HeldBack{what, inputFor};

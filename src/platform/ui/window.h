@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Menu;
 class QAbstractButton;
@@ -68,8 +69,8 @@ public:
     Window *opener() const; // null once that has closed
     bool isOpen() const;
     bool hasClosed() const; // a window that is still being constructed is neither
-    // Whether the window still shows edits that are not stored. One that cannot tell is taken to.
-    virtual bool holdsChanges() const { return true; }
+    // Whether the window still shows edits that are not stored; nothing for one that cannot tell.
+    virtual std::optional<bool> holdsChanges() const { return std::nullopt; }
 
     // Both ask closeQuery() first, as Esc in any window but a main one and the window manager's close do.
     bool close();

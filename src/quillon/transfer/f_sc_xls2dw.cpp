@@ -10,6 +10,7 @@
 #include "quillon/transfer/pub_w_process.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -40,12 +41,17 @@ QString withoutBlanks(QStringView text)
     return text.toString();
 }
 
-QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
+QStringList titlesOf(const ValueList &titleRow)
 {
     QStringList titles;
     for (const Value &cell : titleRow)
         titles << withoutBlanks(cell.toText());
+    return titles;
+}
 
+QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
+{
+    const QStringList titles = titlesOf(titleRow);
     QList<Match> matches;
     for (int column = 1; column <= list.columnCount(); ++column) {
         const QString name = list.column(column)->name;
@@ -111,7 +117,55 @@ std::optional<QString> appendRow(RowStore &list, const files::Rows &rows, qsizet
     return std::nullopt;
 }
 
-// Gives what to tell the user when nothing was imported.
+// Two columns of one title would leave the data of one of them out.
+std::optional<QString> twiceTitled(const QStringList &titles, const QList<Match> &matches)
+{
+    for (const Match &match : matches) {
+        const QString &title = titles[match.sheetColumn];
+        if (titles.count(title) > 1)
+            return QString("Excel中有 %1 列的标题都是“%2”，无法确定导入哪一列，请修改EXCEL列标题再导入")
+                .arg(titles.count(title))
+                .arg(title.left(40));
+    }
+    return std::nullopt;
+}
+
+// The sheet's columns that hold data under a title that no column of the list takes, or under none:
+// their titles, or their numbers where they have none. A computed field's, as the list's own export
+// writes it, is worked out again and loses nothing.
+QStringList columnsLeftOut(const RowStore &list, const files::Rows &rows, const QList<Match> &matches)
+{
+    const QStringList titles = titlesOf(rows.first());
+    QSet<qsizetype> taken;
+    for (const Match &match : matches)
+        taken << match.sheetColumn;
+    for (const Element &element : list.definition().elements) {
+        const Element *heading =
+            element.kind == Element::Kind::Computed ? list.object(element.name + "_t") : nullptr;
+        const QString title = heading ? withoutBlanks(heading->text) : QString();
+        for (qsizetype column = title.isEmpty() ? -1 : titles.indexOf(title); column >= 0;
+             column = titles.indexOf(title, column + 1))
+            taken << column;
+    }
+    QSet<qsizetype> withData;
+    for (qsizetype row = 1; row < rows.size(); ++row) {
+        for (qsizetype column = 0; column < rows[row].size(); ++column) {
+            if (!taken.contains(column) && !withoutBlanks(rows[row][column].toText()).isEmpty())
+                withData << column;
+        }
+    }
+    QList<qsizetype> columns(withData.begin(), withData.end());
+    std::ranges::sort(columns);
+    QStringList named;
+    for (const qsizetype column : columns) {
+        const QString title = titles.value(column);
+        named << (title.isEmpty() ? QString("第 %1 列（没有标题）").arg(column + 1)
+                                  : "“" + title.left(40) + "”");
+    }
+    return named;
+}
+
+// Gives what to tell the user when nothing was imported: empty where the user chose to stop.
 std::optional<QString> importSheet(DataView &list, const QString &path)
 {
     const QString mismatch = "Excel中的列标题必须与软件中的列名相同，请修改EXCEL列标题再导入";
@@ -135,6 +189,16 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
     pub_w_process::advance("准备写入", percent(50));
     if (matches.isEmpty())
         return mismatch;
+    if (const auto twice = twiceTitled(titlesOf(rows->first()), matches))
+        return twice;
+    if (const QStringList leftOut = columnsLeftOut(list, *rows, matches); !leftOut.isEmpty()) {
+        pub_w_process::endNow(); // the question is not to hide under it
+        const QString question = "以下各列中有数据，但软件中没有导入它们的列：\n" + leftOut.join("、") +
+                                 "\n\n不导入这些列中的数据，继续导入其余各列吗？";
+        if (dialogs::message("提示", question, dialogs::Icon::Question, dialogs::Buttons::OkCancel, 2) !=
+            dialogs::Answer::Ok)
+            return QString();
+    }
 
     const RedrawLock frozen(&list);
     const int before = list.rowCount();
@@ -161,7 +225,7 @@ int f_sc_xls2dw(DataView *pdw)
     if (!path || path->isEmpty())
         return -1;
     const auto complaint = importSheet(*pdw, *path);
-    if (complaint) {
+    if (complaint && !complaint->isEmpty()) {
         pub_w_process::endNow(); // also when a caller meant to go on under it
         dialogs::message("提示", *complaint);
     }

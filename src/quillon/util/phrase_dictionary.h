@@ -6,7 +6,8 @@
 
 // The readings of Chinese words, from the phrase database of the system's pinyin input method. A word
 // takes its most frequent reading there, so 银行 reads yín háng although 行 alone reads xíng; of two
-// equally frequent readings, the one in which its characters read as they most often do.
+// equally frequent readings, the one that the longer words beginning with it read (重启 as in 重启动), and
+// where they do not tell, the one in which its characters read as they most often do.
 class PhraseDictionary
 {
 public:

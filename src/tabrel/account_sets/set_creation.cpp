@@ -30,18 +30,6 @@ qint64 share(int percent, qsizetype index, const QStringList &items)
     return qRound64(double(percent * (index + 1)) / double(items.size()));
 }
 
-// A step of making the database, which is not listed yet: one whose commit is not known is not whole. It is
-// part of the creation, and told as such.
-bool committed(bool stepSucceeded)
-{
-    sqlca().describeWrite("创建");
-    if (stepSucceeded &&
-        sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }))
-        return true;
-    sqlca().rollback();
-    return false;
-}
-
 // Whether the select finds a row; nothing when it fails.
 std::optional<bool> found(Transaction &db, const QString &sql, const ValueList &values)
 {
@@ -65,10 +53,11 @@ SetCreation::Failure withServerCause(SetCreation::Failure failure)
     return failure;
 }
 
-// A lock named as the database, without waiting: true when this connection holds it now.
-std::optional<bool> claimed(Transaction &db, const QString &database)
+// A lock named as the database, without waiting or for that many seconds: true when this connection holds
+// it now.
+std::optional<bool> claimed(Transaction &db, const QString &database, int seconds = 0)
 {
-    const SingleRow lock = db.selectRow("select get_lock(?, 0)", {database});
+    const SingleRow lock = db.selectRow("select get_lock(?, ?)", {database, seconds});
     if (lock.failed() || lock[0].isNull())
         return std::nullopt;
     return lock[0].toInteger() == 1;
@@ -83,12 +72,17 @@ void markFinishedLater(const QString &database)
         std::ignore = set_templates::markFinished(db, database);
 }
 
-// A set whose registration is found not stored after the run is taken back, as a refused one is: on a
+// The run that made the set has ended by then, but its connection, which held the set's lock, may still be
+// closing on the server.
+constexpr int runEndingSeconds = 2;
+
+// A set whose registration is found not stored, or any of whose earlier steps is found out at all, after
+// the run is taken back, as a refused one is: on a
 // connection of its own, and only while it still bears the mark of an unfinished set and no row names it.
 void dropLater(const QString &central, const QString &database)
 {
     Transaction db;
-    if (!db.connect(installation::connectOptions(central)) || claimed(db, database) != true)
+    if (!db.connect(installation::connectOptions(central)) || claimed(db, database, runEndingSeconds) != true)
         return;
     const std::optional<bool> abandoned = found(
         db,
@@ -101,6 +95,37 @@ void dropLater(const QString &central, const QString &database)
 }
 
 } // namespace
+
+// A step of making the set, which is not listed yet. Whatever became of a step's commit, the set is not
+// made until its registration is stored: a step found not stored fails the run, and one whose outcome is
+// not known leaves the run to the next action, which finds out and takes back what was made, stored or
+// not, and says that the creation was not finished.
+SetCreation::Outcome SetCreation::committed(bool stepSucceeded, const QString &step)
+{
+    sqlca().describeWrite("创建");
+    if (!stepSucceeded) {
+        sqlca().rollback();
+        return Failure{step, "提示"};
+    }
+    sqlca().takesPart(this, [central = m_central, database = m_database] {
+        return [central, database](bool stored) {
+            dropLater(central, database);
+            // What went through is gone again.
+            return !stored;
+        };
+    });
+    return sqlca().commit().match(
+        [] { return Outcome(); },
+        [&] {
+            // Found not stored, the database's words say so.
+            const DbError error = sqlca().error();
+            sqlca().rollback();
+            return Outcome(Failure{step + (error.unanswered ? "\n" + error.text : QString()), "提示"});
+        },
+        [&] {
+            return Outcome(Failure{step + "\n" + sqlca().error().text, "提示", true});
+        });
+}
 
 std::optional<QString> SetCreation::refusedName(const QString &name)
 {
@@ -156,7 +181,6 @@ SetCreation::Outcome SetCreation::runForNewAccount(const QString &name, const QS
     const auto stopProgress = qScopeGuard(&WindowFunctions::pub_f_process_stop);
     m_central = installation::centralSchema.value();
     ConnectionReturn back;
-    m_routineFailure = "fail%1行";
     const std::optional<QString> stored = installation::storedAccountPassword(password);
     if (!stored)
         return Failure{"创建用户表失败", "提示"};
@@ -312,10 +336,10 @@ SetCreation::Outcome SetCreation::build()
 {
     const std::optional<QStringList> routines = set_templates::routines(sqlca(), m_central);
     if (!routines)
-        return Failure{"创建存诸过程fail"};
-    m_databaseCreated = committed(set_templates::createDatabase(sqlca(), m_database));
-    if (!m_databaseCreated)
-        return Failure{"fail"};
+        return Failure{"读取存储过程失败"};
+    m_databaseCreated = set_templates::createDatabase(sqlca(), m_database);
+    if (Outcome failure = committed(m_databaseCreated, "创建数据库失败"))
+        return failure;
     showProgress("连接数据库", 10);
     connectToDatabase(m_database); // without it, the first table fails
 
@@ -332,7 +356,7 @@ SetCreation::Outcome SetCreation::createTables()
     showProgress("创建表", 15);
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (!set_templates::createTable(sqlca(), m_central, tables[i]))
-            return Failure{" create fail"};
+            return Failure{"创建表" + tables[i] + "失败"};
         showProgress("创建表" + tables[i], 15 + share(40, i, tables));
     }
     return std::nullopt;
@@ -342,7 +366,7 @@ SetCreation::Outcome SetCreation::createRoutines(const QStringList &statements)
 {
     for (qsizetype i = 0; i < statements.size(); ++i) {
         if (!sqlca().executeImmediate(statements[i]))
-            return Failure{m_routineFailure.arg(i + 1)};
+            return Failure{QString("创建第%1个存储过程失败").arg(i + 1)};
         showProgress("创建存诸过程", 60 + share(20, i, statements));
     }
     return std::nullopt;
@@ -356,27 +380,25 @@ SetCreation::Outcome SetCreation::copyRows()
     const QStringList &tables = set_templates::copiedTables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (!copy(tables[i]))
-            return Failure{"import fail"};
+            return Failure{"初始化表" + tables[i] + "失败"};
         showProgress("初始化表" + tables[i], 80 + share(20, i, tables));
     }
-    if (!copy("cp_lb_tbl"))
-        return Failure{"import cp_lb_tbl fail"};
-    if (!copy("kh_lb_tbl"))
-        return Failure{"import KH_lb_tbl fail"};
-    if (!committed(true))
-        return Failure{"import fail"};
-    return std::nullopt;
+    for (const QString table : {"cp_lb_tbl", "kh_lb_tbl"}) {
+        if (!copy(table))
+            return Failure{"初始化表" + table + "失败"};
+    }
+    return committed(true, "保存初始数据失败");
 }
 
-// A registration that is not known keeps the database, for the next action to find out; anything else
+// A step whose outcome is not known keeps what was made, for the next action to find out; anything else
 // takes the run back.
 SetCreation::Outcome SetCreation::undone(Failure failure, ConnectionReturn &back)
 {
-    if (failure.registrationNotKnown)
+    if (failure.notKnown)
         return failure;
     failure = withServerCause(failure);
     back.moveBack();
     if (m_databaseCreated)
-        committed(sqlca().executeImmediate("drop database " + sql::quotedName(m_database).value()));
+        std::ignore = sqlca().executeImmediate("drop database " + sql::quotedName(m_database).value());
     return failure;
 }

@@ -21,9 +21,9 @@ public:
     struct Failure {
         QString text;
         QString title;
-        // Whether the set was registered is not known yet: the database stays, for the next action to find
-        // out. Not registered, it is dropped with the sets that a run was cut off from.
-        bool registrationNotKnown = false;
+        // Whether a step's commit, the registration's or an earlier one's, went through is not known yet:
+        // the database stays, for the next action to find out. Not registered, it is dropped then.
+        bool notKnown = false;
     };
     using Outcome = std::optional<Failure>;
 
@@ -58,6 +58,7 @@ public:
 private:
     Outcome chooseDatabase(bool newAccount);
     Outcome build();
+    Outcome committed(bool stepSucceeded, const QString &step);
     Outcome createTables();
     Outcome createRoutines(const QStringList &statements);
     Outcome copyRows();
@@ -70,7 +71,6 @@ private:
     QString m_central;
     QString m_account;
     QString m_database;
-    QString m_routineFailure = "创建存诸过程fail%1行";
     bool m_databaseCreated = false;
     // Holds a lock named as the database while the run makes it: a connection of its own, as sqlca moves.
     Transaction m_claim;

@@ -98,8 +98,7 @@ void w_create_database::createAccount()
     };
     if (const auto failure = creation.runForNewAccount(*name, password, {*this, settle})) {
         // Found stored later, the account is the one named here.
-        dialogs::message(failure->title,
-                         failure->text + (failure->registrationNotKnown ? names() : QString()));
+        dialogs::message(failure->title, failure->text + (failure->notKnown ? names() : QString()));
         return;
     }
     dialogs::message("提示", "创建完成" + names());

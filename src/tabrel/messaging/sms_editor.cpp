@@ -59,9 +59,15 @@ void SmsEditor::save()
     if (!idw_parm || row < 1)
         return;
     const RowState state = dw_browse->rowState(row);
-    if (!dw_browse->ue_save_pre() || !dw_browse->acceptText() || !mayWrite(dw_browse->currentRow()))
+    if (!dw_browse->ue_save_pre() || !dw_browse->acceptText())
         return;
-    if (!idw_parm->write())
+    // A new row that was never typed into is no change, and the check above has dropped it.
+    if (!idw_parm->hasChanges()) {
+        dialogs::message("提示", "没有输入内容，没有保存。");
+        cancel();
+        return;
+    }
+    if (!mayWrite(dw_browse->currentRow()) || !idw_parm->write())
         return;
     const bool stored = sqlca().commit().match(
         [] { return true; },

@@ -279,8 +279,10 @@ TEST_F(RealPrintQueue, aPrintSystemThatDoesNotAnswerIsToldAtItsLimit)
     widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
         EXPECT_EQ(setUp.printerList->findText(queue->name()), -1);
         const QList<Label *> labels = setUp.findChildren<Label *>();
-        EXPECT_TRUE(std::ranges::any_of(
-            labels, [&](const Label *label) { return label->text().startsWith(silent); }));
+        EXPECT_TRUE(std::ranges::any_of(labels, [&](const Label *label) {
+            return label->text() == "打印系统在 2 秒内没有回答，请检查打印服务";
+        }));
+        widgets::screenshot(&setUp, "printer_setup_silent");
         widgets::clickButton(&setUp, "取消");
     });
     click("打印");

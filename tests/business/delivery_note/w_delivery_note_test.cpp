@@ -1107,6 +1107,111 @@ TEST_F(DeliveryNotePrinting, TheTemplateIsAFileThatTheUserMayEdit)
     EXPECT_EQ(printer.jobs.size(), 2);
 }
 
+// The shipped template, made to hold narrower rows or wider remarks, as a shop edits its own.
+void editTemplate(const std::function<void(QByteArray &)> &edit)
+{
+    const QString path = paths::resolve("报表/送货单.psr");
+    QByteArray content = paths::readFile(path).value();
+    edit(content);
+    ASSERT_TRUE(paths::writeFile(path, content));
+}
+
+// Whether the page has ink where the PDF says a word is drawn: a word clipped away has none.
+bool isInked(const QString &file, int page, const QRectF &millimetres)
+{
+    constexpr int dpi = 100;
+    const QImage drawn = pdf::render(file, page, dpi);
+    const QRectF dots(millimetres.topLeft() * dpi / 25.4, millimetres.size() * dpi / 25.4);
+    return !pdf::inkBox(drawn.copy(dots.toAlignedRect()), dpi).isNull();
+}
+
+// Rows 80 high leave room for 13 with the total below them. Every page holds the template's number of rows,
+// the last one filled with blank rows up to the total; one row more than the room is refused before printing.
+TEST_F(DeliveryNotePrinting, APageHoldsExactlyTheRowsOfItsTemplateOrThePrintIsRefused)
+{
+    const ScriptedPrinter printer;
+    saveNote("甲", 1);
+    click("打印");
+    editTemplate([](QByteArray &content) {
+        content.replace("\"detail\": 128", "\"detail\": 80").replace("\"height\": 128}", "\"height\": 80}");
+    });
+    constexpr double millimetresPerUnitDown = 25.4 / 96 / 4;
+    const int rowsPerPage[] = {5, 8, 9, 12};
+    for (const int perPage : rowsPerPage) {
+        run("update dwsyntax set pagerows = ?", {perPage});
+        for (const int lines : {1, perPage, perPage + 1}) {
+            SCOPED_TRACE(QString("%1 a page, %2 lines").arg(perPage).arg(lines).toStdString());
+            reopen();
+            saveNote("甲", lines);
+            click("打印");
+            ASSERT_EQ(dialogs.takeTexts(), QStringList());
+            const QList<pdf::Page> pages = pdf::read(printer.jobs.last().file);
+            ASSERT_EQ(pages.size(), (lines + perPage - 1) / perPage);
+            for (int page = 0; page < pages.size(); ++page) {
+                static const QRegularExpression product("^产品\\d+$");
+                const auto shown = std::ranges::count_if(pages[page].words, [](const pdf::Word &word) {
+                    return product.match(word.text).hasMatch();
+                });
+                EXPECT_EQ(shown, std::min(perPage, lines - page * perPage)) << "page " << page + 1;
+            }
+            // The total stands below the template's rows, blank ones included: 24 below the centre of the
+            // last row's text, as it is centred in a taller box.
+            const pdf::Page &last = pages.last();
+            const QRectF firstRow = last.boxOf(QString("产品%1").arg((pages.size() - 1) * perPage + 1));
+            const auto total = std::ranges::find_if(
+                last.words, [](const pdf::Word &word) { return word.text.startsWith("合计(大写)"); });
+            ASSERT_NE(total, last.words.end());
+            const double below = total->box.center().y() - firstRow.center().y();
+            EXPECT_EQ(qRound((below / millimetresPerUnitDown - 24) / 80), perPage);
+        }
+    }
+
+    run("update dwsyntax set pagerows = 14");
+    reopen();
+    saveNote("甲", 3);
+    click("打印");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"“送货单”的模板每页 14 行，而这张纸上每页最多只放得下 13 行，所以没有打印。"
+                          "请减少模板的每页行数，或在打印设置中改用更大的纸张或更窄的边距。"});
+    EXPECT_EQ(printer.jobs.size(), 1 + 4 * 3);
+}
+
+// With its remarks wide, the note is continued across: the number and the page number, which the cut goes
+// through, are drawn whole on both sheets of each row of sheets.
+TEST_F(DeliveryNotePrinting, EverySheetOfANoteContinuedAcrossShowsItsNumberAndPage)
+{
+    const ScriptedPrinter printer;
+    saveNote("甲", 1);
+    click("打印");
+    editTemplate([](QByteArray &content) {
+        content.replace("\"title\": \"备注\", \"width\": 540", "\"title\": \"备注\", \"width\": 2540");
+    });
+    reopen();
+    saveNote("甲", 9);
+    const QString number = note->dw_main->text(note->dw_main->currentRow(), "bill_no");
+    click("打印");
+    ASSERT_EQ(dialogs.takeTexts(), QStringList());
+    const QString file = printer.jobs.last().file;
+    const QList<pdf::Page> pages = pdf::read(file);
+    ASSERT_EQ(pages.size(), 4);
+    QList<QRectF> numberBoxes;
+    for (int page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const QRectF box = pages[page].boxOf("单号:" + number);
+        ASSERT_FALSE(box.isNull()) << qPrintable(pages[page].text());
+        EXPECT_TRUE(isInked(file, page + 1, box));
+        EXPECT_LE(box.right(), pages[page].size.width());
+        numberBoxes << box;
+        EXPECT_TRUE(pages[page].text().contains(QString("第 %1 页,共 4 页").arg(page + 1)))
+            << qPrintable(pages[page].text());
+        EXPECT_TRUE(isInked(file, page + 1, pages[page].boxOf("页,共")));
+    }
+    // Where it stands on the first sheet of a row; just inside the left edge on the one that continues it.
+    EXPECT_EQ(numberBoxes[0], numberBoxes[2]);
+    EXPECT_EQ(numberBoxes[1], numberBoxes[3]);
+    EXPECT_LT(numberBoxes[1].left(), numberBoxes[0].left());
+}
+
 TEST_F(DeliveryNotePrinting, TheLinesAreExported)
 {
     saveNote("甲", 2);
@@ -1426,6 +1531,24 @@ TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSave
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
     EXPECT_EQ(stored(), "0001:甲:产品1=3.00");
+}
+
+// Without the lines' layout the note does not know their formulas: told that it cannot be read as it opens,
+// it saves no line until it has read it.
+TEST_F(DeliveryNoteLayout, NoLineIsSavedUntilTheFormulasHaveBeenRead)
+{
+    run("rename table columnset_tbl to columnset_away");
+    reopen();
+    EXPECT_FALSE(dialogs.takeTexts().isEmpty()); // in the database's words
+    delivery_notes::fill(*note, "甲", 1);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"没有读到明细的栏目和公式，第 1 行不能保存，请稍后再保存"});
+    EXPECT_EQ(stored(), "");
+
+    run("rename table columnset_away to columnset_tbl");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
 }
 
 TEST_F(DeliveryNoteLayout, HidingTheHeadsRemarkGivesItsRoomToTheLines)

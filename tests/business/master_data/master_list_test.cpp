@@ -3,10 +3,12 @@
 #include "business/categories/category_windows.h"
 #include "business/delivery_note/w_delivery_note.h"
 #include "business/master_data/master_form.h"
+#include "platform/core/encodings.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/events.h"
 #include "platform/ui/print_preview.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/sheets/conditions/w_query_base.h"
 #include "quillon/transfer/pub_w_process.h"
 #include "support/commit_cutter.h"
@@ -275,6 +277,37 @@ TEST_F(MasterLists, aRefusedDeleteLeavesTheRow)
     EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,D,E");
 }
 
+// Found out later, a deletion that was not made leaves the list as a refused one does: each row where it
+// stood, with the highlight on it, so that the next 删除 asks about the same record.
+TEST_F(MasterLists, aDeletionFoundNotMadePutsTheRowBackInPlaceWithItsHighlight)
+{
+    stockProducts();
+    CommitCutter network;
+    views::click(*list->dw_browse, 2, "cp_mc");
+    ASSERT_EQ(list->dw_browse->text(2, 2), "B");
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts().value(1), DbError::unansweredText("删除"));
+    const auto expectAsBefore = [&] {
+        EXPECT_EQ(codes(), "A B C D E");
+        EXPECT_EQ(list->dw_browse->nextHighlighted(), 2);
+        EXPECT_EQ(list->dw_browse->nextHighlighted(2), 0);
+        EXPECT_EQ(list->dw_browse->currentRow(), 2);
+    };
+    // The list shows the rows as the database had them before, the deletion not made as far as anyone knows.
+    {
+        SCOPED_TRACE("not known yet");
+        expectAsBefore();
+    }
+    // The next action finds out first, and then goes on: 删除 asks about the same record.
+    dialogs.answer(Answer::No);
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("删除", false));
+    expectAsBefore();
+    EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,C,D,E");
+}
+
 // Whichever road a memory code takes, typed in the form, imported or made from the name, it holds what the
 // picker searches, and the picker finds the product by it however the clerk types it.
 TEST_F(MasterLists, aMemoryCodeIsKeptAsThePickerSearchesItWhicheverRoadItTakes)
@@ -337,7 +370,8 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
     EXPECT_EQ(import(titles + ",好的,"), DbError::unansweredText("导入"));
     EXPECT_EQ(import(titles + ",开关,\n,,\n020001,插座,\n,垫片,螺丝"),
-              "上次的导入没有完成，没有导入任何数据，可以再次导入。|导入成功，共 3 条");
+              "上次的导入没有完成，没有导入任何数据，可以再次导入。|导入成功，共 3 条\n第 3 "
+              "行没有可导入的内容，没有导入");
     EXPECT_EQ(rows("select cp_bm, lb_bm, memory_code from cp_tbl where cp_bm like '0%' order by id"),
               QList<ValueList>({{"020002", "02", "KG"}, {"020001", "02", "CZ"}, {"01010001", "0101", "DP"}}));
     EXPECT_EQ(codes(), "C 020002 020001 01010001");
@@ -355,6 +389,26 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
 // However many rows there are, the save shows its steps on the progress window of the reading, under the
 // busy pointer, and the window goes only when the outcome is told; its bar runs once over both. A row
 // refused at the end stores nothing.
+// The count told is of the rows stored, and every other row of the sheet is named: an empty one, and one
+// whose data stand only under a column that the user chose to leave out.
+TEST_F(MasterLists, everyRowOfTheSheetIsStoredOrNamed)
+{
+    stockProducts();
+    dialogs.answer(Answer::Ok);
+    EXPECT_EQ(
+        import("货品编码,货品名称,颜色\nP1,好的,\n,,红\n,,\nP2,钉,蓝"),
+        "以下各列中有数据，但软件中没有导入它们的列：\n“颜色”\n\n不导入这些列中的数据，继续导入其余各列吗？|"
+        "导入成功，共 2 条\n第 3、4 行没有可导入的内容，没有导入");
+    EXPECT_EQ(rows("select cp_bm, cp_mc from cp_tbl where cp_bm like 'P%' order by cp_bm"),
+              QList<ValueList>({{"P1", "好的"}, {"P2", "钉"}}));
+
+    QString many = "货品编码,货品名称\n";
+    for (int row = 1; row <= 12; ++row)
+        many += ",\n";
+    EXPECT_EQ(import(many + "P3,垫片"),
+              "导入成功，共 1 条\n第 2、3、4、5、6、7、8、9、10、11 等 12 行没有可导入的内容，没有导入");
+}
+
 TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBusyPointer)
 {
     stockProducts();
@@ -460,6 +514,14 @@ TEST_F(MasterLists, aCellIsStoredAsTheSheetShowsItOrRefusedWithItsPlace)
         {Workbooks | Csv, "1e20", "General", "1E+20"},
         {Workbooks | Csv, "46027", "yyyy-mm-dd", "2026-01-05"},
         {Workbooks | Csv, "46027.75", "yyyy-mm-dd", "2026-01-05"},
+        {Workbooks | Csv, "1234567", "#,##0.00,", "1,234.57|1234567.0000"},
+        {Workbooks | Csv, "46386", R"(yyyy"年"m"月"d"日")", "2026年12月30日"},
+        {Workbooks | Csv, "46386", "m/d/yy", "12/30/26"},
+        {Workbooks | Csv, "46386", "ddd", "Wed"},
+        {Workbooks | Csv, "46386.75", "h:mm AM/PM", "6:00 PM"},
+        {Workbooks | Csv, "0.010416666666666666", "mm:ss", "15:00"},
+        {Workbooks, "46386", R"([DBNum1]yyyy"年"m"月"d"日")",
+         refused.arg("货品编码", R"(的日期格式“[DBNum1]yyyy"年"m"月"d"日"”无法识别)")},
         {Workbooks | Csv, "True", "General", "TRUE"},
         {Workbooks | Csv, "False", "General", "FALSE"},
         {Workbooks, "0.5", "# ?/?", refused.arg("货品编码", "的数字格式“# ?/?”无法识别")},
@@ -542,6 +604,100 @@ TEST_F(MasterLists, aCellIsStoredAsTheSheetShowsItOrRefusedWithItsPlace)
             run("delete from cp_tbl where cp_mc = '螺丝'");
             click("刷新");
         }
+    }
+}
+
+// Every reader takes a file's texts in the encoding that its mark or the file itself names, in UTF-8 or in
+// GB18030, and refuses one that is no text in any of them with its first bad byte, its place and the
+// encodings tried; nothing is replaced, nothing stored.
+TEST_F(MasterLists, aFileIsReadInItsEncodingOrRefusedWithItsFirstBadByte)
+{
+    stockProducts();
+    const QString titles = "货品编码,货品名称\n";
+    const auto utf16 = [](const QString &text) {
+        return "\xFF\xFE" + encodings::encode(text, encodings::Encoding::Utf16Le);
+    };
+    const QString inFile = "无法导入文件 %1\n文件%2，没有导入任何数据。请把文件另存为 %3 编码后再试";
+    const QString inCell = "无法导入文件 %1\n第 2 行 B 列“货品名称”的单元格中%2，没有导入任何数据。%3";
+    const QString workbook = "请在电子表格程序中改正，或把它另存为 xlsx 文件后再导入";
+    const QString notUtf = "的字节 0x%1 不是 UTF-8 或 GB18030 编码的文字";
+    // The cell of 货品名称 in the second row is Café, or a text that is no text.
+    const QString xls = "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\n"
+                        "for c, value in enumerate(['货品编码', '货品名称']): sheet.write(0, c, value)\n"
+                        "sheet.write(1, 0, 'P1')\nsheet.write(1, 1, name)\nbook.save(path)\n"
+                        "content = open(path, 'rb').read().replace(b'Q\\0Q\\0', b'\\0\\xd8Q\\0')\n"
+                        "open(path, 'wb').write(content)";
+    const QString xlsx =
+        "book = openpyxl.Workbook()\nbook.active.append(['货品编码', '货品名称'])\n"
+        "book.active.append(['P1', name])\nbook.save(path)\n"
+        "with zipfile.ZipFile(path) as plain: parts = {n: plain.read(n) for n in plain.namelist()}\n"
+        "with zipfile.ZipFile(path, 'w') as out:\n"
+        "    for n, data in parts.items(): out.writestr(n, data.replace(b'BAD', b'Caf\\xe9'))";
+    const QString dbf = R"py(
+import struct
+fields = [(b'CODE', b'C', 8), (b'NAME', b'C', 8)]
+records = [('货品编码'.encode('gbk'), '货品名称'.encode('gbk')), (b'P1', name)]
+header = struct.pack('<BBBBIHH17xBH', 3, 124, 1, 5, len(records), 33 + 32 * len(fields),
+                     1 + sum(f[2] for f in fields), code_page, 0)
+for field, kind, size in fields: header += struct.pack('<11scIBB14x', field, kind, 0, size, 0)
+body = b''.join(b' ' + a.ljust(8) + b.ljust(8) for a, b in records)
+open(path, 'wb').write(header + b'\r' + body + b'\x1a')
+)py";
+    using namespace spreadsheets::excel5;
+    const auto excel5 = [](const QByteArray &name) {
+        const QByteArray cell = spreadsheets::excel5::record(0x0204, QByteArray("\1\0\1\0\0\0", 6) +
+                                                                         char(name.size()) + '\0' + name);
+        return book(label(0, 0, "货品编码") + label(0, 1, "货品名称") + label(1, 0, "P1") + cell);
+    };
+    const struct {
+        QString file;
+        QByteArray content; // or the Python that writes it
+        QString told;       // where it is refused
+    } cases[] = {
+        {"a.csv", (titles + "P1,Café").toUtf8(), {}},
+        {"a.csv", "\xEF\xBB\xBF" + (titles + "P1,Café").toUtf8(), {}},
+        {"a.csv", encodings::encode(titles + "P1,Café", encodings::Encoding::Gb18030), {}},
+        {"a.csv", titles.toUtf8() + "P1,Caf\xE9",
+         inFile.arg("%1", "第 2 行第 7 个字符" + notUtf.arg("E9"), "UTF-8 或 GB18030")},
+        {"a.csv", titles.toUtf8() + "P1,Caf\x80\n",
+         inFile.arg("%1", "第 2 行第 7 个字符" + notUtf.arg("80"), "UTF-8 或 GB18030")},
+        {"a.csv", "\x80" + titles.toUtf8() + "P1,Café",
+         inFile.arg("%1", "第 1 行第 1 个字符" + notUtf.arg("80"), "UTF-8 或 GB18030")},
+        {"a.txt", utf16("货品编码\t货品名称\nP1\tCafé"), {}},
+        {"a.txt", utf16("货品编码\t货品名称\nP1\tCa").append("\0\xD8", 2),
+         inFile.arg("%1", "第 2 行第 6 个字符的字节 0x00 不是 UTF-16LE 编码的文字", "UTF-8")},
+        {"a.txt", utf16("货品编码\t货品名称\nP1\tCafé").append('x'),
+         inFile.arg("%1", "第 2 行第 8 个字符的字节 0x78 不是 UTF-16LE 编码的文字", "UTF-8")},
+        {"a.xls", ("name = 'Café'\n" + xls).toUtf8(), {}},
+        {"a.xls", ("name = '中QQ'\n" + xls).toUtf8(),
+         inCell.arg("%1", "的字节 0x00 不是 UTF-16LE 编码的文字", workbook)},
+        {"b.xls", excel5("Caf\xA8\xA6"), {}},
+        {"b.xls", excel5("Caf\x81"),
+         inCell.arg("%1", "的字节 0x81 不是 GBK 或 UTF-8 或 GB18030 编码的文字", workbook)},
+        {"a.xlsx", ("name = 'Café'\n" + xlsx).toUtf8(), {}},
+        {"a.xlsx", ("name = 'BAD'\n" + xlsx).toUtf8(),
+         "无法导入文件 %1\n文件中 xl/worksheets/sheet1.xml 的第 613 个字节 0xE9 不是 UTF-8 "
+         "编码的文字，没有导入任何数据。"
+         "请用电子表格程序打开它并另存为 xlsx 文件后再导入"},
+        {"a.dbf", ("name = 'Café'.encode('gbk')\ncode_page = 0x4D\n" + dbf).toUtf8(), {}},
+        {"a.dbf", ("name = 'Café'.encode('utf-8')\ncode_page = 0\n" + dbf).toUtf8(), {}},
+        {"a.dbf", ("name = 'Caf\\xe9'.encode('latin-1')\ncode_page = 0\n" + dbf).toUtf8(),
+         inCell.arg("%1", notUtf.arg("E9"), "请把文件另存为 UTF-8 或 GB18030 编码后再试")},
+    };
+    for (const auto &[file, content, told] : cases) {
+        SCOPED_TRACE(qPrintable(file + " " + content.left(60).toHex()));
+        const QString path = folder.path(file);
+        if (content.startsWith("name = "))
+            spreadsheets::python(QString::fromUtf8(content), path);
+        else
+            ASSERT_TRUE(paths::writeFile(path, content));
+        dialogs.pickFile(path);
+        click("导入");
+        EXPECT_EQ(dialogs.takeTexts().join('|'), told.isEmpty() ? "导入成功，共 1 条" : told.arg(path));
+        EXPECT_EQ(value("select cp_mc from cp_tbl where cp_bm = 'P1'"),
+                  told.isEmpty() ? Value("Café") : Value());
+        run("delete from cp_tbl where cp_bm = 'P1'");
+        click("刷新");
     }
 }
 

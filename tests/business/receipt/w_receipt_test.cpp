@@ -52,6 +52,38 @@ TEST_F(Receipts, needACustomerFromTheListOrFromADeliveryNote)
     EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 路人甲 50.00");
 }
 
+// Two customers of one name: the receipt is booked to the one picked, and a typed name alone chooses neither.
+// Picked and then deleted by another clerk, the customer comes back with its code, or nothing is stored.
+TEST_F(Receipts, areBookedToTheCustomerChosen)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH7', '华东五金', 'HDWJ')");
+    command("新增");
+    widgets::type("\n华东五金\n5");
+    EXPECT_EQ(save(), "有 2 个名为“华东五金”的客户，请从列表中选择要用的一个");
+    EXPECT_EQ(receipts(), "");
+
+    retype(1, "kh_mc", "华东五金");
+    widgets::press(Qt::Key_Down);
+    widgets::press(Qt::Key_Down);
+    widgets::type("\n");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(receipts(), "SK202403050001 2024-03-05 KH7 华东五金 5.00");
+
+    command("新增");
+    widgets::type("\nhddq\n6");
+    run("delete from contacts_tbl where kh_bm = 'KH2'");
+    const QString question =
+        "下列资料在选定以后已被删除：\n客户“华达电器”（KH2）\n\n重新添加后保存吗？选“否”回到收款单。";
+    dialogs.answer(dialogs::Answer::No);
+    EXPECT_EQ(save(), question);
+    EXPECT_EQ(value("select count(*) from bill_tbl"), 1);
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(save(), question + "|保存成功!");
+    EXPECT_EQ(stored("kh_bm, kh_mc, lb_bm", "contacts_tbl"),
+              "KH1 华东五金 000|KH2 华达电器 000|KH7 华东五金 000");
+    EXPECT_EQ(value("select kh_bm from bill_tbl where je = 6"), "KH2");
+}
+
 TEST_F(Receipts, anAmountThatTheTableCannotHoldIsRefusedAsItIsTyped)
 {
     command("新增");

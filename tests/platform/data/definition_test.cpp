@@ -185,6 +185,11 @@ TEST(Definitions, FilesAreReadAnewAndUnknownNamesAreNoError)
     ASSERT_TRUE(paths::writeFile(folder.path("Note.psr"), R"({"header": true})"));
     EXPECT_FALSE(Definition::load(".\\note.PSR", &error));
     EXPECT_TRUE(error.contains("Note.psr: header")) << qPrintable(error);
+    // A stored file that is no text is refused at its first bad byte, never read with replacements.
+    ASSERT_TRUE(paths::writeFile(folder.path("Note.psr"), "{\n \"title\": \"Caf\xE9\"}"));
+    EXPECT_FALSE(Definition::load(".\\note.PSR", &error));
+    EXPECT_TRUE(error.contains("Note.psr: 第 2 行第 15 个字符: 字节 0xE9 不是 UTF-8 或 GB18030 编码的文字"))
+        << qPrintable(error);
 }
 
 TEST(Definitions, OneCanBeLikeAnother)

@@ -45,7 +45,9 @@ TEST_F(LostSession, isEndedBeforeTheCommitIsFoundOutAndHoldsNoOneUp)
             sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; });
         EXPECT_EQ(stored, test.stored) << qPrintable(sqlca().error().text);
         EXPECT_FALSE(sqlca().lostCommit()) << "not found out at once: " << qPrintable(sqlca().error().text);
-        EXPECT_FALSE(isRunning(thread)) << "the lost session still runs on the server";
+        // A killed session may take a moment to end on the server.
+        EXPECT_TRUE(widgets::waitUntil([&] { return !isRunning(thread); }, 5000))
+            << "the lost session still runs on the server";
 
         // Another clerk's save of the same row goes through at once.
         run("update held_rows set n = n + 10 where id = 1");

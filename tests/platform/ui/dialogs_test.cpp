@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <gtest/gtest-spi.h>
 
 using namespace dialogs;
@@ -46,6 +48,26 @@ TEST(RealDialogs, AMessageIsPlainTextWithChineseButtonsAndNoBusyPointer)
     });
     EXPECT_TRUE(confirm("确认", "删除客户 <b>甲</b> 吗？", 2));
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// Fifty numbers, each on a line of its own, are more than the screen holds: they scroll, and the box with
+// its button stays on the screen.
+TEST(RealDialogs, ATextTallerThanTheScreenScrollsInABoxThatFits)
+{
+    QStringList lines{"以下 50 个发送失败："};
+    for (int number = 0; number < 50; ++number)
+        lines << QString("1380000%1").arg(number, 4, 10, QChar('0'));
+    inNextModal<QMessageBox>([](QMessageBox &box) {
+        const QRect screen = box.screen()->availableGeometry();
+        EXPECT_LE(box.frameGeometry().height(), screen.height());
+        QAbstractButton *ok = box.buttons().value(0);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
+        EXPECT_TRUE(box.findChild<QScrollArea *>());
+        screenshot(&box, "message_long");
+        click(ok);
+    });
+    message("发送失败", lines.join('\n'), Icon::Stop);
 }
 
 TEST(RealDialogs, OneThatNoTestExpectsFailsInsteadOfWaiting)

@@ -363,7 +363,7 @@ TEST_F(Catalogue, ARenumberingWhoseAnswerIsLostIsToldAsItWentAndItsMethodsFollow
         {Lost::Answer, Then::ServerAnswers, {}},
         {Lost::Request, Then::ServerAnswers, {"保存失败"}},
         {Lost::Answer, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", true)}},
-        {Lost::Request, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", false)}},
+        {Lost::Request, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", false, false)}},
     };
     CommitCutter network;
     int id = 901;

@@ -51,9 +51,10 @@ protected:
 
 TEST_F(ExcelImport, fillsColumnsByTheirTitles)
 {
-    // The data starts in column B. 备注 is hidden in the list, and the second 编号 loses to the first.
+    // The data starts in column B. 备注 is hidden in the list, and neither it nor 产地 or 货号 is taken,
+    // which the user is asked about first.
     const QString rows = R"py(
-rows = [[None, ' 单价 ', '产地', '编号', '备注', '编号', '名称', '日期'],
+rows = [[None, ' 单价 ', '产地', '编号', '备注', '货号', '名称', '日期'],
         [None, 3.5, '宁波', '007', 'x', 'y', ' 垫片 ', datetime.date(2024, 1, 5)],
         [],
         [None, None, None, 1001, None, None, '螺母', '2024/2/9']]
@@ -74,13 +75,30 @@ book.save(path))py",
         SCOPED_TRACE(writer);
         spreadsheets::python(rows + writer, path);
         const int before = list.rowCount();
+        dialogs.answer(dialogs::Answer::Ok);
         ASSERT_EQ(import(), 1);
+        EXPECT_THAT(dialogs.takeTexts(),
+                    ElementsAre("以下各列中有数据，但软件中没有导入它们的列：\n“产地”、“备注”、“货号”\n\n"
+                                "不导入这些列中的数据，继续导入其余各列吗？"));
         ASSERT_EQ(list.rowCount(), before + 3);
         EXPECT_EQ(storedRow(list, before + 1), "|007|垫片|3.50|2024-01-05|||");
         EXPECT_EQ(storedRow(list, before + 2), "|||1.00||||");
         EXPECT_EQ(storedRow(list, before + 3), "|1001|螺母|1.00|2024-02-09|||");
     }
     EXPECT_THAT(dialogs.texts(), ElementsAre());
+}
+
+// Data under no title, or under one that no column takes, is named before anything is imported; 取消, which
+// Esc answers, imports nothing.
+TEST_F(ExcelImport, dataThatNoColumnTakesIsNamedFirst)
+{
+    ASSERT_TRUE(paths::writeFile(path, "编号,颜色,名称,\n1,,垫片,\n2,红,,\n3,,, x\n"));
+    dialogs.answer(dialogs::Answer::Cancel);
+    EXPECT_EQ(import(), -1);
+    EXPECT_THAT(dialogs.takeTexts(),
+                ElementsAre("以下各列中有数据，但软件中没有导入它们的列：\n“颜色”、第 4 列（没有标题）\n\n"
+                            "不导入这些列中的数据，继续导入其余各列吗？"));
+    EXPECT_EQ(list.rowCount(), 1);
 }
 
 TEST_F(ExcelImport, timesAndMomentsTakeTheirColumnsType)
@@ -381,6 +399,8 @@ TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
         {"编号,名称\n", mismatch},
         {"编 号,备注\n1,2\n", mismatch},
         {"PK\3\4cut off", "无法导入文件 " + path + "\n文件已损坏或不完整"},
+        {"名称, 编号 ,编号\n垫片,1,2\n",
+         "Excel中有 2 列的标题都是“编号”，无法确定导入哪一列，请修改EXCEL列标题再导入"},
         {"编号,日期\n1,2024-02-30\n", "第 2 行“日期”的“2024-02-30”不是有效的日期或时间，没有导入任何数据"},
         {"编号,名称\n1,垫片\n2," + QString(21, 'x').toUtf8(),
          "第 3 行“名称”的内容太长（最多 20 个字符），没有导入任何数据"},

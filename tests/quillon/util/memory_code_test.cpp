@@ -1,5 +1,6 @@
 #include "quillon/util/memory_code.h"
 
+#include "platform/data/column_values.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +56,18 @@ TEST(MemoryCode, ATypedCodeIsFoldedAsThePickerSearchesIt)
         EXPECT_EQ(memory_code::folded(typed), code) << qPrintable(typed);
     for (const QString name : {"鲁花 花生油", "Øresund", "김철수"})
         EXPECT_EQ(memory_code::folded(memory_code::of(name, 0)), memory_code::of(name, 0));
+}
+
+// Every column of that name holds its codes folded, whoever sets them. One that folds to nothing is refused
+// where it is typed or read from a file; a row that an older release stored still copies, without it.
+TEST(MemoryCode, EveryColumnOfThatNameKeepsItFolded)
+{
+    for (const Column &column : {Column{.name = "memory_code", .size = 30}, Column{.name = "MEMORY_CODE"}}) {
+        EXPECT_EQ(column_values::accepted(column, Value("li-1 é")), Value("LI1E"));
+        EXPECT_EQ(column_values::accepted(column, Value("李")), Value(""));
+        EXPECT_TRUE(column_values::ruleRefusal(column, "李-"));
+        EXPECT_FALSE(column_values::ruleRefusal(column, " "));
+    }
+    EXPECT_EQ(column_values::accepted(Column{.name = "kh_mc"}, Value("li-1 é")), Value("li-1 é"));
+    EXPECT_FALSE(column_values::ruleRefusal(Column{.name = "kh_mc"}, "李-"));
 }

@@ -242,13 +242,18 @@ TEST(Pinyin, Conversions)
     EXPECT_EQ(uo_py::uf_unicode_2_ansic(QByteArray::fromHex("2d4e410000004200")), "中A");
 }
 
-// Where the dictionary holds a word with two readings of one frequency, each character takes its own most
-// frequent reading: 沈万三 is wàn, not mò. Words of one reading keep it.
-TEST(Pinyin, AWordWithTwoEquallyCommonReadingsTakesTheCharactersOwn)
+// Where the dictionary holds a word with two readings of one frequency, the longer words that begin with
+// it tell how it reads (重启动, 所长室 are read chóng and zhǎng); where they do not, each character takes its
+// own most frequent reading (沈万三 is wàn, not mò). Words of one reading keep it. The codes are a reader's.
+TEST(Pinyin, AWordWithTwoEquallyCommonReadingsIsReadAsTheWordItselfReads)
 {
     const std::pair<const char *, const char *> tied[] = {
-        {"沈万三", "SWS"}, {"阿坝州", "ABZ"}, {"阿姨", "AY"},    {"阿拉伯", "ALB"},
-        {"阿根廷", "AGT"}, {"万件", "WJ"},    {"艾滋病", "AZB"}, {"阿里巴巴", "ALBB"},
+        {"重启", "CQ"},       {"五行", "WX"},    {"明朝", "MC"},    {"长得", "ZD"},    {"重重", "CC"},
+        {"多重", "DC"},       {"下行", "XX"},    {"单行", "DX"},    {"三朝", "SC"},    {"重置", "CZ"},
+        {"重发", "CF"},       {"最长", "ZC"},    {"很长", "HC"},    {"太长", "TC"},    {"长达", "CD"},
+        {"重大", "ZD"},       {"换行", "HH"},    {"阿姨", "AY"},    {"万件", "WJ"},    {"用於", "YY"},
+        {"沈万三", "SWS"},    {"阿坝州", "ABZ"}, {"阿拉伯", "ALB"}, {"阿根廷", "AGT"}, {"艾滋病", "AZB"},
+        {"阿里巴巴", "ALBB"},
     };
     const std::pair<const char *, const char *> untied[] = {
         {"银行", "YH"}, {"行长", "HZ"}, {"重庆", "CQ"},    {"重新", "CX"},
@@ -264,6 +269,13 @@ TEST(Pinyin, AWordWithTwoEquallyCommonReadingsTakesTheCharactersOwn)
     };
     check(tied);
     check(untied);
+    // Names and longer texts are read word by word, each word so.
+    const std::pair<const char *, const char *> names[] = {
+        {"重启路由器", "CQLYQ"}, {"明朝那些事", "MCNXS"}, {"王重阳", "WCY"},    {"周杰伦", "ZJL"},
+        {"曾志伟", "ZZW"},       {"成龙", "CL"},          {"长江实业", "CJSY"},
+    };
+    for (const auto &[name, code] : names)
+        EXPECT_EQ(uo_py::uf_set_firstpy(name), QString(code)) << name;
 }
 
 TEST(Md5, GivesTheStandardSuite)

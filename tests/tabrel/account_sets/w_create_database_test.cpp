@@ -119,7 +119,8 @@ TEST_F(CutOffCreation, theNextCreationDropsWhatItLeftAndNothingElse)
     // The step's words, and the cause: the server did not answer in time.
     const QStringList cutOff = dialogs.takeTexts();
     ASSERT_EQ(cutOff.size(), 1) << cutOff.join('|').toStdString();
-    EXPECT_TRUE(cutOff[0].startsWith(" create fail\n")) << cutOff[0].toStdString();
+    EXPECT_TRUE(cutOff[0].startsWith("创建表")) << cutOff[0].toStdString();
+    EXPECT_TRUE(cutOff[0].contains("失败\n")) << cutOff[0].toStdString();
     EXPECT_TRUE(cutOff[0].endsWith(DbError::lostServerText)) << cutOff[0].toStdString();
     ASSERT_TRUE(connectToDatabase(m_signedIn)); // as the user signs in again
     createInWindow("k9-pass");
@@ -137,6 +138,66 @@ TEST_F(CutOffCreation, theNextCreationDropsWhatItLeftAndNothingElse)
     EXPECT_EQ(
         central.value("select schema_comment from information_schema.schemata where schema_name = ?", {made}),
         Value(""));
+}
+
+// The commit of the copy of the first rows loses its answer, and the server cannot be asked at once. Whatever
+// became of it, nothing is made: the next action finds out, takes the set's database back and says so, and
+// a second 创建数据库 goes on to make one account.
+TEST_F(AccountCreation, aCopyWhoseAnswerIsLostEndsInOneAccountOrNone)
+{
+    CommitCutter network;
+    network.routeProgram();
+    ASSERT_TRUE(connectToDatabase(m_signedIn));
+    const auto names = [&](const QString &sql, const ValueList &values = {}) {
+        QSet<QString> found;
+        for (const ValueList &row : central.rows(sql, values))
+            found << row[0].toText();
+        return found;
+    };
+    // Of this installation's accounts, and not of other tests on the server.
+    const auto accountDatabases = [&] {
+        return names("select schema_name from information_schema.schemata where schema_name like binary ?",
+                     {"XN" + central.name() + "\\_%"});
+    };
+    const QSet<QString> databases = accountDatabases(), accounts = names("select user_no from user_tbl");
+    for (const auto lost : {CommitCutter::Lost::Answer, CommitCutter::Lost::Request}) {
+        for (const QString next : {"关闭", "创建数据库"}) {
+            SCOPED_TRACE(qPrintable(
+                QString(lost == CommitCutter::Lost::Answer ? "answer lost, " : "commit lost, ") + next));
+            inWindow([&](w_create_database &window) {
+                typeForm(window, "总店", "k9-pass", "k9-pass");
+                network.cutSaveOf("where lb_bm = '000'", lost, CommitCutter::Then::ServerAway);
+                clickButton(&window, "创建数据库");
+                const QStringList cut = dialogs.takeTexts();
+                ASSERT_EQ(cut.size(), 1);
+                EXPECT_TRUE(cut[0].startsWith("保存初始数据失败\n" + DbError::unansweredText("创建")))
+                    << qPrintable(cut[0]);
+                if (next == "创建数据库")
+                    clickButton(&window, "创建数据库");
+                window.close();
+            });
+            const QStringList told = dialogs.takeTexts();
+            ASSERT_FALSE(told.isEmpty());
+            EXPECT_EQ(told[0], "上次的创建没有完成，可以再次创建。");
+            const QSet<QString> madeAccounts = names("select user_no from user_tbl") - accounts;
+            const QSet<QString> madeDatabases = accountDatabases() - databases;
+            const int made = next == "创建数据库" ? 1 : 0;
+            EXPECT_EQ(told.size(), 1 + made);
+            EXPECT_EQ(madeAccounts.size(), made);
+            EXPECT_EQ(madeDatabases.size(), made);
+            for (const QString &account : madeAccounts) {
+                EXPECT_EQ(madeDatabases, QSet<QString>{"XN" + account});
+                EXPECT_EQ(
+                    central.value("select count(*) from user_database_tbl where user_no = ?", {account}),
+                    Value(1));
+                central.run("delete from user_database_tbl where user_no = ?", {account});
+                central.run("delete from user_tbl where user_no = ?", {account});
+            }
+            for (const QString &database : madeDatabases)
+                central.run("drop database " + database);
+        }
+    }
+    EXPECT_EQ(sqlca().database(), m_signedIn);
 }
 
 TEST_F(AccountCreation, makesAnAccountThatCanSignInWithASetForItsOperator)
@@ -187,7 +248,7 @@ TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
         clickButton(&window, "创建数据库");
         window.close();
     });
-    EXPECT_EQ(dialogs.texts(), QStringList{"fail1行"});
+    EXPECT_EQ(dialogs.texts(), QStringList{"创建第1个存储过程失败"});
     EXPECT_EQ(central.value("select count(*) from user_tbl"), Value(1));
     EXPECT_EQ(central.value("select count(*) from user_database_tbl"), Value(1));
     EXPECT_EQ(central.value("select group_concat(schema_name) from information_schema.schemata"

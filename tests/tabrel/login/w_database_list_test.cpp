@@ -120,11 +120,11 @@ TEST_F(AccountSetChoice, aFailedCreationLeavesNothingBehindAndCanBeRepeated)
                       type("新店\nit's new");
                       screenshot(&form, "new_account_set");
                       failOnce(form, "rename table bill_tbl to away", "rename table away to bill_tbl",
-                               " create fail");
+                               "创建表bill_tbl失败");
                       failOnce(form, "insert into trigger_tbl values (-1, '', 'nonsense')",
-                               "delete from trigger_tbl where id = -1", "创建存诸过程fail1行");
+                               "delete from trigger_tbl where id = -1", "创建第1个存储过程失败");
                       failOnce(form, "insert into trigger_tbl values (-1, '', 'drop table cp_lb_tbl')",
-                               "delete from trigger_tbl where id = -1", "import cp_lb_tbl fail");
+                               "delete from trigger_tbl where id = -1", "初始化表cp_lb_tbl失败");
                       clickButton(&form, "确定");
                   });
                   clickButton(&window, "创建账套");
@@ -146,6 +146,9 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
     using Lost = CommitCutter::Lost;
     using Then = CommitCutter::Then;
     const QString lostAnswer = DbError::unansweredText("创建");
+    const QString notFinished = "上次的创建没有完成，可以再次创建。";
+    const QString copyFailed = "保存初始数据失败";
+    const char *copy = "where lb_bm = '000'";
     const struct {
         Lost lost;
         Then then;
@@ -153,6 +156,8 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
         bool listed;
         int abandoned;
         const char *nextStep = "确定"; // where the server could not be asked at once
+        // Of the step whose commit is cut: the registration, or the copy of the first rows before it.
+        const char *step = "user_database_tbl values";
     } cases[] = {
         {Lost::Answer, Then::ServerAnswers, {"创建完成"}, true, 0},
         {Lost::Request,
@@ -174,6 +179,37 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
          false,
          0,
          "取消"},
+        // Whatever became of the copy, the set is not listed: what was made goes, and the creation is told
+        // as not finished.
+        {Lost::Answer, Then::ServerAnswers, {"创建完成"}, true, 0, "确定", copy},
+        {Lost::Request,
+         Then::ServerAnswers,
+         {copyFailed + "\n提交时与数据库的连接中断，没有创建，可以再次创建。"},
+         false,
+         0,
+         "确定",
+         copy},
+        {Lost::Answer,
+         Then::ServerAway,
+         {copyFailed + "\n" + lostAnswer, notFinished},
+         false,
+         0,
+         "取消",
+         copy},
+        {Lost::Request,
+         Then::ServerAway,
+         {copyFailed + "\n" + lostAnswer, notFinished},
+         false,
+         0,
+         "取消",
+         copy},
+        {Lost::Answer,
+         Then::ServerAway,
+         {copyFailed + "\n" + lostAnswer, notFinished, "创建完成"},
+         true,
+         0,
+         "确定",
+         copy},
     };
     CommitCutter network;
     network.routeProgram();
@@ -183,12 +219,12 @@ TEST_F(AccountSetChoice, aCreationWhoseAnswerIsLostIsListedOnlyWhole)
             names << row[0].toText();
         return names;
     };
-    for (const auto &[lost, then, told, listed, abandoned, nextStep] : cases) {
+    for (const auto &[lost, then, told, listed, abandoned, nextStep, step] : cases) {
         SCOPED_TRACE(told.join('|').toStdString());
         choose([&](w_database_list &window) {
             inNextModal<w_zt_edit>([&](w_zt_edit &form) {
                 type("新店");
-                network.cutSaveOf("user_database_tbl values", lost, then);
+                network.cutSaveOf(step, lost, then);
                 clickButton(&form, "确定");
                 if (then == Then::ServerAway)
                     clickButton(&form, nextStep);

@@ -245,7 +245,9 @@ TEST_F(SilentServer, anAccountCreationCutOffBySilenceRunsAgainInTheSameWindow)
     frame->of_select_function(2070007);
 
     ASSERT_EQ(cutOff.size(), 1) << qPrintable(cutOff.join('|'));
-    EXPECT_EQ(cutOff[0], " create fail\n" + QString(DbError::lostServerText));
+    EXPECT_TRUE(cutOff[0].startsWith("创建表") &&
+                cutOff[0].endsWith("失败\n" + QString(DbError::lostServerText)))
+        << qPrintable(cutOff[0]);
     // The set that was cut off may still be held by its run's connection, which the server has yet to close.
     again.removeIf([](const QString &text) { return text.startsWith("已删除以前没有建成的账套数据库"); });
     ASSERT_EQ(again.size(), 1) << qPrintable(again.join('|'));

@@ -400,7 +400,8 @@ TEST_F(Sms, TheTemplateEditorStaysOnANewRowAndLeavesNoBlankOne)
         EXPECT_TRUE(editor.hasClosed());
     });
     click(window->cb_8);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"没有输入内容，没有保存。"});
+    EXPECT_EQ(value("select count(*) from msg_tbl"), 0);
     EXPECT_EQ(window->dw_browse->rowCount(), 0);
 
     inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {

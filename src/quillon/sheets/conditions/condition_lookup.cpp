@@ -111,8 +111,9 @@ void ConditionLookup::pick()
         onTaken(column, value);
         return;
     }
-    // The picker may have added the record.
-    list().retrieve();
+    // The picker may have added the record. A failed read has been told by the list.
+    if (list().retrieve() < 0)
+        return;
     m_unread = false;
     if (const int chosen = list().findValue(keyColumn, value); chosen > 0)
         take(chosen);

@@ -199,7 +199,7 @@ bool w_mainchild_base::closeQuery()
     return true;
 }
 
-bool w_mainchild_base::holdsChanges() const
+std::optional<bool> w_mainchild_base::holdsChanges() const
 {
     return dw_main->holdsEdits() || dw_detail->holdsEdits() || dw_foot->holdsEdits();
 }

@@ -32,7 +32,7 @@ public:
     GridLookup *const lookup_foot;
 
     bool isEditing() const { return ib_allowedit; }
-    bool holdsChanges() const override;
+    std::optional<bool> holdsChanges() const override;
 
     // --- Opening and closing
     Q_INVOKABLE virtual void ue_postopen();

@@ -79,7 +79,7 @@ void w_edit_base::resized(int width, int)
     units::setWidth(dw_toolbar, width);
 }
 
-bool w_edit_base::holdsChanges() const
+std::optional<bool> w_edit_base::holdsChanges() const
 {
     return dw_browse->holdsEdits();
 }
@@ -244,7 +244,7 @@ int w_edit_base::wf_check_no(const QString &as_tbl, RowState ad_dwis, const Valu
     // A deleted record's code still means it in the documents that name it.
     const QString holders = f_documents_holding(as_tbl, as_no.toText(), true).value_or(QString());
     dialogs::message("提示", holders.isEmpty() ? "编码【" + as_no.toText() + "】已经存在，请重新输入"
-                                               : "编码【" + as_no.toText() + "】已被" + holders +
+                                               : "编码【" + as_no.toText() + "】已被 " + holders +
                                                      "使用，不能给新的记录，请重新输入");
     return answer;
 }

@@ -25,7 +25,7 @@ public:
     dw_keysearch *const dw_prn; // hidden; takes the current record for printing and export
     GridLookup *lookup;         // of dw_browse; a descendant adds its configured lists
 
-    bool holdsChanges() const override;
+    std::optional<bool> holdsChanges() const override;
 
     // --- Set by the descendant
     QString is_max_tbl;     // the records' table

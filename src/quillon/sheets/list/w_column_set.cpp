@@ -158,8 +158,14 @@ void w_column_set::accept()
         return;
     }
     arrange();
+    // Stored, answered or found out later, the list is laid out again by its opener.
+    const auto settle = [this](bool stored) {
+        if (stored && isOpen())
+            closeWith(1);
+    };
+    unanswered_commit::onceFoundOut(sqlca(), *this, settle);
     if (unanswered_commit::tell(dw_1->save(), sqlca(), {}, {}))
-        closeWith(1);
+        settle(true);
 }
 
 #include "moc_w_column_set.cpp"

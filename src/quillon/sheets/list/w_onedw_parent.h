@@ -19,7 +19,7 @@ class w_onedw_parent : public w_sheet
 public:
     w_onedw_parent();
 
-    bool holdsChanges() const override { return dw_browse->holdsEdits(); }
+    std::optional<bool> holdsChanges() const override { return dw_browse->holdsEdits(); }
 
     ou_tvdw *tv_browse;
     dw_keysearch *dw_browse; // selecting a tree item triggers its "ue_filter", for events::add()

@@ -168,8 +168,7 @@ TEST_F(CategoryWindow, aFailedCommitLeavesTheTreeAndCanBeRepeated)
         EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝],02 电料");
         widgets::type("\n");
     });
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList({"上次的保存没有完成，修改仍在屏幕上，可以再次保存。", "保存成功"}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"上次的保存没有完成。", "保存成功"}));
     EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝,01001 螺母],02 电料");
     EXPECT_EQ(stored("01001"), "螺母|01|Y|2|LM");
 }

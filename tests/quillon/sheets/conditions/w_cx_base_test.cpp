@@ -75,6 +75,11 @@ protected:
 
     void query(const QString &button = "确定(O)")
     {
+        // With the list of names open, a click of the toolbar only closes the list.
+        if (window->lookup->isShown()) {
+            toolbar::click(*window->dw_toolbar, "查询");
+            EXPECT_FALSE(window->lookup->isShown());
+        }
         widgets::inNextModal<w_query_base>(
             [=](w_query_base &dialog) { widgets::clickButton(&dialog, button); });
         toolbar::click(*window->dw_toolbar, "查询");
@@ -123,6 +128,8 @@ TEST_F(QueryWindow, queriesDoNotAccumulateAndRefreshRepeatsTheLast)
 
     fill(Unit, "");
     fill(Name, "螺%");
+    // Two names are left in the list, which the first click of a button would only close.
+    widgets::press(Qt::Key_Tab);
     query();
     EXPECT_EQ(listed(), "螺丝 螺丝刀");
     widgets::screenshot(window, "w_cx_base");

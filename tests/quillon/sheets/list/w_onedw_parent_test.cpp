@@ -1,12 +1,14 @@
 #include "platform/core/clock.h"
 #include "platform/ui/controls/list_view.h"
 #include "platform/ui/events.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/controls/w_systemsort.h"
 #include "quillon/print/w_preview.h"
 #include "quillon/sheets/list/split_bar.h"
 #include "quillon/sheets/list/w_column_set.h"
 #include "quillon/sheets/list/w_listview_base.h"
 #include "quillon/sheets/list/w_tree_dw_base.h"
+#include "support/commit_cutter.h"
 #include "support/shop_test.h"
 #include "support/test_frame.h"
 #include "support/toolbar.h"
@@ -204,6 +206,25 @@ TEST_F(ListSheet, columnSetUpRenamesMovesHidesAndFlags)
     });
     EXPECT_EQ(windows::open("w_column_set", peopleKind).result.value(), Value(0));
     EXPECT_EQ(stored("col_x"), "1000,1000,600,0");
+}
+
+// Found out later to be stored, a set-up lays the list out as an answered one does.
+TEST_F(ListSheet, aColumnSetUpFoundStoredLaterLaysTheListOut)
+{
+    w_onedw_parent *sheet = open();
+    CommitCutter network;
+    widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
+        views::click(*dialog.dw_1, 1, "col_cn");
+        dialog.dw_1->selectEditText(1, 1);
+        widgets::type("Tom's");
+        network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
+        widgets::clickButton(&dialog, "确定(O)");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+        widgets::clickButton(&dialog, "取消(C)");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("保存", true)});
+    });
+    toolbar::click(*sheet->dw_toolbar, "列设置");
+    EXPECT_TRUE(columns(sheet).startsWith("Tom's")) << qPrintable(columns(sheet));
 }
 
 TEST_F(ListSheet, pageSettingsAreKeptByTheListsDefinition)

@@ -227,7 +227,7 @@ TEST_F(GridLookups, ThePickersAdditionAndDeletionAreToldAsTheyWent)
         {"增加(A)",
          Lost::Request,
          Then::ServerAway,
-         {DbError::unansweredText(), unanswered_commit::settledText("保存", false)},
+         {DbError::unansweredText(), unanswered_commit::settledText("保存", false, false)},
          ":箱"},
         {"删除(D)", Lost::Answer, Then::ServerAnswers, {}, "公升:"},
         {"删除(D)", Lost::Request, Then::ServerAnswers, {"删除失败"}, "公升 公斤:"},

@@ -1,0 +1,139 @@
+#include "business/master_data/name_twins.h"
+
+#include "context/context.h"
+#include "platform/core/lookalikes.h"
+
+namespace name_twins {
+
+namespace {
+
+QString mixedScripts(const Kind &kind, const QString &name)
+{
+    return QString("%1名称“%2”混用了不同文字的字母，看起来像别的名称，请改用同一种文字").arg(kind.noun, name);
+}
+
+QString twinText(const Kind &kind, const QString &name, const QString &storedName, const QString &storedCode)
+{
+    return QString("%1“%2”与已有的%1“%3”（%4）同名，不能重复").arg(kind.noun, name, storedName, storedCode);
+}
+
+QString lookalikeText(const Kind &kind, const QString &name, const QString &storedName,
+                      const QString &storedCode)
+{
+    return QString("%1“%2”与已有的%1“%3”（%4）看起来相同，不能重复")
+        .arg(kind.noun, name, storedName, storedCode);
+}
+
+QStringList identityColumns(const Kind &kind)
+{
+    QStringList columns;
+    for (const QString &column : kind.identity)
+        columns << "ifnull(" + column + ", '')"; // older rows may hold null for an empty text
+    return columns;
+}
+
+std::optional<QList<ValueList>> allRecords(const Kind &kind)
+{
+    return sqlca().selectAll(
+        QString("select %1 from %2 order by %3")
+            .arg((QStringList{kind.codeColumn, kind.nameColumn} + identityColumns(kind)).join(", "),
+                 kind.table, kind.codeColumn));
+}
+
+QString recordKey(const QString &name, const QStringList &identityValues)
+{
+    QStringList parts{lookalikes::key(name)};
+    for (const QString &value : identityValues)
+        parts << lookalikes::key(value);
+    return parts.join(QChar(0x1f));
+}
+
+QStringList textsFrom(const ValueList &record, int from)
+{
+    QStringList texts;
+    for (int column = from; column < record.size(); ++column)
+        texts << record[column].toText();
+    return texts;
+}
+
+} // namespace
+
+std::optional<QString> refusal(const Kind &kind, const QString &name, const QStringList &identityValues,
+                               const QString &ownCode)
+{
+    // As the database compares them.
+    QStringList conditions{kind.nameColumn + " = ?", kind.codeColumn + " <> ?"};
+    ValueList values{name, ownCode};
+    const QStringList columns = identityColumns(kind);
+    for (int index = 0; index < columns.size(); ++index) {
+        conditions << columns[index] + " = ?";
+        values << identityValues.value(index);
+    }
+    const SingleRow twin =
+        sqlca().selectRow(QString("select %1, %2 from %3 where %4 order by %1 limit 1")
+                              .arg(kind.codeColumn, kind.nameColumn, kind.table, conditions.join(" and ")),
+                          values);
+    if (twin.failed())
+        return std::nullopt;
+    if (twin.ok())
+        return twinText(kind, name, twin[1].toText(), twin[0].toText());
+    // As a reader compares them.
+    const std::optional<QList<ValueList>> records = allRecords(kind);
+    if (!records)
+        return std::nullopt;
+    const QString wanted = recordKey(name, identityValues);
+    for (const ValueList &record : *records) {
+        if (record[0].toText().compare(ownCode, Qt::CaseInsensitive) != 0 &&
+            recordKey(record[1].toText(), textsFrom(record, 2)) == wanted)
+            return lookalikeText(kind, name, record[1].toText(), record[0].toText());
+    }
+    return lookalikes::mixesScripts(name) ? mixedScripts(kind, name) : QString();
+}
+
+bool Batch::read()
+{
+    const std::optional<QList<ValueList>> records = allRecords(m_kind);
+    if (!records)
+        return false;
+    for (const ValueList &record : *records)
+        m_keys.insert(recordKey(record[1].toText(), textsFrom(record, 2)),
+                      {record[0].toText(), record[1].toText()});
+    return true;
+}
+
+QString Batch::refusal(const QString &name, const QStringList &identityValues, const QString &code)
+{
+    const QString key = recordKey(name, identityValues);
+    if (const auto stored = m_keys.constFind(key); stored != m_keys.cend())
+        return stored->name == name ? twinText(m_kind, name, stored->name, stored->code)
+                                    : lookalikeText(m_kind, name, stored->name, stored->code);
+    if (lookalikes::mixesScripts(name))
+        return mixedScripts(m_kind, name);
+    m_keys.insert(key, {code, name});
+    return {};
+}
+
+std::optional<QStringList> storedTwins(const Kind &kind)
+{
+    const std::optional<QList<ValueList>> records = allRecords(kind);
+    if (!records)
+        return std::nullopt;
+    QHash<QString, QStringList> groups;
+    QStringList order;
+    for (const ValueList &record : *records) {
+        if (record[1].toText().trimmed().isEmpty())
+            continue; // no name to mistake
+        const QString key = recordKey(record[1].toText(), textsFrom(record, 2));
+        if (!groups.contains(key))
+            order << key;
+        groups[key] << QString("“%1”（%2）").arg(record[1].toText(), record[0].toText());
+    }
+    QStringList twins;
+    for (const QString &key : std::as_const(order)) {
+        if (groups[key].size() > 1)
+            twins << kind.noun + groups[key].join("、");
+    }
+    return twins;
+}
+
+} // namespace name_twins

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+
+#include <optional>
+
+// The statements and balances match documents to customers and products by name, so two records whose
+// names the set's queries take for one (its collation, look-alike letters) would share one history. A second
+// such name is refused, naming the record already stored. Records of one kind are told apart by their name
+// and the identity columns (a product's size).
+namespace name_twins {
+
+struct Kind {
+    QString noun; // 客户, 货品
+    QString table;
+    QString codeColumn;
+    QString nameColumn;
+    QStringList identity;
+};
+
+// Why the name may not be stored beside the records of the table, other than the one of ownCode; empty
+// when it may be; nothing on a database error.
+std::optional<QString> refusal(const Kind &kind, const QString &name, const QStringList &identityValues,
+                               const QString &ownCode = {});
+
+// The same for many new names at once, as an import has them: the stored names are read once, and each
+// name that passes counts as stored for those that follow.
+class Batch
+{
+public:
+    explicit Batch(Kind kind) : m_kind(std::move(kind)) {}
+
+    [[nodiscard]] bool read(); // false on a database error
+    QString refusal(const QString &name, const QStringList &identityValues, const QString &code);
+
+private:
+    struct Stored {
+        QString code;
+        QString name;
+    };
+    QString keyOf(const QString &name, const QStringList &identityValues) const;
+
+    Kind m_kind;
+    QHash<QString, Stored> m_keys;
+};
+
+// The groups of stored records whose names are one to the statements, each as
+// "客户“Café”（KH0001）、“cafe”（KH0004）"; nothing on a database error.
+std::optional<QStringList> storedTwins(const Kind &kind);
+
+} // namespace name_twins

@@ -1,0 +1,75 @@
+#include "platform/core/lookalikes.h"
+
+#include <unicode/uchar.h>
+#include <unicode/uspoof.h>
+
+#include <memory>
+
+namespace lookalikes {
+
+namespace {
+
+struct CheckerDeleter {
+    void operator()(USpoofChecker *checker) const { uspoof_close(checker); }
+};
+
+// Made once: it loads the confusables table.
+USpoofChecker *checker()
+{
+    static const std::unique_ptr<USpoofChecker, CheckerDeleter> made = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker *opened = uspoof_open(&status);
+        uspoof_setChecks(opened, USPOOF_RESTRICTION_LEVEL, &status);
+        uspoof_setRestrictionLevel(opened, USPOOF_HIGHLY_RESTRICTIVE);
+        return std::unique_ptr<USpoofChecker, CheckerDeleter>(U_SUCCESS(status) ? opened : nullptr);
+    }();
+    return made.get();
+}
+
+const UChar *units(const QString &text)
+{
+    return reinterpret_cast<const UChar *>(text.utf16());
+}
+
+QString skeleton(const QString &text)
+{
+    USpoofChecker *spoof = checker();
+    if (!spoof)
+        return text;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uspoof_getSkeleton(spoof, 0, units(text), int32_t(text.size()), nullptr, 0, &status);
+    QString result(length, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    uspoof_getSkeleton(spoof, 0, units(text), int32_t(text.size()), reinterpret_cast<UChar *>(result.data()),
+                       length, &status);
+    return U_SUCCESS(status) ? result : text;
+}
+
+} // namespace
+
+// A checker that cannot be made takes every text as mixed, so that no name passes unchecked.
+bool mixesScripts(const QString &text)
+{
+    USpoofChecker *spoof = checker();
+    if (!spoof)
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t found = uspoof_check(spoof, units(text), int32_t(text.size()), nullptr, &status);
+    return U_FAILURE(status) || (found & USPOOF_RESTRICTION_LEVEL) != 0;
+}
+
+QString key(const QString &text)
+{
+    const QString decomposed =
+        skeleton(text.normalized(QString::NormalizationForm_KC)).normalized(QString::NormalizationForm_KD);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar unit : decomposed) {
+        if (unit.category() != QChar::Mark_NonSpacing)
+            bare += unit;
+    }
+    return bare.toCaseFolded().simplified();
+}
+
+} // namespace lookalikes

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Names that a reader cannot tell apart on a screen or a print: a Latin a beside a Cyrillic а, a zero beside
+// a capital O, and, as the set's queries compare names, another case, accent or width of the same letters.
+namespace lookalikes {
+
+// Whether the text mixes scripts as no real name does, such as Latin with Cyrillic, or Cyrillic with Han.
+// Chinese, Japanese or Korean with Latin letters and digits is a real name, and so is any single script.
+bool mixesScripts(const QString &text);
+// What all texts that look alike, or that differ only in case, accents or width, have in common.
+QString key(const QString &text);
+
+} // namespace lookalikes

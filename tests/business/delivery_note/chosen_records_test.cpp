@@ -1,0 +1,186 @@
+#include "business/delivery_note/w_delivery_note.h"
+#include "platform/core/clock.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/delivery_notes.h"
+#include "support/shop_test.h"
+#include "support/toolbar.h"
+#include "support/views.h"
+
+namespace {
+
+using dialogs::Answer;
+
+// A shop whose customer list has grown over the years: two customers of one name, and one whose name other
+// spellings are compared equal to.
+class ChosenRecords : public ShopTest
+{
+protected:
+    ChosenRecords()
+    {
+        wallclock::freeze(QDateTime({2026, 3, 5}, {9, 0}));
+        run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH0001', 'Café', 'KF'), "
+            "('KH0002', '李四', 'LS'), ('KH0007', '李四', 'LS'), ('KH0003', '张三', 'ZS')");
+        run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, cp_unit, price, memory_code) values "
+            "('0000001', '螺丝', 'M4', '盒', 2.5, 'LS'), ('0000002', '螺母', 'M4', '个', 0.3, 'LM')");
+        note = delivery_notes::open(*this);
+    }
+    ~ChosenRecords() override { wallclock::freeze(std::nullopt); }
+
+    static void control(Qt::Key key) { widgets::press(key, Qt::ControlModifier); }
+    void click(const QString &caption) { toolbar::click(*note->dw_toolbar, caption); }
+
+    // A note with one line, its customer entered by the given keys.
+    void startNote(const std::function<void()> &customerKeys)
+    {
+        control(Qt::Key_N);
+        customerKeys();
+        note->dw_detail->setItem(1, "cp_mc", "螺丝");
+        note->dw_detail->setItem(1, "cp_gg", "M4");
+        note->dw_detail->setItem(1, "quantity", 2);
+    }
+
+    QString storedNotes()
+    {
+        return value("select group_concat(concat(kh_bm, ' ', kh_mc)) from vrn_main_tbl").toText();
+    }
+
+    w_delivery_note *note = nullptr;
+};
+
+// What the note holds after its customer was picked or typed, and what the database holds after 保存.
+TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedName)
+{
+    const struct {
+        const char *how;
+        std::function<void()> keys;
+        QString told;
+        QString stored; // the note's customer by code and name
+    } cases[] = {
+        {"the second 李四 picked",
+         [] {
+             widgets::type("李四");
+             widgets::press(Qt::Key_Down);
+             widgets::press(Qt::Key_Down);
+             widgets::type("\n");
+         },
+         "保存成功", "KH0007 李四"},
+        {"李四 typed", [] { widgets::type("李四\n"); }, "有 2 个名为“李四”的客户，请从列表中选择要用的一个",
+         ""},
+        {"another case", [] { widgets::type("cafe\n"); },
+         "“cafe”与已有的客户“Café”（KH0001）同名，请从列表中选择", ""},
+        {"another accent", [] { widgets::type("CAFÉ\n"); },
+         "“CAFÉ”与已有的客户“Café”（KH0001）同名，请从列表中选择", ""},
+        {"the accent as a mark", [] { widgets::type("Cafe\u0301\n"); }, "保存成功", "KH0001 Café"},
+        {"a new name", [] { widgets::type("王五\n"); }, "保存成功", "KH0004 王五"},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.how);
+        run("delete from vrn_main_tbl");
+        run("delete from sh_detail_tbl");
+        run("delete from contacts_tbl where kh_mc = '王五'");
+        startNote(each.keys);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told});
+        EXPECT_EQ(storedNotes(), each.stored);
+        if (note->isEditing())
+            click("放弃");
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(value("select count(*) from contacts_tbl"), 5); // 王五 alone was added
+}
+
+// Typed into a cell, a search is no record until the clerk takes a row or leaves the closed cell: each of the
+// window's keys and its toolbar first settle the list, and store nothing.
+TEST_F(ChosenRecords, aKeyPressedWhileAListIsOpenSettlesTheListFirst)
+{
+    const struct {
+        const char *key;
+        std::function<void(w_delivery_note &)> press;
+    } keys[] = {{"Ctrl+S", [](w_delivery_note &) { control(Qt::Key_S); }},
+                {"Ctrl+N", [](w_delivery_note &) { control(Qt::Key_N); }},
+                {"Ctrl+D", [](w_delivery_note &) { control(Qt::Key_D); }},
+                {"Ctrl+P", [](w_delivery_note &) { control(Qt::Key_P); }},
+                {"保存", [](w_delivery_note &window) { toolbar::click(*window.dw_toolbar, "保存"); }}};
+    control(Qt::Key_N);
+    widgets::type("zs\n");
+    for (const auto &each : keys) {
+        SCOPED_TRACE(each.key);
+        views::click(*note->dw_detail, 1, "cp_mc");
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        widgets::type("螺");
+        ASSERT_TRUE(note->lookup_detail->isShown());
+        each.press(*note);
+        widgets::screenshot(note, "note_list_settled");
+        EXPECT_FALSE(note->lookup_detail->isShown());
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        EXPECT_TRUE(note->isEditing());
+        EXPECT_EQ(note->dw_detail->rowCount(), 10); // no line deleted, no note begun
+    }
+    EXPECT_EQ(storedNotes(), "");
+    EXPECT_EQ(value("select count(*) from cp_tbl"), 2);
+
+    // With a row highlighted, the key takes it, as Enter would.
+    views::click(*note->dw_detail, 1, "cp_mc");
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("螺");
+    widgets::press(Qt::Key_Down);
+    control(Qt::Key_S);
+    EXPECT_FALSE(note->lookup_detail->isShown());
+    EXPECT_EQ(note->dw_detail->text(1, "cp_mc") + note->dw_detail->text(1, "cp_bm"), "螺母0000002");
+    EXPECT_EQ(storedNotes(), "");
+
+    // With the list closed, the next press saves.
+    note->dw_detail->setItem(1, "quantity", 1);
+    control(Qt::Key_S);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(storedNotes(), "KH0003 张三");
+    EXPECT_EQ(value("select count(*) from cp_tbl"), 2);
+}
+
+// Chosen in the note, deleted by another clerk before the save: the note says which, and is stored only
+// pointing at records that are stored.
+TEST_F(ChosenRecords, aRecordDeletedSinceItWasChosenIsToldAndAddedAgainOrTheNoteStays)
+{
+    startNote([] { widgets::type("zs\n"); });
+    ASSERT_EQ(note->dw_main->text(1, "kh_bm"), "KH0003");
+    note->dw_detail->setItem(1, "cp_bm", "0000001");
+    run("insert into vrn_main_tbl (bill_no, bill_date, kh_bm, kh_mc) values ('XS1', '2026-03-01', 'KH0003', "
+        "'张三')");
+    run("delete from contacts_tbl where kh_bm = 'KH0003'");
+    run("delete from cp_tbl where cp_bm = '0000001'");
+    const QString question = "下列资料在选定以后已被删除：\n客户“张三”（KH0003）\n货品“螺丝”（0000001）\n\n"
+                             "重新添加后保存吗？选“否”回到单据。";
+
+    dialogs.answer(Answer::No);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{question});
+    EXPECT_EQ(storedNotes(), "KH0003 张三");
+    EXPECT_TRUE(note->isEditing());
+
+    dialogs.answer(Answer::Yes);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{question, "保存成功"}));
+    // Added again as names that the master data lacks. The older note keeps the customer's code, which is
+    // therefore not given again.
+    EXPECT_EQ(
+        value(
+            "select concat(h.kh_bm, ' ', c.kh_mc, ' ', l.cp_bm, ' ', p.cp_mc) from vrn_main_tbl h join "
+            "contacts_tbl c using (kh_bm) join sh_detail_tbl l using (main_id) join cp_tbl p using (cp_bm)"),
+        "KH0004 张三 0000001 螺丝");
+    EXPECT_EQ(value("select kh_bm from vrn_main_tbl where bill_no = 'XS1'"), "KH0003");
+}
+
+// A set that lost its root category files no new record under it.
+TEST_F(ChosenRecords, aNewNameIsFiledOnlyUnderAStoredCategory)
+{
+    run("delete from cp_lb_tbl where lb_bm = '000'");
+    startNote([] { widgets::type("zs\n"); });
+    note->dw_detail->setItem(1, "cp_mc", "钢钉");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"类别【000】不存在，不能添加新的货品"});
+    EXPECT_EQ(storedNotes(), "");
+    EXPECT_EQ(value("select count(*) from cp_tbl"), 2);
+}
+
+} // namespace

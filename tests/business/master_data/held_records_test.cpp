@@ -1,0 +1,220 @@
+#include "business/master_data/master_form.h"
+#include "business/master_data/master_list.h"
+#include "platform/ui/events.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "support/main_window_test.h"
+#include "support/toolbar.h"
+#include "support/trees.h"
+#include "support/views.h"
+
+#include <QFile>
+
+using dialogs::Answer;
+
+namespace {
+
+// Another clerk's work, done on the other connection while this clerk reads the next question.
+class WhileAsked : public dialogs::Service
+{
+public:
+    WhileAsked(dialogs::Service &outer, std::function<void()> work) : m_outer(outer), m_work(std::move(work))
+    {
+        dialogs::setService(this);
+    }
+    ~WhileAsked() override { dialogs::setService(&m_outer); }
+
+private:
+    dialogs::Answer message(const dialogs::Message &message) override
+    {
+        if (m_work && message.buttons != dialogs::Buttons::Ok)
+            std::exchange(m_work, {})();
+        return m_outer.message(message);
+    }
+    std::optional<QString> chooseFile(FileMode mode, const dialogs::FileRequest &request) override
+    {
+        return m_outer.chooseFile(mode, request);
+    }
+
+    dialogs::Service &m_outer;
+    std::function<void()> m_work;
+};
+
+// Records that documents or other records point at, on a database that two clerks share.
+class HeldRecords : public MainWindowTest
+{
+protected:
+    HeldRecords()
+    {
+        run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('02', '日用', '', 'N', 1), "
+            "('0202', '清洁', '02', 'Y', 2)");
+        run("insert into kh_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('02', '华南', '', 'N', 1), "
+            "('0202', '广州', '02', 'Y', 2)");
+        run("insert into contacts_tbl (kh_bm, kh_mc, lb_bm) values ('KH0004', '上海超市', '000'), "
+            "('KH0005', '北京商店', '000')");
+        run("insert into vrn_main_tbl (bill_no, bill_date, kh_bm, kh_mc) values ('XS1', '2026-03-01', "
+            "'KH0004', "
+            "'上海超市'), ('XS2', '2026-03-02', 'KH0004', '上海超市'), ('XS3', '2026-03-02', 'KH0004', "
+            "'上海超市'), "
+            "('XS4', '2026-03-03', 'KH0006', '广州五金')");
+        run("insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values "
+            "('SK1', '2026-03-04', 'KH0004', '上海超市', 10)");
+    }
+
+    void click(const QString &button) { toolbar::click(*list->dw_toolbar, button); }
+    // Does the work in the form that the button opens, and closes it.
+    void inForm(const QString &button, const std::function<void(MasterForm &)> &work)
+    {
+        widgets::inNextModal<MasterForm>([work](MasterForm &form) {
+            work(form);
+            if (form.isOpen())
+                toolbar::click(*form.dw_toolbar, "关闭");
+        });
+        click(button);
+    }
+
+    MasterList *list = nullptr;
+};
+
+// Clerk 1 asks to delete an empty category; before the answer, clerk 2 files a record under it.
+TEST_F(HeldRecords, aCategoryDeletedWhileARecordIsFiledUnderItStaysWithTheRecord)
+{
+    const struct {
+        qint64 function;
+        QString categories, records, filing;
+    } kinds[] = {{206003, "cp_lb_tbl", "cp_tbl",
+                  "insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('RACE1', '抹布', '0202')"},
+                 {206002, "kh_lb_tbl", "contacts_tbl",
+                  "insert into contacts_tbl (kh_bm, kh_mc, lb_bm) values ('RACE1', '广州日用', '0202')"}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.records.toStdString());
+        list = &launch<MasterList>(kind.function);
+        trees::clickExpander(list->tv_browse, kind.function == 206003 ? "02 日用" : "02 华南");
+        trees::click(list->tv_browse, kind.function == 206003 ? "0202 清洁" : "0202 广州");
+        {
+            const WhileAsked otherClerk(dialogs, [&] { run(kind.filing); });
+            dialogs.answer(Answer::Yes);
+            click("删除类别");
+        }
+        EXPECT_EQ(dialogs.lastText(),
+                  kind.function == 206003 ? "该类别下有货品，不能删除" : "该类别下有客户，不能删除");
+        EXPECT_EQ(value("select count(*) from " + kind.categories + " where lb_bm = '0202'"), 1);
+        EXPECT_EQ(value("select lb_bm from " + kind.records + " where " +
+                        (kind.function == 206003 ? "cp_bm" : "kh_bm") + " = 'RACE1'"),
+                  "0202");
+        // The category is still filed in the tree, and nothing waits on a lock.
+        EXPECT_GT(trees::handleOf(list->tv_browse, kind.function == 206003 ? "0202 清洁" : "0202 广州"), 0);
+        dialogs.takeTexts();
+        widgets::destroyWindows();
+    }
+}
+
+TEST_F(HeldRecords, theRootCategoryIsKept)
+{
+    list = &launch<MasterList>(206003);
+    trees::click(list->tv_browse, "000 默认分类");
+    click("删除类别");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"系统保留，不能删除"});
+    EXPECT_EQ(value("select count(*) from cp_lb_tbl where lb_bm = '000'"), 1);
+}
+
+// A code that documents hold keeps meaning what they were written for: it is not changed, given to a new
+// record, typed or proposed, and the deletion of its record says what still holds it.
+TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
+{
+    list = &launch<MasterList>(206002);
+    ASSERT_EQ(list->dw_browse->text(1, "kh_bm"), "KH0004");
+    views::click(*list->dw_browse, 1, "kh_mc");
+    inForm("修改", [this](MasterForm &form) {
+        EXPECT_TRUE(form.dw_browse->modify("kh_bm").protect);
+        widgets::screenshot(&form, "w_kh_edit_held_code");
+        form.dw_browse->setItem(1, "kh_bm", "KH0104"); // as a stale layout might let it
+        form.ue_save();
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{"编码【KH0004】已被 3 张送货单、1 张收款单使用，不能修改"});
+        dialogs.answer(Answer::No); // to the question of the close
+    });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+    EXPECT_EQ(value("select group_concat(kh_bm order by kh_bm) from contacts_tbl"), "KH0004,KH0005");
+
+    // KH0006 went with its record, but note XS4 still names it.
+    run("insert into max_tbl (tbl_name, prefix, max_no) values ('contacts_tbl', 'KH', 5)");
+    inForm("新增", [this](MasterForm &form) {
+        const int row = form.dw_browse->currentRow();
+        EXPECT_EQ(form.dw_browse->text(row, "kh_bm"), "KH0007");
+        widgets::type("新广州");
+        form.dw_browse->setItem(row, "kh_bm", "KH0006");
+        form.ue_save();
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{"编码【KH0006】已被 1 张送货单使用，不能给新的记录，请重新输入"});
+        form.dw_browse->setItem(row, "kh_bm", QString());
+        form.ue_save();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    });
+    EXPECT_EQ(value("select kh_bm from contacts_tbl where kh_mc = '新广州'"), "KH0007");
+
+    views::click(*list->dw_browse, 1, "kh_mc");
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"确定要删除选中的行吗?\n\n下列客户仍有单据使用，删除后这些单据仍以原来的名称"
+                          "显示：\n上海超市（KH0004）：3 张送货单、1 张收款单"});
+    EXPECT_EQ(value("select count(*) from contacts_tbl where kh_bm = 'KH0004'"), 0);
+    EXPECT_EQ(value("select group_concat(distinct kh_mc) from vrn_main_tbl where kh_bm = 'KH0004'"),
+              "上海超市");
+}
+
+// Names that the statements and balances would take for one are one name: a second is refused with the
+// record already stored, typed or imported, and those stored before are shown to the administrator.
+TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0001', 'Café'), ('KH0002', 'a店')");
+    const struct {
+        QString name;
+        QString told;
+    } names[] = {
+        {"上海超市", "客户“上海超市”与已有的客户“上海超市”（KH0004）同名，不能重复"},
+        {"CAFE", "客户“CAFE”与已有的客户“Café”（KH0001）同名，不能重复"},
+        {"а店", "客户“а店”与已有的客户“a店”（KH0002）看起来相同，不能重复"}, // a Cyrillic а
+        {"a厂", "保存成功"},
+        {"Pаypal", "客户名称“Pаypal”混用了不同文字的字母，看起来像别的名称，请改用同一种文字"},
+        {"华东五金 No.3", "保存成功"},
+    };
+    list = &launch<MasterList>(206002);
+    dialogs.takeTexts();
+    for (const auto &each : names) {
+        SCOPED_TRACE(each.name.toStdString());
+        inForm("新增", [&](MasterForm &form) {
+            form.dw_browse->setItem(form.dw_browse->currentRow(), "kh_mc", each.name);
+            form.ue_save();
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told});
+            if (each.told != "保存成功")
+                dialogs.answer(Answer::No); // to the question of the close
+        });
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(
+        value("select group_concat(kh_mc order by kh_bm) from contacts_tbl where kh_bm not in ('KH0004', "
+              "'KH0005')"),
+        "Café,a店,a厂,华东五金 No.3");
+
+    QFile file(folder.path("rows.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("客户编码,客户名称,类别\n,张三,\n,cafe,\n");
+    file.close();
+    dialogs.pickFile(file.fileName());
+    click("导入");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{
+                  "没有导入任何数据。\n第 3 行：客户“cafe”与已有的客户“Café”（KH0001）看起来相同，不能重复"});
+
+    // Twins from before: the administrator is shown them on opening the list.
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0099', 'cafe')");
+    widgets::destroyWindows();
+    list = &launch<MasterList>(206002);
+    widgets::settle();
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"下列客户的名称在单据和对账单中会被当作同一个：\n客户“Café”（KH0001）、"
+                          "“cafe”（KH0099）\n\n请在客户编辑中把其中一个改成别的名称。"});
+}
+
+} // namespace
