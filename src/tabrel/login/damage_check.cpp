@@ -490,6 +490,26 @@ QStringList listAgain(const QString &central, const std::optional<QList<ValueLis
     return told;
 }
 
+// The delivery notes that the set held beyond the backup it came back from, as the databases aside have
+// them, with where they are; empty where there are none or the old table could not be moved aside.
+QString newerNotes(const QString &schema, const QStringList &aside)
+{
+    Transaction root;
+    if (aside.isEmpty() || !root.connect(administrator()))
+        return {};
+    for (const QString &database : aside) {
+        const SingleRow count =
+            root.selectRow("select count(*) from " + qualified(database, "vrn_main_tbl") +
+                           " a where not exists (select 1 from " + qualified(schema, "vrn_main_tbl") +
+                           " r where r.bill_no = a.bill_no)");
+        if (count.ok() && count[0].toInteger() > 0)
+            return QString("损坏前的账套中有 %1 张送货单不在备份中，它们保存在数据库 %2 的 vrn_main_tbl 中。")
+                .arg(count[0].toInteger())
+                .arg(database);
+    }
+    return {};
+}
+
 // The way out of damage that a rebuild cannot mend; true when the schemas have been restored, to be checked
 // again. `unusable` is the last word where they cannot be.
 bool offerRestore(Transaction &db, const QString &told, const QString &unusable, const QStringList &schemas,
@@ -542,6 +562,8 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
                     record.asideOf(schema).join("、") + " 中";
         if (schema == central)
             done << listAgain(central, listed);
+        else if (const QString newer = newerNotes(schema, record.asideOf(schema)); !newer.isEmpty())
+            done << newer;
     }
     dialogs::message("提示", "已用备份恢复：\n" + done.join('\n') + "\n备份之后保存的单据需要重新录入。");
     for (const auto &[schema, backup] : restores)

@@ -317,6 +317,10 @@ TEST_F(DamageAfterACrash, theNewestBackupIsTheOneWhoseDumpWasMadeLast)
                 moved.setFileTime(dayBefore.addDays(-1), QFileDevice::FileModificationTime));
     moved.close();
     shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('04', '丁')");
+    // Two notes saved since the newer backup.
+    shop.run("insert into " + set +
+             ".vrn_main_tbl (bill_no, bill_date, kh_mc) values"
+             " ('S001', '2026-03-06', '丁'), ('S002', '2026-03-06', '丁')");
     damage("contacts_tbl", 3);
     writeLog(QByteArray(runBefore) + thisRun);
 
@@ -332,6 +336,10 @@ TEST_F(DamageAfterACrash, theNewestBackupIsTheOneWhoseDumpWasMadeLast)
     EXPECT_THAT(told[0].toStdString(), testing::Not(HasSubstr(copiedIn.toStdString())));
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02,03"));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(
+            ("损坏前的账套中有 2 张送货单不在备份中，它们保存在数据库 " + set + "_damaged_").toStdString()));
 }
 
 // The program finds its server gone in the middle of work and starts it again: the set stays open, and
