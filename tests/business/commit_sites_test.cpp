@@ -1288,6 +1288,9 @@ const std::map<QString, QString> &untriedHere()
          "repeated (tabrel/install)"},
         {"tabrel/install/installer.cpp:Installer::addAccount",
          "the installation's own connection, without tokens, before any window (tabrel/install)"},
+        {"tabrel/login/damage_check.cpp:listAgain",
+         "a restore's own administrator connection, after the central schema came back; an answer lost is "
+         "told, and the sets' databases stay (tabrel/login)"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::completeTables",
          "the upgrade's journal, which a run cut off goes on from (tabrel/upgrade)"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::flush",
