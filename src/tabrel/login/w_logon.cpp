@@ -76,11 +76,11 @@ int w_logon::operatorRow(const QString &code) const
     return idwc_user().findValue("code_operator", code);
 }
 
+// An emptied field is empty, so that the sign-in asks for what is missing instead of using what was typed
+// before.
 DataView::ItemAnswer w_logon::checkEntry(const QString &column, const QString &text)
 {
-    if (f_str_isnull(text))
-        return DataView::ItemAnswer::RejectAndMoveOn;
-    if (column != "userid" || operatorRow(text) > 0)
+    if (f_str_isnull(text) || column != "userid" || operatorRow(text) > 0)
         return DataView::ItemAnswer::Accept;
     dialogs::message("错误", "您输入的用户号非法,请重新输入!");
     return DataView::ItemAnswer::RejectAndMoveOn;

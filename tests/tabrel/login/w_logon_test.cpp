@@ -111,6 +111,33 @@ TEST_F(OperatorLogin, missingAndUnknownEntriesAreNamedAndNotCounted)
                                             "您输入的用户号非法,请重新输入!"}));
 }
 
+// A password typed for one operator is never used for another: an emptied field is empty, and asks for what
+// is missing without counting a try.
+TEST_F(OperatorLogin, anEmptiedFieldIsEmptyAndNoTry)
+{
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  enter(window, "01", "683");
+                  press(Qt::Key_Tab, Qt::ShiftModifier);
+                  retype("9999\t");
+                  press(Qt::Key_A, Qt::ControlModifier);
+                  type("\b\n");
+                  EXPECT_EQ(window.dw_logon->text(1, "userpwd"), "");
+                  views::click(*window.dw_logon, 1, "userid");
+                  retype("77\t");
+                  EXPECT_EQ(window.dw_logon->text(1, "userid"), "9999");
+                  press(Qt::Key_Tab, Qt::ShiftModifier);
+                  press(Qt::Key_A, Qt::ControlModifier);
+                  type("\b\n\n");
+                  enter(window, "01", "x");
+                  enter(window, "01", "Plain");
+              }),
+              "Y");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"您输入的密码不正确,请重新输入!", "请输入的登录密码!",
+                                            "您输入的用户号非法,请重新输入!", "请输入的用户码!",
+                                            "您输入的密码不正确,请重新输入!"}));
+    EXPECT_EQ(context().gs_userid, "01");
+}
+
 TEST_F(OperatorLogin, aChangedPasswordIsTheOnlyOneThatWorks)
 {
     context().gs_userid = "01";
