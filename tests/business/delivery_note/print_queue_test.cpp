@@ -18,6 +18,7 @@
 #include "platform/core/settings.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QTransform>
 
