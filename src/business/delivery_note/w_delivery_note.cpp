@@ -231,6 +231,8 @@ bool w_delivery_note::checkHead()
 // saved with them, whether it was touched or not.
 bool w_delivery_note::checkLines()
 {
+    if (lineLayout.isUnread()) // the server may be back
+        wf_loadsetting(il_detail_xh);
     for (int row = dw_detail->rowCount(); row > 0; --row) {
         if (!isChanged(dw_detail->rowState(row)))
             continue;
@@ -427,16 +429,23 @@ bool w_delivery_note::checkFormulaResults()
         return true;
     const Element *heading = dw_detail->object(misfit.column + "_t");
     const QString title = heading ? heading->text : misfit.column;
-    if (misfit.isSetAside)
-        dialogs::message("提示", QString("第 %1 行“%2”的计算公式不能使用（%3），请在“栏目和公式”中改正")
-                                     .arg(misfit.row)
-                                     .arg(title, misfit.refusal));
-    else
-        dialogs::message(
-            "提示",
-            misfit.isTooLarge
-                ? QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title)
-                : QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal));
+    using Kind = LineLayout::Misfit::Kind;
+    const QString text = [&] {
+        switch (misfit.kind) {
+        case Kind::Unread:
+            return QString("没有读到明细的栏目和公式，第 %1 行不能保存，请稍后再保存").arg(misfit.row);
+        case Kind::SetAside:
+            return QString("第 %1 行“%2”的计算公式不能使用（%3），请在“栏目和公式”中改正")
+                .arg(misfit.row)
+                .arg(title, misfit.refusal);
+        case Kind::TooLarge:
+            return QString("第 %1 行的%2太大，请检查数量和单价").arg(misfit.row).arg(title);
+        case Kind::Refused:
+            break;
+        }
+        return QString("第 %1 行“%2”%3，请检查计算公式").arg(misfit.row).arg(title, misfit.refusal);
+    }();
+    dialogs::message("提示", text);
     dw_detail->scrollToRow(misfit.row);
     dw_detail->setFocus();
     return false;

@@ -1533,6 +1533,24 @@ TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSave
     EXPECT_EQ(stored(), "0001:甲:产品1=3.00");
 }
 
+// Without the lines' layout the note does not know their formulas: told that it cannot be read as it opens,
+// it saves no line until it has read it.
+TEST_F(DeliveryNoteLayout, NoLineIsSavedUntilTheFormulasHaveBeenRead)
+{
+    run("rename table columnset_tbl to columnset_away");
+    reopen();
+    EXPECT_FALSE(dialogs.takeTexts().isEmpty()); // in the database's words
+    delivery_notes::fill(*note, "甲", 1);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"没有读到明细的栏目和公式，第 1 行不能保存，请稍后再保存"});
+    EXPECT_EQ(stored(), "");
+
+    run("rename table columnset_away to columnset_tbl");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
+}
+
 TEST_F(DeliveryNoteLayout, HidingTheHeadsRemarkGivesItsRoomToTheLines)
 {
     const int top = note->dw_detail->y();

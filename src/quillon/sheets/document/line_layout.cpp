@@ -25,6 +25,8 @@ bool takesResult(const Column &column)
 ListLayout::Loaded LineLayout::load(int kind)
 {
     const Loaded loaded = ListLayout::load(kind);
+    m_hasBeenRead = m_hasBeenRead || loaded != Loaded::Failed;
+    m_isUnread = !m_hasBeenRead;
     if (loaded != Loaded::Applied)
         return loaded;
     for (const QString &column : std::exchange(m_formulaColumns, {}))
@@ -34,6 +36,7 @@ ListLayout::Loaded LineLayout::load(int kind)
     m_formulaInputs.clear();
     m_appliedOrder.clear();
     m_setAside.clear();
+    m_results.clear();
     const QHash<QString, QString> loops = formulasOnLoops();
     for (int row = 1; row <= rows().rowCount(); ++row)
         takeRow(row, loops);
@@ -121,6 +124,7 @@ void LineLayout::orderFormulas()
 
 bool LineLayout::addHiddenField(const QString &name, const QString &expression)
 {
+    m_results.clear();
     m_lines.removeObject(name);
     return !expression.isEmpty() &&
            m_lines.addObject(
@@ -130,12 +134,13 @@ bool LineLayout::addHiddenField(const QString &name, const QString &expression)
 void LineLayout::applyFormulas()
 {
     const int lines = m_lines.rowCount();
-    std::vector<Value> results;
+    m_results.clear();
     for (const QString &column : std::as_const(m_appliedOrder)) {
         if (!takesResult(*m_lines.column(column)))
             continue;
         // No formula reads its own column, so each line's result can be had before any is written: the
         // lines are read as they stood, and a sum over them is worked out once.
+        std::vector<Value> &results = m_results[column];
         results.assign(size_t(lines), {});
         for (int row = 1; row <= lines; ++row) {
             if (m_lines.rowState(row) != RowState::New)
@@ -149,24 +154,39 @@ void LineLayout::applyFormulas()
                 m_lines.setItem(row, column, {});
         }
     }
+    // A formula reads only the columns of those before it, which are written by now.
+    m_resultsRevision = m_lines.revision();
+}
+
+Value LineLayout::resultOf(int row, const QString &column) const
+{
+    if (m_resultsRevision == m_lines.revision() && m_lines.rowState(row) != RowState::New) {
+        if (const auto known = m_results.constFind(column);
+            known != m_results.cend() && size_t(row) <= known->size())
+            return (*known)[size_t(row - 1)];
+    }
+    return m_lines.item(row, formulaField(column));
 }
 
 LineLayout::Misfit LineLayout::firstMisfit() const
 {
     for (int row = 1; row <= m_lines.rowCount(); ++row) {
         const bool isSaved = isChanged(m_lines.rowState(row));
+        if (isSaved && m_isUnread)
+            return {row, {}, {}, Misfit::Kind::Unread};
         for (const QString &column : m_computedColumns) {
             const Column &target = *m_lines.column(column);
             if (!takesResult(target))
                 continue;
             if (const SetAside *unused = setAsideOf(column)) {
                 if (isSaved)
-                    return {row, column, unused->why, false, true};
+                    return {row, column, unused->why, Misfit::Kind::SetAside};
                 continue;
             }
-            const Value result = m_lines.item(row, formulaField(column));
+            const Value result = resultOf(row, column);
             if (const std::optional<QString> refusal = column_values::refusal(target, result))
-                return {row, column, *refusal, !column_values::fits(target, result)};
+                return {row, column, *refusal,
+                        column_values::fits(target, result) ? Misfit::Kind::Refused : Misfit::Kind::TooLarge};
             if (result.isNull() && isSaved)
                 if (const std::optional<QString> why = whyNoResult(row, column))
                     return {row, column, "算不出结果" + *why};

@@ -14,6 +14,8 @@ public:
 
     // Without stored rows, or when they cannot be read, everything stays as it is.
     Loaded load(int kind);
+    // No layout has been read, and the last try failed: the formulas of the lines are not known.
+    bool isUnread() const { return m_isUnread; }
     const QStringList &auxiliaryColumns() const { return m_auxiliaryColumns; }
     // The layout gives the column a formula, which fills it: it is not typed, even where the formula is
     // set aside.
@@ -33,18 +35,18 @@ public:
     // formula after those of the columns that it reads. A formula may read the other lines, so a change to
     // one line can change them all. Whole-number and time columns take none.
     void applyFormulas();
-    // A formula's result that its column cannot take, which the column then does not hold, or a formula
-    // set aside: the save must not go on as if the column held what the formula gives.
+    // A formula's result that its column cannot take, which the column then does not hold, a formula set
+    // aside, or formulas not known: the save must not go on as if the column held what the formula gives.
     struct Misfit {
+        enum class Kind { Refused, TooLarge, SetAside, Unread };
         int row = 0;
-        QString column;
+        QString column; // empty for Unread
         QString refusal; // as column_values::refusal() gives it, "算不出结果（除数为零）", or SetAside::why
-        bool isTooLarge = false;
-        bool isSetAside = false;
+        Kind kind = Kind::Refused;
     };
     // The first row, and in it the first column from the left, whose formula gives a value that the column
     // cannot take, gives none on a line to be saved that has all the values it reads, or is set aside on a
-    // line to be saved; row 0 when there is none.
+    // line to be saved; the first line to be saved while the layout is unread; row 0 when there is none.
     Misfit firstMisfit() const;
 
 private:
@@ -52,6 +54,7 @@ private:
     void takeRow(int row, const QHash<QString, QString> &loops);
     void orderFormulas();
     std::optional<QString> whyNoResult(int row, const QString &column) const;
+    Value resultOf(int row, const QString &column) const;
     const SetAside *setAsideOf(const QString &column) const;
 
     RowStore &m_lines;
@@ -61,4 +64,9 @@ private:
     QStringList m_appliedOrder;
     QHash<QString, QStringList> m_formulaInputs; // the columns that each formula reads
     QList<SetAside> m_setAside;
+    bool m_hasBeenRead = false;
+    bool m_isUnread = false; // tried, and never read
+    // What applyFormulas() found on each line, by column, while the lines stay as it left them.
+    QHash<QString, std::vector<Value>> m_results;
+    quint64 m_resultsRevision = 0;
 };

@@ -114,8 +114,8 @@ TEST_F(LineFormulas, AFormulaThatCannotBeUsedIsSetAsideAndStopsTheSave)
         EXPECT_EQ(lines.text(1, "t"), "9.00");
         EXPECT_EQ(lines.text(1, "d"), "9.00");
         const LineLayout::Misfit misfit = layout.firstMisfit();
-        EXPECT_EQ(std::tuple(misfit.row, misfit.column, misfit.refusal, misfit.isSetAside),
-                  std::tuple(1, QString("d"), why, true));
+        EXPECT_EQ(std::tuple(misfit.row, misfit.column, misfit.refusal, misfit.kind),
+                  std::tuple(1, QString("d"), why, LineLayout::Misfit::Kind::SetAside));
         lines.setRowState(1, RowState::Unchanged);
         EXPECT_EQ(layout.firstMisfit().row, 0);
     }
