@@ -686,7 +686,13 @@ const std::vector<Site> &CommitSites::sites()
                      widgets::type("五金");
                      t.cut();
                      widgets::type("\n");
+                     t.nextStep();
+                     t.told = t.dialogs.takeTexts(); // not the question whether to save at closing
+                     const DataView &form = *dialog.dw_browse;
+                     if (dialog.isOpen() && form.text(form.currentRow(), "lb_mc") == "五金")
+                         t.dialogs.answer(Answer::No);
                      widgets::clickButton(&dialog, "取消");
+                     t.dialogs.takeTexts();
                  });
                  t.command(window, "新增同级");
              });
@@ -829,7 +835,7 @@ const std::vector<Site> &CommitSites::sites()
                  widgets::type("您的货已发出");
                  t.cut();
                  widgets::clickButton(&editor, "保存(S)");
-                 editor.close();
+                 widgets::clickButton(&editor, "取消"); // what was not stored is dropped on purpose
                  widgets::settle();
              });
              widgets::click(window.cb_8);
@@ -1258,8 +1264,10 @@ const std::map<QString, QString> &noCommitOfTheirOwn()
         {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::w_lb_edit_base",
          "the window's own save()"},
         {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::connectForm", "the window's own save()"},
+        {"quillon/sheets/category/w_lb_edit_base.cpp:w_lb_edit_base::closeQuery", "the window's own save()"},
         {"sordin/parameters/aaaa.cpp:aaaa::aaaa", "the window's own save()"},
         {"tabrel/messaging/sms_editor.cpp:SmsEditor::SmsEditor", "the window's own save()"},
+        {"tabrel/messaging/sms_editor.cpp:SmsEditor::closeQuery", "the window's own save()"},
         {"tabrel/account_sets/w_create_database.cpp:w_create_database::copyTables",
          "a definition commits itself, and the commit after it sends nothing"},
         {"tabrel/account_sets/w_create_database.cpp:w_create_database::createTriggers",
@@ -1280,6 +1288,9 @@ const std::map<QString, QString> &untriedHere()
          "repeated (tabrel/install)"},
         {"tabrel/install/installer.cpp:Installer::addAccount",
          "the installation's own connection, without tokens, before any window (tabrel/install)"},
+        {"tabrel/login/damage_check.cpp:listAgain",
+         "a restore's own administrator connection, after the central schema came back; an answer lost is "
+         "told, and the sets' databases stay (tabrel/login)"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::completeTables",
          "the upgrade's journal, which a run cut off goes on from (tabrel/upgrade)"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::flush",

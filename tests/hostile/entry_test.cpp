@@ -109,7 +109,11 @@ TEST_F(HostileEntries, Categories)
             taken = enter(dialogs, *form.dw_browse, QStringList{"lb_bm", "lb_mc"}, text);
             widgets::clickButton(&form, "保存(&S)");
             EXPECT_EQ(saysSaved(), !taken.isEmpty());
+            const bool asks = form.holdsUserEdits();
+            if (asks)
+                dialogs.answer(dialogs::Answer::No); // what was refused is dropped on purpose
             widgets::clickButton(&form, "取消");
+            EXPECT_EQ(messages(), asks ? QStringList{"数据已修改，是否需要保存"} : QStringList());
         });
         click(sheet, "新增类别");
         if (taken.isEmpty())

@@ -24,7 +24,8 @@ class DataView : public QFrame, public RowStore
     Q_OBJECT
 
 public:
-    // The first of each is what a handler that throws gives.
+    // The first of each is what a handler that throws gives. An item rejected with RejectAndMoveOn shows the
+    // value kept again; one that the error handler lets go that way stays refused until it is mended.
     enum class ItemAnswer { Reject, Accept, RejectAndMoveOn };
     enum class ErrorAnswer { RejectWithMessage, RejectSilently, RejectAndMoveOn };
 

@@ -323,6 +323,18 @@ bool confirm(const QString &title, const QString &text, int defaultButton)
     return message(title, text, Icon::Question, Buttons::YesNo, defaultButton) == Answer::Yes;
 }
 
+SaveChoice askToSave(const QString &title, const QString &text)
+{
+    switch (message(title, text, Icon::Question, Buttons::YesNoCancel)) {
+    case Answer::Yes:
+        return SaveChoice::Save;
+    case Answer::No:
+        return SaveChoice::Drop;
+    default:
+        return SaveChoice::Keep;
+    }
+}
+
 std::optional<QString> openFile(const FileRequest &request)
 {
     unanswered_commit::tellHeldBack();

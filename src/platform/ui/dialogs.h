@@ -35,6 +35,10 @@ Answer message(const QString &title, const QString &text, Icon icon = Icon::Info
                Buttons buttons = Buttons::Ok, int defaultButton = 1);
 // A Yes/No question.
 bool confirm(const QString &title, const QString &text, int defaultButton = 1);
+// Every question whose 否 drops work: it offers 取消 too, which Esc and the title bar's close answer. An
+// answer that is neither 是 nor 否 keeps the work.
+enum class SaveChoice { Save, Drop, Keep };
+SaveChoice askToSave(const QString &title, const QString &text);
 // Full paths; nothing when cancelled. Saving asks before an existing file or link is replaced.
 std::optional<QString> openFile(const FileRequest &request);
 std::optional<QString> saveFile(const FileRequest &request);

@@ -36,6 +36,12 @@ QMetaMethod member(const QObject *target, const QString &name, const QByteArrayL
     return {};
 }
 
+bool refuses(const QObject *target, const QString &name)
+{
+    const auto *gate = dynamic_cast<const Gate *>(target);
+    return gate && !gate->admits(name.trimmed());
+}
+
 } // namespace
 
 void add(QObject *target, const QString &name, Handler handler)
@@ -50,7 +56,7 @@ bool has(const QObject *target, const QString &name)
 
 bool trigger(QObject *target, const QString &name)
 {
-    if (!target)
+    if (!target || refuses(target, name))
         return false;
     Handler handler = added(target, name);
     if (!handler) {
@@ -66,7 +72,8 @@ bool trigger(QObject *target, const QString &name)
 
 bool trigger(QObject *target, const QString &name, const QString &argument)
 {
-    const QMetaMethod method = target ? member(target, name, {"QString"}) : QMetaMethod();
+    const QMetaMethod method =
+        target && !refuses(target, name) ? member(target, name, {"QString"}) : QMetaMethod();
     if (!method.isValid())
         return false;
     const dispatch::HandlerScope running;

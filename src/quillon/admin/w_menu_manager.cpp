@@ -140,9 +140,15 @@ bool w_menu_manager::keyPressed(const KeyPress &key)
 // The lists say so as they do in the sheets; a save that does not go through keeps the window as it is.
 bool w_menu_manager::offerToSave(DataView &list)
 {
-    if (!dialogs::confirm("提示", "数据修改过,保存吗?"))
+    switch (dialogs::askToSave("提示", "数据修改过,保存吗?")) {
+    case dialogs::SaveChoice::Save:
+        return &list == dw_3 ? saveMethods() : saveFunctions({dw_1, dw_2});
+    case dialogs::SaveChoice::Drop:
         return true;
-    return &list == dw_3 ? saveMethods() : saveFunctions({dw_1, dw_2});
+    case dialogs::SaveChoice::Keep:
+        break;
+    }
+    return false;
 }
 
 bool w_menu_manager::closeQuery()
@@ -151,9 +157,15 @@ bool w_menu_manager::closeQuery()
     const bool methods = dw_3->holdsEdits();
     if (!functions && !methods)
         return true;
-    if (!dialogs::confirm("提示", "数据修改过,保存吗?"))
+    switch (dialogs::askToSave("提示", "数据修改过,保存吗?")) {
+    case dialogs::SaveChoice::Save:
+        return (!functions || saveFunctions({dw_1, dw_2})) && (!methods || saveMethods());
+    case dialogs::SaveChoice::Drop:
         return true;
-    return (!functions || saveFunctions({dw_1, dw_2})) && (!methods || saveMethods());
+    case dialogs::SaveChoice::Keep:
+        break;
+    }
+    return false;
 }
 
 bool w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/clock.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "quillon/util/string_functions.h"
@@ -50,9 +51,11 @@ bool FunctionLauncher::lookUp(qint64 funcid)
     const std::optional<bool> granted = found > 0 ? isGranted(funcid) : false;
     if (granted == true)
         return true;
-    if (found < 0 || !granted)
-        warn("数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统");
-    else if (ib_notice)
+    // What ended the action has been told already, such as a set found damaged as the server came back.
+    if (found < 0 || !granted) {
+        if (server_action::toBeTold(sqlca().error()))
+            warn("数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统");
+    } else if (ib_notice)
         warn("您没有打开该窗口的权限");
     return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/string_functions.h"
+#include "sordin/toolbar/qvx_nvo_toolbar_button.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
 
 MethodRows::MethodRows() : RowStore("ds_method", &sqlca()) {}
@@ -48,8 +49,12 @@ void MethodRows::addButtons(qvx_vo_toolbar &toolbar, const std::function<Menu *(
         const QString event = text(row, "method");
         const QString hint = text(row, "hint");
         Menu *menu = event.startsWith("menu") ? menuFor(event) : nullptr;
-        toolbar.of_add(text(row, "uppict"), text(row, "methname"), event, hint.mid(hint.indexOf(',') + 1),
-                       menu, menu);
+        const int index = toolbar.of_add(text(row, "uppict"), text(row, "methname"), event,
+                                         hint.mid(hint.indexOf(',') + 1), menu, menu);
+        // Alt and the method's letter press the button, as the catalogue lists it.
+        if (auto *button = dynamic_cast<qvx_nvo_toolbar_button *>(toolbar.of_getobj(index));
+            button && !letter(row).isEmpty())
+            button->ic_letter = letter(row).front();
     }
 }
 

@@ -1,5 +1,5 @@
 // The classic frame's function tree: filled for the chosen module, it switches the navigation page to
-// the module of the selected item, opens a function by a double click and offers the frequently used
+// the module of the selected item, opens a function by a double click or Enter and offers the frequently used
 // list by a right click.
 
 #include "context/context.h"
@@ -31,6 +31,16 @@ void w_frame::connectTree()
 {
     tv_1->onSelectionChanged.extend([this](int, int newhandle) { treeSelectionChanged(newhandle); });
     tv_1->onDoubleClicked.extend([this](int handle) { treeDoubleClicked(handle); });
+    // Enter opens the selected function as a double click does.
+    tv_1->onKey.replace([this, inherited = tv_1->onKey.handler()](const KeyPress &press) {
+        const int handle = tv_1->selectedItem();
+        const std::optional<TreeItem> item = handle > 0 ? tv_1->item(handle) : std::nullopt;
+        if (press.key != Qt::Key_Return || press.modifiers != Qt::NoModifier || !item ||
+            item->picture < firstFunctionPicture)
+            return inherited(press);
+        treeDoubleClicked(handle);
+        return true;
+    });
     tv_1->onRightClicked.replace([this](int handle) { treeRightClicked(handle); });
 }
 

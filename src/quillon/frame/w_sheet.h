@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
+#include "quillon/frame/function_rights.h"
 #include "quillon/frame/method_rows.h"
 
 class DataView;
@@ -10,7 +11,7 @@ class qvx_vo_toolbar;
 // The base of the function windows. It takes its function from str_lastfunc and shows the role's methods
 // as toolbar buttons and Alt keys; a descendant passes the toolbar's events on with forwardToWindow().
 // Opened with a column name, or with Parcel::of<RowStore *>(), it is in selection mode.
-class w_sheet : public Window
+class w_sheet : public Window, public function_rights::Serving
 {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ public:
     QString is_para;
     QString is_micohelp;
     MethodRows ids_method;
+    const MethodRows &heldMethods() const override { return ids_method; }
     QString is_funcpriv; // the letters of the granted methods
     QString is_menu;     // the letters last bound to the operation menu
     bool ib_setitems = false;

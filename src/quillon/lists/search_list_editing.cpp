@@ -85,9 +85,17 @@ SaveCode SearchList::offerToSave()
         return done;
     if (!of_checklastinput())
         return notDone;
-    if (hasChanges() && dialogs::confirm("提示", "数据修改过,保存吗?"))
+    if (!hasChanges())
+        return done;
+    switch (dialogs::askToSave("提示", "数据修改过,保存吗?")) {
+    case dialogs::SaveChoice::Save:
         return ue_save();
-    return done;
+    case dialogs::SaveChoice::Drop:
+        return done;
+    case dialogs::SaveChoice::Keep:
+        break;
+    }
+    return notDone;
 }
 
 // A refused text keeps the cursor: moving on would drop it.

@@ -132,9 +132,10 @@ void addSystemMenu(Menu &bar)
              });
 }
 
+// Its key is a digit, as the other menus' are: the letters belong to the buttons of the sheets.
 void addContactMenu(Menu &bar)
 {
-    Menu &menu = addItem(bar, {.name = "m_edit", .text = "联系我们[&E]", .tag = "编辑", .help = "联系我们"});
+    Menu &menu = addItem(bar, {.name = "m_edit", .text = "联系我们[&5]", .tag = "编辑", .help = "联系我们"});
     addItem(menu, {.name = "m_us",
                    .text = "公司主页\tF1",
                    .action = openingAddress(purchasePage),

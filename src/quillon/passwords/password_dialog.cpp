@@ -22,32 +22,44 @@ PasswordDialog::PasswordDialog(const QString &form, const QString &user) : Windo
     dw_pwdmodify->setBordered(false);
     dw_pwdmodify->setTransaction(&sqlca());
     dw_pwdmodify->setItem(dw_pwdmodify->insertRow(), "userid", user);
+    // Enter moves from field to field, and after the repeated password it confirms.
     dw_pwdmodify->onEnter.replace([this] {
-        dw_pwdmodify->pressKey(Qt::Key_Tab);
+        if (dw_pwdmodify->currentColumn() == "pwd_repeat")
+            ue_ok();
+        else
+            dw_pwdmodify->pressKey(Qt::Key_Tab);
         return true;
     });
 
-    // Cancel comes first in the tab order: Enter after the last entry moves there, so a second Enter
-    // does not store a password that was not confirmed with a click.
-    units::make<Button>({1152, 888, 370, 96}, this, "取消")->onClicked.replace([this] { close(); });
     units::make<Button>({658, 888, 370, 96}, this, "确定")->onClicked.replace([this] { ue_ok(); });
+    units::make<Button>({1152, 888, 370, 96}, this, "取消")->onClicked.replace([this] { close(); });
 }
 
-std::optional<QString> PasswordDialog::objection() const
+std::optional<PasswordDialog::Objection> PasswordDialog::objection() const
 {
     const QString wanted = dw_pwdmodify->text(1, "pwd_new");
     const QString repeated = dw_pwdmodify->text(1, "pwd_repeat");
     // A password that cannot be read is no wrong one.
     const std::optional<bool> present = isPresentPassword(dw_pwdmodify->text(1, "pwd_old"));
     if (!present)
-        return "无法核对原口令：" + sqlca().error().text;
+        return Objection{"无法核对原口令：" + sqlca().error().text, "pwd_old"};
     if (!*present)
-        return "原口令不对，请重新输入!";
-    if (f_str_isnull(wanted) || f_str_isnull(repeated))
-        return "新口令不得为空!";
+        return Objection{"原口令不对，请重新输入!", "pwd_old"};
+    if (f_str_isnull(wanted))
+        return Objection{"新口令不得为空!", "pwd_new"};
+    if (f_str_isnull(repeated))
+        return Objection{"新口令不得为空!", "pwd_repeat"};
     if (wanted != repeated)
-        return "两次新口令不一致，请重新输入!";
+        return Objection{"两次新口令不一致，请重新输入!", "pwd_repeat"};
     return std::nullopt;
+}
+
+// The field that was refused waits with its text selected, so that typing replaces it.
+void PasswordDialog::offerAgain(const QString &column)
+{
+    dw_pwdmodify->setFocus();
+    dw_pwdmodify->setCurrentColumn(column);
+    dw_pwdmodify->selectEditText(1, int(dw_pwdmodify->editText().size()));
 }
 
 void PasswordDialog::ue_ok()
@@ -57,9 +69,9 @@ void PasswordDialog::ue_ok()
     // screen.
     if (m_foundStored || !dw_pwdmodify->acceptText())
         return;
-    if (const std::optional<QString> text = objection()) {
-        dialogs::message("提示:", *text);
-        dw_pwdmodify->setFocus();
+    if (const std::optional<Objection> refused = objection()) {
+        dialogs::message("提示:", refused->text);
+        offerAgain(refused->column);
     } else if (!writePassword(dw_pwdmodify->text(1, "pwd_new"))) {
         failed();
     } else {
@@ -67,6 +79,7 @@ void PasswordDialog::ue_ok()
         sqlca().takesPart(this, [dialog = QPointer(this)] {
             return [dialog](bool stored) {
                 if (stored && dialog) {
+                    dialog->passwordStored(dialog->dw_pwdmodify->text(1, "pwd_new"));
                     dialog->m_foundStored = true;
                     dialog->m_settled = true;
                     QTimer::singleShot(0, dialog, &Window::close);
@@ -77,6 +90,7 @@ void PasswordDialog::ue_ok()
         sqlca().commit().match(
             [this] {
                 m_settled = true;
+                passwordStored(dw_pwdmodify->text(1, "pwd_new"));
                 dialogs::message("提示:", "口令修改成功，请牢记新口令!");
                 close();
             },
@@ -87,12 +101,13 @@ void PasswordDialog::ue_ok()
                 // could not be tried again.
                 sqlca().rollback();
                 unanswered_commit::tellNotKnown(sqlca());
+                passwordNotKnown();
             });
     }
 }
 
-// Enter after the last entry rests on 取消, so a user who leaves with typed passwords is told that they
-// were not stored, rather than finding out at the next sign-in.
+// A user who leaves with typed passwords is told that they were not stored, rather than finding out at the
+// next sign-in.
 bool PasswordDialog::closeQuery()
 {
     const bool typed =

@@ -22,10 +22,20 @@ protected:
     // Without committing.
     [[nodiscard]] virtual bool writePassword(const QString &typed) const = 0;
 
+    // Where the new password is known to be stored, and where that is not known.
+    virtual void passwordStored(const QString &) {}
+    virtual void passwordNotKnown() {}
+
     bool closeQuery() override;
 
 private:
-    std::optional<QString> objection() const;
+    struct Objection {
+        QString text;
+        QString column; // the field to type again
+    };
+
+    std::optional<Objection> objection() const;
+    void offerAgain(const QString &column);
     void failed();
 
     bool m_foundStored = false; // after a lost answer

@@ -107,6 +107,8 @@ void w_print_preview::makeCommands()
     cb_next = command("下页", 398, 197, [this] { dw_print->scrollPages(1); });
     cb_last = command("末页", 594, 197, [this] { dw_print->scrollToRow(dw_print->rowCount() + 1); });
     cb_print = command("打印", 791, 197, [this] {
+        if (!m_held.holds("ue_print"))
+            return;
         dw_print->ue_print();
         ue_set_page(); // the set-up dialog may have chosen other paper
     });
@@ -139,6 +141,9 @@ void w_print_preview::opened()
     setWindowTitle(dw_print->definition().print.documentName + "  预览");
     for (Button *button : {cb_print, cb_first, cb_last, cb_prior, cb_next})
         button->setEnabled(dw_print->rowCount() > 0);
+    // A role that may preview and not print sees the pages only.
+    m_held = function_rights::of(this);
+    cb_print->setVisible(m_held.holds("ue_print"));
 }
 
 void w_print_preview::copyList()

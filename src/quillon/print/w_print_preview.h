@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
+#include "quillon/frame/function_rights.h"
 
 class Button;
 class CheckBox;
@@ -52,4 +53,6 @@ private:
     void applyMargins();
     void removeColors();
     void choosePagesAndCopies();
+
+    function_rights::Held m_held; // of the opener's function
 };

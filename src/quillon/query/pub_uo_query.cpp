@@ -578,6 +578,9 @@ void pub_uo_query::wf_query_retrieve(DataView &adw_dw)
         is_where = "查询条件：" + is_datename + "在" + first.toString("yyyy-MM-dd") + "和" +
                    last.toString("yyyy-MM-dd") + "之间";
     }
+    // A range without one of its ends would be told with a gap in it: such a condition has no caption.
+    const bool captioned = il_date != 2 || (item(row, "begindate").toDate().isValid() &&
+                                            item(row, "enddate").toDate().isValid());
     for (int k = 1; k <= il_argumentcount; ++k) {
         QString typed = k <= slotCount ? text(1, valueColumn(k)) : QString();
         if (f_str_isnull(typed))
@@ -586,6 +589,8 @@ void pub_uo_query::wf_query_retrieve(DataView &adw_dw)
         if (typed != "%")
             is_where += "，" + is_name[k - 1] + "=" + typed;
     }
+    if (!captioned)
+        is_where.clear();
     if (!arguments.isEmpty() && adw_dw.retrieve(arguments) == -1)
         dialogs::message("提示", "从数据库中读取数据失败(Retrieve)！");
 }

@@ -166,8 +166,10 @@ void qvx_nvo_toolbar_button::clicked()
 bool qvx_nvo_toolbar_button::syskeydown(const KeyPress &key)
 {
     const qsizetype marker = is_text.indexOf('&');
-    if (!ib_enabled || !ib_visible || marker < 0 || marker + 1 == is_text.size() ||
-        is_text[marker + 1].toUpper().unicode() != int(key.key))
+    const bool marked =
+        marker >= 0 && marker + 1 < is_text.size() && is_text[marker + 1].toUpper().unicode() == int(key.key);
+    const bool lettered = !ic_letter.isNull() && ic_letter.toUpper().unicode() == int(key.key);
+    if (!ib_enabled || !ib_visible || !(marked || lettered))
         return false;
     events::post(this, [this] { il_mode == Mode::DropDown ? popmenu() : clicked(); });
     return true;

@@ -25,6 +25,7 @@ public:
     ~qvx_nvo_toolbar_button() override;
 
     QString is_text; // the character after the first "&" is the mnemonic
+    QChar ic_letter; // a further letter that Alt presses, such as its method's
     QString is_event;
     Mode il_mode = Mode::Plain;
 

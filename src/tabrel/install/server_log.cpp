@@ -172,8 +172,11 @@ QStringList reasons(const LastRun &run, const QString &dataFolder)
 {
     static const QRegularExpression spaceNamed(R"(\b(?:space[= ]|tablespace )(\d+))");
     QStringList told;
+    // A line that names a file of the data folder says where the damage is, whatever its words.
+    static const QRegularExpression namesFile(R"((?:^|\s)\./\S+|\bibdata\d+\b|\.ibd\b)");
     for (const QString &line : run.errors) {
-        if (!namesDamage(line.toUtf8()) && !line.startsWith("InnoDB: Failing assertion"))
+        if (!namesDamage(line.toUtf8()) && !line.startsWith("InnoDB: Failing assertion") &&
+            !namesFile.match(line).hasMatch())
             continue;
         QString said = line;
         if (const QRegularExpressionMatch space = spaceNamed.match(line); space.hasMatch()) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace backup_restore {
 namespace {
@@ -44,6 +45,47 @@ private:
     bool m_inWanted = false;
 };
 
+// Where each run of the lines fed to the client begins in the file, so that the client's "at line N" can be
+// told as the file's own line.
+class FedLines
+{
+public:
+    void read(bool passed)
+    {
+        ++m_file;
+        if (passed && m_skipping)
+            m_runs.append({m_fed + 1, m_file});
+        m_fed += passed;
+        m_skipping = !passed;
+    }
+    qint64 fileLine(qint64 fed) const
+    {
+        qint64 line = fed;
+        for (const auto &[firstFed, firstInFile] : m_runs) {
+            if (firstFed > fed)
+                break;
+            line = firstInFile + (fed - firstFed);
+        }
+        return line;
+    }
+
+private:
+    QList<std::pair<qint64, qint64>> m_runs;
+    qint64 m_fed = 0, m_file = 0;
+    bool m_skipping = true;
+};
+
+// The client's words, with the line that they name as the backup file's.
+QString withFileLine(const QString &said, const FedLines &fed, const QString &path)
+{
+    static const QRegularExpression atLine(R"(\bat line (\d+))");
+    const QRegularExpressionMatch found = atLine.match(said);
+    if (!found.hasMatch())
+        return said;
+    return said + "\n（出错的是备份文件 " + path + " 的第 " +
+           QString::number(fed.fileLine(found.captured(1).toLongLong())) + " 行）";
+}
+
 } // namespace
 
 std::optional<QString> restore(const backup_files::Backup &backup, const ConnectOptions &login,
@@ -67,6 +109,7 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
         arguments << target;
     // Loading into another database, the whole backup gives only that database's part.
     SectionFilter filter(backup.whole && !into.isEmpty() ? database : QString());
+    FedLines fed;
     QProcess client;
     ClientLogin::endsWithTheProgram(client);
     client.setWorkingDirectory(paths::programFolder());
@@ -87,7 +130,9 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
         QByteArray part;
         while (part.size() < chunk && !file.atEnd()) {
             const QByteArray line = file.readLine();
-            if (filter.passes(line))
+            const bool passed = filter.passes(line);
+            fed.read(passed);
+            if (passed)
                 part += line;
         }
         client.write(part);
@@ -113,7 +158,8 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
     WindowFunctions::pub_f_process_stop();
     if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
         const QString said = QString::fromUtf8(client.readAll()).trimmed();
-        return "数据库的客户程序没有完成恢复：" + (said.isEmpty() ? client.errorString() : said);
+        return "数据库的客户程序没有完成恢复：" +
+               (said.isEmpty() ? client.errorString() : withFileLine(said, fed, backup.path));
     }
     if (!file.atEnd())
         return "数据库的客户程序没有读完备份文件：" + QString::fromUtf8(client.readAll()).trimmed();

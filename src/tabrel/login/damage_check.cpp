@@ -42,7 +42,7 @@ public:
             m_damaged = QString::fromUtf8(paths::readFile(folderFile("damaged")).value_or(""))
                             .split('\n', Qt::SkipEmptyParts);
         for (const QString &line : QString::fromUtf8(kept.value_or("")).split('\n', Qt::SkipEmptyParts)) {
-            const QString key = line.section('\t', 0, 0), value = line.section('\t', 1);
+            const QString key = line.section('\t', 0, 0), value = line.section('\t', 1, -1);
             if (key == "seen")
                 m_seen = value;
             else if (key == "due")
@@ -53,6 +53,8 @@ public:
                 m_damaged << value;
             else if (key == "restoring")
                 m_restoring << value;
+            else if (key == "aside")
+                m_aside << value;
         }
         const server_log::RunsSince since = server_log::runsSince(folderFile("server.log"), m_seen);
         if (since.uncleanEnd) {
@@ -85,6 +87,28 @@ public:
             m_restoring << schema;
         keep();
     }
+    // The databases into which restores of the schema have moved its tables, the first first, until a box
+    // has named them after a restore that ended well.
+    QStringList asideOf(const QString &schema) const
+    {
+        QStringList names;
+        for (const QString &entry : m_aside) {
+            if (entry.section('\t', 0, 0) == schema)
+                names << entry.section('\t', 1);
+        }
+        return names;
+    }
+    void setAside(const QString &schema, const QString &database)
+    {
+        if (!m_aside.contains(schema + '\t' + database))
+            m_aside << schema + '\t' + database;
+        keep();
+    }
+    void named(const QString &schema)
+    {
+        m_aside.removeIf([&](const QString &entry) { return entry.section('\t', 0, 0) == schema; });
+        keep();
+    }
 
 private:
     void keep() const
@@ -92,8 +116,9 @@ private:
         QStringList lines{"seen\t" + m_seen};
         if (m_due)
             lines << "due";
-        for (const auto &[key, schemas] : {std::pair{"sound", &m_sound}, std::pair{"damaged", &m_damaged},
-                                           std::pair{"restoring", &m_restoring}}) {
+        for (const auto &[key, schemas] :
+             {std::pair{"sound", &m_sound}, std::pair{"damaged", &m_damaged},
+              std::pair{"restoring", &m_restoring}, std::pair{"aside", &m_aside}}) {
             for (const QString &schema : *schemas)
                 lines << QString(key) + '\t' + schema;
         }
@@ -105,6 +130,7 @@ private:
     QStringList m_sound;
     QStringList m_damaged;
     QStringList m_restoring;
+    QStringList m_aside; // schema, a tab, the database
 };
 
 struct DamagedTable {
@@ -224,7 +250,7 @@ std::optional<QStringList> tablesOf(Transaction &db, const QString &schema)
 {
     return namesIn(db,
                    "select table_name from information_schema.tables"
-                   " where table_schema = ? and table_type = 'BASE TABLE'",
+                   " where table_schema = ? and table_type = 'BASE TABLE' order by table_name",
                    {schema});
 }
 
@@ -265,20 +291,64 @@ private:
     QString m_name;
 };
 
+QString movedBefore(const QString &schema, const QStringList &aside)
+{
+    return "上次没有完成的恢复已把 " + schema + " 的一些表移到数据库 " + aside.join("、") + " 中。";
+}
+
+// Where the schema's tables go: the database that a restore cut off has begun to fill, unless it holds a
+// table of a name that is to go there too, else a new one.
+std::optional<QString> placeAside(Transaction &root, const QString &schema, const QStringList &tables,
+                                  CheckRecord &record)
+{
+    const QStringList earlier = record.asideOf(schema);
+    if (!earlier.isEmpty()) {
+        const std::optional<QStringList> there = tablesOf(root, earlier.last());
+        const SingleRow stands = root.selectRow(
+            "select count(*) from information_schema.schemata where schema_name = ?", {earlier.last()});
+        if (!there || stands.failed())
+            return std::nullopt;
+        const bool clash =
+            std::ranges::any_of(tables, [&](const QString &table) { return there->contains(table); });
+        if (stands[0].toInteger() > 0 && !clash)
+            return earlier.last();
+    }
+    // Recorded first, so that no cut leaves a database that nothing names.
+    const QString made = schema + "_damaged_" + wallclock::now().toString("yyyyMMddhhmmss");
+    record.setAside(schema, made);
+    if (!root.executeImmediate("create database if not exists " + *sql::quotedName(made) +
+                               " character set utf8mb4 collate utf8mb4_general_ci"))
+        return std::nullopt;
+    return made;
+}
+
 // The backup is loaded into a database of its own and checked there; only then are the damaged tables
 // moved into a database beside and the restored ones, in one statement, into their place. Cut off before
 // that, the damaged schema is as it was; cut off anywhere, the record keeps it marked and closed until a
-// restore has ended well. Why it failed, or nothing; `aside` receives where the damaged tables went.
+// restore has ended well. A restore that goes on from one cut off while the tables moved adds to the
+// database that that one moved them into, so that what was set aside stays in one place. Why it failed, or
+// nothing.
 std::optional<QString> restoreApart(Transaction &db, const QString &schema,
-                                    const backup_files::Backup &backup, CheckRecord &record, QString *aside)
+                                    const backup_files::Backup &backup, CheckRecord &record)
 {
-    const QString untouched = "\n" + schema + " 中的表没有改动。";
+    const QStringList earlier = record.asideOf(schema);
+    const QString untouched = earlier.isEmpty()
+                                  ? "\n" + schema + " 中的表没有改动。"
+                                  : "\n这一次没有改动 " + schema + " 中的表。" + movedBefore(schema, earlier);
     const auto failed = [&](const QString &what, const Transaction &on) {
         return std::optional<QString>(what + "：" + on.error().text + untouched);
     };
     Transaction root;
     if (!root.connect(administrator()))
         return failed("无法以数据库管理员身份连接", root);
+    // One restore of a schema at a time, whichever program in the folder makes it: the lock is the server's,
+    // held by this connection, and goes with the connection of a program that dies.
+    const SingleRow turn = root.selectRow("select get_lock(?, 0)", {"tabrel restore of " + schema});
+    if (turn.failed())
+        return failed("无法确认没有另一次恢复正在进行", root);
+    if (turn[0].toInteger() != 1)
+        return "另一个程序正在用备份恢复 " + schema +
+               "，这一次没有恢复，也没有改动它的表。请等那次恢复结束后再选择。";
     const QString apart = schema + "_restoring";
     record.restoring(schema, true);
     const ApartDatabase dropped(root, apart);
@@ -312,14 +382,14 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
         return failed("无法读取表和触发器", root);
     // What the window's connection holds would keep the tables from being renamed.
     db.rollback();
-    const QString stamp = wallclock::now().toString("yyyyMMddhhmmss");
-    if (!root.executeImmediate("create database " + *sql::quotedName(schema + "_damaged_" + stamp) +
-                               " character set utf8mb4 collate utf8mb4_general_ci"))
+    const std::optional<QString> place = placeAside(root, schema, *damaged, record);
+    if (!place)
         return failed("无法建立存放损坏的表的数据库", root);
-    *aside = schema + "_damaged_" + stamp;
+    const QString aside = *place;
     // From here on the schema changes; the record keeps it closed until the restore has ended well, and
     // another restore starts over.
-    const QString halfDone = "\n恢复没有完成，" + schema + " 在再次恢复之前不能使用。";
+    const QString halfDone = "\n恢复没有完成，" + schema + " 在再次恢复之前不能使用。已移走的表在数据库 " +
+                             record.asideOf(schema).join("、") + " 中。";
     const std::optional<QStringList> restoredTriggers = triggerNames(root, apart);
     if (!restoredTriggers)
         return "无法读取触发器：" + root.error().text + halfDone;
@@ -328,10 +398,13 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
             return "无法删除触发器 " + name + "：" + root.error().text + halfDone;
     }
     // A table whose triggers hold it to its database is moved without them; one that the server cannot open
-    // cannot be moved at all, and its rows are lost to it already.
+    // cannot be moved at all, and its rows are lost to it already. One that opens is never dropped.
     const auto moveAside = [&](const QString &table) {
         return root.executeImmediate("rename table " + qualified(schema, table) + " to " +
-                                     qualified(*aside, table));
+                                     qualified(aside, table));
+    };
+    const auto opens = [&](const QString &table) {
+        return root.selectAll("select 1 from " + qualified(schema, table) + " limit 0").has_value();
     };
     for (const QString &table : *damaged) {
         if (moveAside(table))
@@ -342,8 +415,11 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
                                            {schema, table})
                                        .value_or(QStringList{}))
             (void)root.executeImmediate("drop trigger " + qualified(schema, name));
-        if (!moveAside(table) && !root.executeImmediate("drop table " + qualified(schema, table)))
-            return "无法移走损坏的表 " + table + "：" + root.error().text + halfDone;
+        if (moveAside(table))
+            continue;
+        const QString why = root.error().text;
+        if (opens(table) || !root.executeImmediate("drop table " + qualified(schema, table)))
+            return "无法移走损坏的表 " + table + "：" + why + halfDone;
     }
     QStringList moves;
     for (const QString &table : *restored)
@@ -359,6 +435,79 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
     }
     record.restoring(schema, false);
     return std::nullopt;
+}
+
+// The account sets that the central schema lists, as its rows of user_database_tbl; nothing where the
+// table cannot be read.
+std::optional<QList<ValueList>> listedSets(Transaction &db, const QString &central)
+{
+    return db.selectAll("select user_no, database_name, zt_mc, bz from " +
+                        qualified(central, "user_database_tbl"));
+}
+
+// After the central schema came back from a backup older than some sets, those whose databases stand on
+// the server are listed again, as they were; the sets that stand there and no list names are told.
+QStringList listAgain(const QString &central, const std::optional<QList<ValueList>> &before)
+{
+    Transaction root;
+    if (!root.connect(administrator()))
+        return {"无法再次列入备份之后建立的账套：" + root.error().text};
+    QStringList told;
+    const QString list = qualified(central, "user_database_tbl");
+    for (const ValueList &row : before.value_or(QList<ValueList>{})) {
+        const SingleRow present =
+            root.selectRow("select (select count(*) from information_schema.schemata where schema_name = ?),"
+                           " (select count(*) from " +
+                               list + " where user_no = ? and database_name = ?)",
+                           {row.value(1), row.value(0), row.value(1)});
+        if (present.failed())
+            return {"无法再次列入备份之后建立的账套：" + root.error().text};
+        if (present[0].toInteger() == 0 || present[1].toInteger() > 0)
+            continue;
+        if (!root.execute("insert into " + list + " (user_no, database_name, zt_mc, bz) values (?, ?, ?, ?)",
+                          row))
+            return {"无法再次列入账套“" + row.value(2).toText() + "”：" + root.error().text};
+        told << "账套“" + row.value(2).toText() + "”（数据库 " + row.value(1).toText() +
+                    "）在备份之后建立，已再次列入";
+    }
+    const QString notListed = root.commit().match(
+        [] { return QString(); }, [&] { return "无法再次列入备份之后建立的账套：" + root.error().text; },
+        [] {
+            return QString(
+                "提交时与数据库的连接中断，不知道备份之后建立的账套是否已再次列入，请在账套选择中查看");
+        });
+    if (!notListed.isEmpty())
+        return {notListed};
+    const auto standing =
+        root.selectAll("select schema_name from information_schema.schemata where schema_name like 'xn%'"
+                       " and schema_name not like '%\\_restoring' and schema_name not like '%\\_damaged\\_%'"
+                       " and schema_name not in (select database_name from " +
+                       list + ")");
+    for (const ValueList &row : standing.value_or(QList<ValueList>{}))
+        told << "数据库 " + row.value(0).toText() +
+                    " 是一个账套，但没有列入任何账户，要再次使用它，请系统管理员把它加入 " + central +
+                    ".user_database_tbl";
+    return told;
+}
+
+// The delivery notes that the set held beyond the backup it came back from, as the databases aside have
+// them, with where they are; empty where there are none or the old table could not be moved aside.
+QString newerNotes(const QString &schema, const QStringList &aside)
+{
+    Transaction root;
+    if (aside.isEmpty() || !root.connect(administrator()))
+        return {};
+    for (const QString &database : aside) {
+        const SingleRow count =
+            root.selectRow("select count(*) from " + qualified(database, "vrn_main_tbl") +
+                           " a where not exists (select 1 from " + qualified(schema, "vrn_main_tbl") +
+                           " r where r.bill_no = a.bill_no)");
+        if (count.ok() && count[0].toInteger() > 0)
+            return QString("损坏前的账套中有 %1 张送货单不在备份中，它们保存在数据库 %2 的 vrn_main_tbl 中。")
+                .arg(count[0].toInteger())
+                .arg(database);
+    }
+    return {};
 }
 
 // The way out of damage that a rebuild cannot mend; true when the schemas have been restored, to be checked
@@ -384,8 +533,13 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         return false;
     }
     QStringList named;
-    for (const auto &[schema, backup] : restores)
+    for (const auto &[schema, backup] : restores) {
         named << schema + "：" + backup_files::describe(backup);
+        if (const QStringList aside = record.asideOf(schema); !aside.isEmpty())
+            named << movedBefore(schema, aside) + "这一次恢复把其余的表也移到那里。";
+    }
+    if (schemas.contains(installation::centralSchema.value()))
+        named << "备份之后建立的账套，数据库还在服务器上的，恢复后会再次列入账套选择。";
     const QString question = told + way + "可以用最新的备份恢复：\n" + named.join('\n') +
                              "\n恢复将替换其中所有的表，备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2)) {
@@ -393,18 +547,27 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         return false;
     }
     QStringList done;
+    const QString central = installation::centralSchema.value();
     for (const auto &[schema, backup] : restores) {
-        QString aside;
-        if (const std::optional<QString> failure = restoreApart(db, schema, backup, record, &aside)) {
+        const std::optional<QList<ValueList>> listed =
+            schema == central ? listedSets(db, central) : std::nullopt;
+        if (const std::optional<QString> failure = restoreApart(db, schema, backup, record)) {
             dialogs::message("提示",
                              "从 " + backup_files::describe(backup) + " 恢复 " + schema + " 失败：" +
                                  *failure + "\n" + unusable,
                              dialogs::Icon::Stop);
             return false;
         }
-        done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " + aside + " 中";
+        done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " +
+                    record.asideOf(schema).join("、") + " 中";
+        if (schema == central)
+            done << listAgain(central, listed);
+        else if (const QString newer = newerNotes(schema, record.asideOf(schema)); !newer.isEmpty())
+            done << newer;
     }
     dialogs::message("提示", "已用备份恢复：\n" + done.join('\n') + "\n备份之后保存的单据需要重新录入。");
+    for (const auto &[schema, backup] : restores)
+        record.named(schema);
     return true;
 }
 

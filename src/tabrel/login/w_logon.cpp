@@ -76,11 +76,11 @@ int w_logon::operatorRow(const QString &code) const
     return idwc_user().findValue("code_operator", code);
 }
 
+// An emptied field is empty, so that the sign-in asks for what is missing instead of using what was typed
+// before.
 DataView::ItemAnswer w_logon::checkEntry(const QString &column, const QString &text)
 {
-    if (f_str_isnull(text))
-        return DataView::ItemAnswer::RejectAndMoveOn;
-    if (column != "userid" || operatorRow(text) > 0)
+    if (f_str_isnull(text) || column != "userid" || operatorRow(text) > 0)
         return DataView::ItemAnswer::Accept;
     dialogs::message("错误", "您输入的用户号非法,请重新输入!");
     return DataView::ItemAnswer::RejectAndMoveOn;
@@ -109,11 +109,15 @@ bool w_logon::ue_logon()
     }
     // An operator whose password is empty, as sets of the older release keep them, signs in with the
     // initial password that the window shows, until he changes it.
+    // One whose password is not set at all (null) has no way in that a password could be wrong for.
     const Value stored = idwc_user().item(row, "pwd");
-    const QString expected = stored.isNull() || !stored.toText().isEmpty()
-                                 ? stored.toText()
-                                 : installation::initialOperatorPassword.value();
-    if (!stored.isNull() && isOperatorPassword(password, expected)) {
+    if (stored.isNull())
+        return refuse("操作员“" + code +
+                      "”没有设置密码，不能登录。请系统管理员为他设置密码，或把他的密码置为空，"
+                      "他就可以用初始密码登录。");
+    const QString expected =
+        !stored.toText().isEmpty() ? stored.toText() : installation::initialOperatorPassword.value();
+    if (isOperatorPassword(password, expected)) {
         hashClearPassword(idwc_user().text(row, "code_operator"), stored.toText(), password);
         admit(row);
         return true;

@@ -13,4 +13,6 @@ public:
 protected:
     std::optional<bool> isPresentPassword(const QString &typed) const override;
     bool writePassword(const QString &typed) const override;
+    void passwordStored(const QString &typed) override;
+    void passwordNotKnown() override;
 };

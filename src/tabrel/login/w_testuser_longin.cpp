@@ -2,7 +2,6 @@
 
 #include "context/context.h"
 #include "platform/core/paths.h"
-#include "platform/core/secrets.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
@@ -11,6 +10,7 @@
 #include "quillon/util/string_functions.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/damage_check.h"
+#include "tabrel/login/remembered_password.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
 
@@ -27,16 +27,6 @@ void reportNoConnection()
 bool isNewerVersionPublished()
 {
     return sqlca().selectRow("select ver_no from ver_tbl")[0].toText() > boot::read("ver_no", "1.00");
-}
-
-// Without a password, one that was remembered is forgotten.
-void remember(const QString &account, const std::optional<QString> &password)
-{
-    const std::optional<QString> stored =
-        password ? secrets::encipher(*password, installation::rememberedPasswordKey.value()) : std::nullopt;
-    boot::write("memb_pwd", stored ? "1" : "0");
-    boot::write("pwd", stored.value_or(""));
-    boot::write("aly_acc", account);
 }
 
 } // namespace
@@ -84,10 +74,11 @@ void w_testuser_longin::ue_postopen()
 void w_testuser_longin::fillForm()
 {
     dw_logon->insertRow();
-    dw_logon->setItem(1, "userid", boot::read("aly_acc"));
+    const QString account = boot::read("aly_acc");
+    dw_logon->setItem(1, "userid", account);
+    m_remembered = remembered_password::of(account);
     if (boot::read("memb_pwd", "0") == "1") {
-        dw_logon->setItem(1, "userpwd",
-                          secrets::decipher(boot::read("pwd"), installation::rememberedPasswordKey.value()));
+        dw_logon->setItem(1, "userpwd", m_remembered.value_or(""));
         dw_logon->setItem(1, "remb_flag", 1);
     }
     // On the first start no account is known yet, and typing begins with it.
@@ -103,11 +94,29 @@ bool w_testuser_longin::ue_logon()
     dw_logon->acceptText();
     const QString account = dw_logon->text(1, "userid");
     const QString password = trimSpaces(dw_logon->text(1, "userpwd"));
+    if (f_str_isnull(password)) {
+        dialogs::message("提示:", "请输入的登录密码!", dialogs::Icon::Stop);
+        dw_logon->setFocus();
+        return false;
+    }
+    // The password filled in from the settings is the program's, not the user's: refused, it is forgotten and
+    // costs no try.
+    const bool remembered =
+        m_remembered && password == trimSpaces(*m_remembered) && account == boot::read("aly_acc");
+    m_remembered.reset();
     RowStore dw_user("d_user_check", &sqlca());
     const int matches = dw_user.retrieve({account, installation::storedAccountPassword(password)});
     // The database's failure is no wrong password, and the user may try again once it is mended.
     if (matches < 0) {
         dialogs::message("提示", dw_user.lastError().text);
+        return false;
+    }
+    if (matches == 0 && remembered) {
+        remembered_password::forget();
+        dw_logon->setItem(1, "userpwd", "");
+        dw_logon->setItem(1, "remb_flag", 0);
+        dialogs::message("提示", "记住的密码已不能登录，已经清除，请重新输入密码!");
+        offerPasswordAgain();
         return false;
     }
     if (matches == 0) {
@@ -116,7 +125,8 @@ bool w_testuser_longin::ue_logon()
             offerPasswordAgain();
         return false;
     }
-    remember(account, dw_logon->integer(1, "remb_flag") == 1 ? std::optional(password) : std::nullopt);
+    remembered_password::keep(account, dw_logon->integer(1, "remb_flag") == 1 ? std::optional(password)
+                                                                              : std::nullopt);
     context().gs_account = account;
     return true;
 }

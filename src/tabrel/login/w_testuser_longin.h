@@ -26,4 +26,5 @@ private:
     void fillForm();
 
     bool m_painted = false;
+    std::optional<QString> m_remembered; // while the field may still hold it
 };

@@ -9,6 +9,8 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "tabrel/messaging/sms_gateway.h"
 
+#include <QScopedValueRollback>
+
 REGISTER_WINDOW(w_msg_temp_edit);
 REGISTER_WINDOW(w_msg_user_edit);
 
@@ -84,7 +86,7 @@ void SmsEditor::save()
         return;
     dialogs::message("提示", "保存成功");
     dw_browse->markSaved();
-    if (m_staysOnNewRow && state == RowState::NewChanged) {
+    if (m_staysOnNewRow && !m_leaving && state == RowState::NewChanged) {
         dw_browse->scrollToRow(idw_parm->insertRow());
         dw_browse->setFocus();
         return;
@@ -119,11 +121,38 @@ void SmsEditor::cancel()
     close();
 }
 
+// What was typed or changed; a new row that was never typed into is none.
+bool SmsEditor::holdsTypedEdits() const
+{
+    if (dw_browse->hasPendingText())
+        return true;
+    for (int row = 1; row <= dw_browse->rowCount(); ++row) {
+        const RowState state = dw_browse->rowState(row);
+        if (state == RowState::Changed || state == RowState::NewChanged)
+            return true;
+    }
+    return false;
+}
+
+// 取消 drops the edits on purpose; Esc and the title bar's close ask first.
 bool SmsEditor::closeQuery()
 {
     if (ib_close)
         return true;
-    events::post(this, [this] { cancel(); });
+    switch (holdsTypedEdits() ? dialogs::askToSave("提示", "数据已修改，是否需要保存")
+                              : dialogs::SaveChoice::Drop) {
+    case dialogs::SaveChoice::Save:
+        events::post(this, [this] {
+            const QScopedValueRollback leaving(m_leaving, true);
+            save();
+        });
+        break;
+    case dialogs::SaveChoice::Drop:
+        events::post(this, [this] { cancel(); });
+        break;
+    case dialogs::SaveChoice::Keep:
+        break;
+    }
     return false;
 }
 

@@ -36,9 +36,12 @@ protected:
     bool closeQuery() override;
 
 private:
+    bool holdsTypedEdits() const;
+
     dw_keysearch *idw_parm = nullptr;
     bool ib_close = false;
     bool m_staysOnNewRow;
+    bool m_leaving = false; // saving on the way out
 };
 
 // 短信模板: one row of msg_tbl.

@@ -112,7 +112,7 @@ UpgradeResult f_autoupdate()
         }
         if (resumed)
             halfway = *file;
-        else if (!run.begin(*file))
+        else if (!run.begin(*file, central))
             return ended(true);
     }
     // Made like their templates and only where missing, so that no step needs to record them.
@@ -177,8 +177,10 @@ QString upgradeMessage(const UpgradeResult &result)
         return "账套升级完成" + (result.named.isEmpty() ? QString() : "\n" + result.named.join('\n')) +
                backup;
     case UpgradeRun::Outcome::EndedEarly:
-        return "账套升级已结束：" + result.reason +
-               "，说明账套已含较新版本的内容，其后的升级步骤不适用，没有执行。" + backup;
+        return "账套升级在这一步停下：" + result.reason +
+               "，其后的升级步骤不能越过这些数据。\n账套尚未升级完毕，还不能在其中工作。请查看这些数据，"
+               "把它们另存后从表中删去，然后再次升级：" +
+               howToFinish + backup;
     case UpgradeRun::Outcome::Failed:
         const QString again = "\n账套尚未升级完毕，还不能在其中工作。排除原因后请再次升级：" + howToFinish;
         if (result.untouched)

@@ -505,4 +505,93 @@ bool addFirstRows(Transaction &db, const QString &central)
     });
 }
 
+namespace {
+
+struct Renamed {
+    const char *table, *older, *current;
+};
+// The older release's columns that this release keeps under another name.
+constexpr Renamed renamedColumns[] = {
+    {"person_tbl", "person", "person_mc"},
+    {"dept_tbl", "dept", "dept_mc"},
+};
+
+std::optional<bool> hasColumn(Transaction &db, const QString &table, const QString &column)
+{
+    const SingleRow found =
+        db.selectRow("select count(*) from information_schema.columns"
+                     " where table_schema = database() and table_name = ? and column_name = ?",
+                     {table, column});
+    if (found.failed())
+        return std::nullopt;
+    return found[0].toInteger() > 0;
+}
+
+} // namespace
+
+bool carryRenamedColumns(Transaction &db)
+{
+    for (const Renamed &renamed : renamedColumns) {
+        const std::optional<bool> older = hasColumn(db, renamed.table, renamed.older);
+        const std::optional<bool> current = hasColumn(db, renamed.table, renamed.current);
+        if (!older || !current)
+            return false;
+        if (!*older || !*current)
+            continue;
+        if (!db.execute(QString("update %1 set %3 = %2 where (%3 is null or %3 = '') and %2 is not null")
+                            .arg(quoted(renamed.table), quoted(renamed.older), quoted(renamed.current))))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> ownColumns(Transaction &db, const QString &central)
+{
+    const auto own = db.selectAll(
+        "select concat(c.table_name, '.', c.column_name) from information_schema.columns c"
+        " where c.table_schema = database() and lower(c.table_name) in (" +
+            inList(set_templates::tables()) +
+            ") and not exists (select 1 from information_schema.columns n where n.table_schema = ?"
+            " and n.table_name = c.table_name and n.column_name = c.column_name)"
+            " order by c.table_name, c.ordinal_position",
+        {central});
+    if (!own)
+        return std::nullopt;
+    QStringList names;
+    for (const ValueList &column : *own) {
+        const QString name = column[0].toText();
+        const bool renamedAway = std::ranges::any_of(renamedColumns, [&](const Renamed &renamed) {
+            return name == QString(renamed.table) + '.' + renamed.older;
+        });
+        if (!renamedAway)
+            names << name;
+    }
+    return names;
+}
+
+std::optional<QStringList> withValues(Transaction &db, const QStringList &columns)
+{
+    QStringList named;
+    for (const QString &column : columns) {
+        const QString table = column.section('.', 0, 0), name = column.section('.', 1);
+        const SingleRow type =
+            db.selectRow("select data_type from information_schema.columns"
+                         " where table_schema = database() and table_name = ? and column_name = ?",
+                         {table, name});
+        if (type.failed())
+            return std::nullopt;
+        if (!type.ok())
+            continue;
+        const QString text =
+            isText(type[0].toText()) ? QString(" and %1 <> ''").arg(quoted(name)) : QString();
+        const SingleRow rows = db.selectRow(
+            QString("select count(*) from %1 where %2 is not null%3").arg(quoted(table), quoted(name), text));
+        if (rows.failed())
+            return std::nullopt;
+        if (const qint64 count = rows[0].toInteger(); count > 0)
+            named << QString("%1.%2（%3 行有值）").arg(table, name).arg(count);
+    }
+    return named;
+}
+
 } // namespace older_set

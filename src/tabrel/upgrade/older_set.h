@@ -50,4 +50,16 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
 // in a table without such a thing only where it has no rows. A row of the set is never changed.
 [[nodiscard]] bool addFirstRows(Transaction &db, const QString &central);
 
+// Carries the values of the older release's columns that this release has under another name into
+// their new columns, where those are empty: persons' and departments' names. Made again, it changes
+// nothing.
+[[nodiscard]] bool carryRenamedColumns(Transaction &db);
+
+// The older release's own columns in this release's tables, as table.column, read before the first
+// step adds its own.
+std::optional<QStringList> ownColumns(Transaction &db, const QString &central);
+// Of those, the ones that hold values that no window of this release shows, each as
+// "table.column（n 行有值）"; they stay where they are. Nothing when the set could not be read.
+std::optional<QStringList> withValues(Transaction &db, const QStringList &columns);
+
 } // namespace older_set

@@ -119,10 +119,9 @@ bool settlementsAndCatalogue(UpgradeRun &run)
         return run.endAt("功能目录中已有功能 2070003");
     if (!replaceCatalogue(run))
         return false;
-    if (run.count("select count(*) from column_info where bill_xh = 21") > 0) {
-        run.commit();
+    run.commit();
+    if (run.count("select count(*) from column_info where bill_xh = 21") > 0)
         return run.endAt("列设置中已有单据类别 21 的列");
-    }
     if (!run.importFile(upgradeFile("column_info"), "导入列设置失败"))
         return false;
     std::ignore =

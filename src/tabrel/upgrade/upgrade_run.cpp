@@ -20,6 +20,8 @@ constexpr Setting pictureFolder{"upgrade", "picture_folder", "pict"};
 // behind a row that names the backup written before the first step.
 constexpr auto record = "upgrade_journal";
 constexpr char backupKind = 'B';
+// The older release's own columns, as the set had them before the first step.
+constexpr char columnsKind = 'O';
 
 QByteArray keyOf(const QString &text)
 {
@@ -90,6 +92,8 @@ UpgradeRun::Start UpgradeRun::prepare()
             const char kind = step[0].toText().toLatin1().append(' ').at(0);
             if (kind == backupKind)
                 m_backup = step[2].toText();
+            else if (kind == columnsKind)
+                m_olderColumns = step[2].toText().split(',', Qt::SkipEmptyParts);
             else
                 m_earlier.append({kind, step[1].toText().toLatin1(), step[2].toText()});
         }
@@ -122,15 +126,23 @@ std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
 
 // The mark and the name of the backup come into being together, so that no cut can leave a mark that
 // does not name it.
-bool UpgradeRun::begin(const QString &backup)
+bool UpgradeRun::begin(const QString &backup, const QString &central)
 {
-    if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
-                                       " step char(32) not null, result varchar(1000), primary key (seq))"
-                                       " select 0 as seq, '%2' as kind, '' as step, %3 as result")
-                                   .arg(record, QChar(backupKind), sql::literal(backup)))) {
+    const std::optional<QStringList> own = older_set::ownColumns(m_db, central);
+    if (!own) {
         stop(m_db.error().text);
         return false;
     }
+    if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
+                                       " step char(32) not null, result text, primary key (seq))"
+                                       " select 0 as seq, '%2' as kind, '' as step, %3 as result"
+                                       " union all select -1, '%4', '', %5")
+                                   .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
+                                        sql::literal(own->join(','))))) {
+        stop(m_db.error().text);
+        return false;
+    }
+    m_olderColumns = *own;
     m_backup = backup;
     m_recording = true;
     return true;
@@ -151,7 +163,7 @@ bool UpgradeRun::rowsFit(const QString &central)
 // never cut off.
 void UpgradeRun::completeTables(const QString &central)
 {
-    if (m_outcome == Outcome::Failed || !flush())
+    if (m_outcome != Outcome::Upgraded || !flush())
         return;
     const QString failed = "补建本版本的表和单据设置时出错：";
     // The suppliers' move is stored before the check of the rows, which ends its transaction.
@@ -163,16 +175,34 @@ void UpgradeRun::completeTables(const QString &central)
         return stop(failed + m_db.error().text);
     if (!rowsFit(central))
         return;
-    if (!older_set::alignWithTemplates(m_db, central) ||
+    if (!older_set::alignWithTemplates(m_db, central) || !older_set::carryRenamedColumns(m_db) ||
         !older_set::removeUnusedDocumentKinds(m_db, central) || !older_set::addFirstRows(m_db, central))
-        stop(failed + m_db.error().text);
-    else
-        stopUnlessStored(m_db.commit(), failed);
+        return stop(failed + m_db.error().text);
+    if (!stopUnlessStored(m_db.commit(), failed))
+        return;
+    const std::optional<QStringList> own = older_set::withValues(m_db, m_olderColumns);
+    if (!own)
+        return stop(failed + m_db.error().text);
+    if (!own->isEmpty())
+        name("以下列是旧版本的，本版本的窗口不显示它们，其中的数据原样保留在原表中：\n" + own->join('\n'));
+    // The catalogue's grants are those of the files, which know the built-in roles only.
+    const auto bare = m_db.selectAll(
+        "select concat(r.roleid, ' ', coalesce(r.rolename, '')) from bas_roles r where not exists"
+        " (select 1 from pub_t_userfunc g where g.usergh = r.roleid) and exists"
+        " (select 1 from bas_operators o where o.roleid = r.roleid) order by r.roleid");
+    if (!bare)
+        return stop(failed + m_db.error().text);
+    QStringList roles;
+    for (const ValueList &role : *bare)
+        roles << role[0].toText().trimmed();
+    if (!roles.isEmpty())
+        name("以下角色没有任何功能的权限，其操作员登录后打不开任何功能：" + roles.join("、") +
+             "。请系统管理员在 菜单管理 中为这些角色授权。");
 }
 
 void UpgradeRun::finish()
 {
-    if (m_outcome == Outcome::Failed || !flush())
+    if (m_outcome != Outcome::Upgraded || !flush())
         return;
     // A catalogue without the row that marks this release, which an exit guard or a catalogue of its own
     // can leave, would have the set taken for old at every sign-in and upgraded again at every try.
@@ -192,9 +222,13 @@ void UpgradeRun::endAsCurrent()
     m_stopped = true;
 }
 
+// Ended as a cut run is: what the guard counted is not recorded, nor anything since the last commit, so
+// that the next run, once the rows are gone, decides again and goes on.
 bool UpgradeRun::endAt(const QString &found)
 {
     if (!m_stopped) {
+        m_db.rollback();
+        m_unwritten.clear();
         m_outcome = Outcome::EndedEarly;
         m_reason = found;
         m_stopped = true;

@@ -31,7 +31,7 @@ public:
     enum class Outcome {
         Upgraded,
         AlreadyCurrent,
-        EndedEarly, // at an exit guard: the set holds a later release's rows of the steps that follow
+        EndedEarly, // at an exit guard: the set holds rows of the steps that follow, and is not upgraded
         Failed,
     };
     Outcome outcome() const { return m_outcome; }
@@ -58,23 +58,25 @@ public:
     Start prepare();
     // Before the first step of a fresh upgrade, with the backup of the set as it was: from here on the set
     // is marked as being upgraded, and the mark names that backup.
-    [[nodiscard]] bool begin(const QString &backup);
+    // It also keeps the older release's own columns, to name those that hold values at the end.
+    [[nodiscard]] bool begin(const QString &backup, const QString &central);
     // The backup that the first try of the upgrade wrote; empty when the mark does not name it.
     QString backup() const { return m_backup; }
     // Whether the set's rows fit this release's tables as their templates define them; where they do not,
     // the upgrade stops, naming the rows, for the administrator to mend them and upgrade again.
     [[nodiscard]] bool rowsFit(const QString &central);
-    // After the last step, or an exit guard, unless a step has failed: the older release's documents and
-    // its suppliers go to tables of their own, the tables of this release are made or changed to be as their
-    // templates, the document kinds that no window of this release has are removed, and the rows that a new
-    // set starts with are added where the set lacks them. When that fails, the upgrade has.
+    // After the last step, unless a step has failed or an exit guard ended the run: the older release's
+    // documents and its suppliers go to tables of their own, the tables of this release are made or changed
+    // to be as their templates, the document kinds that no window of this release has are removed, and the
+    // rows that a new set starts with are added where the set lacks them. When that fails, the upgrade has.
     void completeTables(const QString &central);
-    // After the last step, or an exit guard: the set counts as upgraded, unless a step has failed.
+    // After the last step: the set counts as upgraded, unless a step has failed or an exit guard ended it.
     void finish();
 
     // The set is of this release or has been upgraded before.
     void endAsCurrent();
-    // An exit guard has found what a later release has done; gives false, for the step to return.
+    // An exit guard has found rows that the steps which follow would add; the set stays not upgraded, as
+    // after a cut, until they are gone. Gives false, for the step to return.
     bool endAt(const QString &found);
 
     // DDL. Its outcome does not matter; MariaDB commits what is pending before it.
@@ -134,6 +136,7 @@ private:
 
     bool m_recording = false;
     QString m_backup;
+    QStringList m_olderColumns;
     QList<Step> m_earlier; // what a run that was cut off recorded
     qsizetype m_next = 0;  // in m_earlier
     QList<Step> m_unwritten;

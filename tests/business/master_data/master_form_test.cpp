@@ -277,8 +277,8 @@ TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)
     EXPECT_EQ(value("select cp_bm from cp_tbl"), "010001");
 }
 
-// Esc closes the open list and leaves the form as it was; the next one closes the form, which asks about
-// the edits first, and its 是 saves them.
+// Esc closes the open list and leaves the form as it was; the next one takes back the letter being typed, and
+// the third closes the form, which asks about the edits first, and its 是 saves them.
 TEST_F(MasterForms, EscapeClosesTheListFirstAndThenTheFormAfterItsQuestion)
 {
     add("cp", "01", [&] {
@@ -288,6 +288,9 @@ TEST_F(MasterForms, EscapeClosesTheListFirstAndThenTheFormAfterItsQuestion)
         EXPECT_FALSE(window->lookup->isShown());
         EXPECT_TRUE(window->isOpen());
         EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(window->dw_browse->hasPendingText());
+        EXPECT_TRUE(window->isOpen());
         dialogs.answer(dialogs::Answer::Yes);
         press(Qt::Key_Escape);
         EXPECT_EQ(dialogs.takeTexts(), (QStringList{"数据已修改，是否需要保存", "保存成功"}));

@@ -302,7 +302,7 @@ TEST_F(Catalogue, ItAsksBeforeAClickElsewhereOrTheClosingDropsEdits)
     EXPECT_EQ(value("select funcname from pub_t_func where funcid = 901"), "改名");
 
     clickModule(*manager);
-    typeInto(*manager->dw_2, 1, "funcname", "又改");
+    typeInto(*manager->dw_2, 1, "funcname", "又改\t");
     dialogs.answer(dialogs::Answer::No);
     widgets::press(Qt::Key_Escape);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{asked});

@@ -158,6 +158,16 @@ TEST_F(ClassicFrame, greetsWithTheTipsUnlessTheyAreSwitchedOff)
     EXPECT_TRUE(widgets::open(std::make_unique<w_frame>()));
 }
 
+TEST_F(ClassicFrame, enterOnAFunctionInTheTreeOpensIt)
+{
+    addSheetFunction(206901, "甲");
+    remember("基础数据");
+    w_frame &classic = frame();
+    trees::click(classic.tv_1, "甲");
+    widgets::press(Qt::Key_Return);
+    EXPECT_EQ(sheetTitles(), (QStringList{"导航窗口", "甲"}));
+}
+
 TEST_F(ClassicFrame, aFunctionOpensOnceAsAMaximisedSheetAndIsStamped)
 {
     addSheetFunction(206901, "甲");

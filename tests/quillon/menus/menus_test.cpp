@@ -8,6 +8,7 @@
 #include "support/printers.h"
 #include "support/program_folder.h"
 #include "support/scripted.h"
+#include "support/shop.h"
 #include "support/test_frame.h"
 #include "support/widgets.h"
 
@@ -87,7 +88,7 @@ TEST_F(MainMenu, HasItsFifteenItemsAndShowsThree)
     for (const QAction *action : bar->actions())
         if (action->isVisible())
             shown << action->text();
-    EXPECT_EQ(shown, (QStringList{"系统[&1]", "联系我们[&E]", ""}));
+    EXPECT_EQ(shown, (QStringList{"系统[&1]", "联系我们[&5]", ""}));
     widgets::screenshot(frame, "main_menu_bar");
     widgets::inNextMenu([](QMenu &system) {
         EXPECT_EQ(widgets::itemTexts(system), (QStringList{"用户密码修改[M]", "-", "设置打印机[P]", "-",
@@ -247,8 +248,10 @@ TEST_F(MainMenu, APageThatNothingShowsIsToldWhereItIs)
     }
 }
 
+// The catalogue is asked whether a function opens the class; none opens w_about.
 TEST_F(MainMenu, SystemItemsOpenTheirWindowsByClassName)
 {
+    const Shop shop;
     for (int round = 0; round < 2; ++round) {
         QString opened;
         widgets::inNextModal([&](QWidget &window) {

@@ -66,8 +66,41 @@ TEST_F(OperatorPassword, checksTheEntriesInOrderAgainstEachKindOfStoredValue)
     }
 }
 
-// Enter never stores: after the last entry it rests on 取消, and leaving with passwords typed, by any way
-// out, says that nothing was changed. A dialog left untouched says nothing.
+// Enter after the repeated password confirms, and a refused entry waits selected, so that what is typed next
+// replaces it.
+TEST_F(OperatorPassword, enterConfirmsAndARefusedEntryIsSelectedForRetyping)
+{
+    const struct {
+        QString keys;
+        QString told, column, selected;
+    } cases[] = {
+        {"684\nnew\nnew\n", wrongOld, "pwd_old", "684"},
+        {"683\nnew\nnex\n", "两次新口令不一致，请重新输入!", "pwd_repeat", "nex"},
+        {"683\n\nnew\n", "新口令不得为空!", "pwd_new", ""},
+    };
+    for (const auto &[keys, told, column, selected] : cases) {
+        SCOPED_TRACE(keys.toStdString());
+        inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
+            type(keys);
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{told});
+            EXPECT_EQ(window.dw_pwdmodify->currentColumn(), column);
+            EXPECT_EQ(window.dw_pwdmodify->selectedEditText(), selected);
+            clickButton(&window, "取消");
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{notChanged});
+        });
+        windows::open("w_pwdmodify");
+    }
+    inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
+        type("683\nnew\nnex\nnew\n");
+        EXPECT_TRUE(window.hasClosed());
+    });
+    windows::open("w_pwdmodify");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"两次新口令不一致，请重新输入!", changed}));
+    EXPECT_TRUE(secrets::verifyPassword("new", stored().toText()));
+}
+
+// Leaving with passwords typed, by any way out, says that nothing was changed. A dialog left untouched says
+// nothing.
 TEST_F(OperatorPassword, leavingWithTypedPasswordsSaysNothingWasChanged)
 {
     const Value before = stored();
@@ -76,8 +109,7 @@ TEST_F(OperatorPassword, leavingWithTypedPasswordsSaysNothingWasChanged)
         std::function<void(w_pwdmodify &)> leave;
         QStringList told;
     } cases[] = {
-        {"683\nnew\nnew\n", [](auto &) { type("\n"); }, {notChanged}},
-        {"683\nnew", [](auto &) { press(Qt::Key_Escape); }, {notChanged}},
+        {"683\nnew\nnew", [](auto &) { press(Qt::Key_Escape), press(Qt::Key_Escape); }, {notChanged}},
         {"683", [](auto &window) { window.close(); }, {notChanged}},
         {"", [](auto &window) { clickButton(&window, "取消"); }, {}},
     };
@@ -85,9 +117,6 @@ TEST_F(OperatorPassword, leavingWithTypedPasswordsSaysNothingWasChanged)
         SCOPED_TRACE(keys.toStdString());
         inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
             type(keys);
-            if (keys.endsWith('\n')) {
-                EXPECT_EQ(QApplication::focusWidget()->property("text"), "取消");
-            }
             leave(window);
             EXPECT_TRUE(window.hasClosed());
         });

@@ -414,7 +414,7 @@ TEST_F(QueryPanel, eachKindOfArgumentReachesTheListInItsPlace)
          "开单日期:",
          {"value2"},
          "null|2026-03-18|%",
-         "查询条件：开单日期在和2026-03-18之间",
+         "",
          ""},
         {"a blank value passes %, any other as it was typed",
          {"kh_mc", "bill_no", "bz", "a5"},

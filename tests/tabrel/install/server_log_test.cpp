@@ -145,12 +145,14 @@ TEST(ServerLog, reasonsNameTheDamageAndTheTableOfItsSpace)
             "2026-03-06 09:00:00 0 [ERROR] InnoDB: Missing FILE_CHECKPOINT at 1234 between the checkpoint\n";
     log += "2026-03-06 09:00:00 0 [ERROR] InnoDB: Not applying UNDO_APPEND due to corruption on [page id: "
            "space=7, page number=3]\n";
+    log += "2026-03-06 09:00:00 0 [ERROR] InnoDB: Inconsistent tablespace ID in ./ibdata1\n";
     log += refused;
     const auto run = server_log::lastRunIn(log);
     ASSERT_TRUE(run);
     EXPECT_EQ(server_log::reasons(*run, folder.path("data")),
               (QStringList{"InnoDB: Not applying UNDO_APPEND due to corruption on [page id: space=7, page "
                            "number=3]（表 xnvrn_1.sh_detail_tbl）",
+                           "InnoDB: Inconsistent tablespace ID in ./ibdata1",
                            "InnoDB: Plugin initialization aborted with error Data structure corruption",
                            "Plugin 'InnoDB' registration as a STORAGE ENGINE failed."}));
     // Without damage named, the first errors say why.

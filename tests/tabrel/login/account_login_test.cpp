@@ -136,6 +136,34 @@ TEST_F(AccountLogin, aChangedPasswordIsTheOnlyOneThatWorks)
     EXPECT_EQ(dialogs.texts(), QStringList(2, "账号或密码错误!"));
 }
 
+// The remembered password follows a change; one that the server refuses, as after a change made elsewhere,
+// is forgotten without costing a try.
+TEST_F(AccountLogin, aRememberedPasswordFollowsItsChange)
+{
+    login([](auto &window) {
+        views::click(*window.dw_logon, 1, "remb_flag");
+        enter(window, "admin", "683");
+    });
+    resultAfter<w_pwdmodify_acc>([](auto &) { type("683\nnew\nnew\n"); });
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"口令修改成功，请牢记新口令!"});
+    EXPECT_EQ(login([](auto &window) { clickButton(&window, "登录"); }), "admin");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+
+    central.run("update user_tbl set pwd = ?", {installation::storedAccountPassword("elsewhere")});
+    EXPECT_EQ(login([](auto &window) {
+                  clickButton(&window, "登录");
+                  EXPECT_EQ(boot::read("memb_pwd") + boot::read("pwd"), "0");
+                  EXPECT_EQ(window.dw_logon->text(1, "userpwd"), "");
+                  enter(window, "admin", "x");
+                  enter(window, "admin", "\b");
+                  enter(window, "admin", "y");
+                  enter(window, "admin", "elsewhere");
+              }),
+              "admin");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"记住的密码已不能登录，已经清除，请重新输入密码!",
+                                            "账号或密码错误!", "请输入的登录密码!", "账号或密码错误!"}));
+}
+
 TEST_F(AccountLogin, aChangeWhoseAnswerIsLostTellsThePasswordThatSignsIn)
 {
     CommitCutter network;

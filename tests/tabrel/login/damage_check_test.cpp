@@ -2,11 +2,14 @@
 // choice of it checks every table, names the damage and offers the way out.
 
 #include "context/context.h"
+#include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/window.h"
 #include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
+#include "quillon/frame/function_launcher.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "support/central_schema.h"
 #include "support/private_server.h"
@@ -314,6 +317,10 @@ TEST_F(DamageAfterACrash, theNewestBackupIsTheOneWhoseDumpWasMadeLast)
                 moved.setFileTime(dayBefore.addDays(-1), QFileDevice::FileModificationTime));
     moved.close();
     shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('04', '丁')");
+    // Two notes saved since the newer backup.
+    shop.run("insert into " + set +
+             ".vrn_main_tbl (bill_no, bill_date, kh_mc) values"
+             " ('S001', '2026-03-06', '丁'), ('S002', '2026-03-06', '丁')");
     damage("contacts_tbl", 3);
     writeLog(QByteArray(runBefore) + thisRun);
 
@@ -329,6 +336,10 @@ TEST_F(DamageAfterACrash, theNewestBackupIsTheOneWhoseDumpWasMadeLast)
     EXPECT_THAT(told[0].toStdString(), testing::Not(HasSubstr(copiedIn.toStdString())));
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02,03"));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(
+            ("损坏前的账套中有 2 张送货单不在备份中，它们保存在数据库 " + set + "_damaged_").toStdString()));
 }
 
 // The program finds its server gone in the middle of work and starts it again: the set stays open, and
@@ -399,6 +410,29 @@ TEST_F(DamageAfterACrash, aSetDamagedDuringWorkIsRefusedAndCheckedAgainAtItsNext
     EXPECT_THAT(dialogs.texts()[0].toStdString(), HasSubstr("账套“总店”已损坏，暂时不能使用。"));
 }
 
+// A function opened as the server comes back damaged shows the check's box alone: the refusal that follows
+// it is the one that has been told.
+TEST_F(DamageAfterACrash, aFunctionOpenedAsTheCheckFindsDamageTellsItOnce)
+{
+    damage_check::checkAfterRestarts();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    ASSERT_EQ(choose(goOn), "Y");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun);
+    {
+        const server_action::Scope click;
+        FunctionLauncher launcher;
+        launcher.ib_notice = true;
+        EXPECT_FALSE(launcher.prepare(206002, FunctionLauncher::Parameter::AsStored));
+    }
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("账套“总店”已损坏，暂时不能使用，程序将关闭。"));
+    // As the program ends then: the central schema's connection comes back at the next start.
+    sqlca().disconnect();
+    EXPECT_TRUE(central.db().connect(central.options()));
+}
+
 // A crash, then a start that is closed at the choice of a set and a clean stop, then a start that goes on:
 // the check that the crash made due is still made.
 TEST_F(DamageAfterACrash, aCheckThatACrashMadeDueStaysDueThroughCleanStartsAndStops)
@@ -446,6 +480,35 @@ TEST_F(DamageAfterACrash, theDocumentedWholeBackupRestoresTheSetThatStandsLastIn
     EXPECT_EQ(tablesIn(set + "\\_restoring"), 0);
     shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('04', '丁')");
     EXPECT_EQ(shop.value("select kh_mc from " + set + ".contacts_tbl where kh_bm = '04'"), Value("丁店"));
+}
+
+// A statement of a whole backup that the client refuses is named by its line in the file, though the
+// client was fed the set's part only.
+TEST_F(DamageAfterACrash, aRefusedStatementOfAWholeBackupIsNamedByItsLineInTheFile)
+{
+    const QString backup = writeWholeBackup();
+    QByteArray text = paths::readFile(backup).value_or("");
+    const qsizetype section = text.indexOf("-- Current Database: `" + set.toUtf8() + "`");
+    ASSERT_GT(section, 0);
+    const qsizetype at = text.indexOf("\nINSERT INTO ", section) + 1;
+    ASSERT_GT(at, section);
+    text.insert(at, "THIS IS NO STATEMENT;\n");
+    const int line = int(text.left(at).count('\n')) + 1;
+    ASSERT_TRUE(paths::writeFile(backup, text));
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("ERROR 1064"));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(("出错的是备份文件 " + backup + " 的第 " + QString::number(line) + " 行").toStdString()));
 }
 
 // The client's child processes, whichever program started them.
@@ -523,6 +586,111 @@ TEST_F(DamageAfterACrash, aRestoreCutOffLeavesTheSetUntouchedAndTheNextChoiceSay
     EXPECT_EQ(tablesIn(set), tables);
 }
 
+// A restore cut off while the damaged tables move aside, and made again, keeps all that they held in the
+// one database that the first began; the boxes name it, and every other database on the server is a set
+// of the list or the central schema.
+TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
+{
+    writeSetBackup();
+    shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    const int tables = tablesIn(set);
+    const QString last =
+        shop.value("select max(table_name) from information_schema.tables where table_schema = ?", {set})
+            .toText();
+    // A table of that name where the restore moves the damaged ones stops it at the last of them, which is
+    // kept where it is.
+    wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
+    const QString first = set + "_damaged_20260306100000";
+    shop.run("create database " + first);
+    shop.run("create table " + first + "." + last + " (id int)");
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    const auto aside = [&] {
+        QStringList names;
+        for (const ValueList &row : shop.rows("select schema_name from information_schema.schemata"
+                                              " where schema_name like ? order by 1",
+                                              {set + "\\_damaged\\_%"}))
+            names << row.value(0).toText();
+        return names;
+    };
+    ASSERT_EQ(aside().size(), 1);
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("已移走的表在数据库 " + aside()[0] + " 中").toStdString()));
+    EXPECT_GT(tablesIn(first), 1);
+    EXPECT_EQ(
+        shop.value("select group_concat(table_name) from information_schema.tables where table_schema = ?",
+                   {set}),
+        Value(last));
+    shop.run("drop table " + first + "." + last);
+    wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 5)));
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    told += dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 4) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[2].toStdString(),
+                HasSubstr(("上次没有完成的恢复已把 " + set + " 的一些表移到数据库 " + first).toStdString()));
+    EXPECT_THAT(told[3].toStdString(),
+                HasSubstr(("损坏的表保存在数据库 " + aside()[0] + " 中").toStdString()));
+    ASSERT_EQ(aside().size(), 1);
+    // All but the table that the server could not open, which was dropped.
+    EXPECT_EQ(tablesIn(aside()[0]), tables - 1);
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02"));
+    for (const ValueList &row :
+         shop.rows("select schema_name from information_schema.schemata where schema_name"
+                   " not in ('mysql', 'information_schema', 'performance_schema', 'sys')")) {
+        const QString database = row.value(0).toText();
+        const bool listed =
+            database == central.name() || shop.value("select count(*) from " + central.name() +
+                                                         ".user_database_tbl where database_name = ?",
+                                                     {database})
+                                                  .toInt() > 0;
+        EXPECT_TRUE(listed || told.join('\n').contains(database)) << database.toStdString();
+    }
+    wallclock::freeze(std::nullopt);
+}
+
+// While another program restores the set, a second one is refused with why and changes nothing; once the
+// first has ended, the second restores it.
+TEST_F(DamageAfterACrash, oneRestoreOfASetRunsAtATime)
+{
+    writeSetBackup();
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    const int tables = tablesIn(set);
+    // The other program's connection, holding the set's turn.
+    TestConnection other{server.options()};
+    ASSERT_EQ(other.value("select get_lock(?, 0)", {"tabrel restore of " + set}), Value(1));
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose([&](w_database_list &window) {
+                  goOn(window);
+                  window.close();
+              }),
+              "");
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("另一个程序正在用备份恢复 " + set).toStdString()));
+    EXPECT_EQ(tablesIn(set), tables);
+    EXPECT_EQ(tablesIn(set + "\\_%"), 0);
+
+    ASSERT_EQ(other.value("select release_lock(?)", {"tabrel restore of " + set}), Value(1));
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("已用备份恢复"));
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02"));
+}
+
 // A restore that was cut off after its tables had come in is made again, though the set checks sound.
 TEST_F(DamageAfterACrash, aSetWhoseRestoreDidNotEndIsRestoredAgainThoughItChecksSound)
 {
@@ -560,6 +728,8 @@ TEST_F(DamageAfterACrash, aSetWhoseRestoreDidNotEndIsRestoredAgainThoughItChecks
 TEST_F(DamageAfterACrash, aDamagedCentralTableIsFoundAtTheSignInAndRestored)
 {
     const QString backup = writeWholeBackup();
+    // A set made after the backup, which the restored list would lack.
+    const QString later = central.addAccountSet("分店");
     const QString away = folder.path("away");
     ASSERT_TRUE(QDir().rename(backup_files::folder(), away));
     shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('03', '丙')");
@@ -586,8 +756,16 @@ TEST_F(DamageAfterACrash, aDamagedCentralTableIsFoundAtTheSignInAndRestored)
     EXPECT_TRUE(formShown);
     told = dialogs.texts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr("备份之后建立的账套，数据库还在服务器上的，恢复后会再次列入账套选择。"));
     EXPECT_THAT(told[1].toStdString(),
                 HasSubstr(("已用备份恢复：\n" + central.name() + "：" + backup).toStdString()));
+    EXPECT_THAT(told[1].toStdString(),
+                HasSubstr(("账套“分店”（数据库 " + later + "）在备份之后建立，已再次列入").toStdString()));
+    EXPECT_EQ(shop.value("select group_concat(zt_mc order by zt_mc) from " + central.name() +
+                             ".user_database_tbl where database_name in (?, ?)",
+                         {set, later}),
+              Value("分店,总店"));
     EXPECT_GT(shop.value("select count(*) from " + central.name() + ".user_tbl").toInt(), 0);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02,03"));

@@ -55,7 +55,7 @@ TEST_F(OperatorLogin, threeWrongPasswordsOfAnyOperatorsEndIt)
 {
     EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
                   enter(window, "01", "plain");
-                  enter(window, "02", "anything");
+                  enter(window, "01", "anything");
                   enter(window, "9999", "683 ");
               }),
               "N");
@@ -78,6 +78,22 @@ TEST_F(OperatorLogin, anEmptyPasswordIsTheInitialOneUntilItIsUsed)
     EXPECT_EQ(dialogs.texts(), QStringList{"您输入的密码不正确,请重新输入!"});
     EXPECT_TRUE(secrets::verifyPassword(
         "qd2024", value("select pwd from bas_operators where code_operator = '03'").toText()));
+}
+
+// An operator without a password at all (null) is told that one must be set, whatever is typed, and that
+// is no wrong try.
+TEST_F(OperatorLogin, anOperatorWithoutAPasswordIsToldThatOneMustBeSet)
+{
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  for (const char *typed : {"683", "anything", "x", "y"})
+                      enter(window, "02", typed);
+                  enter(window, "9999", "683");
+              }),
+              "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 4);
+    EXPECT_EQ(told.filter("没有设置密码，不能登录").size(), 4);
+    EXPECT_EQ(context().gs_userid, "9999");
 }
 
 // Enter on the chosen operator moves to the password, and a refused password is selected, so that the one
@@ -109,6 +125,33 @@ TEST_F(OperatorLogin, missingAndUnknownEntriesAreNamedAndNotCounted)
               "Y");
     EXPECT_EQ(dialogs.texts(), (QStringList{"请输入的登录密码!", "您输入的用户编码非法!", "请输入的用户码!",
                                             "您输入的用户号非法,请重新输入!"}));
+}
+
+// A password typed for one operator is never used for another: an emptied field is empty, and asks for what
+// is missing without counting a try.
+TEST_F(OperatorLogin, anEmptiedFieldIsEmptyAndNoTry)
+{
+    EXPECT_EQ(resultAfter<w_logon>([](auto &window) {
+                  enter(window, "01", "683");
+                  press(Qt::Key_Tab, Qt::ShiftModifier);
+                  retype("9999\t");
+                  press(Qt::Key_A, Qt::ControlModifier);
+                  type("\b\n");
+                  EXPECT_EQ(window.dw_logon->text(1, "userpwd"), "");
+                  views::click(*window.dw_logon, 1, "userid");
+                  retype("77\t");
+                  EXPECT_EQ(window.dw_logon->text(1, "userid"), "9999");
+                  press(Qt::Key_Tab, Qt::ShiftModifier);
+                  press(Qt::Key_A, Qt::ControlModifier);
+                  type("\b\n\n");
+                  enter(window, "01", "x");
+                  enter(window, "01", "Plain");
+              }),
+              "Y");
+    EXPECT_EQ(dialogs.texts(), (QStringList{"您输入的密码不正确,请重新输入!", "请输入的登录密码!",
+                                            "您输入的用户号非法,请重新输入!", "请输入的用户码!",
+                                            "您输入的密码不正确,请重新输入!"}));
+    EXPECT_EQ(context().gs_userid, "01");
 }
 
 TEST_F(OperatorLogin, aChangedPasswordIsTheOnlyOneThatWorks)

@@ -5,11 +5,13 @@
 #include "business/master_data/master_form.h"
 #include "platform/core/ini.h"
 #include "platform/ui/controls/picture_button.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/w_frame.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/lists/uo_select.h"
 #include "quillon/passwords/w_pwdmodify.h"
 #include "quillon/print/w_print_preview.h"
+#include "quillon/sheets/category/w_lb_edit_base.h"
 #include "quillon/sheets/list/w_onedw_parent.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/delivery_notes.h"
@@ -87,18 +89,29 @@ protected:
         toolbar::click(*list.dw_toolbar, "新增");
     }
 
-    // Esc closes the open list and nothing else; the next one asks about the edits, and 取消 keeps the
-    // window.
-    void escapeFromListThenCancel(const LookupList &lookup, const Window &window)
+    // Esc closes the open list and nothing else; the next one takes back what is being typed in the cell.
+    void escapeFromListThenTyping(const LookupList &lookup, const Window &window, const DataView &view)
     {
         ASSERT_TRUE(lookup.isShown());
         press(Qt::Key_Escape);
         EXPECT_FALSE(lookup.isShown());
+        EXPECT_TRUE(view.hasPendingText());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(view.hasPendingText());
         EXPECT_TRUE(window.isOpen());
         EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    }
+    // With edits held, Esc asks; 取消 keeps the window, and so does Esc in the real box.
+    void escapeAsksAndCancelKeeps(const Window &window, const QString &question)
+    {
         dialogs.answer(Answer::Cancel);
         press(Qt::Key_Escape);
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{question});
+        EXPECT_TRUE(window.isOpen());
+        dialogs.showNextForReal();
+        widgets::inNextModal([](QWidget &) { press(Qt::Key_Escape); });
+        press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{question});
         EXPECT_TRUE(window.isOpen());
     }
 
@@ -117,17 +130,51 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
         const char *mustHappen;
         std::function<void()> tryIt;
     } rows[] = {
-        {"record form", "its 类别 list", "the list closes, and a second Esc asks about the edits; 取消 stays",
+        {"record form", "its 类别 list",
+         "the list closes, the typing is taken back, and a third Esc asks about the edits; 取消 stays",
          [this] {
              this->inProductForm([&](MasterForm &form) {
                  type("六角螺栓\n\n\n\nwj");
-                 escapeFromListThenCancel(*form.lookup, form);
+                 escapeFromListThenTyping(*form.lookup, form, *form.dw_browse);
+                 escapeAsksAndCancelKeeps(form, "数据已修改，是否需要保存");
                  this->dialogs.answer(Answer::No);
                  press(Qt::Key_Escape);
                  EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
                  EXPECT_TRUE(form.hasClosed());
              });
              EXPECT_EQ(this->value("select count(*) from cp_tbl where cp_mc = '六角螺栓'"), Value(0));
+         }},
+        {"search list", "a typed row", "the typing is taken back, then Esc asks and 取消 keeps the rows",
+         [this] {
+             auto &list = this->open<w_onedw_parent>(206005);
+             press(Qt::Key_A, Qt::AltModifier);
+             type("箱");
+             press(Qt::Key_Escape);
+             EXPECT_TRUE(list.isOpen());
+             EXPECT_EQ(list.dw_browse->editText(), "");
+             type("箱\t");
+             const int rows = list.dw_browse->rowCount();
+             escapeAsksAndCancelKeeps(list, "数据修改过,保存吗?");
+             EXPECT_EQ(list.dw_browse->rowCount(), rows);
+             EXPECT_TRUE(list.dw_browse->hasChanges());
+         }},
+        {"category editor", "a typed name", "the typing is taken back, then Esc asks and 取消 keeps it",
+         [this] {
+             auto &list = this->open<w_onedw_parent>(206003);
+             widgets::inNextModal<w_lb_edit_base>([&](w_lb_edit_base &dialog) {
+                 type("劳保");
+                 press(Qt::Key_Escape);
+                 EXPECT_TRUE(dialog.isOpen());
+                 EXPECT_FALSE(dialog.holdsUserEdits());
+                 type("劳保\t");
+                 escapeAsksAndCancelKeeps(dialog, "数据已修改，是否需要保存");
+                 this->dialogs.answer(Answer::No);
+                 press(Qt::Key_Escape);
+                 EXPECT_EQ(this->dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+                 EXPECT_TRUE(dialog.hasClosed());
+             });
+             toolbar::click(*list.dw_toolbar, "新增类别");
+             EXPECT_EQ(this->value("select count(*) from cp_lb_tbl where lb_mc = '劳保'"), Value(0));
          }},
         {"list", "nothing", "it closes",
          [this] {
@@ -150,7 +197,7 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
          [this] {
              w_delivery_note &note = this->note();
              type("zs");
-             escapeFromListThenCancel(*note.lookup_main, note);
+             escapeFromListThenTyping(*note.lookup_main, note, *note.dw_main);
          }},
         {"preview", "nothing", "it closes, and the list beneath stays",
          [this] {
@@ -162,19 +209,33 @@ TEST_P(Keys, escClosesWhatIsOnTopAndThenItsWindowWithItsQuestion)
              EXPECT_FALSE(this->isOpen(preview));
              EXPECT_TRUE(list.isOpen());
          }},
-        {"dialog", "nothing", "it closes",
+        {"password dialog", "a typed password", "the typing is taken back, then it closes",
          [] {
              widgets::inNextModal<w_pwdmodify>([](w_pwdmodify &dialog) {
+                 type("68");
+                 press(Qt::Key_Escape);
+                 EXPECT_TRUE(dialog.isOpen());
                  press(Qt::Key_Escape);
                  EXPECT_TRUE(dialog.hasClosed());
              });
              windows::open("w_pwdmodify");
          }},
-        {"menu manager", "nothing", "it closes",
+        {"menu manager", "a typed name", "the typing is taken back, then Esc asks and 取消 keeps it",
          [this] {
              const QPointer<Window> manager = &open(207000);
+             const QPointer<DataView> functions = dynamic_cast<w_menu_manager &>(*manager).dw_2;
+             views::click(*dynamic_cast<w_menu_manager &>(*manager).dw_1, 1, "modulename");
+             views::click(*functions, 1, "funcname");
+             press(Qt::Key_A, Qt::ControlModifier);
+             type("改名");
              press(Qt::Key_Escape);
-             EXPECT_FALSE(this->isOpen(manager));
+             ASSERT_TRUE(this->isOpen(manager));
+             EXPECT_FALSE(functions->holdsEdits());
+             press(Qt::Key_A, Qt::ControlModifier);
+             type("改名\t");
+             escapeAsksAndCancelKeeps(*manager, "数据修改过,保存吗?");
+             ASSERT_TRUE(this->isOpen(manager));
+             EXPECT_TRUE(functions->holdsEdits());
          }},
     };
     for (const auto &row : rows) {
@@ -204,6 +265,21 @@ TEST_P(Keys, theAltKeysOfASheetsButtonsWork)
         widgets::destroyWindows();
         SetUp();
     }
+}
+
+// The letters that 菜单管理 lists for a document's buttons press them with Alt, and no menu of the frame
+// takes one of them.
+TEST_P(Keys, theLettersOfADocumentsButtonsPressThem)
+{
+    auto &note = open<w_delivery_note>(delivery_notes::function);
+    EXPECT_EQ(note.dw_main->rowCount(), 0);
+    press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(note.dw_main->rowCount(), 1);
+    press(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(note.dw_main->rowCount(), 0);
+    press(Qt::Key_E, Qt::AltModifier);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
 // A new note in the classic frame on a real display: it tells where the button of the customers' list lies,

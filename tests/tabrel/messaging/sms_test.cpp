@@ -412,7 +412,7 @@ TEST_F(Sms, TheTemplateEditorStaysOnANewRowAndLeavesNoBlankOne)
         EXPECT_EQ(window->dw_browse->rowCount(), 2);
         EXPECT_EQ(editor.dw_browse->currentRow(), 2);
         EXPECT_EQ(editor.dw_browse->text(2, "mem"), "");
-        editor.close(); // as the title bar's button does
+        editor.close(); // as the title bar's button does: the new row holds nothing typed
         settle();
     });
     click(window->cb_8);
@@ -430,6 +430,23 @@ TEST_F(Sms, TheTemplateEditorStaysOnANewRowAndLeavesNoBlankOne)
     click(window->cb_8);
     EXPECT_EQ(window->dw_browse->rowCount(), 1);
     EXPECT_EQ(window->dw_browse->text(1, "mem"), "您的货已发出");
+
+    // Esc and the title bar's close ask about a typed edit: 取消 keeps it, 是 stores it and closes.
+    inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+        type("改过\t");
+        dialogs.answer(dialogs::Answer::Cancel);
+        press(Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(editor.isOpen());
+        dialogs.answer(dialogs::Answer::Yes);
+        editor.close();
+        settle();
+        EXPECT_TRUE(editor.hasClosed());
+    });
+    click(window->cb_8);
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"数据已修改，是否需要保存", "数据已修改，是否需要保存", "保存成功"}));
+    EXPECT_EQ(value("select count(*) from msg_tbl where mem = '改过'"), Value(1));
 }
 
 TEST_F(Sms, ATemplateIsChosenByDoubleClickAndDeletedWhenSelected)

@@ -229,6 +229,11 @@ QStringList firstRowsLacking(const QString &set, const QString &fresh)
     return lacking;
 }
 
+// What the end of an upgrade of the fixture names of the older release's own columns.
+const QString olderColumns = "\n以下列是旧版本的，本版本的窗口不显示它们，其中的数据原样保留在原表中：\n"
+                             "account_tbl.acc_name（3 行有值）\ncontacts_tbl.short_name（1 行有值）\n"
+                             "contacts_tbl.kh_type（1 行有值）";
+
 class Upgrade : public LoginTest
 {
 protected:
@@ -372,7 +377,8 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
                 testing::HasSubstr("CREATE TABLE `pub_t_func`"));
     EXPECT_THAT(paths::readFile(result.backup).value_or("").toStdString(),
                 testing::Not(testing::HasSubstr("`pageface`")));
-    EXPECT_EQ(upgradeMessage(result), "账套升级完成\n升级前的账套备份在 " + result.backup);
+    EXPECT_EQ(upgradeMessage(result),
+              "账套升级完成" + olderColumns + "\n升级前的账套备份在 " + result.backup);
     for (const char *table :
          {"pageface", "company_tbl", "ysyf_hx", "wl_lb_tbl", "bankcdhp_tbl", "km_lb_tbl", "commit_token"})
         EXPECT_EQ(
@@ -452,6 +458,9 @@ TEST_F(Upgrade, bringsAnOldSetUpToDateOnce)
             " and table_name = 'old_bill_tbl' and column_name = 'summary'"),
         Value(100));
 
+    // The persons' and departments' names in this release's columns.
+    EXPECT_EQ(value("select group_concat(person_mc order by id) from person_tbl"), Value("张三,李四"));
+    EXPECT_EQ(value("select group_concat(dept_mc order by id) from dept_tbl"), Value("销售部"));
     EXPECT_EQ(value("select group_concat(company order by id) from company_tbl"), Value("A,B"));
     EXPECT_EQ(value("select group_concat(concat(company, wl_lb) order by id) from wl_lb_tbl"),
               value("select group_concat(concat(id, '默认分类') order by id) from company_tbl"));
@@ -618,7 +627,8 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
         const UpgradeResult resumed = f_autoupdate();
         EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
         EXPECT_EQ(dialogs.takeTexts(), QStringList());
-        EXPECT_EQ(upgradeMessage(resumed), "账套升级完成\n升级前的账套备份在 " + stopped.backup);
+        EXPECT_EQ(upgradeMessage(resumed),
+                  "账套升级完成" + olderColumns + "\n升级前的账套备份在 " + stopped.backup);
         EXPECT_EQ(backupsOfTheSet(), QStringList{stopped.backup});
         const QStringList after = dump();
         EXPECT_TRUE(after == clean) << differences(clean, after);
@@ -638,9 +648,9 @@ TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
                 isStored(sqlca().commit()));
     const UpgradeResult resumed = f_autoupdate();
     EXPECT_EQ(resumed.outcome, UpgradeRun::Outcome::Upgraded) << resumed.reason.toStdString();
-    EXPECT_EQ(upgradeMessage(resumed), "账套升级完成\n升级前的账套备份是第一次升级时写下的，在 " +
-                                           folder.path("backup") +
-                                           " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）");
+    EXPECT_EQ(upgradeMessage(resumed),
+              "账套升级完成" + olderColumns + "\n升级前的账套备份是第一次升级时写下的，在 " +
+                  folder.path("backup") + " 中那一天的文件夹里（账套的升级记录没有记下它的文件名）");
     const QStringList after = dump();
     EXPECT_TRUE(after == clean) << differences(clean, after);
 }
@@ -679,7 +689,7 @@ TEST_F(Upgrade, aSetWhoseUpgradeIsNotFinishedIsRefusedAtTheSignInUntilItIs)
     const QStringList texts = dialogs.takeTexts();
     EXPECT_EQ(texts.value(0), goOnQuestion);
     const QString finished = texts.value(1);
-    EXPECT_EQ(finished, "账套升级完成" + named);
+    EXPECT_EQ(finished, "账套升级完成" + olderColumns + named);
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_EQ(backupsOfTheSet(), backups);
 
@@ -728,7 +738,7 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
     const QStringList backups = backupsOfTheSet();
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(backups[0].endsWith("-half-upgraded.sql")) << backups[0].toStdString();
-    EXPECT_EQ(texts[1], "账套升级完成\n" + gone +
+    EXPECT_EQ(texts[1], "账套升级完成" + olderColumns + "\n" + gone +
                             "，不能再用它恢复升级前的账套。\n"
                             "继续升级前写下了升级到一半的账套的备份，在 " +
                             backups[0]);
@@ -821,6 +831,10 @@ TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
         isStored(older.commit()));
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), true);
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
+    EXPECT_EQ(UpgradeRun::unfinished(sqlca()), true);
+    ASSERT_TRUE(older.execute("delete from pub_t_funcmeth where funcid = 203106") &&
+                isStored(older.commit()));
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Upgraded);
     EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), false);
     EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::AlreadyCurrent);
     dialogs.takeTexts();
@@ -876,7 +890,7 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
          "导入匹配主表 import_filter_column_main 中已有数据",
          {},
          {{"table pageface", 1}, {"table company_tbl", 0}}},
-        // What the import read before the guard stays.
+        // What the import read before the guard goes back with the rest of its transaction.
         {"the matching rows table has rows",
          {"insert into import_filter_column (xh) values ('01')"},
          withOneMatchingRow,
@@ -884,7 +898,7 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
          "导入匹配从表 import_filter_column 中已有数据",
          {},
          {{"table company_tbl", 0},
-          {"select count(*) from import_filter_column_main where col_name = 'bill_no'", 1}}},
+          {"select count(*) from import_filter_column_main where col_name = 'bill_no'", 0}}},
         {"function 2070003 is in the catalogue",
          {"insert into pub_t_func (funcid, funcname, upid) values (2070003, '新功能', 207)"},
          {},
@@ -962,10 +976,26 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
         }
         EXPECT_FALSE(sqlca().hasPendingWrites());
         const bool ended = each.outcome == UpgradeRun::Outcome::EndedEarly;
-        EXPECT_THAT(upgradeMessage(result).toStdString(),
-                    testing::HasSubstr(ended ? "账套升级已结束" : "尚未升级完毕"));
-        // Only an upgrade that has run to its end, here or at an exit guard, counts as done.
-        EXPECT_EQ(tableCount("upgrade_journal").toInteger(), ended ? 0 : 1);
+        EXPECT_THAT(
+            upgradeMessage(result).toStdString(),
+            testing::AllOf(testing::HasSubstr(ended ? "账套升级在这一步停下：" : "账套升级没有完成："),
+                           testing::HasSubstr("尚未升级完毕")));
+        // Only an upgrade that has run to its end counts as done; one that an exit guard ended is taken
+        // up again where it stopped once the rows are gone, and decides afresh.
+        EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 1);
+        if (ended) {
+            static const QRegularExpression inserted(
+                R"(insert into (\w+) \(([^,)]+)[^)]*\) values \(([^,)]+))");
+            const QRegularExpressionMatch row = inserted.match(each.prepare.value(0));
+            ASSERT_TRUE(row.hasMatch());
+            ASSERT_TRUE(olderRelease().execute(QString("delete from %1 where %2 = %3")
+                                                   .arg(row.captured(1), row.captured(2), row.captured(3))) &&
+                        isStored(olderRelease().commit()));
+            const UpgradeResult again = f_autoupdate();
+            EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
+            EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 0);
+            dialogs.takeTexts();
+        }
     }
 }
 
@@ -974,9 +1004,13 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
 TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
 {
     ASSERT_NO_FATAL_FAILURE(openOldSet());
-    ASSERT_TRUE(
-        olderRelease().executeImmediate("create trigger refused before update on contacts_tbl for each row"
-                                        " signal sqlstate '45000' set message_text = 'contacts are locked'"));
+    // And a role of the set's own with an operator, which the catalogue's files do not know.
+    ASSERT_TRUE(olderRelease().executeImmediate(
+                    "create trigger refused before update on contacts_tbl for each row"
+                    " signal sqlstate '45000' set message_text = 'contacts are locked'") &&
+                olderRelease().execute("insert into bas_roles values ('5', '仓管')") &&
+                olderRelease().execute("insert into bas_operators values ('0005', '仓管员', '', '5')") &&
+                isStored(olderRelease().commit()));
     const UpgradeResult stopped = f_autoupdate();
     EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
     for (const char *named : {"update contacts_tbl set", "contacts are locked", "其后的升级步骤都还没有做"})
@@ -993,6 +1027,9 @@ TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
     EXPECT_EQ(whole.outcome, UpgradeRun::Outcome::Upgraded) << whole.reason.toStdString();
     EXPECT_EQ(tableCount("upgrade_journal"), Value(0));
     EXPECT_EQ(value("select count(*) from contacts_tbl where company is null or company = ''"), Value(0));
+    EXPECT_THAT(upgradeMessage(whole).toStdString(),
+                testing::HasSubstr("以下角色没有任何功能的权限，其操作员登录后打不开任何功能：5 仓管。"
+                                   "请系统管理员在 菜单管理 中为这些角色授权。"));
 }
 
 // Rows that this release's keys or columns would refuse or change stop the upgrade before its first
@@ -1078,9 +1115,10 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 }
 
 // Upgraded, a set of the older release has a new set's structure, whether the steps ran to their end or an
-// exit guard passed the rest over: each table's columns, keys and indexes as the templates define them, and
-// the rows that a new set starts with, where the set has none of its own for the same thing. What the older
-// release stored stays. And one that an earlier build upgraded gets what it lacks once it is signed into.
+// exit guard stopped until its rows were gone: each table's columns, keys and indexes as the templates define
+// them, and the rows that a new set starts with, where the set has none of its own for the same thing. What
+// the older release stored stays. And one that an earlier build upgraded gets what it lacks once it is signed
+// into.
 TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
 {
     const QString fresh = central.addAccountSet();
@@ -1117,23 +1155,23 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
                         testing::AllOf(testing::HasSubstr("utf8mb4_unicode_ci / varchar"),
                                        testing::HasSubstr("bas_operators: utf8mb4_unicode_ci / ")));
         }
-        const UpgradeResult result = f_autoupdate();
-        EXPECT_EQ(result.outcome,
-                  prepare.isEmpty() ? UpgradeRun::Outcome::Upgraded : UpgradeRun::Outcome::EndedEarly)
-            << result.reason.toStdString();
+        UpgradeResult result = f_autoupdate();
+        // An exit guard leaves the set not upgraded until the rows that it found are gone.
+        if (!prepare.isEmpty()) {
+            EXPECT_EQ(result.outcome, UpgradeRun::Outcome::EndedEarly);
+            ASSERT_TRUE(olderRelease().execute("delete from pub_t_funcmeth where funcid = 203106") &&
+                        isStored(olderRelease().commit()));
+            result = f_autoupdate();
+        }
+        EXPECT_EQ(result.outcome, UpgradeRun::Outcome::Upgraded) << result.reason.toStdString();
         EXPECT_EQ(structureDifferences(set, fresh), QStringList());
         // The steps that compare the older columns with ids made text, whatever the set's collation.
-        if (prepare.isEmpty()) {
-            EXPECT_EQ(value("select group_concat(company order by id) from contacts_tbl"),
-                      value("select company from wl_lb_tbl order by id limit 1"));
-            EXPECT_EQ(value("select group_concat(concat(bill_no, ' ', dfkm) order by id) from old_bill_tbl"),
-                      Value("S1 3,S2 3,P1 3,P2 2"));
-        }
-        // An exit guard leaves the catalogue that it found, a later one.
-        QStringList lacking = firstRowsLacking(set, fresh);
-        if (!prepare.isEmpty())
-            lacking.removeIf([](const QString &row) { return row.startsWith("pub_t_"); });
-        EXPECT_EQ(lacking, firstRowsOf(fresh, "where pj_lb = 'cp_tbl' or fz_column = 'cp_unit'"));
+        EXPECT_EQ(value("select group_concat(company order by id) from contacts_tbl"),
+                  value("select company from wl_lb_tbl order by id limit 1"));
+        EXPECT_EQ(value("select group_concat(concat(bill_no, ' ', dfkm) order by id) from old_bill_tbl"),
+                  Value("S1 3,S2 3,P1 3,P2 2"));
+        EXPECT_EQ(firstRowsLacking(set, fresh),
+                  firstRowsOf(fresh, "where pj_lb = 'cp_tbl' or fz_column = 'cp_unit'"));
         EXPECT_EQ(value("select group_concat(fz_value) from fz_tbl where fz_column = 'cp_unit'"),
                   Value("吨"));
         EXPECT_EQ(value("select qzui from bmgz_tbl where pj_lb = 'cp_tbl'"), Value("CP"));

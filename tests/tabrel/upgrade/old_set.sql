@@ -58,6 +58,8 @@ create table pub_t_userfuncmeth (usergh varchar(10), funcid int, methid varchar(
 
 insert into bas_roles values ('0000', '系统管理员'), ('4', '操作员');
 insert into bas_operators values ('9999', '系统操作员', '', '0000'), ('0001', '开单员', '', '4');
+insert into person_tbl (person) values ('张三'), ('李四');
+insert into dept_tbl (dept) values ('销售部');
 insert into account_tbl (acc_name, company) values ('现金', 'A'), ('银行', 'B'), ('备用金', 'A');
 insert into djlb_tbl (djlb_name) values ('销售单'), ('采购单'), ('其他');
 insert into contacts_tbl (kh_bm, kh_mc, memory_code, short_name, kh_type) values

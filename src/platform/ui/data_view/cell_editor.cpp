@@ -355,8 +355,14 @@ CellEditor::Verdict CellEditor::store(const Cell &cell, const Input &input)
     switch (m_view.onItemChanged(row(), cell.column, input.text)) {
     case DataView::ItemAnswer::Reject:
         return refuse(cell, {input.text, {}, complaint});
-    case DataView::ItemAnswer::RejectAndMoveOn: // a handler that set the cell itself has corrected the text
-        return m_cell == cell && !m_pending ? Verdict::Accepted : Verdict::RefusedButMayLeave;
+    case DataView::ItemAnswer::RejectAndMoveOn:
+        // A handler that set the cell itself has corrected the text. Otherwise the value kept is shown again,
+        // so that what is read from the cell is what it shows.
+        if (m_cell == cell && !m_pending)
+            return Verdict::Accepted;
+        if (m_cell == cell)
+            load();
+        return Verdict::RefusedButMayLeave;
     case DataView::ItemAnswer::Accept:
         break;
     }

@@ -33,6 +33,12 @@ bool togglesList(const KeyPress &key)
            (isOneOf(key.key, {Qt::Key_Down, Qt::Key_Up}) && key.modifiers == Qt::AltModifier);
 }
 
+// Esc takes back what is being typed in a cell before it can reach the window and close it.
+bool undoesTyping(const KeyPress &key, const CellEditor &editor)
+{
+    return key.key == Qt::Key_Escape && !key.modifiers && editor.isPending();
+}
+
 bool isPrintable(const QString &text)
 {
     return !text.isEmpty() && (text.front().isPrint() || text.front().isSurrogate());
@@ -56,7 +62,8 @@ bool Keyboard::overridesShortcut(const QKeyEvent &event) const
     const KeyPress key = keyOf(event);
     if (m_parts.editor.isComposing() || (togglesList(key) && m_parts.dropDown.isAvailable()))
         return true;
-    if (m_parts.dropDown.isOpen() && isOneOf(key.key, {Qt::Key_Escape, Qt::Key_Return}))
+    if ((m_parts.dropDown.isOpen() && isOneOf(key.key, {Qt::Key_Escape, Qt::Key_Return})) ||
+        undoesTyping(key, m_parts.editor))
         return true;
     return m_parts.editor.isTypeable() && isPlain(key) && key.key != Qt::Key_Insert &&
            editsText(key, event.text());
@@ -74,6 +81,11 @@ bool Keyboard::press(QKeyEvent &event)
     if (m_view.onKey(key) || generation != m_parts.generation)
         return true;
     m_parts.cursor.settle();
+    if (undoesTyping(key, m_parts.editor)) {
+        m_parts.editor.discard();
+        m_parts.editor.refresh();
+        return true;
+    }
     if (key.key == Qt::Key_Return)
         return enter(event);
     return operateChoice(key, event.text()) || navigate(key) || type(event, key);

@@ -12,6 +12,8 @@
 #include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 // The digits of a level that the numbering rule says nothing about.
@@ -75,11 +77,47 @@ void w_lb_edit_base::opened()
     if (dw_browse->rowState(row) == RowState::NewChanged)
         proposeCode(firstDefaultLength);
     dw_browse->setCurrentColumn("lb_mc");
+    m_asOffered = shownValues();
     events::post(this, "ue_postopen");
+}
+
+// The memory code follows the name as it is typed, also a name whose typing was taken back.
+QList<Value> w_lb_edit_base::shownValues() const
+{
+    QList<Value> values;
+    for (const Column &column : dw_browse->definition().columns) {
+        if (column.name != "memory_code")
+            values << dw_browse->item(dw_browse->currentRow(), column.name);
+    }
+    return values;
+}
+
+bool w_lb_edit_base::holdsUserEdits() const
+{
+    const int row = dw_browse->currentRow();
+    if (row < 1)
+        return false;
+    const RowState state = dw_browse->rowState(row);
+    return dw_browse->hasPendingText() ||
+           ((state == RowState::Changed || state == RowState::NewChanged) && shownValues() != m_asOffered);
 }
 
 bool w_lb_edit_base::closeQuery()
 {
+    if (!m_closing && holdsUserEdits()) {
+        switch (dialogs::askToSave("提示", "数据已修改，是否需要保存")) {
+        case dialogs::SaveChoice::Save: {
+            // A good save closes the dialog; a failed one keeps it with the edit.
+            const QScopedValueRollback closing(m_closing, true);
+            save();
+            return false;
+        }
+        case dialogs::SaveChoice::Drop:
+            break;
+        case dialogs::SaveChoice::Keep:
+            return false;
+        }
+    }
     sqlca().rollback();
     dw_browse->discardPendingText();
     for (int row = dw_browse->rowCount(); row > 0; --row) {
@@ -121,7 +159,9 @@ void w_lb_edit_base::save()
     wf_aftersave(isNew, hasNewCode());
     idw_parm->markSaved();
     dialogs::message("提示", "保存成功");
-    if (isNew)
+    if (m_closing)
+        events::post(this, [this] { close(); });
+    else if (isNew)
         startNextCategory();
     else
         close();
@@ -233,6 +273,7 @@ void w_lb_edit_base::startNextCategory()
     proposeCode(laterDefaultLength);
     dw_browse->setCurrentColumn("lb_mc");
     dw_browse->setFocus();
+    m_asOffered = shownValues();
 }
 
 #include "moc_w_lb_edit_base.cpp"

@@ -14,7 +14,7 @@ struct State;
 }
 
 // The dialog that edits the one row of the CategoryRow it is opened with. After saving a new category it
-// goes on to the next one beside it. Closing it undoes whatever is not saved.
+// goes on to the next one beside it. Closing it asks about an edit, and undoes whatever is not saved.
 class w_lb_edit_base : public Window
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
     Button *cb_2;
 
     Q_INVOKABLE virtual void ue_postopen() {}
+    // What the user typed or changed, not what the dialog proposed itself.
+    bool holdsUserEdits() const;
 
 protected:
     // The form has the result set of the caller's row.
@@ -52,7 +54,10 @@ private:
     void settledAsStored(bool isNew, bool recoded);
     void startNextCategory();
     QString field(const QString &column) const;
+    QList<Value> shownValues() const; // of the current row
 
     NumberingRule m_rule;
+    QList<Value> m_asOffered;                        // the row as the dialog put it before the user
+    bool m_closing = false;                          // saving on the way out
     std::weak_ptr<server_action::State> m_settledIn; // the step that found a lost save stored
 };

@@ -62,10 +62,9 @@ void DocumentToolbar::showViewing(int currentRow, int rowCount)
         enable(position, true);
     for (const int position : whileEditing)
         enable(position, false);
-    if (rowCount > 0) {
-        enable(priorDocument, currentRow > 1);
-        enable(nextDocument, currentRow < rowCount);
-    }
+    // Without a document there is none to go to.
+    enable(priorDocument, rowCount > 0 && currentRow > 1);
+    enable(nextDocument, rowCount > 0 && currentRow < rowCount);
 }
 
 bool DocumentToolbar::offers(const QString &event) const

@@ -95,7 +95,9 @@ void w_mainchild_base::wireHead()
                                numbering.proposeCode(dw_main->text(row, "lb_bm"), ii_first_lb_len));
     });
     dw_main->onFocusIn.extend([this] { ib_focus = true; });
-    dw_main->onFocusOut.extend([this] { ib_focus = false; });
+    // The foot shows more of the head's row: leaving either leaves the head.
+    for (dw_keysearch *form : {dw_main, dw_foot})
+        form->onFocusOut.extend([this] { ib_focus = false; });
 }
 
 void w_mainchild_base::popUpLineMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
+#include "quillon/frame/function_rights.h"
 #include "quillon/frame/method_rows.h"
 #include "quillon/sheets/conditions/condition_lists.h"
 #include "quillon/sheets/document/document_numbering.h"
@@ -18,11 +19,12 @@ class dw_keysearch;
 // the documents found and shows the current one, the foot form shows more of that same row, and the grid
 // between them holds its lines. A descendant's constructor gives the three their definitions and sets what is
 // listed below; w_delivery_note shows how.
-class w_mainchild_base : public Window
+class w_mainchild_base : public Window, public function_rights::Serving
 {
     Q_OBJECT
 
 public:
+    const MethodRows &heldMethods() const override { return ids_method; }
     qvx_vo_toolbar *const dw_toolbar;
     dw_keysearch *const dw_main;
     dw_keysearch *const dw_detail; // retrieved with the document's key

@@ -1,7 +1,11 @@
 #include "quillon/sheets/edit/edit_toolbar.h"
 
+#include "quillon/frame/function_rights.h"
 #include "sordin/toolbar/qvx_nvo_toolbar_obj.h"
 #include "sordin/toolbar/qvx_vo_toolbar.h"
+
+#include <algorithm>
+#include <array>
 
 namespace edit_toolbar {
 namespace {
@@ -36,6 +40,19 @@ constexpr Item items[] = {
     {"close!", "关闭", "ue_close"},
 };
 
+// The list's methods of which each command needs one; the others need none.
+struct Need {
+    const char *event;
+    std::array<const char *, 2> methods; // the second may be none
+};
+constexpr Need needs[] = {
+    {"ue_save", {"ue_rowappend", "ue_edit"}},
+    {"ue_rowappend", {"ue_rowappend"}},
+    {"ue_copy", {"ue_rowappend"}},
+    {"ue_print", {"ue_print"}},
+    {"ue_export", {"ue_export"}},
+};
+
 void enableOnly(qvx_vo_toolbar &toolbar, const QList<Enabled> &wanted)
 {
     int position = 0;
@@ -62,13 +79,39 @@ void build(qvx_vo_toolbar &toolbar)
     toolbar.of_setcache(true);
 }
 
+bool allows(const function_rights::Held &held, const QString &event)
+{
+    const auto need = std::ranges::find_if(
+        needs, [&](const Need &each) { return event.compare(each.event, Qt::CaseInsensitive) == 0; });
+    return need == std::end(needs) || std::ranges::any_of(need->methods, [&](const char *method) {
+               return method && held.holds(method);
+           });
+}
+
+// A group whose buttons are all withheld leaves no second separator behind.
+void withhold(qvx_vo_toolbar &toolbar, const function_rights::Held &held)
+{
+    int position = 0;
+    bool afterSeparator = false;
+    for (const Item &item : items) {
+        ++position;
+        const bool shown = item.event ? allows(held, item.event) : !afterSeparator;
+        if (!shown)
+            toolbar.of_setvisible(position, false);
+        else
+            afterSeparator = !item.event;
+    }
+}
+
 bool offers(const qvx_vo_toolbar &toolbar, const QString &event)
 {
     int position = 0;
     for (const Item &item : items) {
         ++position;
-        if (item.event && event == item.event)
-            return toolbar.of_getobj(position) && toolbar.of_getobj(position)->ib_enabled;
+        if (item.event && event == item.event) {
+            const qvx_nvo_toolbar_obj *button = toolbar.of_getobj(position);
+            return button && button->ib_visible && button->ib_enabled;
+        }
     }
     return false;
 }

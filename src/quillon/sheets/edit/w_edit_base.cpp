@@ -8,6 +8,7 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/printing.h"
+#include "quillon/frame/function_rights.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/edit/edit_toolbar.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
@@ -63,12 +64,14 @@ void w_edit_base::opened()
 {
     if (RowStore *const *list = parameter().get<RowStore *>())
         idw_parm = *list;
+    m_held = function_rights::of(this);
     events::post(this, "ue_postopen");
 }
 
 void w_edit_base::ue_postopen()
 {
     edit_toolbar::build(*dw_toolbar);
+    edit_toolbar::withhold(*dw_toolbar, m_held);
     wf_setbuttons();
     dw_browse->setFocus();
     ib_open = false;
@@ -131,8 +134,21 @@ void w_edit_base::keepListOn(int row)
 
 // --- New records and undoing
 
+// Every road to a command, its button, its key or its name, passes here.
+bool w_edit_base::mayUse(const QString &event) const
+{
+    return edit_toolbar::allows(m_held, event);
+}
+
+bool w_edit_base::admits(const QString &event) const
+{
+    return mayUse(event);
+}
+
 void w_edit_base::ue_rowappend()
 {
+    if (!mayUse("ue_rowappend"))
+        return;
     il_row_current = dw_browse->currentRow();
     dw_browse->scrollToRow(dw_browse->insertRow());
     beginNewRecord();
@@ -140,6 +156,8 @@ void w_edit_base::ue_rowappend()
 
 void w_edit_base::ue_copy()
 {
+    if (!mayUse("ue_copy"))
+        return;
     dw_browse->acceptText();
     il_row_current = dw_browse->currentRow();
     const int copy = record::appendCopy(*dw_browse);
@@ -185,9 +203,15 @@ int w_edit_base::ue_save()
         wf_setbuttons();
         return 1;
     }
+    const int row = dw_browse->currentRow();
+    // A new record needs the list's 新增, a stored one its 修改.
+    if (!mayUse("ue_save") ||
+        (row > 0 && !m_held.holds(isNew(dw_browse->rowState(row)) ? "ue_rowappend" : "ue_edit"))) {
+        dialogs::message("提示", "没有保存的权限");
+        return -1;
+    }
     if (!dw_browse->ue_save_pre())
         return -1;
-    const int row = dw_browse->currentRow();
     const bool saved = wf_save(*dw_browse) > 0;
     // Undoing a new record that could not be saved must still lead back to the record before it.
     if (!isNew(dw_browse->rowState(row)))
@@ -313,13 +337,13 @@ bool w_edit_base::copyRecordForOutput()
 
 void w_edit_base::ue_print()
 {
-    if (copyRecordForOutput())
+    if (mayUse("ue_print") && copyRecordForOutput())
         printing::print(*dw_prn);
 }
 
 void w_edit_base::ue_export()
 {
-    if (copyRecordForOutput())
+    if (mayUse("ue_export") && copyRecordForOutput())
         dw_prn->ue_export();
 }
 

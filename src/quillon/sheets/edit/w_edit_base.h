@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/ui/events.h"
 #include "platform/ui/window.h"
+#include "quillon/frame/function_rights.h"
 #include "quillon/sheets/layout/form_layout.h"
 #include "quillon/sheets/record/record.h"
 
@@ -13,7 +15,7 @@ class qvx_vo_toolbar;
 //
 // A descendant gives dw_browse its definition and its rows, row for row those of the list, loads its layout
 // with wf_loadsetting_main(), and after a save calls wf_aftersave() and commits.
-class w_edit_base : public Window
+class w_edit_base : public Window, public events::Gate
 {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ public:
     GridLookup *lookup;         // of dw_browse; a descendant adds its configured lists
 
     std::optional<bool> holdsChanges() const override;
+    // The commands that need a method of the list's function, whatever road raises them.
+    bool admits(const QString &event) const override;
 
     // --- Set by the descendant
     QString is_max_tbl;     // the records' table
@@ -117,12 +121,14 @@ private:
     void keepListOn(int row);
     void moveTo(record::Step step);
     void beginNewRecord();
+    bool mayUse(const QString &event) const;
     bool isCodeFree();
     bool copyRecordForOutput();
     void afterSave(bool tell);
 
     FormLayout m_layout{FormLayout::Widths::AsDesigned};
-    bool ib_enabled = false; // the toolbar shows the editing state
+    function_rights::Held m_held; // of the list's function
+    bool ib_enabled = false;      // the toolbar shows the editing state
     bool ib_open = true;
     bool ib_close = false;
     bool ib_closewin = false;

@@ -51,7 +51,8 @@ int w_tree_dw_base::wf_createtv_otherlevel()
     return 1;
 }
 
-int w_tree_dw_base::wf_get_dsdata(int ai_ds_xh, const QString &as_dataobject, const QString &as_where)
+int w_tree_dw_base::wf_get_dsdata(int ai_ds_xh, const QString &as_dataobject, const QString &as_where,
+                                  const QString & /*as_keycol*/)
 {
     RowStore *store = QList{&ds_tvitem, &ds_2, &ds_3, &ds_4}.value(ai_ds_xh - 1);
     if (!store || !store->setDefinition(as_dataobject) || !store->setSelect(store->select() + as_where))

@@ -18,8 +18,9 @@ public:
     virtual int wf_createtv_root(); // gives its handle
     virtual int wf_createtv_otherlevel();
     // Retrieves store 1 (ds_tvitem) to 4 with `as_where` appended to the definition's SELECT as it stands.
-    // Gives the row count; -1 on failure and for any other number.
-    int wf_get_dsdata(int ai_ds_xh, const QString &as_dataobject, const QString &as_where);
+    // Gives the row count; -1 on failure and for any other number. The key column is taken and not used.
+    int wf_get_dsdata(int ai_ds_xh, const QString &as_dataobject, const QString &as_where,
+                      const QString &as_keycol = {});
     virtual bool wf_settitle() { return true; }
     void wf_setbuttons() override;
     void ue_restoreformat() override; // offers to save the rows that it is about to drop

@@ -91,10 +91,9 @@ int askToSave(DataView &form, const std::function<bool()> &save, bool &dropping)
     if (row < 1 || state == RowState::Unchanged)
         return goOn;
     if (state != RowState::New) {
-        const dialogs::Answer answer = dialogs::message(
-            "提示", "数据已修改，是否需要保存", dialogs::Icon::Question, dialogs::Buttons::YesNoCancel);
-        if (answer != dialogs::Answer::No)
-            return answer == dialogs::Answer::Yes && save() ? goOn : stay;
+        const dialogs::SaveChoice answer = dialogs::askToSave("提示", "数据已修改，是否需要保存");
+        if (answer != dialogs::SaveChoice::Drop)
+            return answer == dialogs::SaveChoice::Save && save() ? goOn : stay;
     }
     if (isNew(state))
         dropping = true;

@@ -287,6 +287,27 @@ TEST_F(DataViewEditing, handlersMayAcceptCorrectAndMoveTheCursor)
     EXPECT_EQ(cursor(), "3 qty");
 }
 
+// What is read from a cell is what it shows: a value that a handler rejects without correcting it gives way
+// to the value kept, and Esc takes back the typing of the cell.
+TEST_F(DataViewEditing, aCellShowsWhatItHoldsAfterARejectionOrAnEsc)
+{
+    start();
+    grid->onItemChanged.replace([](int, const QString &, const QString &text) {
+        return text == "丢" ? DataView::ItemAnswer::RejectAndMoveOn : DataView::ItemAnswer::Accept;
+    });
+    type("丢");
+    EXPECT_FALSE(grid->acceptText());
+    EXPECT_EQ(grid->editText(), "产品1");
+    EXPECT_EQ(grid->text(1, "name"), "产品1");
+
+    type("半截");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(grid, &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    EXPECT_EQ(grid->editText(), "产品1");
+    EXPECT_FALSE(grid->hasPendingText());
+}
+
 TEST_F(DataViewEditing, handlersMayReplaceTheDefinitionInMidKeystroke)
 {
     start();

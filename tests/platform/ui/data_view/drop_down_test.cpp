@@ -113,6 +113,9 @@ TEST_F(DataViewDropDown, whileComposingTheKeysBelongToTheInputMethodAndEscCloses
     EXPECT_TRUE(host.unusedKeys.isEmpty());
     EXPECT_EQ(grid->editText(), "千") << "closing the list keeps what was typed";
     press(Qt::Key_Escape);
+    EXPECT_TRUE(host.unusedKeys.isEmpty()) << "the next Esc takes the typing back";
+    EXPECT_FALSE(grid->hasPendingText());
+    press(Qt::Key_Escape);
     EXPECT_EQ(host.unusedKeys, QList<int>{Qt::Key_Escape});
 }
 

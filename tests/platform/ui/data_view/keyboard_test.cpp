@@ -49,8 +49,8 @@ TEST_F(DataViewKeys, aFormStaysInItsRowAndLeavesUnusedKeysToTheWindow)
     start();
     focus(form);
     type("a");
-    const QList<int> keys{Qt::Key_Escape, Qt::Key_F4,       Qt::Key_F5,
-                          Qt::Key_Down,   Qt::Key_PageDown, Qt::Key_Return};
+    const QList<int> keys{Qt::Key_F4,       Qt::Key_F5,     Qt::Key_Down,
+                          Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Escape};
     for (const int key : keys)
         press(Qt::Key(key));
     press(Qt::Key_S, Qt::AltModifier);

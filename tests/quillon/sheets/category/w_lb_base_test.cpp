@@ -47,13 +47,17 @@ protected:
         trees::click(tree, item);
         toolbar::click(*window->dw_toolbar, button);
     }
-    // The dialog is cancelled if the user leaves it open.
-    void edit(const QString &item, const QString &button, std::function<void(dw_keysearch &)> user)
+    // The dialog is cancelled if the user leaves it open, and an edit left in it is dropped on purpose.
+    void edit(const QString &item, const QString &button, std::function<void(dw_keysearch &)> user,
+              bool dropsEdit = false)
     {
-        widgets::inNextModal<w_lb_edit_base>([user](w_lb_edit_base &dialog) {
+        widgets::inNextModal<w_lb_edit_base>([this, user, dropsEdit](w_lb_edit_base &dialog) {
             user(*dialog.dw_browse);
-            if (dialog.isOpen())
-                widgets::clickButton(&dialog, "取消");
+            if (!dialog.isOpen())
+                return;
+            if (dropsEdit)
+                dialogs.answer(dialogs::Answer::No);
+            widgets::clickButton(&dialog, "取消");
         });
         command(item, button);
     }
@@ -94,33 +98,38 @@ TEST_F(CategoryWindow, addsASeriesOfCategoriesByTheRule)
     });
     EXPECT_TRUE(stored("03").endsWith("||Y|1|LB")) << qPrintable(stored("03"));
 
-    edit("03 劳保", "下级", [](dw_keysearch &) { widgets::type("手套\n口罩\n不要"); });
+    edit(
+        "03 劳保", "下级", [](dw_keysearch &) { widgets::type("手套\n口罩\n不要"); }, true);
     edit("03002 口罩", "同级", [](dw_keysearch &) { widgets::type("雨衣\n"); });
     EXPECT_EQ(trees::outline(tree, trees::handleOf(tree, "03 劳保")), "03001 手套,03002 口罩,03003 雨衣");
     EXPECT_EQ(stored("03003"), "雨衣|03|Y|2|YY");
     EXPECT_TRUE(stored("03").contains("|N|"));
-    EXPECT_EQ(dialogs.takeTexts(), QStringList(4, "保存成功"));
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"保存成功", "保存成功", "保存成功", "数据已修改，是否需要保存", "保存成功"}));
     widgets::screenshot(window, "category_window");
 }
 
 TEST_F(CategoryWindow, theDialogRefusesBadEntries)
 {
     open();
-    edit("01 五金", "下级", [this](dw_keysearch &form) {
-        const struct {
-            QString code, name, message, column;
-        } cases[] = {{"0201", "钉", "必须以上一级编码【01】开头，请重新输入!", "lb_bm"},
-                     {"0102", "  ", " <类别名称>的值不允许为空,\n请先录入!", "lb_mc"},
-                     {"0102", "\u3000", " <类别名称>的值不允许为空,\n请先录入!", "lb_mc"},
-                     {"01'1", "钉", "编码已经存在，请重新输入", "lb_bm"},
-                     {" 01'1", "钉", "编码已经存在，请重新输入", "lb_bm"}};
-        for (const auto &each : cases) {
-            retype(form, "lb_bm", each.code);
-            retype(form, "lb_mc", each.name + "\n");
-            EXPECT_EQ(dialogs.takeTexts(), QStringList{each.message});
-            EXPECT_EQ(form.currentColumn(), each.column);
-        }
-    });
+    edit(
+        "01 五金", "下级",
+        [this](dw_keysearch &form) {
+            const struct {
+                QString code, name, message, column;
+            } cases[] = {{"0201", "钉", "必须以上一级编码【01】开头，请重新输入!", "lb_bm"},
+                         {"0102", "  ", " <类别名称>的值不允许为空,\n请先录入!", "lb_mc"},
+                         {"0102", "\u3000", " <类别名称>的值不允许为空,\n请先录入!", "lb_mc"},
+                         {"01'1", "钉", "编码已经存在，请重新输入", "lb_bm"},
+                         {" 01'1", "钉", "编码已经存在，请重新输入", "lb_bm"}};
+            for (const auto &each : cases) {
+                retype(form, "lb_bm", each.code);
+                retype(form, "lb_mc", each.name + "\n");
+                EXPECT_EQ(dialogs.takeTexts(), QStringList{each.message});
+                EXPECT_EQ(form.currentColumn(), each.column);
+            }
+        },
+        true);
     EXPECT_EQ(value("select count(*) from cp_lb_tbl"), Value(5));
 }
 
@@ -203,10 +212,13 @@ TEST_F(CategoryWindow, onlyAnUnusedLeafCanBeRecoded)
 {
     open();
     for (const char *locked : {"01 五金", "02 电料"}) {
-        edit(locked, "修改", [](dw_keysearch &form) {
-            EXPECT_FALSE(form.tabColumns(1).contains("lb_bm"));
-            retype(form, "lb_mc", "作废");
-        });
+        edit(
+            locked, "修改",
+            [](dw_keysearch &form) {
+                EXPECT_FALSE(form.tabColumns(1).contains("lb_bm"));
+                retype(form, "lb_mc", "作废");
+            },
+            true);
     }
     edit("01'1 螺丝", "修改", [](dw_keysearch &form) {
         retype(form, "lb_bm", "01007");

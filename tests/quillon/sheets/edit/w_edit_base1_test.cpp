@@ -243,9 +243,10 @@ TEST_F(LegacyEdit, EscapeKeepsTheRecordAndClosingRollsBackWhatIsPending)
     dialog->setKind(Window::Kind::Modal);
     widgets::inNextModal<ContactDialog>([this](ContactDialog &opened) {
         type("KH0009");
-        widgets::press(Qt::Key_Escape);
+        widgets::press(Qt::Key_Escape); // the typing is taken back
+        widgets::press(Qt::Key_Escape); // and the record stays
         ASSERT_TRUE(opened.isOpen());
-        EXPECT_EQ(opened.dw_browse->editText(), "KH0009");
+        EXPECT_EQ(opened.dw_browse->editText(), "KH0001");
         ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm) values ('KH0100')"));
         opened.close();
     });

@@ -397,7 +397,9 @@ TEST_F(ListSheet, theSortCommandSortsTheList)
 
 TEST_F(ListSheet, theIconSheetHasItsTwoPictures)
 {
-    ListView &icons = *frame->dockAs(206900, std::make_unique<w_listview_base>())->lv_1;
+    auto *sheet = frame->dockAs(206900, std::make_unique<w_listview_base>());
+    ListView &icons = *sheet->lv_1;
+    EXPECT_GE(icons.geometry().top(), sheet->dw_toolbar->geometry().bottom()) << "below the toolbar";
     for (const int picture : {1, 2}) {
         const int item = icons.appendItem("支票", picture);
         EXPECT_FALSE(icons.item(item - 1)->icon().isNull());
@@ -414,7 +416,7 @@ TEST_F(ListSheet, theTreeSheetAppendsMovesOnWithEnterAndOffersToSave)
     EXPECT_EQ(sheet->tv_browse->childItems(0), QList{1});
     EXPECT_EQ(sheet->tv_browse->item(1)->label, "人员");
     EXPECT_EQ(sheet->wf_get_dsdata(2, "d_tvdd_examcourse", " where lb_bm = 'x'"), 0);
-    EXPECT_EQ(sheet->wf_get_dsdata(2, "d_tvdd_examcourse", " where lb_bm = '000'"), 1);
+    EXPECT_EQ(sheet->wf_get_dsdata(2, "d_tvdd_examcourse", " where lb_bm = '000'", "lb_bm"), 1);
     EXPECT_EQ(sheet->wf_get_dsdata(5, "d_tvdd_examcourse", ""), -1);
 
     toolbar::click(*sheet->dw_toolbar, "新增");
