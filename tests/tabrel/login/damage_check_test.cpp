@@ -12,9 +12,11 @@
 #include "quillon/frame/function_launcher.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "support/central_schema.h"
+#include "support/login_test.h"
 #include "support/private_server.h"
 #include "support/program_folder.h"
 #include "support/scripted.h"
+#include "support/views.h"
 #include "support/widgets.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/damage_check.h"
@@ -83,6 +85,7 @@ protected:
     ~DamageAfterACrash() override
     {
         Transaction::setReopenCheck(nullptr);
+        Transaction::setDamageWayOut(nullptr);
         widgets::destroyWindows();
         sqlca().disconnect();
         resetContext();
@@ -769,6 +772,46 @@ TEST_F(DamageAfterACrash, aDamagedCentralTableIsFoundAtTheSignInAndRestored)
     EXPECT_GT(shop.value("select count(*) from " + central.name() + ".user_tbl").toInt(), 0);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02,03"));
+}
+
+// After a clean stop nothing is checked, and the sign-in meets the damage itself: it is told in the
+// program's words with the way out, which the next start gives.
+TEST_F(DamageAfterACrash, damageMetAfterACleanStopIsToldWithTheWayOutThatTheNextStartGives)
+{
+    damage_check::checkAfterRestarts();
+    damageIn(central.name(), "user_tbl", 3);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    context().gs_account.clear();
+    widgets::inNextModal<w_testuser_longin>([&](w_testuser_longin &window) {
+        ASSERT_TRUE(waitUntil([&] { return window.dw_logon->rowCount() == 1; }));
+        views::click(*window.dw_logon, 1, "userid");
+        retype(QString(CentralSchema::account) + '\n');
+        retype(QString(CentralSchema::password) + '\n');
+        window.close();
+    });
+    windows::open(std::make_unique<w_testuser_longin>());
+    EXPECT_TRUE(context().gs_account.isEmpty());
+    EXPECT_EQ(checksMade(), 0);
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("数据库 " + central.name() +
+                           " 的表 user_tbl 已损坏。\n退出系统后再次进入时，程序会先检查 " + central.name() +
+                           " 的所有表，并提供修复")
+                              .toStdString()));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("用最新的备份恢复"));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("（数据库服务器的原话：Table `" + central.name() + "`.`user_tbl` is corrupted.）")
+                              .toStdString()));
+    EXPECT_THAT(told[0].toStdString(), testing::Not(HasSubstr("drop")));
+
+    // The next start checks the central schema before it reads it, and offers the restore.
+    windows::open(std::make_unique<w_testuser_longin>());
+    EXPECT_EQ(checksMade(), tablesIn(central.name()));
+    told = dialogs.texts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr((central.name() + ".user_tbl：").toStdString()));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("中没有 " + central.name() + " 的完整备份").toStdString()));
 }
 
 } // namespace
