@@ -357,7 +357,8 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
                                " character set utf8mb4 collate utf8mb4_general_ci"))
         return failed("无法建立恢复用的数据库 " + apart, root);
     if (const std::optional<QString> failure =
-            backup_restore::restore(backup, administrator(), backup.whole ? schema : QString(), apart))
+            backup_restore::restore(backup, administrator(), backup.whole ? schema : QString(), apart,
+                                    {folderFile("server.log"), folderFile("data")}))
         return *failure + untouched;
     const std::optional<QStringList> restored = tablesOf(root, apart);
     if (!restored)

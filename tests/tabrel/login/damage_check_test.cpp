@@ -19,6 +19,7 @@
 #include "support/views.h"
 #include "support/widgets.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/login/backup_restore.h"
 #include "tabrel/login/damage_check.h"
 #include "tabrel/login/w_database_list.h"
 #include "tabrel/login/w_testuser_longin.h"
@@ -243,6 +244,44 @@ TEST(DamageCheck, onlyASecondaryIndexIsTakenForDamageThatARebuildMends)
     };
     for (const auto &[said, secondary] : cases)
         EXPECT_EQ(damage_check::isSecondaryIndexDamage(said), secondary) << said;
+}
+
+// A restore that ran out of room is told as a full disk, with the folder: the words of the client and of the
+// server's log as they stand after a full disk, and some that only look like one.
+TEST(DamageCheck, aFullDiskIsFoundWithItsFolderInTheClientsWordsOrTheServersLog)
+{
+    const QString data = "/shop/database/data";
+    const struct {
+        const char *said;
+        const char *log;
+        std::optional<QString> folder;
+    } cases[] = {
+        {"ERROR 1114 (HY000) at line 154: The table 'sh_detail_tbl' is full",
+         "2026-12-30 21:00:01 12 [ERROR] InnoDB: Write to file ./xnvrn_1_restoring/sh_detail_tbl.ibd failed "
+         "at "
+         "offset 4194304, 1048576 bytes should have been written, only 0 were written. Operating system "
+         "error "
+         "number 28. Check that your OS and file system support files of this size.\n",
+         data},
+        {"ERROR 3 (HY000) at line 20: Error writing file '/var/tmp/MYa1b2' (Errcode: 28 \"No space left on "
+         "device\")",
+         "", "/var/tmp"},
+        {"ERROR 1114 (HY000) at line 9: The table '#sql-temptable-1' is full",
+         "2026-12-30 21:00:01 12 [Warning] mariadbd: Disk is full writing "
+         "'/proc/self/cwd/#sql-temptable-1.MAI' "
+         "(Errcode: 28 \"No space left on device\"). Waiting for someone to free space...\n",
+         data},
+        {"ERROR 1021 (HY000) at line 7: Disk full ('/shop/database/data/xnvrn_1_restoring/t.ibd'); waiting "
+         "for "
+         "someone to free some space... (errno: 28 \"No space left on device\")",
+         "", data},
+        // A table can be full for other reasons than the disk.
+        {"ERROR 1114 (HY000) at line 154: The table 'sh_detail_tbl' is full", "", std::nullopt},
+        {"ERROR 1064 (42000) at line 28: You have an error in your SQL syntax",
+         "2026-12-30 21:00:01 12 [Note] InnoDB: page 28 of space 280\n", std::nullopt},
+    };
+    for (const auto &[said, log, folder] : cases)
+        EXPECT_EQ(backup_restore::fullDiskFolder(said, log, data), folder) << said;
 }
 
 // Rows that may be lost come back from the newest backup of the set, which is named with its date.
