@@ -90,7 +90,8 @@ create table if not exists sh_detail_tbl (
     price decimal(15, 4),
     je decimal(15, 2),
     bz varchar(200),
-    key (main_id)
+    key (main_id),
+    key (cp_bm)
 );
 
 -- Receipts.
@@ -104,5 +105,6 @@ create table if not exists bill_tbl (
     bz varchar(200),
     maker varchar(30),
     key (bill_date),
+    key (kh_bm, bill_date),
     key (kh_mc, bill_date)
 );

@@ -89,7 +89,6 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
                 throw std::runtime_error("cannot prepare the spool folders");
     }
 
-    const QString socket = folder.filePath("cups.sock");
     const bool written =
         writeServerSettings(0) &&
         writeText(folder.filePath("cups-files.conf"),
@@ -105,6 +104,14 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
     if (!written)
         throw std::runtime_error("cannot write the print server's settings");
 
+    launch();
+    add();
+}
+
+void PrintQueue::launch()
+{
+    const QDir folder(m_folder.path());
+    const QString socket = folder.filePath("cups.sock");
     child_process::keepApart(m_server);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.setStandardOutputFile(folder.filePath("log/server_output"));
@@ -129,7 +136,6 @@ PrintQueue::PrintQueue() : m_name(QString("tabrel_pdf_%1").arg(getpid()))
                 paths::readFile(folder.filePath("log/error_log")).value_or("").toStdString());
         QThread::msleep(50);
     }
-    add();
 }
 
 bool PrintQueue::writeServerSettings(qint64 requestLimit)
@@ -165,6 +171,17 @@ void PrintQueue::freeze()
 void PrintQueue::thaw()
 {
     ::kill(pid_t(m_server.processId()), SIGCONT);
+}
+
+void PrintQueue::kill()
+{
+    m_server.kill();
+    m_server.waitForFinished(patienceMs);
+}
+
+void PrintQueue::revive()
+{
+    launch();
 }
 
 QString PrintQueue::printedFile() const

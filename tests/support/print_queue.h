@@ -36,6 +36,8 @@ public:
     void limitRequests(qint64 bytes);
     void freeze(); // the server is stopped where it stands and answers nothing
     void thaw();   // it goes on
+    void kill();   // the server is gone, its socket left behind, as after a crash
+    void revive(); // started again, with its queues
 
 private:
     // True when the tool succeeds and says the answer.
@@ -43,6 +45,7 @@ private:
     static bool withBackend();
     QString printedFile() const;
     void collectPrintedFile() const;
+    void launch();
     void add();
     bool writeServerSettings(qint64 requestLimit);
     bool admin(const QString &program, const QStringList &arguments, const QString &answer = {}) const;

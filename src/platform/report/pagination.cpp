@@ -84,7 +84,7 @@ QString Pagination::rowLimitRefusal() const
         return {};
     const QString name = print.documentName.isEmpty() ? QString("这份报表") : "“" + print.documentName + "”";
     return QString("%1的模板每页 %2 行，而这张纸上每页最多只放得下 %3 行，所以没有打印。"
-                   "请减少模板的每页行数，或在打印设置中改用更大的纸张或更窄的边距。")
+                   "请在模板中减少每页行数，或减小行高或上下边距。")
         .arg(name)
         .arg(print.rowsPerPage)
         .arg(most);

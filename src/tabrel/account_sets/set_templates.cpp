@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace set_templates {
 namespace {
 
@@ -35,6 +37,53 @@ bool makeTable(Transaction &db, const QString &central, const QString &table)
     return definition &&
            db.executeImmediate(QString(*definition).replace(create, "CREATE TABLE IF NOT EXISTS ") + ' ' +
                                rows);
+}
+
+// Plain keys that this release added to tables that every set has; the documents' codes are looked up
+// through them whenever a new record's code is checked. No stored row can refuse a plain key.
+struct LaterKey {
+    const char *table;
+    QStringList columns;
+};
+const LaterKey laterKeys[] = {{"sh_detail_tbl", {"cp_bm"}}, {"bill_tbl", {"kh_bm", "bill_date"}}};
+
+QString keyName(const LaterKey &key)
+{
+    return QString(key.table) + " 的索引 (" + key.columns.join(", ") + ")";
+}
+
+// Those of laterKeys that no index of the current database begins with; nothing when it cannot be read.
+std::optional<QList<LaterKey>> missingKeys(Transaction &db)
+{
+    ValueList tables;
+    for (const LaterKey &key : laterKeys)
+        tables << QString(key.table);
+    const auto indexes = db.selectAll(
+        "select lower(table_name), group_concat(lower(column_name) order by seq_in_index separator ',')"
+        " from information_schema.statistics where table_schema = database() and table_name in (" +
+            QStringList(tables.size(), "?").join(", ") + ") group by table_name, index_name",
+        tables);
+    if (!indexes)
+        return std::nullopt;
+    QList<LaterKey> missing;
+    for (const LaterKey &key : laterKeys) {
+        const bool present = std::ranges::any_of(*indexes, [&](const ValueList &index) {
+            return index[0].toText() == key.table &&
+                   index[1].toText().split(',').mid(0, key.columns.size()) == key.columns;
+        });
+        if (!present)
+            missing << key;
+    }
+    return missing;
+}
+
+bool addKey(Transaction &db, const LaterKey &key)
+{
+    QStringList columns;
+    for (const QString &column : key.columns)
+        columns << quoted(column);
+    return db.executeImmediate(
+        QString("alter table %1 add key (%2)").arg(quoted(key.table), columns.join(", ")));
 }
 
 // A column that this release made wider: the set's own type, and the template's.
@@ -244,6 +293,10 @@ bool addMissingTablesAndColumns(Transaction &db, const QString &central, QString
         else
             widenings[row[0].toText()] << Widening{row[1].toText(), row[3].toText(), row[4].toText()};
     }
+    // A table that is made here comes with the template's keys, which may still lack this release's.
+    const std::optional<QList<LaterKey>> keys = missingKeys(db);
+    if (!keys)
+        return false;
     if (lacking) {
         lacking->clear();
         for (const QString &table : tables()) {
@@ -254,13 +307,24 @@ bool addMissingTablesAndColumns(Transaction &db, const QString &central, QString
             for (const Widening &column : widenings.value(table))
                 *lacking << table + '.' + column.column + ' ' + column.wider;
         }
+        for (const LaterKey &key : *keys) {
+            if (!wholeTables.contains(key.table))
+                *lacking << keyName(key);
+        }
     }
-    return std::ranges::all_of(tables(), [&](const QString &table) {
+    const bool made = std::ranges::all_of(tables(), [&](const QString &table) {
         if (wholeTables.contains(table))
             return makeTable(db, central, table);
         return (!columns.contains(table) && !widenings.contains(table)) ||
                addColumns(db, central, table, columns.value(table), widenings.value(table));
     });
+    if (!made)
+        return false;
+    if (keys->isEmpty())
+        return true;
+    const std::optional<QList<LaterKey>> stillMissing = missingKeys(db);
+    return stillMissing &&
+           std::ranges::all_of(*stillMissing, [&](const LaterKey &key) { return addKey(db, key); });
 }
 
 // Sent as text: a statement that is prepared once and run once costs two round trips.

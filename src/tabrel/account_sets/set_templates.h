@@ -35,7 +35,8 @@ inline constexpr const char *unfinishedMark = "tabrel: unfinished account set";
 [[nodiscard]] bool addLaterTables(Transaction &db, const QString &central, const QString &set = {},
                                   QStringList *lacking = nullptr);
 // What the set lacks of this release's tables, each made like its template with the rows that a new set
-// starts with, and of their columns, each added as its template defines it (keys are not added). A text or
+// starts with, and of their columns, each added as its template defines it, and the plain keys that this
+// release added (no other key is added). A text or
 // decimal column that this release made wider takes the template's type and keeps what it holds; none is
 // ever narrowed or given another type. In the current database; the missing tables and columns (as
 // table.column) and the narrow ones (as table.column and the wider type) are named in `lacking`, when it

@@ -18,6 +18,7 @@
 #include "platform/core/settings.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QTransform>
 
@@ -241,6 +242,79 @@ TEST_F(RealPrintQueue, aQueueThatWillNotTakeTheJobSaysSoAndNothingIsPrinted)
     });
     click("打印");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"所选打印机已不可用。"});
+    EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
+    EXPECT_EQ(queue->pendingJobs(), 0);
+}
+
+// The system's print service, whose queue is removed while the job's pages are painted: after the question
+// whether it takes jobs, before the job reaches the print system.
+class QueueRemovedDuringTheJob : public printers::Service
+{
+public:
+    QueueRemovedDuringTheJob(printers::Service &system, PrintQueue &queue) : m_system(system), m_queue(queue)
+    {}
+
+    QStringList installed() override { return m_system.installed(); }
+    QString listingFailure() override { return m_system.listingFailure(); }
+    std::unique_ptr<QPrinter> open(const QString &name) override { return m_system.open(name); }
+    QString refusal(const QString &name) override { return m_system.refusal(name); }
+    QString print(const QString &name, const QString &documentName, const printers::Painting &paint) override
+    {
+        return m_system.print(name, documentName, [&](QPagedPaintDevice &device) {
+            m_queue.remove();
+            return paint(device);
+        });
+    }
+
+private:
+    printers::Service &m_system;
+    PrintQueue &m_queue;
+};
+
+// A queue that goes while its job is on the way, and a print system that is gone (ended, not frozen): each
+// is told, nothing is counted as printed, and CUPS is left without a job.
+TEST_F(RealPrintQueue, aQueueOrPrintSystemGoneDuringTheJobIsToldAndNothingCountsAsPrinted)
+{
+    saveNote();
+    RowStore list;
+    fillNumberedList(list, 3);
+    const auto notPrinted = [&](const QString &told) {
+        PrintJob job(list);
+        EXPECT_FALSE(job.printOn(queue->name()));
+        EXPECT_TRUE(job.error().startsWith(told)) << qPrintable(job.error());
+        queue->reset();
+        EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
+        EXPECT_EQ(queue->pendingJobs(), 0);
+    };
+
+    QueueRemovedDuringTheJob removing(printers::service(), *queue);
+    printers::setService(&removing);
+    const auto system = qScopeGuard([] { printers::setService(nullptr); });
+    const QString gone =
+        QString("打印机“%1”没有接受打印作业，没有打印。\n打印系统（CUPS）回答：").arg(queue->name());
+    print(queue->name());
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(gone)) << qPrintable(told[0]);
+    queue->reset();
+    notPrinted(gone);
+    printers::setService(nullptr);
+
+    queue->kill();
+    widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
+        EXPECT_EQ(setUp.printerList->findText(queue->name()), -1);
+        const QList<Label *> labels = setUp.findChildren<Label *>();
+        EXPECT_TRUE(std::ranges::any_of(
+            labels, [](const Label *label) { return label->text() == "无法连接打印系统，请检查打印服务"; }));
+        widgets::clickButton(&setUp, "取消");
+    });
+    click("打印");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    PrintJob job(list);
+    EXPECT_FALSE(job.printOn(queue->name()));
+    EXPECT_EQ(job.error(), "无法连接打印系统（CUPS），打印没有完成。");
+    queue->revive();
+    queue->reset();
     EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
     EXPECT_EQ(queue->pendingJobs(), 0);
 }

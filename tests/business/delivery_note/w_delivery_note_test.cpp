@@ -1172,7 +1172,7 @@ TEST_F(DeliveryNotePrinting, APageHoldsExactlyTheRowsOfItsTemplateOrThePrintIsRe
     click("打印");
     EXPECT_EQ(dialogs.takeTexts(),
               QStringList{"“送货单”的模板每页 14 行，而这张纸上每页最多只放得下 13 行，所以没有打印。"
-                          "请减少模板的每页行数，或在打印设置中改用更大的纸张或更窄的边距。"});
+                          "请在模板中减少每页行数，或减小行高或上下边距。"});
     EXPECT_EQ(printer.jobs.size(), 1 + 4 * 3);
 }
 

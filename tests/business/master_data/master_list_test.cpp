@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <thread>
+
 using dialogs::Answer;
 using widgets::type;
 
@@ -306,6 +308,45 @@ TEST_F(MasterLists, aDeletionFoundNotMadePutsTheRowBackInPlaceWithItsHighlight)
     EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("删除", false));
     expectAsBefore();
     EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,C,D,E");
+}
+
+// The network stalls at the deletion's commit: the server keeps the clerk's session, its open transaction
+// and the row's lock. Another clerk's save of that record waits on the lock only until the first clerk's
+// next action, which ends the old session before it finds out; the other save never fails for it.
+TEST_F(MasterLists, aStalledCommitsLockHoldsAnotherClerksSaveOnlyUntilTheNextAction)
+{
+    stockProducts();
+    CommitCutter network;
+    network.setServerSideKept(true);
+    views::click(*list->dw_browse, 2, "cp_mc");
+    network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    EXPECT_EQ(dialogs.takeTexts().value(1), DbError::unansweredText("删除"));
+
+    std::optional<QString> otherClerk; // the other save's error, empty when it went through
+    std::thread clerk([&otherClerk, options = options()] {
+        TestConnection other(options);
+        const bool saved =
+            other.db().executeImmediate("set session innodb_lock_wait_timeout = 30") &&
+            other.db().execute("update cp_tbl set price = 20 where cp_bm = 'B'") &&
+            other.db().commit().match([] { return true; }, [] { return false; }, [] { return false; });
+        otherClerk = saved ? QString() : other.db().error().text;
+    });
+    const auto waiting = [this] {
+        return value("select count(*) from information_schema.processlist where info like 'update cp_tbl set "
+                     "price%'")
+            .toInt();
+    };
+    EXPECT_TRUE(widgets::waitUntil([&] { return waiting() > 0; })) << "the other save does not wait";
+    dialogs.answer(Answer::No);
+    click("删除");
+    clerk.join();
+    EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("删除", false));
+    ASSERT_TRUE(otherClerk);
+    EXPECT_EQ(*otherClerk, QString());
+    EXPECT_EQ(value("select group_concat(concat(cp_bm, ' ', price) order by cp_bm) from cp_tbl"),
+              "A 1.0000,B 20.0000,C 3.0000,D 4.0000,E 5.0000");
 }
 
 // Whichever road a memory code takes, typed in the form, imported or made from the name, it holds what the

@@ -110,6 +110,16 @@ TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
     shop.run("alter table bill_tbl modify bill_no varchar(20) not null, modify je decimal(12, 1) not null, "
              "modify bz text, modify kh_mc varchar(120) not null");
     shop.run("alter table cp_tbl modify price decimal(16, 2)");
+    // Keys that this release added, by which a new record's code is checked against the documents.
+    shop.run("alter table sh_detail_tbl drop key cp_bm");
+    shop.run("alter table bill_tbl drop key kh_bm");
+    const QString laterKeys =
+        "select group_concat(concat(table_name, ' ', columns) order by table_name) from"
+        " (select table_name, group_concat(column_name order by seq_in_index) columns"
+        " from information_schema.statistics where table_schema = database()"
+        " and table_name in ('sh_detail_tbl', 'bill_tbl') and index_name <> 'PRIMARY'"
+        " group by table_name, index_name having columns in ('cp_bm', 'kh_bm,bill_date')) k";
+    EXPECT_EQ(shop.value(laterKeys), Value());
     const QString types =
         "select group_concat(concat(table_name, '.', column_name, ' ', column_type, ' ',"
         " is_nullable) order by table_name, column_name) from information_schema.columns"
@@ -124,6 +134,7 @@ TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
               "bill_tbl.kh_mc varchar(120) NO,cp_tbl.price decimal(16,2) YES");
     EXPECT_EQ(shop.value("select concat_ws(' ', bill_no, kh_mc, je, bz) from bill_tbl"),
               "SK1 张三商店 12.50 转账");
+    EXPECT_EQ(shop.value(laterKeys), "bill_tbl kh_bm,bill_date,sh_detail_tbl cp_bm");
     auto &main = dynamic_cast<w_main2 &>(*windows::find("w_main2"));
     click(main.uo_1->button("送货单"));
     auto *note = dynamic_cast<w_delivery_note *>(main.of_getactivewindow());
