@@ -39,6 +39,48 @@ DbError withoutPassword(DbError error, const QString &sql)
     return error;
 }
 
+Transaction::DamageWayOut &damageWayOut()
+{
+    static Transaction::DamageWayOut wayOut;
+    return wayOut;
+}
+
+// A damaged table in our words: which one, that it is damaged, and the way out; the server's words follow as
+// a detail, without its advice.
+DbError damageTold(DbError error, const QString &database)
+{
+    if (!error.isDamage())
+        return error;
+    static const QRegularExpression qualified(R"(`((?:[^`]|``)+)`\.`((?:[^`]|``)+)`)");
+    static const QRegularExpression quoted(R"('([^']+)')");
+    static const QRegularExpression index(R"(^Index (\S+) is corrupted)");
+    // What the server advises (drop it, repair it) does not belong to the program's way out.
+    static const QRegularExpression advice(
+        R"(\s*Please drop the table and recreate\.?|; try to repair it| and should be repaired)");
+    QString schema = database, table;
+    if (const QRegularExpressionMatch found = qualified.match(error.text); found.hasMatch()) {
+        schema = found.captured(1).replace("``", "`");
+        table = found.captured(2).replace("``", "`");
+    } else if (const QRegularExpressionMatch name = quoted.match(error.text); name.hasMatch()) {
+        table = name.captured(1).section('/', -1);
+        if (name.captured(1).contains('/'))
+            schema = name.captured(1).section('/', -2, -2);
+    }
+    QString what;
+    if (!table.isEmpty())
+        what = "数据库 " + schema + " 的表 " + table + " 已损坏";
+    else if (const QRegularExpressionMatch name = index.match(error.text); name.hasMatch())
+        what = "数据库 " + schema + " 中一个表的索引 " + name.captured(1) + " 已损坏";
+    else
+        what = "数据库 " + schema + " 中有一个表已损坏";
+    error.said = error.text;
+    const QString words = QString(error.said).remove(advice).trimmed();
+    const QString wayOut =
+        damageWayOut() ? damageWayOut()(schema) : QString("请系统管理员检查这个表，必要时用最新的备份恢复。");
+    error.text = what + "。\n" + wayOut + "\n（数据库服务器的原话：" + words + "）";
+    return error;
+}
+
 bool mayCommit(Effect effect)
 {
     return effect == Effect::Definition || effect == Effect::Other;
@@ -100,6 +142,13 @@ bool DbError::isLostServer() const
                                    ER_CONNECTION_KILLED,  ER_NET_READ_ERROR,       ER_NET_READ_INTERRUPTED,
                                    ER_NET_ERROR_ON_WRITE, ER_NET_WRITE_INTERRUPTED};
     return std::ranges::find(lost, code) != std::end(lost);
+}
+
+bool DbError::isDamage() const
+{
+    static constexpr int damage[] = {ER_TABLE_CORRUPT, ER_INDEX_CORRUPT, ER_NOT_KEYFILE, ER_CRASHED_ON_USAGE,
+                                     ER_CRASHED_ON_REPAIR};
+    return std::ranges::find(damage, code) != std::end(damage);
 }
 
 bool DbError::endsAction() const
@@ -475,7 +524,8 @@ Statement *Transaction::Private::execute(const QString &sql, const ValueList &va
     Statement *statement = connection->statement(sql);
     if (statement && statement->execute(values))
         return statement;
-    fail(withoutPassword(statement ? statement->error() : connection->error(), sql));
+    fail(damageTold(withoutPassword(statement ? statement->error() : connection->error(), sql),
+                    connection->database()));
     return nullptr;
 }
 
@@ -787,6 +837,11 @@ void Transaction::setReopenCheck(ReopenCheck check)
     reopenCheck() = std::move(check);
 }
 
+void Transaction::setDamageWayOut(DamageWayOut wayOut)
+{
+    damageWayOut() = std::move(wayOut);
+}
+
 bool Transaction::rollback()
 {
     const DbError shown = d->error;
@@ -870,7 +925,7 @@ std::unique_ptr<Cursor> Transaction::openCursor(const QString &sql, const ValueL
         d->cursor = nullptr;
         if (ok)
             return d->settleSuccess(effect);
-        d->error = statement->error();
+        d->error = damageTold(statement->error(), d->connection ? d->connection->database() : QString());
         server_action::noteFailure(d->error);
         d->settleFailure(effect);
     });

@@ -47,6 +47,8 @@ struct DbError {
     // it may have gone through all the same, or that it was found not stored. A second box about the same
     // failure would say less.
     bool unanswered = false;
+    // The server's own words, where `text` tells the failure in ours.
+    QString said;
 
     // What the user is told when the answer to a commit that is to do `what` ("保存", "删除") is lost, and
     // the next action will find out.
@@ -61,6 +63,8 @@ struct DbError {
     // The server or its connection failed the statement (lost, silent, out of room, a lock waited on too
     // long, no right to it), not the statement's own text or the rows it met; so it may well succeed later.
     bool isServerTrouble() const;
+    // The server found a table or index of its own damaged.
+    bool isDamage() const;
 };
 
 struct ResultColumn {
@@ -205,6 +209,13 @@ public:
     // itself. Without a check the work goes on.
     using ReopenCheck = std::function<std::optional<DbError>(Transaction &db)>;
     static void setReopenCheck(ReopenCheck check);
+
+    // --- A damaged table
+    // The server's advice for a table that it finds damaged is to drop it, which would lose a shop's data.
+    // Such a failure is told as a damaged table, named, followed by what the way out gives for its schema
+    // (the connection's database where the server names none); the server's words are kept in `said`.
+    using DamageWayOut = std::function<QString(const QString &schema)>;
+    static void setDamageWayOut(DamageWayOut wayOut);
 
     // A write that touches no row succeeds.
     [[nodiscard]] bool execute(const QString &sql, const ValueList &values = {});

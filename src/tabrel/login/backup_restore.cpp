@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -88,9 +89,34 @@ QString withFileLine(const QString &said, const FedLines &fed, const QString &pa
 
 } // namespace
 
-std::optional<QString> restore(const backup_files::Backup &backup, const ConnectOptions &login,
-                               const QString &database, const QString &into)
+std::optional<QString> fullDiskFolder(const QString &said, const QByteArray &logSince,
+                                      const QString &dataFolder)
 {
+    static const QRegularExpression full(
+        R"((?:error number|errcode:|errno:?|error) 28\b|no space left on device|)"
+        R"(out of disk space|disk is full|disk full)",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression absolute(R"('(/[^']+)')");
+    const QString inData = QDir(dataFolder).absolutePath() + '/';
+    bool found = false;
+    for (const QString &line : said.split('\n') + QString::fromUtf8(logSince).split('\n')) {
+        if (!line.contains(full))
+            continue;
+        found = true;
+        // A file named by its whole path may lie elsewhere, in the server's tmpdir; the private server's is
+        // its own folder, which is the data folder, and ./ names a file there too.
+        const QString path = absolute.match(line).captured(1);
+        if (!path.isEmpty() && !path.startsWith("/proc/self/cwd/") &&
+            (dataFolder.isEmpty() || !path.startsWith(inData)))
+            return QFileInfo(path).path();
+    }
+    return found ? std::optional(dataFolder) : std::nullopt;
+}
+
+std::optional<QString> restore(const backup_files::Backup &backup, const ConnectOptions &login,
+                               const QString &database, const QString &into, const ServerFiles &server)
+{
+    const qint64 logBefore = server.log.isEmpty() ? 0 : QFileInfo(server.log).size();
     const QString program = ClientLogin::findProgram({"mariadb", "mysql"});
     if (program.isEmpty())
         return QString("找不到数据库的客户程序 mariadb");
@@ -158,6 +184,16 @@ std::optional<QString> restore(const backup_files::Backup &backup, const Connect
     WindowFunctions::pub_f_process_stop();
     if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
         const QString said = QString::fromUtf8(client.readAll()).trimmed();
+        QByteArray logSince;
+        if (QFile log(server.log);
+            !server.log.isEmpty() && log.open(QIODevice::ReadOnly) && log.seek(logBefore))
+            logSince = log.readAll();
+        if (const std::optional<QString> folder = fullDiskFolder(said, logSince, server.dataFolder))
+            return (folder->isEmpty()              ? QString("数据库服务器")
+                    : *folder == server.dataFolder ? "数据库的数据文件夹 " + *folder + " "
+                                                   : "数据库服务器所用的文件夹 " + *folder + " ") +
+                   "所在的磁盘已满，请腾出空间后再恢复。\n数据库的客户程序说：" +
+                   withFileLine(said, fed, backup.path);
         return "数据库的客户程序没有完成恢复：" +
                (said.isEmpty() ? client.errorString() : withFileLine(said, fed, backup.path));
     }

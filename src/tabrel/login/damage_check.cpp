@@ -180,7 +180,7 @@ Outcome check(Transaction &db, const QStringList &schemas)
         }
         DamagedTable damage{schema, table};
         if (!said)
-            damage.said << db.error().text;
+            damage.said << (db.error().said.isEmpty() ? db.error().text : db.error().said);
         for (const ValueList &line : said.value_or(QList<ValueList>{})) {
             const QString type = line.value(2).toText(), text = line.value(3).toText();
             if (type.compare("status", Qt::CaseInsensitive) == 0 && text == "OK")
@@ -357,7 +357,8 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
                                " character set utf8mb4 collate utf8mb4_general_ci"))
         return failed("无法建立恢复用的数据库 " + apart, root);
     if (const std::optional<QString> failure =
-            backup_restore::restore(backup, administrator(), backup.whole ? schema : QString(), apart))
+            backup_restore::restore(backup, administrator(), backup.whole ? schema : QString(), apart,
+                                    {folderFile("server.log"), folderFile("data")}))
         return *failure + untouched;
     const std::optional<QStringList> restored = tablesOf(root, apart);
     if (!restored)
@@ -758,6 +759,14 @@ std::optional<QString> damageIn(Transaction &db, const QStringList &schemas)
 void checkAfterRestarts()
 {
     Transaction::setReopenCheck(afterReopen);
+    Transaction::setDamageWayOut([](const QString &schema) {
+        if (!installation::server.value().isEmpty())
+            return QString("数据库服务器由系统管理员维护，请他检查这个表，必要时用最新的备份恢复（见 "
+                           "docs/backup.md）。");
+        CheckRecord().found(schema, false);
+        return "退出系统后再次进入时，程序会先检查 " + schema +
+               " 的所有表，并提供修复：只是索引损坏的就重建这些表，否则用最新的备份恢复。";
+    });
 }
 
 } // namespace damage_check

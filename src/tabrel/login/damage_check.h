@@ -32,7 +32,8 @@ std::optional<QString> damageIn(Transaction &db, const QStringList &schemas);
 // From now on a connection that finds the private server gone and opens again checks as the set's choice
 // does, before its next statement, where the server's log shows that the server has recovered from a
 // crash since. A set that is found damaged and not mended is worked in no more: the statement is refused,
-// and every window closes, so that the program ends.
+// and every window closes, so that the program ends. A table that the server finds damaged at any time,
+// after a clean stop too, is told with this way out, and its schema is checked before it is next opened.
 void checkAfterRestarts();
 
 } // namespace damage_check

@@ -25,7 +25,8 @@ QString folderFile(const QString &name)
 std::optional<QString> restoreInto(const backup_files::Backup &backup, const QString &folder)
 {
     const ConnectOptions root = private_server::DataFolderApart::login();
-    if (const std::optional<QString> failure = backup_restore::restore(backup, root))
+    if (const std::optional<QString> failure =
+            backup_restore::restore(backup, root, {}, {}, {folderFile("restoring.log"), folder}))
         return failure;
     try {
         Installer installer(root);

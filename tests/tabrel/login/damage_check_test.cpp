@@ -12,11 +12,14 @@
 #include "quillon/frame/function_launcher.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "support/central_schema.h"
+#include "support/login_test.h"
 #include "support/private_server.h"
 #include "support/program_folder.h"
 #include "support/scripted.h"
+#include "support/views.h"
 #include "support/widgets.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/login/backup_restore.h"
 #include "tabrel/login/damage_check.h"
 #include "tabrel/login/w_database_list.h"
 #include "tabrel/login/w_testuser_longin.h"
@@ -83,6 +86,7 @@ protected:
     ~DamageAfterACrash() override
     {
         Transaction::setReopenCheck(nullptr);
+        Transaction::setDamageWayOut(nullptr);
         widgets::destroyWindows();
         sqlca().disconnect();
         resetContext();
@@ -240,6 +244,44 @@ TEST(DamageCheck, onlyASecondaryIndexIsTakenForDamageThatARebuildMends)
     };
     for (const auto &[said, secondary] : cases)
         EXPECT_EQ(damage_check::isSecondaryIndexDamage(said), secondary) << said;
+}
+
+// A restore that ran out of room is told as a full disk, with the folder: the words of the client and of the
+// server's log as they stand after a full disk, and some that only look like one.
+TEST(DamageCheck, aFullDiskIsFoundWithItsFolderInTheClientsWordsOrTheServersLog)
+{
+    const QString data = "/shop/database/data";
+    const struct {
+        const char *said;
+        const char *log;
+        std::optional<QString> folder;
+    } cases[] = {
+        {"ERROR 1114 (HY000) at line 154: The table 'sh_detail_tbl' is full",
+         "2026-12-30 21:00:01 12 [ERROR] InnoDB: Write to file ./xnvrn_1_restoring/sh_detail_tbl.ibd failed "
+         "at "
+         "offset 4194304, 1048576 bytes should have been written, only 0 were written. Operating system "
+         "error "
+         "number 28. Check that your OS and file system support files of this size.\n",
+         data},
+        {"ERROR 3 (HY000) at line 20: Error writing file '/var/tmp/MYa1b2' (Errcode: 28 \"No space left on "
+         "device\")",
+         "", "/var/tmp"},
+        {"ERROR 1114 (HY000) at line 9: The table '#sql-temptable-1' is full",
+         "2026-12-30 21:00:01 12 [Warning] mariadbd: Disk is full writing "
+         "'/proc/self/cwd/#sql-temptable-1.MAI' "
+         "(Errcode: 28 \"No space left on device\"). Waiting for someone to free space...\n",
+         data},
+        {"ERROR 1021 (HY000) at line 7: Disk full ('/shop/database/data/xnvrn_1_restoring/t.ibd'); waiting "
+         "for "
+         "someone to free some space... (errno: 28 \"No space left on device\")",
+         "", data},
+        // A table can be full for other reasons than the disk.
+        {"ERROR 1114 (HY000) at line 154: The table 'sh_detail_tbl' is full", "", std::nullopt},
+        {"ERROR 1064 (42000) at line 28: You have an error in your SQL syntax",
+         "2026-12-30 21:00:01 12 [Note] InnoDB: page 28 of space 280\n", std::nullopt},
+    };
+    for (const auto &[said, log, folder] : cases)
+        EXPECT_EQ(backup_restore::fullDiskFolder(said, log, data), folder) << said;
 }
 
 // Rows that may be lost come back from the newest backup of the set, which is named with its date.
@@ -769,6 +811,46 @@ TEST_F(DamageAfterACrash, aDamagedCentralTableIsFoundAtTheSignInAndRestored)
     EXPECT_GT(shop.value("select count(*) from " + central.name() + ".user_tbl").toInt(), 0);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02,03"));
+}
+
+// After a clean stop nothing is checked, and the sign-in meets the damage itself: it is told in the
+// program's words with the way out, which the next start gives.
+TEST_F(DamageAfterACrash, damageMetAfterACleanStopIsToldWithTheWayOutThatTheNextStartGives)
+{
+    damage_check::checkAfterRestarts();
+    damageIn(central.name(), "user_tbl", 3);
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun);
+    context().gs_account.clear();
+    widgets::inNextModal<w_testuser_longin>([&](w_testuser_longin &window) {
+        ASSERT_TRUE(waitUntil([&] { return window.dw_logon->rowCount() == 1; }));
+        views::click(*window.dw_logon, 1, "userid");
+        retype(QString(CentralSchema::account) + '\n');
+        retype(QString(CentralSchema::password) + '\n');
+        window.close();
+    });
+    windows::open(std::make_unique<w_testuser_longin>());
+    EXPECT_TRUE(context().gs_account.isEmpty());
+    EXPECT_EQ(checksMade(), 0);
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("数据库 " + central.name() +
+                           " 的表 user_tbl 已损坏。\n退出系统后再次进入时，程序会先检查 " + central.name() +
+                           " 的所有表，并提供修复")
+                              .toStdString()));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("用最新的备份恢复"));
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("（数据库服务器的原话：Table `" + central.name() + "`.`user_tbl` is corrupted.）")
+                              .toStdString()));
+    EXPECT_THAT(told[0].toStdString(), testing::Not(HasSubstr("drop")));
+
+    // The next start checks the central schema before it reads it, and offers the restore.
+    windows::open(std::make_unique<w_testuser_longin>());
+    EXPECT_EQ(checksMade(), tablesIn(central.name()));
+    told = dialogs.texts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr((central.name() + ".user_tbl：").toStdString()));
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("中没有 " + central.name() + " 的完整备份").toStdString()));
 }
 
 } // namespace
