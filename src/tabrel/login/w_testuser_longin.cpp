@@ -23,10 +23,13 @@ void reportNoConnection()
     dialogs::message("提示", "连接数据库失败");
 }
 
-// Versions compare as text.
-bool isNewerVersionPublished()
+// Versions compare as text. Nothing when the published version cannot be read.
+std::optional<bool> isNewerVersionPublished()
 {
-    return sqlca().selectRow("select ver_no from ver_tbl")[0].toText() > boot::read("ver_no", "1.00");
+    const SingleRow published = sqlca().selectRow("select ver_no from ver_tbl");
+    if (published.failed())
+        return std::nullopt;
+    return published[0].toText() > boot::read("ver_no", "1.00");
 }
 
 } // namespace
@@ -64,7 +67,11 @@ void w_testuser_longin::ue_postopen()
         return;
     }
     st_1->hide(); // the fields take its place
-    if (!isNewerVersionPublished())
+    const std::optional<bool> newer = isNewerVersionPublished();
+    // The sign-in can go on without it, but not as if this version were known to be the newest.
+    if (!newer)
+        dialogs::message("提示", "无法读取最新版本号，这次没有检查是否有新版本：\n" + sqlca().error().text);
+    if (!newer.value_or(false))
         return fillForm();
     dialogs::message("提示", "发现新版本,开始升级");
     desktop::start(paths::resolve("autoupdate.exe"));

@@ -115,6 +115,16 @@ TEST_F(AccountLogin, onlyAVersionThatSortsLaterStartsTheUpdater)
     EXPECT_EQ(windows::open("w_testuser_longin").result.text(), "N");
     EXPECT_EQ(dialogs.texts(), QStringList{"发现新版本,开始升级"});
     EXPECT_EQ(desktop.started, QList<QStringList>{{folder.path("autoupdate.exe")}});
+
+    // A version that cannot be read is told, and the sign-in goes on without taking this one for the newest.
+    dialogs.takeTexts();
+    central.run("rename table ver_tbl to ver_tbl_away");
+    EXPECT_EQ(login([](auto &window) { clickButton(&window, "取消"); }), "N");
+    central.run("rename table ver_tbl_away to ver_tbl");
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith("无法读取最新版本号，这次没有检查是否有新版本：\n"))
+        << qPrintable(dialogs.texts()[0]);
+    EXPECT_EQ(desktop.started.size(), 1);
 }
 
 TEST_F(AccountLogin, aChangedPasswordIsTheOnlyOneThatWorks)
