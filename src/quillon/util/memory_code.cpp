@@ -3,6 +3,8 @@
 #include "platform/core/written_number.h"
 #include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
 #include "quillon/util/pinyin.h"
 #include "quillon/util/transliterator.h"
 
@@ -113,4 +115,32 @@ QString memory_code::of(const QString &name, const RowStore &rows)
 QString memory_code::folded(const QString &code)
 {
     return keptLetters(plainForms(code));
+}
+
+bool memory_code::foldStored(Transaction &db)
+{
+    const auto tables = db.selectAll("select table_name from information_schema.columns where table_schema ="
+                                     " database() and column_name = 'memory_code' order by table_name");
+    if (!tables)
+        return false;
+    Transaction::Scope work(db);
+    db.describeBookkeeping();
+    for (const ValueList &row : *tables) {
+        const std::optional<QString> table = sql::quotedName(row[0].toText());
+        if (!table)
+            continue;
+        // Compared byte for byte: the set's collation takes a small letter and its capital for one.
+        const auto unfolded = db.selectAll("select distinct memory_code from " + *table +
+                                           " where cast(memory_code as binary) not regexp '^[A-Z0-9]*$'");
+        if (!unfolded)
+            return false;
+        for (const ValueList &code : *unfolded) {
+            if (!db.execute("update " + *table +
+                                " set memory_code = ? where cast(memory_code as binary) = cast(? as binary)",
+                            {folded(code[0].toText()), code[0]}))
+                return false;
+        }
+    }
+    // Not stored, it is done again at the next sign-in; one not known is found out before the next write.
+    return work.commit().match([] { return true; }, [] { return false; }, [] { return true; });
 }

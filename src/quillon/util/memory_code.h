@@ -3,6 +3,7 @@
 #include <QString>
 
 class RowStore;
+class Transaction;
 
 // Memory codes: the initials by which a name is found. Whichever road a code takes (made from the name,
 // typed, imported), a column called memory_code keeps it folded, so that the picker finds it by what the
@@ -18,5 +19,9 @@ QString of(const QString &name, const RowStore &rows);
 // script the Latin letters that spell it; a Chinese character, a blank or a sign is none. Empty for a code
 // that holds nothing of the kind.
 QString folded(const QString &code);
+// Folds the codes that a set holds from before every road folded them (typed or imported by an earlier
+// release), in every table of the set that has a column memory_code, and commits. False when the database
+// refused; db.error() says why, and the codes stay as they were until the next try.
+[[nodiscard]] bool foldStored(Transaction &db);
 
 } // namespace memory_code

@@ -9,6 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "quillon/frame/database_backup.h"
+#include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
 #include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
@@ -23,6 +24,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <iostream>
 
 namespace {
 
@@ -102,6 +105,9 @@ bool completeSet()
         made =
             set_templates::addMissingTablesAndColumns(sqlca(), installation::centralSchema.value(), &lacking);
     }
+    // Codes that the picker could not find are folded once; a failure leaves them for the next sign-in.
+    if (made && !memory_code::foldStored(sqlca()))
+        std::cerr << "memory codes not folded: " << qPrintable(sqlca().error().text) << '\n';
     if (!made && lacking.isEmpty()) {
         cannotTell();
     } else if (!made) {

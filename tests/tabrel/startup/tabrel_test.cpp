@@ -69,6 +69,24 @@ TEST_F(StartUp, theUpgradeOptionOnACurrentSetSaysSoWithoutAsking)
     EXPECT_FALSE(windows::find("pub_w_process"));
 }
 
+// Codes typed or imported before every road folded them are folded at the sign-in, so that the picker finds
+// them by what the clerk types.
+TEST_F(StartUp, memoryCodesStoredUnfoldedAreFoldedAtTheSignIn)
+{
+    ConnectOptions options = testServerOptions();
+    options.database = central.addAccountSet("总店");
+    TestConnection shop(options);
+    shop.run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('K1', '李一', 'li-1 é'), "
+             "('K2', '艾比', 'ＡＢ'), ('K3', '华东', 'HD'), ('K4', '无码', null)");
+    shop.run("insert into fz_tbl (fz_column, fz_value, memory_code) values ('unit', '箱', 'x')");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    ASSERT_TRUE(start({signIn, goOn, signIn}));
+    EXPECT_EQ(shop.value("select group_concat(concat(kh_bm, ':', ifnull(memory_code, '-')) order by kh_bm)"
+                         " from contacts_tbl where kh_bm like 'K_'"),
+              "K1:LI1E,K2:AB,K3:HD,K4:-");
+    EXPECT_EQ(shop.value("select memory_code from fz_tbl where fz_column = 'unit' and fz_value = '箱'"), "X");
+}
+
 // A set restored from a backup made before a release added a table to every set gets that table at the
 // sign-in, so that its notes save. Where the program's database user may not create it, the sign-in says
 // so and goes back to the choice of set; a set that lacks nothing is still opened for that user.
