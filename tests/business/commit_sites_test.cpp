@@ -38,6 +38,7 @@
 #include "quillon/sheets/lookup/w_fz_lb.h"
 #include "quillon/transfer/nvo_parsearray.h"
 #include "quillon/trees/n_treeview.h"
+#include "quillon/util/memory_code.h"
 #include "sordin/parameters/aaaa.h"
 #include "support/central_schema.h"
 #include "support/commit_cutter.h"
@@ -1096,6 +1097,16 @@ const std::vector<Site> &CommitSites::sites()
          "",
          "select count(*) from pub_t_func where funcid = 206011",
          "206011"},
+        {"MemoryCodesFoldedAtSignIn",
+         {"quillon/util/memory_code.cpp:memory_code::foldStored"},
+         [](CommitSites &t) {
+             t.run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KX1', '李一', 'li-1')");
+             t.cut();
+             std::ignore = memory_code::foldStored(sqlca());
+         },
+         "",
+         "",
+         "select count(*) from contacts_tbl where kh_bm = 'KX1' and memory_code = 'LI1'"},
         {"PasswordHashedAtSignIn",
          {"tabrel/login/w_logon.cpp:w_logon::hashClearPassword"},
          [](CommitSites &t) {
