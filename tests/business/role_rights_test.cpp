@@ -4,6 +4,7 @@
 #include "business/master_data/master_form.h"
 #include "business/master_data/master_list.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menu.h"
 #include "quillon/passwords/w_pwdmodify.h"
@@ -78,6 +79,8 @@ TEST_F(RoleRights, aMethodThatTheRoleLacksIsOnNoRoad)
     auto *preview = dynamic_cast<w_print_preview *>(windows::find("w_print_preview"));
     ASSERT_TRUE(preview);
     EXPECT_FALSE(preview->cb_print->isVisible());
+    for (const Label *label : preview->findChildren<Label *>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains("打印")) << qPrintable(label->text());
     widgets::screenshot(preview, "preview_for_a_role_without_打印");
     preview->cb_print->click();
     EXPECT_TRUE(printer.jobs.isEmpty());

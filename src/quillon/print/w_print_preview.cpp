@@ -128,8 +128,8 @@ void w_print_preview::makeCommands()
     };
     rb_1 = turning("正向打印", {1861, 172, 375, 92}, PrintSettings::Orientation::Portrait);
     rb_2 = turning("横向打印", {2258, 172, 457, 92}, PrintSettings::Orientation::Landscape);
-    make<Label>({2866, 194, 930, 48}, this, "请先点“去除彩色”按钮，再打印。")
-        ->setTextColor(colors::rgb(255, 0, 0));
+    st_printHint = make<Label>({2866, 194, 930, 48}, this, "请先点“去除彩色”按钮，再打印。");
+    st_printHint->setTextColor(colors::rgb(255, 0, 0));
 }
 
 void w_print_preview::opened()
@@ -144,6 +144,7 @@ void w_print_preview::opened()
     // A role that may preview and not print sees the pages only.
     m_held = function_rights::of(this);
     cb_print->setVisible(m_held.holds("ue_print"));
+    st_printHint->setVisible(m_held.holds("ue_print"));
 }
 
 void w_print_preview::copyList()

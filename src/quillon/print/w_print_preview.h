@@ -6,6 +6,7 @@
 class Button;
 class CheckBox;
 class DropDownList;
+class Label;
 class MaskedEdit;
 class RadioButton;
 class dw_keysearch;
@@ -48,6 +49,8 @@ private:
 
     void showPages();
     void applyViewZoom();
+
+    Label *st_printHint; // shown only to a role that may print
     void stepFontZoom(int step);
     void applyFontZoom();
     void applyMargins();
