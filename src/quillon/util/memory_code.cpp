@@ -125,12 +125,13 @@ bool memory_code::foldStored(Transaction &db)
         return false;
     Transaction::Scope work(db);
     db.describeBookkeeping();
+    bool changed = false;
     for (const ValueList &row : *tables) {
         const std::optional<QString> table = sql::quotedName(row[0].toText());
         if (!table)
             continue;
         // Compared byte for byte: the set's collation takes a small letter and its capital for one.
-        const auto unfolded = db.selectAll("select distinct memory_code from " + *table +
+        const auto unfolded = db.selectAll("select memory_code from " + *table +
                                            " where cast(memory_code as binary) not regexp '^[A-Z0-9]*$'");
         if (!unfolded)
             return false;
@@ -139,8 +140,11 @@ bool memory_code::foldStored(Transaction &db)
                                 " set memory_code = ? where cast(memory_code as binary) = cast(? as binary)",
                             {folded(code[0].toText()), code[0]}))
                 return false;
+            changed = true;
         }
     }
+    if (!changed)
+        return true;
     // Not stored, it is done again at the next sign-in; one not known is found out before the next write.
     return work.commit().match([] { return true; }, [] { return false; }, [] { return true; });
 }

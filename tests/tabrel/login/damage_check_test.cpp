@@ -174,6 +174,14 @@ protected:
         return windows::open(std::make_unique<w_database_list>()).result.text();
     }
     static void goOn(w_database_list &window) { clickButton(&window, "下一步"); }
+    // 下一步, and the list closes whether or not the set opened.
+    QString goOnAndClose()
+    {
+        return choose([](w_database_list &window) {
+            goOn(window);
+            window.close();
+        });
+    }
 
     PrivateServer server;
     TempProgramFolder folder;
@@ -540,11 +548,7 @@ TEST_F(DamageAfterACrash, aRefusedStatementOfAWholeBackupIsNamedByItsLineInTheFi
     damage("contacts_tbl", 3);
     writeLog(QByteArray(runBefore) + thisRun);
     dialogs.answer(dialogs::Answer::Yes);
-    EXPECT_EQ(choose([&](w_database_list &window) {
-                  goOn(window);
-                  window.close();
-              }),
-              "");
+    EXPECT_EQ(goOnAndClose(), "");
     const QStringList told = dialogs.texts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[1].toStdString(), HasSubstr("ERROR 1064"));
@@ -597,11 +601,7 @@ TEST_F(DamageAfterACrash, aRestoreCutOffLeavesTheSetUntouchedAndTheNextChoiceSay
         if (QByteArray(given.cut) == "a killed client")
             killer.start(50);
         dialogs.answer(dialogs::Answer::Yes);
-        EXPECT_EQ(choose([&](w_database_list &window) {
-                      goOn(window);
-                      window.close();
-                  }),
-                  "");
+        EXPECT_EQ(goOnAndClose(), "");
         killer.stop();
         QStringList told = dialogs.takeTexts();
         ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
@@ -648,11 +648,7 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     shop.run("create database " + first);
     shop.run("create table " + first + "." + last + " (id int)");
     dialogs.answer(dialogs::Answer::Yes);
-    EXPECT_EQ(choose([&](w_database_list &window) {
-                  goOn(window);
-                  window.close();
-              }),
-              "");
+    EXPECT_EQ(goOnAndClose(), "");
     QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     const auto aside = [&] {
@@ -712,11 +708,7 @@ TEST_F(DamageAfterACrash, oneRestoreOfASetRunsAtATime)
     TestConnection other{server.options()};
     ASSERT_EQ(other.value("select get_lock(?, 0)", {"tabrel restore of " + set}), Value(1));
     dialogs.answer(dialogs::Answer::Yes);
-    EXPECT_EQ(choose([&](w_database_list &window) {
-                  goOn(window);
-                  window.close();
-              }),
-              "");
+    EXPECT_EQ(goOnAndClose(), "");
     QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[1].toStdString(), HasSubstr(("另一个程序正在用备份恢复 " + set).toStdString()));
@@ -744,21 +736,13 @@ TEST_F(DamageAfterACrash, aSetWhoseRestoreDidNotEndIsRestoredAgainThoughItChecks
     damage("contacts_tbl", 3);
     writeLog(QByteArray(runBefore) + cleanStop + thisRun + laterRun);
     dialogs.answer(dialogs::Answer::Yes);
-    EXPECT_EQ(choose([&](w_database_list &window) {
-                  goOn(window);
-                  window.close();
-              }),
-              "");
+    EXPECT_EQ(goOnAndClose(), "");
     ASSERT_EQ(dialogs.takeTexts().size(), 2);
     // Mended by hand meanwhile, as docs/backup.md says.
     shop.run("drop table " + set + ".contacts_tbl");
     shop.run("create table " + set + ".contacts_tbl like " + central.name() + ".contacts_tbl");
     dialogs.answer(dialogs::Answer::No);
-    EXPECT_EQ(choose([&](w_database_list &window) {
-                  goOn(window);
-                  window.close();
-              }),
-              "");
+    EXPECT_EQ(goOnAndClose(), "");
     const QStringList told = dialogs.texts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[0].toStdString(), HasSubstr(("上次用备份恢复 " + set + " 没有完成").toStdString()));

@@ -77,13 +77,13 @@ TEST_F(StartUp, memoryCodesStoredUnfoldedAreFoldedAtTheSignIn)
     options.database = central.addAccountSet("总店");
     TestConnection shop(options);
     shop.run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('K1', '李一', 'li-1 é'), "
-             "('K2', '艾比', 'ＡＢ'), ('K3', '华东', 'HD'), ('K4', '无码', null)");
+             "('K2', '艾比', 'ＡＢ'), ('K3', '华东', 'HD'), ('K4', '无码', null), ('K5', '李二', 'Li-1 é')");
     shop.run("insert into fz_tbl (fz_column, fz_value, memory_code) values ('unit', '箱', 'x')");
     ini::write("reportphset.ini", "app_env", "tips", "0");
     ASSERT_TRUE(start({signIn, goOn, signIn}));
     EXPECT_EQ(shop.value("select group_concat(concat(kh_bm, ':', ifnull(memory_code, '-')) order by kh_bm)"
                          " from contacts_tbl where kh_bm like 'K_'"),
-              "K1:LI1E,K2:AB,K3:HD,K4:-");
+              "K1:LI1E,K2:AB,K3:HD,K4:-,K5:LI1E");
     EXPECT_EQ(shop.value("select memory_code from fz_tbl where fz_column = 'unit' and fz_value = '箱'"), "X");
 }
 
