@@ -16,10 +16,11 @@ void copyRecord(const RowStore &records, int record, RowStore &grid, int row, co
         grid.setItem(row, column, records.item(record, column));
 }
 
-// 0 when the text names no record, or several.
+// 0 when the text names no record, or several. A text is taken for a memory code only where it is one: of
+// "ZS五金" the code keeps ZS, which is another record's.
 int recordNamed(const RowStore &records, const MasterDataField &field, const QString &text)
 {
-    const QString code = memory_code::folded(text);
+    const QString code = memory_code::isCode(text) ? memory_code::folded(text) : QString();
     const QString condition = QString("%1 = :typed or %2 = :typed").arg(field.nameColumn, field.codeColumn) +
                               (code.isEmpty() ? "" : " or memory_code = :code");
     const Bindings bindings = {{"typed", text.normalized(QString::NormalizationForm_C)}, {"code", code}};
@@ -136,9 +137,18 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
         return {StoredRecord::Several, QString("有 %1 个名为“%2”的%3，请从列表中选择要用的一个")
                                            .arg(exact.size())
                                            .arg(name, field.noun)};
-    const ValueList &twin = found->first();
-    return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
-                                    .arg(name, field.noun, twin[1].toText(), twin[0].toText())};
+    // The server's collation also takes for one what a reader tells apart, such as 🍌 and 🍎: only a
+    // record of the same name to a reader is a twin.
+    const QString wanted = name_twins::key(typed.first(), typed.mid(1));
+    for (const ValueList &record : *found) {
+        QStringList texts;
+        for (int column = 2; column < record.size(); ++column)
+            texts << record[column].toText();
+        if (name_twins::key(record[1].toText(), texts) == wanted)
+            return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
+                                            .arg(name, field.noun, record[1].toText(), record[0].toText())};
+    }
+    return {StoredRecord::Missing};
 }
 
 QString recordKey(const RowStore &grid, int row, const MasterDataField &field)

@@ -24,6 +24,15 @@ QString lookalikeText(const Kind &kind, const QString &name, const QString &stor
         .arg(kind.noun, name, storedName, storedCode);
 }
 
+// The same name, or one that differs only in case, accents or width, is told as the same; any other twin
+// as one that looks the same.
+QString twinOf(const Kind &kind, const QString &name, const QString &storedName, const QString &storedCode)
+{
+    return lookalikes::plain(name) == lookalikes::plain(storedName)
+               ? twinText(kind, name, storedName, storedCode)
+               : lookalikeText(kind, name, storedName, storedCode);
+}
+
 QStringList identityColumns(const Kind &kind)
 {
     QStringList columns;
@@ -40,14 +49,6 @@ std::optional<QList<ValueList>> allRecords(const Kind &kind)
                  kind.table, kind.codeColumn));
 }
 
-QString recordKey(const QString &name, const QStringList &identityValues)
-{
-    QStringList parts{lookalikes::key(name)};
-    for (const QString &value : identityValues)
-        parts << lookalikes::key(value);
-    return parts.join(QChar(0x1f));
-}
-
 QStringList textsFrom(const ValueList &record, int from)
 {
     QStringList texts;
@@ -58,34 +59,27 @@ QStringList textsFrom(const ValueList &record, int from)
 
 } // namespace
 
+QString key(const QString &name, const QStringList &identityValues)
+{
+    QStringList parts{lookalikes::key(name)};
+    for (const QString &value : identityValues)
+        parts << lookalikes::key(value);
+    return parts.join(QChar(0x1f));
+}
+
 std::optional<QString> refusal(const Kind &kind, const QString &name, const QStringList &identityValues,
                                const QString &ownCode)
 {
-    // As the database compares them.
-    QStringList conditions{kind.nameColumn + " = ?", kind.codeColumn + " <> ?"};
-    ValueList values{name, ownCode};
-    const QStringList columns = identityColumns(kind);
-    for (int index = 0; index < columns.size(); ++index) {
-        conditions << columns[index] + " = ?";
-        values << identityValues.value(index);
-    }
-    const SingleRow twin =
-        sqlca().selectRow(QString("select %1, %2 from %3 where %4 order by %1 limit 1")
-                              .arg(kind.codeColumn, kind.nameColumn, kind.table, conditions.join(" and ")),
-                          values);
-    if (twin.failed())
-        return std::nullopt;
-    if (twin.ok())
-        return twinText(kind, name, twin[1].toText(), twin[0].toText());
-    // As a reader compares them.
+    // Compared here, not by the server: its collation weighs every character beyond the Basic Multilingual
+    // Plane alike, so that 🍌 and 🍎 would be one name to it.
     const std::optional<QList<ValueList>> records = allRecords(kind);
     if (!records)
         return std::nullopt;
-    const QString wanted = recordKey(name, identityValues);
+    const QString wanted = key(name, identityValues);
     for (const ValueList &record : *records) {
         if (record[0].toText().compare(ownCode, Qt::CaseInsensitive) != 0 &&
-            recordKey(record[1].toText(), textsFrom(record, 2)) == wanted)
-            return lookalikeText(kind, name, record[1].toText(), record[0].toText());
+            key(record[1].toText(), textsFrom(record, 2)) == wanted)
+            return twinOf(kind, name, record[1].toText(), record[0].toText());
     }
     return lookalikes::mixesScripts(name) ? mixedScripts(kind, name) : QString();
 }
@@ -96,20 +90,19 @@ bool Batch::read()
     if (!records)
         return false;
     for (const ValueList &record : *records)
-        m_keys.insert(recordKey(record[1].toText(), textsFrom(record, 2)),
+        m_keys.insert(key(record[1].toText(), textsFrom(record, 2)),
                       {record[0].toText(), record[1].toText()});
     return true;
 }
 
 QString Batch::refusal(const QString &name, const QStringList &identityValues, const QString &code)
 {
-    const QString key = recordKey(name, identityValues);
-    if (const auto stored = m_keys.constFind(key); stored != m_keys.cend())
-        return stored->name == name ? twinText(m_kind, name, stored->name, stored->code)
-                                    : lookalikeText(m_kind, name, stored->name, stored->code);
+    const QString wanted = key(name, identityValues);
+    if (const auto stored = m_keys.constFind(wanted); stored != m_keys.cend())
+        return twinOf(m_kind, name, stored->name, stored->code);
     if (lookalikes::mixesScripts(name))
         return mixedScripts(m_kind, name);
-    m_keys.insert(key, {code, name});
+    m_keys.insert(wanted, {code, name});
     return {};
 }
 
@@ -123,15 +116,15 @@ std::optional<QStringList> storedTwins(const Kind &kind)
     for (const ValueList &record : *records) {
         if (record[1].toText().trimmed().isEmpty())
             continue; // no name to mistake
-        const QString key = recordKey(record[1].toText(), textsFrom(record, 2));
-        if (!groups.contains(key))
-            order << key;
-        groups[key] << QString("“%1”（%2）").arg(record[1].toText(), record[0].toText());
+        const QString group = key(record[1].toText(), textsFrom(record, 2));
+        if (!groups.contains(group))
+            order << group;
+        groups[group] << QString("“%1”（%2）").arg(record[1].toText(), record[0].toText());
     }
     QStringList twins;
-    for (const QString &key : std::as_const(order)) {
-        if (groups[key].size() > 1)
-            twins << kind.noun + groups[key].join("、");
+    for (const QString &group : std::as_const(order)) {
+        if (groups[group].size() > 1)
+            twins << kind.noun + groups[group].join("、");
     }
     return twins;
 }

@@ -19,6 +19,10 @@ struct Kind {
     QStringList identity;
 };
 
+// What two records of one kind share when they are twins: their names and identity values as a reader
+// sees them, case, accents and width left out.
+QString key(const QString &name, const QStringList &identityValues);
+
 // Why the name may not be stored beside the records of the table, other than the one of ownCode; empty
 // when it may be; nothing on a database error.
 std::optional<QString> refusal(const Kind &kind, const QString &name, const QStringList &identityValues,
@@ -39,8 +43,6 @@ private:
         QString code;
         QString name;
     };
-    QString keyOf(const QString &name, const QStringList &identityValues) const;
-
     Kind m_kind;
     QHash<QString, Stored> m_keys;
 };

@@ -64,9 +64,12 @@ void w_statement::queryAsShown()
     if (!acceptConditions())
         return;
     const conditions::Where where = conditions::whereOf({.dw_date = dw_date, .dw_more = dw_more});
-    if (where.refused())
+    if (where.refused()) {
+        // What the list showed was found under the conditions before, which the strip no longer shows.
+        dw_browse->clear();
+        wf_setbuttons();
         list_queries::showRefusal(where, {dw_date, dw_more});
-    else
+    } else
         query(where.text);
 }
 

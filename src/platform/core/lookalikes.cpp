@@ -59,10 +59,11 @@ bool mixesScripts(const QString &text)
     return U_FAILURE(status) || (found & USPOOF_RESTRICTION_LEVEL) != 0;
 }
 
-QString key(const QString &text)
+QString plain(const QString &text)
 {
-    const QString decomposed =
-        skeleton(text.normalized(QString::NormalizationForm_KC)).normalized(QString::NormalizationForm_KD);
+    const QString decomposed = text.normalized(QString::NormalizationForm_KC)
+                                   .toCaseFolded()
+                                   .normalized(QString::NormalizationForm_KD);
     QString bare;
     bare.reserve(decomposed.size());
     for (const QChar unit : decomposed) {
@@ -70,6 +71,12 @@ QString key(const QString &text)
             bare += unit;
     }
     return bare.toCaseFolded().simplified();
+}
+
+// Case is folded before the skeleton is taken, which tells a small m from rn but not a capital M.
+QString key(const QString &text)
+{
+    return plain(skeleton(plain(text)));
 }
 
 } // namespace lookalikes

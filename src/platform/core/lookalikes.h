@@ -9,6 +9,9 @@ namespace lookalikes {
 // Whether the text mixes scripts as no real name does, such as Latin with Cyrillic, or Cyrillic with Han.
 // Chinese, Japanese or Korean with Latin letters and digits is a real name, and so is any single script.
 bool mixesScripts(const QString &text);
+// What texts that differ only in case, accents or width have in common: Café, CAFE and ｃａｆｅ are one.
+// Every other character counts as a reader sees it, in every plane of Unicode.
+QString plain(const QString &text);
 // What all texts that look alike, or that differ only in case, accents or width, have in common.
 QString key(const QString &text);
 

@@ -45,7 +45,7 @@ QStringList taggedColumns(const RowStore &view, const QString &column)
 
 void filter(RowStore &list, const QStringList &columns, const QString &text)
 {
-    const QString code = memory_code::folded(text);
+    const QString code = memory_code::searched(text);
     QStringList terms;
     for (const QString &column : columns) {
         if (column.compare("memory_code", Qt::CaseInsensitive) != 0)

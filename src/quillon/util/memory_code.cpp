@@ -114,7 +114,28 @@ QString memory_code::of(const QString &name, const RowStore &rows)
 
 QString memory_code::folded(const QString &code)
 {
-    return keptLetters(plainForms(code));
+    return of(code, 0);
+}
+
+// A text of Chinese or of another script than Latin is a name as it is typed: 李 is no initial L of every
+// code, nor さくら a search for SKR.
+QString memory_code::searched(const QString &text)
+{
+    const QList<uint> characters = plainForms(text).toUcs4();
+    const bool latin = std::ranges::all_of(characters, [](char32_t character) {
+        const QChar::Script script = QChar::script(character);
+        return script == QChar::Script_Latin || script == QChar::Script_Common ||
+               script == QChar::Script_Inherited;
+    });
+    return latin ? folded(text) : QString();
+}
+
+bool memory_code::isCode(const QString &text)
+{
+    const QString plain = plainForms(text);
+    return !plain.isEmpty() && std::ranges::all_of(plain, [](QChar character) {
+        return character.unicode() < 0x80 && (isTyped(character) || isTyped(character.toUpper()));
+    });
 }
 
 bool memory_code::foldStored(Transaction &db)

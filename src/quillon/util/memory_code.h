@@ -14,11 +14,17 @@ namespace memory_code {
 QString of(const QString &name, int limit);
 // The code that fits the store's column memory_code.
 QString of(const QString &name, const RowStore &rows);
-// A code as it is kept and searched: the letters A to Z and the digits that a plain keyboard types. A
-// full-width form is its plain one, a small letter its capital, a letter with an accent or of another
-// script the Latin letters that spell it; a Chinese character, a blank or a sign is none. Empty for a code
-// that holds nothing of the kind.
+// A code as it is kept when it is typed or imported: the code that memory_code::of() makes of the same
+// text, so that one text gives one code by every road. Only the letters A to Z and the digits that a plain
+// keyboard types: a full-width form is its plain one, a small letter its capital, a letter with an accent
+// or of another script the Latin letters that spell it, a Chinese character or a syllable its initial. Empty
+// for a text that holds nothing of the kind, such as blanks and signs.
 QString folded(const QString &code);
+// What a text typed into a search finds among the codes: the text folded, where it is written in Latin
+// letters, digits and signs; empty where it holds another script, which is searched as a name only.
+QString searched(const QString &text);
+// Whether a typed text is a code as it stands, and not a name: plain letters and digits alone, in any width.
+bool isCode(const QString &text);
 // Folds the codes that a set holds from before every road folded them (typed or imported by an earlier
 // release), in every table of the set that has a column memory_code, and commits. False when the database
 // refused; db.error() says why, and the codes stay as they were until the next try.

@@ -35,7 +35,7 @@ void w_kh_phone_select::opened()
 void w_kh_phone_select::applyFilter()
 {
     const QString typed = sle_1->text().trimmed();
-    const QString code = memory_code::folded(typed);
+    const QString code = memory_code::searched(typed);
     QString condition =
         "upper(kh_bm) like :upper or kh_mc like :typed or contact like :typed or tel1 like :typed";
     if (!code.isEmpty())

@@ -330,11 +330,13 @@ struct Customer {
 };
 
 // K001 was 华东五金 until March: its earlier documents keep that name, and two written without a code are
-// its, under its new name, or nobody's, under the old one. K033 and K034 differ in case only, and K050's name
-// holds both wildcards. Product P001 was 货品001, sold by the 吨.
-const Customer customers[] = {{"K001", "华东五金新", "HDWJX"}, {"K002", "华东二厂", "HDEC"},
-                              {"K033", "Acme贸易", "ACMEMYA"}, {"K034", "ACME贸易", "ACMEMYB"},
-                              {"K050", "百分%_商店", "BFSD"},  {"K051", "百分之百商店", "BFZBSD"}};
+// its, under its new name, or nobody's, under the old one. K033 and K034 differ in case only, and so do
+// K060 and K061, whose name documents without a code also hold in another case or width, as K070's does
+// with another accent. K050's name holds both wildcards. Product P001 was 货品001, sold by the 吨.
+const Customer customers[] = {
+    {"K001", "华东五金新", "HDWJX"}, {"K002", "华东二厂", "HDEC"},   {"K033", "Acme贸易", "ACMEMYA"},
+    {"K034", "ACME贸易", "ACMEMYB"}, {"K050", "百分%_商店", "BFSD"}, {"K051", "百分之百商店", "BFZBSD"},
+    {"K060", "Wang", "WANGA"},       {"K061", "WANG", "WANGB"},      {"K070", "Café", "CAFE"}};
 const Line oldProduct{"P001", "货品001", "吨", 2500};
 const Document documents[] = {
     {"XS01", {2026, 1, 10}, "K001", "华东五金", {oldProduct, {"P002", "螺丝", "件", 500}}},
@@ -351,6 +353,11 @@ const Document documents[] = {
     {"XS09", {2026, 3, 4}, "K034", "ACME贸易", {{"P002", "螺丝", "件", 30000}}},
     {"XS10", {2026, 3, 6}, "K050", "百分%_商店", {{"P002", "螺丝", "件", 4000}}},
     {"XS11", {2026, 3, 7}, "K051", "百分之百商店", {{"P002", "螺丝", "件", 6000}}},
+    {"XS12", {2026, 3, 8}, "", "Wang", {{"P002", "螺丝", "件", 300}}},
+    {"XS13", {2026, 3, 9}, "", "wang", {{"P002", "螺丝", "件", 700}}},
+    {"XS14", {2026, 3, 13}, "", "café", {{"P002", "螺丝", "件", 800}}},
+    {"SK04", {2026, 3, 14}, "", "Café", {}, 200},
+    {"XS15", {2026, 3, 15}, "", "ＷＡＮＧ", {{"P002", "螺丝", "件", 100}}},
 };
 const QDate march(2026, 3, 1);
 
@@ -371,11 +378,16 @@ QString customerOf(const Document &document)
     return {};
 }
 
+// A customer's name of today, with its code where another customer's name is the same to the set.
 QString currentName(const Document &document)
 {
     for (const Customer &customer : customers) {
-        if (customer.code == customerOf(document))
-            return customer.name;
+        if (customer.code != customerOf(document))
+            continue;
+        const bool shared = std::ranges::any_of(customers, [&](const Customer &other) {
+            return other.code != customer.code && other.name.compare(customer.name, Qt::CaseInsensitive) == 0;
+        });
+        return shared ? QString("%1（%2）").arg(customer.name, customer.code) : customer.name;
     }
     return document.name;
 }
@@ -521,10 +533,12 @@ TEST_F(CustomerFigures, aReversedRangeIsRefusedAndNamed)
     const QStringList before = shown(statement, {"bill_no"});
     statement.dw_date->setItem(1, "value1", QDate(2026, 3, 31));
     statement.dw_date->setItem(1, "value2", QDate(2026, 3, 1));
+    ASSERT_FALSE(before.isEmpty());
     widgets::click(statement.cb_1);
     const QString told = "“日期”的起始值 2026-03-31 大于截止值 2026-03-01，请改正后再查询。";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{told});
-    EXPECT_EQ(shown(statement, {"bill_no"}), before);
+    // What was found before is not shown under the conditions that were refused.
+    EXPECT_EQ(shown(statement, {"bill_no"}), QStringList());
     EXPECT_TRUE(statement.dw_date->hasFocus());
 
     // The dialog stays open on it, and the amounts are refused alike.
@@ -542,7 +556,7 @@ TEST_F(CustomerFigures, aReversedRangeIsRefusedAndNamed)
     });
     toolbar::click(*statement.dw_toolbar, "查询");
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    EXPECT_EQ(shown(statement, {"bill_no"}), before);
+    EXPECT_EQ(shown(statement, {"bill_no"}), QStringList());
     EXPECT_EQ(statement.dw_date->item(1, "value1"), Value(QDate(2026, 3, 31)));
 }
 

@@ -44,18 +44,28 @@ TEST(MemoryCode, HoldsOnlyPlainLettersAndDigits)
     EXPECT_EQ(memory_code::of("鲁花 花生油", 3), "LHH");
 }
 
-// A code typed or imported is kept as the picker searches it, and so is what the user types into a picker:
-// Chinese characters and signs are no letters of a code.
-TEST(MemoryCode, ATypedCodeIsFoldedAsThePickerSearchesIt)
+// A code typed or imported is the code that the same text gives as a name, whatever its script. A search
+// takes what is typed for a code only where it is written in Latin letters, and a typed name is bound by
+// its code only where it is nothing but one.
+TEST(MemoryCode, OneTextGivesOneCodeWhicheverRoadItTakes)
 {
     const std::pair<QString, QString> cases[] = {
-        {"li-1 é", "LI1E"}, {"ab c", "ABC"}, {"ＡＢ", "AB"}, {"Ø", "O"},
-        {"ß", "SS"},        {"李四", ""},    {"-_ %", ""},   {"\u200b", ""},
+        {"li-1 é", "LI1E"}, {"ab c", "ABC"},   {"ＡＢ", "AB"}, {"Ø", "O"},   {"ß", "SS"},    {"李四", "LS"},
+        {"さくら", "SKR"},  {"김철수", "GCS"}, {"𠀀", "H"},    {"-_ %", ""}, {"\u200b", ""},
     };
-    for (const auto &[typed, code] : cases)
+    for (const auto &[typed, code] : cases) {
         EXPECT_EQ(memory_code::folded(typed), code) << qPrintable(typed);
-    for (const QString name : {"鲁花 花生油", "Øresund", "김철수"})
-        EXPECT_EQ(memory_code::folded(memory_code::of(name, 0)), memory_code::of(name, 0));
+        EXPECT_EQ(memory_code::folded(typed), memory_code::of(typed, 0)) << qPrintable(typed);
+        EXPECT_EQ(memory_code::folded(code), code) << qPrintable(typed);
+    }
+    const std::tuple<QString, QString, bool> typed[] = {
+        {"zs", "ZS", true},    {"ＬＩ１Ｅ", "LI1E", true}, {"Li-1-É", "LI1E", false}, {"ab c", "ABC", false},
+        {"ZS五金", "", false}, {"さくら", "", false},      {"Москва", "", false},     {"%_", "", false},
+    };
+    for (const auto &[text, searched, isCode] : typed) {
+        EXPECT_EQ(memory_code::searched(text), searched) << qPrintable(text);
+        EXPECT_EQ(memory_code::isCode(text), isCode) << qPrintable(text);
+    }
 }
 
 // Every column of that name holds its codes folded, whoever sets them. One that folds to nothing is refused
@@ -64,8 +74,9 @@ TEST(MemoryCode, EveryColumnOfThatNameKeepsItFolded)
 {
     for (const Column &column : {Column{.name = "memory_code", .size = 30}, Column{.name = "MEMORY_CODE"}}) {
         EXPECT_EQ(column_values::accepted(column, Value("li-1 é")), Value("LI1E"));
-        EXPECT_EQ(column_values::accepted(column, Value("李")), Value(""));
-        EXPECT_TRUE(column_values::ruleRefusal(column, "李-"));
+        EXPECT_EQ(column_values::accepted(column, Value("李")), Value("L"));
+        EXPECT_EQ(column_values::accepted(column, Value("-_-")), Value(""));
+        EXPECT_TRUE(column_values::ruleRefusal(column, "-_-"));
         EXPECT_FALSE(column_values::ruleRefusal(column, " "));
     }
     EXPECT_EQ(column_values::accepted(Column{.name = "kh_mc"}, Value("li-1 é")), Value("li-1 é"));

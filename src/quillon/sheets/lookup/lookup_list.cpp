@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/data/column_values.h"
+#include "platform/expr/expression.h"
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
 #include "platform/ui/dialogs.h"
@@ -43,7 +44,7 @@ bool needsOwnCase(const QString &text)
 QString searchCondition(bool auxiliary, const QString &columns, const QString &comparison,
                         const QString &text)
 {
-    const bool isCode = !memory_code::folded(text).isEmpty();
+    const bool isCode = !memory_code::searched(text).isEmpty();
     QStringList tests;
     const auto searchCode = [&] {
         if (isCode)
@@ -71,7 +72,7 @@ Bindings searchBindings(const QString &text, const std::function<QString(const Q
 {
     return {{"typed", pattern(text)},
             {"capitals", pattern(text.toUpper())},
-            {"code", pattern(memory_code::folded(text))}};
+            {"code", pattern(memory_code::searched(text))}};
 }
 
 void showAtCorner(QWidget *button, bool shown, const QPoint &topRight)
@@ -157,8 +158,8 @@ bool LookupList::isAuxiliary() const
 
 void LookupList::filter(const QString &text, const QString &columns)
 {
-    const auto pattern = [](const QString &part) { return '%' + QString(part).replace('\\', "\\\\") + '%'; };
-    list().setFilter(searchCondition(isAuxiliary(), columns, "like", text), searchBindings(text, pattern));
+    // Literally: a % or _ that a name holds is a character to find, not a wildcard.
+    list().setFilter(searchCondition(isAuxiliary(), columns, "like", text), searchBindings(text, containing));
 }
 
 bool LookupList::isExactMatch(const QString &text, const QString &columns) const

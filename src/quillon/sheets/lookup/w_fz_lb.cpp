@@ -58,7 +58,7 @@ bool w_fz_lb::stepThroughList(const KeyPress &press)
 void w_fz_lb::narrow()
 {
     const QString text = sle_1->text().trimmed();
-    const QString code = memory_code::folded(text);
+    const QString code = memory_code::searched(text);
     dw_1->setFilter(code.isEmpty() ? "fz_value like :typed"
                                    : "fz_value like :typed or memory_code like :code",
                     {{"typed", containing(text)}, {"code", containing(code)}});
