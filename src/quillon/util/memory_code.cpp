@@ -130,6 +130,19 @@ QString memory_code::searched(const QString &text)
     return latin ? folded(text) : QString();
 }
 
+QString memory_code::foldedPattern(const QString &pattern)
+{
+    QString result, run;
+    for (const QChar character : pattern) {
+        if (character != u'%' && character != u'_') {
+            run += character;
+            continue;
+        }
+        result += folded(std::exchange(run, {})) + character;
+    }
+    return result + folded(run);
+}
+
 bool memory_code::isCode(const QString &text)
 {
     const QString plain = plainForms(text);

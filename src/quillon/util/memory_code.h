@@ -23,6 +23,8 @@ QString folded(const QString &code);
 // What a text typed into a search finds among the codes: the text folded, where it is written in Latin
 // letters, digits and signs; empty where it holds another script, which is searched as a name only.
 QString searched(const QString &text);
+// A like pattern over codes with each stretch between its wildcards % and _ folded: "ab-%jd" is AB%JD.
+QString foldedPattern(const QString &pattern);
 // Whether a typed text is a code as it stands, and not a name: plain letters and digits alone, in any width.
 bool isCode(const QString &text);
 // Folds the codes that a set holds from before every road folded them (typed or imported by an earlier

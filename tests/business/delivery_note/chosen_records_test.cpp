@@ -20,7 +20,8 @@ protected:
     {
         wallclock::freeze(QDateTime({2026, 3, 5}, {9, 0}));
         run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH0001', 'Café', 'KF'), "
-            "('KH0002', '李四', 'LS'), ('KH0007', '李四', 'LS'), ('KH0003', '张三', 'ZS')");
+            "('KH0002', '李四', 'LS'), ('KH0007', '李四', 'LS'), ('KH0003', '张三', 'ZS'), "
+            "('KH0008', '🍎水果店', 'SGD')");
         run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, cp_unit, price, memory_code) values "
             "('0000001', '螺丝', 'M4', '盒', 2.5, 'LS'), ('0000002', '螺母', 'M4', '个', 0.3, 'LM')");
         note = delivery_notes::open(*this);
@@ -43,6 +44,23 @@ protected:
     QString storedNotes()
     {
         return value("select group_concat(concat(kh_bm, ' ', kh_mc)) from vrn_main_tbl").toText();
+    }
+    // The same, a customer that the note added under the note's name as "new".
+    QString storedCustomers()
+    {
+        return value(
+                   "select group_concat(concat(case when m.kh_bm in ('KH0001', 'KH0002', 'KH0003', 'KH0007', "
+                   "'KH0008') then m.kh_bm when binary c.kh_mc = binary m.kh_mc then 'new' else '?' end, ' "
+                   "', "
+                   "m.kh_mc)) from vrn_main_tbl m left join contacts_tbl c using (kh_bm)")
+            .toText();
+    }
+    // The note's lines by product code and name, a product added by the note as "new".
+    QString storedLines()
+    {
+        return value("select group_concat(concat(if(cp_bm in ('0000001', '0000002'), cp_bm, 'new'), ' ', "
+                     "cp_mc) order by id) from sh_detail_tbl")
+            .toText();
     }
 
     w_delivery_note *note = nullptr;
@@ -72,22 +90,59 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
         {"another accent", [] { widgets::type("CAFÉ\n"); },
          "“CAFÉ”与已有的客户“Café”（KH0001）同名，请从列表中选择", ""},
         {"the accent as a mark", [] { widgets::type("Cafe\u0301\n"); }, "保存成功", "KH0001 Café"},
-        {"a new name", [] { widgets::type("王五\n"); }, "保存成功", "KH0004 王五"},
+        {"initials of one", [] { widgets::type("zs\n"); }, "保存成功", "KH0003 张三"},
+        // Enter with two rows listed and none highlighted keeps what was typed.
+        {"initials of two", [] { widgets::type("ls\n"); }, "保存成功", "new ls"},
+        // A code keeps only the letters of a name, so that a name with Chinese is no code.
+        {"initials and Chinese", [] { widgets::type("ZS五金\n"); }, "保存成功", "new ZS五金"},
+        {"initials and a blank", [] { widgets::type("zs 1\n"); }, "保存成功", "new zs 1"},
+        {"another emoji", [] { widgets::type("🍌水果店\n"); }, "保存成功", "new 🍌水果店"},
+        {"a new name", [] { widgets::type("王五\n"); }, "保存成功", "new 王五"},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.how);
         run("delete from vrn_main_tbl");
         run("delete from sh_detail_tbl");
-        run("delete from contacts_tbl where kh_mc = '王五'");
+        run("delete from contacts_tbl where kh_bm not in ('KH0001', 'KH0002', 'KH0003', 'KH0007', 'KH0008')");
         startNote(each.keys);
         click("保存");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told});
-        EXPECT_EQ(storedNotes(), each.stored);
+        EXPECT_EQ(storedCustomers(), each.stored);
         if (note->isEditing())
             click("放弃");
         dialogs.takeTexts();
     }
-    EXPECT_EQ(value("select count(*) from contacts_tbl"), 5); // 王五 alone was added
+    EXPECT_EQ(value("select count(*) from contacts_tbl"), 6); // 王五 alone stays added
+}
+
+// A line's product typed without a pick: its whole name or the initials of one product bind it, and any other
+// text is a new product, even one that begins with another product's initials.
+TEST_F(ChosenRecords, aLineIsBoundOnlyToTheProductThatItsTextNames)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"螺母", "0000002 螺母"}, {"lm", "0000002 螺母"}, {"LS专用袋", "new LS专用袋"},
+        {"lm 2", "new lm 2"},     {"六_螺", "new 六_螺"}, {"%", "new %"},
+    };
+    for (const auto &[typed, stored] : cases) {
+        SCOPED_TRACE(qPrintable(typed));
+        run("delete from vrn_main_tbl");
+        run("delete from sh_detail_tbl");
+        run("delete from cp_tbl where cp_bm not in ('0000001', '0000002')");
+        control(Qt::Key_N);
+        widgets::type("zs\n");
+        views::click(*note->dw_detail, 1, "cp_mc");
+        widgets::type(typed);
+        EXPECT_FALSE(typed.contains(QRegularExpression("[%_]")) && note->lookup_detail->isShown());
+        widgets::type("\n");
+        note->dw_detail->setItem(1, "quantity", 1);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(storedLines(), stored);
+        if (stored.startsWith("new")) {
+            EXPECT_EQ(
+                value("select count(*) from cp_tbl where cp_mc = ? and binary cp_mc = ?", {typed, typed}), 1);
+        }
+    }
 }
 
 // Typed into a cell, a search is no record until the clerk takes a row or leaves the closed cell: each of the

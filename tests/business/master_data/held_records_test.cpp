@@ -167,7 +167,8 @@ TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
 // record already stored, typed or imported, and those stored before are shown to the administrator.
 TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)
 {
-    run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0001', 'Café'), ('KH0002', 'a店')");
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0001', 'Café'), ('KH0002', 'a店'), "
+        "('KH0010', '🍎水果店'), ('KH0011', '𠮷野家'), ('KH0012', 'M6五金')");
     const struct {
         QString name;
         QString told;
@@ -178,6 +179,13 @@ TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)
         {"a厂", "保存成功"},
         {"Pаypal", "客户名称“Pаypal”混用了不同文字的字母，看起来像别的名称，请改用同一种文字"},
         {"华东五金 No.3", "保存成功"},
+        // Characters beyond the Basic Multilingual Plane count as a reader sees them.
+        {"🍌水果店", "保存成功"},
+        {"𠀀野家", "保存成功"},
+        {"😀野家", "保存成功"},
+        {"𠮷野家", "客户“𠮷野家”与已有的客户“𠮷野家”（KH0011）同名，不能重复"},
+        // A small m is no rn once its case is folded.
+        {"m6五金", "客户“m6五金”与已有的客户“M6五金”（KH0012）同名，不能重复"},
     };
     list = &launch<MasterList>(206002);
     dialogs.takeTexts();
@@ -195,17 +203,26 @@ TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)
     EXPECT_EQ(
         value("select group_concat(kh_mc order by kh_bm) from contacts_tbl where kh_bm not in ('KH0004', "
               "'KH0005')"),
-        "Café,a店,a厂,华东五金 No.3");
+        "Café,a店,a厂,华东五金 No.3,🍌水果店,𠀀野家,🍎水果店,𠮷野家,M6五金,😀野家");
 
-    QFile file(folder.path("rows.csv"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("客户编码,客户名称,类别\n,张三,\n,cafe,\n");
-    file.close();
-    dialogs.pickFile(file.fileName());
-    click("导入");
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{
-                  "没有导入任何数据。\n第 3 行：客户“cafe”与已有的客户“Café”（KH0001）看起来相同，不能重复"});
+    const auto import = [this](const QString &rows) {
+        QFile file(folder.path("rows.csv"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("客户编码,客户名称,类别\n" + rows).toUtf8());
+        file.close();
+        dialogs.pickFile(file.fileName());
+        click("导入");
+        return dialogs.takeTexts();
+    };
+    const std::pair<QString, QString> imported[] = {
+        {",张三,\n,cafe,\n", "第 3 行：客户“cafe”与已有的客户“Café”（KH0001）同名，不能重复"},
+        {",𠀀餐馆,\n,𠮷餐馆,\n,m6五金,\n",
+         "第 4 行：客户“m6五金”与已有的客户“M6五金”（KH0012）同名，不能重复"},
+        {",🍇,\n,🍉,\n,🍇,\n", "第 4 行：客户“🍇”与已有的客户“🍇”（）同名，不能重复"},
+    };
+    for (const auto &[rows, told] : imported)
+        EXPECT_EQ(import(rows), QStringList{"没有导入任何数据。\n" + told}) << qPrintable(rows);
+    EXPECT_EQ(import(",𠀀餐馆,\n,𠮷餐馆,\n,😀餐馆,\n"), QStringList{"导入成功，共 3 条"});
 
     // Twins from before: the administrator is shown them on opening the list.
     run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0099', 'cafe')");

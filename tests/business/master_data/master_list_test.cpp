@@ -357,13 +357,13 @@ TEST_F(MasterLists, aMemoryCodeIsKeptAsThePickerSearchesItWhicheverRoadItTakes)
     trees::click(list->tv_browse, "02 电料");
     widgets::inNextModal<MasterForm>([this](MasterForm &form) {
         type("梨");
-        for (const QString code : {"李-", "li-1 é"}) {
+        for (const QString code : {"-_-", "li-1 é"}) {
             views::click(*form.dw_browse, form.dw_browse->currentRow(), "memory_code");
             widgets::press(Qt::Key_A, Qt::ControlModifier);
             type(code + "\t");
         }
         EXPECT_EQ(dialogs.takeTexts(),
-                  QStringList{"“李-”中没有字母或数字（助记码只保存字母和数字，查找时按它们查）。"});
+                  QStringList{"“-_-”中没有字母或数字（助记码只保存字母和数字，查找时按它们查）。"});
         toolbar::click(*form.dw_toolbar, "保存");
         toolbar::click(*form.dw_toolbar, "关闭");
     });
@@ -373,7 +373,8 @@ TEST_F(MasterLists, aMemoryCodeIsKeptAsThePickerSearchesItWhicheverRoadItTakes)
     EXPECT_EQ(
         import(titles + "P1,铜线,tx\nP2,空,-_-"),
         "第 3 行“助记码”的“-_-”中没有字母或数字（助记码只保存字母和数字，查找时按它们查），没有导入任何数据");
-    EXPECT_EQ(import(titles + "P3,ab货,ab c\nP4,全角,ＡＢ\nP5,Øl Straße,\nP6,さくら,"), "导入成功，共 4 条");
+    EXPECT_EQ(import(titles + "P3,ab货,ab c\nP4,全角,ＡＢ\nP5,Øl Straße,\nP6,さくら,さくら"),
+              "导入成功，共 4 条");
     EXPECT_EQ(
         rows("select cp_mc, memory_code from cp_tbl where lb_bm = '02' and cp_bm <> 'C' order by cp_mc"),
         QList<ValueList>({{"ab货", "ABC"},

@@ -84,6 +84,38 @@ TEST_F(Receipts, areBookedToTheCustomerChosen)
     EXPECT_EQ(value("select kh_bm from bill_tbl where je = 6"), "KH2");
 }
 
+// A typed text takes the one customer that it names, by name or as a whole code; % and _ are characters.
+TEST_F(Receipts, takeOnlyTheCustomerThatTheTypedTextNames)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH3', '李四建材', 'LSJC'), "
+        "('KH4', '🍎水果店', 'SGD')");
+    const std::pair<QString, QString> cases[] = {
+        {"hdwj", "KH1 华东五金"},
+        {"李四建材", "KH3 李四建材"},
+        {"李_建", "没有名为“李_建”的客户，请从列表中选择"},
+        {"%", "没有名为“%”的客户，请从列表中选择"},
+        {"HDWJ五金", "没有名为“HDWJ五金”的客户，请从列表中选择"},
+        {"🍌水果店", "没有名为“🍌水果店”的客户，请从列表中选择"},
+    };
+    for (const auto &[typed, outcome] : cases) {
+        SCOPED_TRACE(qPrintable(typed));
+        run("delete from bill_tbl");
+        command("新增");
+        widgets::type("\n" + typed + "\n7");
+        const QString told = save();
+        if (outcome.startsWith("KH")) {
+            EXPECT_EQ(told, "保存成功!");
+            EXPECT_EQ(stored("kh_bm, kh_mc", "bill_tbl"), outcome);
+        } else {
+            EXPECT_EQ(told, outcome);
+            EXPECT_EQ(value("select count(*) from bill_tbl"), 0);
+            dialogs.answer(dialogs::Answer::Yes);
+            command("删除");
+            dialogs.takeTexts();
+        }
+    }
+}
+
 TEST_F(Receipts, anAmountThatTheTableCannotHoldIsRefusedAsItIsTyped)
 {
     command("新增");

@@ -6,6 +6,7 @@
 #include "quillon/sheets/conditions/condition_text.h"
 #include "quillon/sheets/conditions/list_queries.h"
 #include "quillon/sheets/list/split_bar.h"
+#include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
 #include "quillon/util/window_functions.h"
 
@@ -97,6 +98,20 @@ void w_lb_rela_base::wf_retrieve(const QString &as_where)
     wf_setbuttons();
 }
 
+namespace {
+
+// Codes are searched as they are kept, whatever width or case is typed; a text of which nothing is kept,
+// such as a sign, is searched as it stands and so finds no code.
+QString searchedAs(const Column &column, const QString &keyword)
+{
+    if (column.name.compare("memory_code", Qt::CaseInsensitive) != 0)
+        return keyword;
+    const QString folded = memory_code::foldedPattern(keyword);
+    return folded.isEmpty() ? keyword : folded;
+}
+
+} // namespace
+
 void w_lb_rela_base::runQuickQuery()
 {
     if (!dw_cx->acceptText())
@@ -108,7 +123,7 @@ void w_lb_rela_base::runQuickQuery()
     else if (!column)
         dialogs::message("提示", "请选择查询列");
     else
-        retrieveWhere(*dw_browse, conditions::contains(column->dbName, keyword));
+        retrieveWhere(*dw_browse, conditions::contains(column->dbName, searchedAs(*column, keyword)));
 }
 
 int w_lb_rela_base::appendRow()
