@@ -76,11 +76,13 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
         QString stored; // the note's customer by code and name
     } cases[] = {
         {"the second 李四 picked",
-         [] {
+         [this] {
              widgets::type("李四");
              widgets::press(Qt::Key_Down);
              widgets::press(Qt::Key_Down);
              widgets::type("\n");
+             EXPECT_EQ(note->dw_main->displayText(1, "kh_bm"), "KH0007"); // shown beside the name
+             widgets::screenshot(note, "note_head_code");
          },
          "保存成功", "KH0007 李四"},
         {"李四 typed", [] { widgets::type("李四\n"); }, "有 2 个名为“李四”的客户，请从列表中选择要用的一个",

@@ -201,6 +201,11 @@ TEST_F(MasterLists, theTreeAndTheQuickQueryEachStartFromAllRows)
     views::click(*columns, columns->findValue("col_en", "memory_code"), "col_cn");
     type("dp\n");
     EXPECT_EQ(codes(), "C");
+    // A code is searched as codes are kept, its wildcards kept.
+    const std::pair<QString, QString> codeKeywords[] = {
+        {"ＤＰ", "C"}, {"d-p", "C"}, {"_b", "A D"}, {"-", ""}};
+    for (const auto &[keyword, expected] : codeKeywords)
+        EXPECT_EQ(quickQuery(keyword), expected) << qPrintable(keyword);
     widgets::inNextModal([](QWidget &dialog) {
         widgets::screenshot(&dialog, "w_cp_columns");
         widgets::press(Qt::Key_Escape);

@@ -474,6 +474,15 @@ TEST_F(CustomerFigures, receivablesAreReckonedByTheCustomerWhateverItsNameWasOrH
     EXPECT_EQ(shown(statement, {"kh_mc", "bill_no", "balance"}), expected);
     EXPECT_EQ(statement.dw_browse->find("kh_mc = '华东五金新' and entry = '期初余额'"), 1);
     EXPECT_EQ(statement.dw_browse->displayText(1, "opening"), money(3000 - 1000));
+
+    auto &sales = launch<w_statement>(Sales);
+    const auto customerOfNote = [&sales](const char *number) {
+        return sales.dw_browse->displayText(sales.dw_browse->find(QString("bill_no = '%1'").arg(number)),
+                                            "kh_mc");
+    };
+    EXPECT_EQ(customerOfNote("XS08"), "Acme贸易（K033）");
+    EXPECT_EQ(customerOfNote("XS13"), "wang");
+    EXPECT_EQ(customerOfNote("XS11"), "百分之百商店");
 }
 
 // Each customer chosen from the list brings its own documents only, in every statement; a % typed is a
