@@ -1,5 +1,7 @@
 #include "business/editable_list_fixture.h"
+#include "context/context.h"
 #include "platform/core/clock.h"
+#include "platform/data/row_store.h"
 #include "support/commit_cutter.h"
 
 namespace {
@@ -89,13 +91,27 @@ TEST_F(Receipts, takeOnlyTheCustomerThatTheTypedTextNames)
 {
     run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH3', '李四建材', 'LSJC'), "
         "('KH4', '🍎水果店', 'SGD')");
+    // Names that only notes hold are offered too, however like a customer's name they are to the set.
+    run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values ('XS1', '2024-03-01', '🍌水果店'), "
+        "('XS2', '2024-03-01', 'Wang'), ('XS3', '2024-03-01', 'WANG'), ('XS4', '2024-03-01', '华东五金')");
+    RowStore offered;
+    ASSERT_TRUE(offered.setDefinition("d_receipt_customers"));
+    offered.setTransaction(&sqlca());
+    offered.retrieve();
+    QStringList names;
+    for (int row = 1; row <= offered.rowCount(); ++row)
+        names << offered.text(row, "kh_mc") + '|' + offered.text(row, "kh_bm");
+    names.sort();
+    EXPECT_EQ(names, QStringList({"WANG|", "Wang|", "华东五金|KH1", "华达电器|KH2", "李四建材|KH3",
+                                  "🍌水果店|", "🍎水果店|KH4"}));
     const std::pair<QString, QString> cases[] = {
         {"hdwj", "KH1 华东五金"},
         {"李四建材", "KH3 李四建材"},
         {"李_建", "没有名为“李_建”的客户，请从列表中选择"},
         {"%", "没有名为“%”的客户，请从列表中选择"},
         {"HDWJ五金", "没有名为“HDWJ五金”的客户，请从列表中选择"},
-        {"🍌水果店", "没有名为“🍌水果店”的客户，请从列表中选择"},
+        {"🍌水果店", "🍌水果店"},
+        {"🍐水果店", "没有名为“🍐水果店”的客户，请从列表中选择"},
     };
     for (const auto &[typed, outcome] : cases) {
         SCOPED_TRACE(qPrintable(typed));
@@ -103,7 +119,7 @@ TEST_F(Receipts, takeOnlyTheCustomerThatTheTypedTextNames)
         command("新增");
         widgets::type("\n" + typed + "\n7");
         const QString told = save();
-        if (outcome.startsWith("KH")) {
+        if (!outcome.startsWith("没有")) {
             EXPECT_EQ(told, "保存成功!");
             EXPECT_EQ(stored("kh_bm, kh_mc", "bill_tbl"), outcome);
         } else {
