@@ -77,6 +77,31 @@ TEST_F(LostServer, ANoteOpensOnceItIsBackAndItsListsServeWithoutIt)
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
+// A typed name whose letters are another customer's code, saved while the server is gone: told, kept as
+// typed, and added as a customer of its own once the server is back.
+TEST_F(LostServer, ATypedNameIsKeptAndAddedOnceItIsBack)
+{
+    auto &note = launch<w_delivery_note>(delivery_notes::function);
+    toolbar::click(*note.dw_toolbar, "新增");
+    widgets::type("ZSSD五金\n");
+    note.dw_detail->setItem(1, "cp_mc", "螺丝");
+    note.dw_detail->setItem(1, "quantity", 1);
+    network.cutNextSave(CommitCutter::Lost::Nothing);
+    network.setServerGone(true);
+    toolbar::click(*note.dw_toolbar, "保存");
+    expectToldOfIt();
+    EXPECT_EQ(note.dw_main->text(1, "kh_mc"), "ZSSD五金");
+    EXPECT_TRUE(note.isEditing());
+
+    network.setServerGone(false);
+    toolbar::click(*note.dw_toolbar, "保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(
+        value("select group_concat(concat(c.kh_mc, ' ', m.kh_mc)) from vrn_main_tbl m join contacts_tbl c "
+              "using (kh_bm)"),
+        "ZSSD五金 ZSSD五金");
+}
+
 TEST_F(LostServer, AnImportIsRefusedAndTakenOnceItIsBack)
 {
     QFile file(folder.path("货品.csv"));
