@@ -471,6 +471,7 @@ TEST_F(CustomerFigures, receivablesAreReckonedByTheCustomerWhateverItsNameWasOrH
     }
 
     auto &statement = launch<w_statement>(Receivables);
+    widgets::screenshot(&mainWindow(), "receivables_codes");
     EXPECT_EQ(shown(statement, {"kh_mc", "bill_no", "balance"}), expected);
     EXPECT_EQ(statement.dw_browse->find("kh_mc = '华东五金新' and entry = '期初余额'"), 1);
     EXPECT_EQ(statement.dw_browse->displayText(1, "opening"), money(3000 - 1000));

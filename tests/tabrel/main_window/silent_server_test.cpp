@@ -4,8 +4,10 @@
 #include "business/delivery_note/w_delivery_note.h"
 #include "business/master_data/master_form.h"
 #include "business/master_data/master_list.h"
+#include "business/statements/w_statement.h"
 #include "platform/core/ini.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/controls/button.h"
 #include "quillon/frame/w_frame.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
@@ -293,6 +295,33 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     ASSERT_TRUE(ms) << "the save reached no commit";
     EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
+}
+
+// A note that adds a customer of a typed name, and 应收明细表, each meeting a stopped server: told once
+// within one limit; the note keeps the name as typed and is stored once the server answers, the statement
+// keeps its rows.
+TEST_F(SilentServer, aNoteOfANewNameAndTheReceivablesReportWithinOneLimit)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
+    delivery_notes::fill(note, "ZS五金", 2);
+    const qint64 ms = whileSilent([&] { toolbar::click(*note.dw_toolbar, "保存"); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told.first().contains(DbError::lostServerText)) << qPrintable(told.first());
+    EXPECT_EQ(note.dw_main->text(1, "kh_mc"), "ZS五金");
+    toolbar::click(*note.dw_toolbar, "保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(shop.value("select count(*) from contacts_tbl where kh_mc = 'ZS五金'"), 1);
+
+    auto &statement = launch<w_statement>(*frame, 202153);
+    const int rows = statement.dw_browse->rowCount();
+    ASSERT_GT(rows, 0);
+    const qint64 queried = whileSilent([&] { widgets::click(statement.cb_1); });
+    EXPECT_TRUE(isWithinTheLimit(queried)) << queried << " ms";
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    EXPECT_EQ(statement.dw_browse->rowCount(), rows);
 }
 
 // A record form's save and a template's deletion that meet a stopped server are told within one limit; the
