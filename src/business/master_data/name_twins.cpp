@@ -25,12 +25,19 @@ QString lookalikeText(const Kind &kind, const QString &name, const QString &stor
 }
 
 // The same name, or one that differs only in case, accents or width, is told as the same; any other twin
-// as one that looks the same.
-QString twinOf(const Kind &kind, const QString &name, const QString &storedName, const QString &storedCode)
+// as one that looks the same. The texts are the name and the identity values.
+QString twinOf(const Kind &kind, const QStringList &texts, const QStringList &storedTexts,
+               const QString &storedCode)
 {
-    return lookalikes::plain(name) == lookalikes::plain(storedName)
-               ? twinText(kind, name, storedName, storedCode)
-               : lookalikeText(kind, name, storedName, storedCode);
+    const auto plain = [](const QStringList &parts) {
+        QStringList folded;
+        for (const QString &part : parts)
+            folded << lookalikes::plain(part);
+        return folded;
+    };
+    return plain(texts) == plain(storedTexts)
+               ? twinText(kind, texts.first(), storedTexts.first(), storedCode)
+               : lookalikeText(kind, texts.first(), storedTexts.first(), storedCode);
 }
 
 QStringList identityColumns(const Kind &kind)
@@ -79,7 +86,7 @@ std::optional<QString> refusal(const Kind &kind, const QString &name, const QStr
     for (const ValueList &record : *records) {
         if (record[0].toText().compare(ownCode, Qt::CaseInsensitive) != 0 &&
             key(record[1].toText(), textsFrom(record, 2)) == wanted)
-            return twinOf(kind, name, record[1].toText(), record[0].toText());
+            return twinOf(kind, QStringList{name} + identityValues, textsFrom(record, 1), record[0].toText());
     }
     return lookalikes::mixesScripts(name) ? mixedScripts(kind, name) : QString();
 }
@@ -91,7 +98,7 @@ bool Batch::read()
         return false;
     for (const ValueList &record : *records)
         m_keys.insert(key(record[1].toText(), textsFrom(record, 2)),
-                      {record[0].toText(), record[1].toText()});
+                      {record[0].toText(), textsFrom(record, 1)});
     return true;
 }
 
@@ -99,10 +106,10 @@ QString Batch::refusal(const QString &name, const QStringList &identityValues, c
 {
     const QString wanted = key(name, identityValues);
     if (const auto stored = m_keys.constFind(wanted); stored != m_keys.cend())
-        return twinOf(m_kind, name, stored->name, stored->code);
+        return twinOf(m_kind, QStringList{name} + identityValues, stored->texts, stored->code);
     if (lookalikes::mixesScripts(name))
         return mixedScripts(m_kind, name);
-    m_keys.insert(wanted, {code, name});
+    m_keys.insert(wanted, {code, QStringList{name} + identityValues});
     return {};
 }
 

@@ -41,7 +41,7 @@ public:
 private:
     struct Stored {
         QString code;
-        QString name;
+        QStringList texts; // the name and the identity values
     };
     Kind m_kind;
     QHash<QString, Stored> m_keys;

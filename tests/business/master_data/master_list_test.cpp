@@ -402,6 +402,40 @@ TEST_F(MasterLists, aMemoryCodeIsKeptAsThePickerSearchesItWhicheverRoadItTakes)
     }
 }
 
+// A product's name and size are told apart as a reader tells them, by the import as by the form: case and
+// width fold first, so that a small m is no rn.
+TEST_F(MasterLists, theImportAndTheFormRefuseTheSameTwins)
+{
+    stockProducts();
+    run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, lb_bm) values ('F', '螺丝钉', 'M6', '02'), ('G', '卷尺', "
+        "'5m', "
+        "'02'), ('H', 'MINI电钻', '', '02')");
+    trees::click(list->tv_browse, "02 电料");
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"螺丝钉", "m6", "货品“螺丝钉”与已有的货品“螺丝钉”（F）同名，不能重复"},
+        {"卷尺", "5M", "货品“卷尺”与已有的货品“卷尺”（G）同名，不能重复"},
+        {"mini电钻", "", "货品“mini电钻”与已有的货品“MINI电钻”（H）同名，不能重复"},
+        {"螺丝钉", "rn6", "货品“螺丝钉”与已有的货品“螺丝钉”（F）看起来相同，不能重复"},
+    };
+    for (const auto &[name, size, told] : cases) {
+        SCOPED_TRACE(qPrintable(name + ' ' + size));
+        EXPECT_EQ(import(QString("货品编码,货品名称,规格\nP1,%1,%2").arg(name, size)),
+                  "没有导入任何数据。\n第 2 行：" + told);
+        widgets::inNextModal<MasterForm>([&](MasterForm &form) {
+            form.dw_browse->setItem(form.dw_browse->currentRow(), "cp_mc", name);
+            form.dw_browse->setItem(form.dw_browse->currentRow(), "cp_gg", size);
+            form.ue_save();
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{told});
+            dialogs.answer(Answer::No);
+            toolbar::click(*form.dw_toolbar, "关闭");
+        });
+        click("新增");
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(value("select count(*) from cp_tbl where lb_bm = '02'"), 4);
+    EXPECT_EQ(import("货品编码,货品名称,规格\nP1,螺丝钉,M8\nP2,卷尺,3m"), "导入成功，共 2 条");
+}
+
 TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
 {
     stockProducts();
