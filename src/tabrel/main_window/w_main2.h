@@ -40,6 +40,7 @@ public:
 
 protected:
     void opened() override;
+    void activated() override;
     void resized(int width, int height) override;
     bool closeQuery() override;
     void closed() override;
@@ -48,6 +49,10 @@ protected:
 private:
     void fillStrip();
     void ue_buttonclicked(const QString &as_button);
+    void openFromStrip(qint64 funcid);
+    // The strip offers only the functions that the role holds and that are visible, as the navigation does.
+    void offerStripFunctions();
+    void showOffered(const QList<qint64> &offered);
     void fillStatusBar();
     void leaveContext();
 
