@@ -1,3 +1,4 @@
+#include "platform/core/settings.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/admin/w_menu_setvis.h"
@@ -299,6 +300,34 @@ TEST_F(Catalogue, EveryButtonSequenceChangesTheGrantsByExactlyWhatItDid)
             run(QString("delete from %1 where funcid between 900 and 999").arg(table));
         addTestFunctions();
     }
+}
+
+// Killed, or stopped so that it answers nothing: a delete that cannot read what goes with it says so once,
+// asks nothing and deletes nothing.
+TEST_F(Catalogue, ADeleteWithoutTheServerAsksNothingAndDeletesNothing)
+{
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
+        for (const char *button : {"删除工具栏", "删除二级"}) {
+            SCOPED_TRACE(button);
+            (network.*fault)(true);
+            press(button);
+            const QStringList texts = dialogs.takeTexts();
+            EXPECT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+            EXPECT_EQ(texts.value(0).section('\n', -1), DbError::lostServerText);
+            (network.*fault)(false);
+        }
+    }
+    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
+    EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4");
+    EXPECT_EQ(manager->dw_3->rowCount(), 2);
+    dialogs.answer(dialogs::Answer::Ok);
+    press("删除工具栏");
+    EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:2 902:4");
 }
 
 TEST_F(Catalogue, AnUnreadableKindNumberIsReportedAndLeftEmpty)

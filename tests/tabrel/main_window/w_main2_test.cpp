@@ -1,5 +1,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
+#include "platform/core/settings.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/document_dock.h"
@@ -7,6 +8,7 @@
 #include "quillon/frame/u_statusbar.h"
 #include "quillon/frame/u_statusitem.h"
 #include "quillon/frame/w_sheet.h"
+#include "support/commit_cutter.h"
 #include "support/main_window_test.h"
 #include "support/toolbar.h"
 #include "tabrel/main_window/w_tips.h"
@@ -209,6 +211,26 @@ TEST_F(MainWindow, theStripAndTheRecentFunctionsFollowTheRole)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"您没有打开该窗口的权限"});
     EXPECT_EQ(documentTitles().size(), 1);
     EXPECT_EQ(offeredOnStrip(), heldAndVisible());
+}
+
+// Killed, or stopped so that it answers nothing: a strip button says so once, opens nothing and stays.
+TEST_F(MainWindow, aStripButtonWithoutTheServerSaysSoAndOpensNothing)
+{
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    mainWindow();
+    for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
+        (network.*fault)(true);
+        clickStrip("送货单列表");
+        const QStringList texts = dialogs.takeTexts();
+        EXPECT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+        (network.*fault)(false);
+        EXPECT_EQ(documentTitles().size(), 1);
+        EXPECT_FALSE(mainWindow().uo_1->button("送货单列表")->isHidden());
+    }
+    clickStrip("送货单列表");
+    EXPECT_EQ(documentTitles().size(), 2);
 }
 
 TEST_F(MainWindow, aRefusalIsExplainedOnlyOnRequest)
