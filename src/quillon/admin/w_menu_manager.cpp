@@ -262,7 +262,7 @@ void w_menu_manager::deleteFunction()
     dw_2->acceptText();
     const Value funcid = dw_2->originalItem(row, "funcid");
     std::optional<QString> dependents = QString();
-    if (!funcid.isNull() && !(dependents = whatGoesWith(funcid.toInteger())))
+    if (!funcid.isNull() && !(dependents = whatGoesWith(funcid.toInteger(), {})))
         return;
     if (!confirmDeletion(QString("功能“%1”").arg(dw_2->text(row, "funcname")), *dependents,
                          funcid.isNull() ? nullptr : dw_2))
@@ -293,41 +293,27 @@ void w_menu_manager::deleteFunction()
         dw_2->highlightOnly(dw_2->currentRow());
 }
 
-// Its methods and the roles that hold it; nothing when they cannot be read, which has been told.
-std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid)
-{
-    const SingleRow found = sqlca().selectRow(
-        "select (select count(*) from pub_t_funcmeth where funcid = ?), (select group_concat(usergh order by "
-        "usergh separator '、') from pub_t_userfunc where funcid = ?)",
-        {funcid, funcid});
-    if (!found.ok())
-        return tellUnread();
-    const qint64 methods = found[0].toInteger();
-    return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
-           holders(found[1]);
-}
-
+// What goes with a function (no letter) or one of its methods: the function's methods, and the roles that
+// hold it. Nothing when it cannot be read, which has been told.
 std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString &letter)
 {
-    const SingleRow found = sqlca().selectRow(
-        "select group_concat(usergh order by usergh separator '、') from pub_t_userfuncmeth "
-        "where funcid = ? and methid = ?",
-        {funcid, letter});
-    if (!found.ok())
-        return tellUnread();
-    return holders(found[0]);
-}
-
-QString w_menu_manager::holders(const Value &roles)
-{
-    return roles.isNull() ? QString("没有角色持有它。") : "持有它的角色：" + roles.toText() + "。";
-}
-
-std::optional<QString> w_menu_manager::tellUnread()
-{
-    if (server_action::toBeTold(sqlca().error()))
-        dialogs::message("提示", "无法读取要删除的内容：\n" + sqlca().error().text);
-    return std::nullopt;
+    const QString holders = "select group_concat(usergh order by usergh separator '、') from ";
+    const SingleRow found =
+        letter.isEmpty()
+            ? sqlca().selectRow("select (select count(*) from pub_t_funcmeth where funcid = ?), (" + holders +
+                                    "pub_t_userfunc where funcid = ?)",
+                                {funcid, funcid})
+            : sqlca().selectRow("select 0, (" + holders +
+                                    "pub_t_userfuncmeth where funcid = ? and methid = ?)",
+                                {funcid, letter});
+    if (!found.ok()) {
+        if (server_action::toBeTold(sqlca().error()))
+            dialogs::message("提示", "无法读取要删除的内容：\n" + sqlca().error().text);
+        return std::nullopt;
+    }
+    const qint64 methods = found[0].toInteger();
+    return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
+           (found[1].isNull() ? QString("没有角色持有它。") : "持有它的角色：" + found[1].toText() + "。");
 }
 
 // A deletion that is written takes the other edits of `written` along, and says so.

@@ -45,9 +45,6 @@ private:
     CommitOutcome writeMethods(QList<qint64> functions);
     void importMethods();
 
-    static std::optional<QString> whatGoesWith(qint64 funcid);
     static std::optional<QString> whatGoesWith(qint64 funcid, const QString &letter);
-    static QString holders(const Value &roles);
-    static std::optional<QString> tellUnread();
     static bool confirmDeletion(const QString &what, const QString &dependents, const DataView *written);
 };
