@@ -197,6 +197,7 @@ TEST_F(MainWindow, theStripAndTheRecentFunctionsFollowTheRole)
         ASSERT_TRUE(home);
         EXPECT_EQ(home->dw_right->findValue("funcid", 202115), 0);
         EXPECT_GT(home->dw_right->findValue("funcid", 202111), 0);
+        widgets::screenshot(&mainWindow(), "strip_for_role_4");
         run("insert into pub_t_userfunc (usergh, funcid) values ('4', 202115) on duplicate key update funcid "
             "= "
             "funcid");
