@@ -204,9 +204,16 @@ TEST_F(MainWindow, theStripAndTheRecentFunctionsFollowTheRole)
         run("update pub_t_func set visible = 1 where funcid = 202115");
     }
 
-    // Taken away while the window stands.
+    // Taken away while the window stands, as in 菜单管理: the strip follows when the window is active again.
     widgets::destroyWindows();
-    ASSERT_TRUE(offeredOnStrip().contains("202130"));
+    ASSERT_TRUE(offeredOnStrip().contains("202153"));
+    Window *elsewhere = widgets::open(std::make_unique<Window>());
+    run("delete from pub_t_userfunc where usergh = '4' and funcid = 202153");
+    elsewhere->close();
+    mainWindow().activateWindow();
+    EXPECT_TRUE(widgets::waitUntil([&] { return !offeredOnStrip().contains("202153"); }));
+
+    // Or when its button is pressed before that.
     run("delete from pub_t_userfunc where usergh = '4' and funcid = 202130");
     clickStrip("收款单列表");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"您没有打开该窗口的权限"});
