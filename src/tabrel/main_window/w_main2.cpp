@@ -160,9 +160,12 @@ void w_main2::showOffered(const QList<qint64> &offered)
     }
 }
 
-void w_main2::activated()
+// A save in the function catalogue may have given or taken a function, or hidden one.
+void w_main2::ue_functionschanged()
 {
     offerStripFunctions();
+    if (lw_module && lw_module->isOpen())
+        events::trigger(lw_module.data(), "wf_refresh");
 }
 
 void w_main2::opened()

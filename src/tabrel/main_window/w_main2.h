@@ -27,6 +27,7 @@ public:
 
     Q_INVOKABLE virtual void ue_postopen();
     Q_INVOKABLE virtual void ribbonmenuclicked(const QString &as_command);
+    Q_INVOKABLE void ue_functionschanged();
     // Shows the navigation page.
     void wf_home();
 
@@ -40,7 +41,6 @@ public:
 
 protected:
     void opened() override;
-    void activated() override;
     void resized(int width, int height) override;
     bool closeQuery() override;
     void closed() override;

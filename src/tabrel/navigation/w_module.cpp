@@ -197,6 +197,12 @@ int w_module::retrieveFunctions(RowStore &list, qint64 moduleid)
     return count;
 }
 
+void w_module::wf_refresh()
+{
+    showModuleOfRow(dw_module->currentRow());
+    retrieveForRole(*dw_right);
+}
+
 void w_module::wf_selectedmodule(qint64 al_module)
 {
     const QString designed = QString("d_sys_func_%1").arg(al_module);

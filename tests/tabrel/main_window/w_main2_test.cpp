@@ -4,6 +4,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/data_view.h"
 #include "platform/ui/document_dock.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/frame/u_statusbar.h"
 #include "quillon/frame/u_statusitem.h"
@@ -11,7 +12,9 @@
 #include "support/commit_cutter.h"
 #include "support/main_window_test.h"
 #include "support/toolbar.h"
+#include "support/views.h"
 #include "tabrel/main_window/w_tips.h"
+#include "tabrel/navigation/function_page.h"
 #include "tabrel/navigation/w_module.h"
 
 namespace {
@@ -204,21 +207,31 @@ TEST_F(MainWindow, theStripAndTheRecentFunctionsFollowTheRole)
         run("update pub_t_func set visible = 1 where funcid = 202115");
     }
 
-    // Taken away while the window stands, as in 菜单管理: the strip follows when the window is active again.
+    // Taken away while the window stands: its button says so when it is pressed, and goes.
     widgets::destroyWindows();
-    ASSERT_TRUE(offeredOnStrip().contains("202153"));
-    Window *elsewhere = widgets::open(std::make_unique<Window>());
-    run("delete from pub_t_userfunc where usergh = '4' and funcid = 202153");
-    elsewhere->close();
-    mainWindow().activateWindow();
-    EXPECT_TRUE(widgets::waitUntil([&] { return !offeredOnStrip().contains("202153"); }));
-
-    // Or when its button is pressed before that.
+    ASSERT_TRUE(offeredOnStrip().contains("202130"));
     run("delete from pub_t_userfunc where usergh = '4' and funcid = 202130");
     clickStrip("收款单列表");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"您没有打开该窗口的权限"});
     EXPECT_EQ(documentTitles().size(), 1);
     EXPECT_EQ(offeredOnStrip(), heldAndVisible());
+
+    // Hidden in 菜单管理: the strip and the page follow at once.
+    context().gs_roleid = "0000";
+    widgets::destroyWindows();
+    auto *home = qobject_cast<w_module *>(mainWindow().documents().value(0));
+    ASSERT_TRUE(home && home->dw_mid->offers(202153));
+    auto manager = widgets::open(std::make_unique<w_menu_manager>());
+    const int module = manager->dw_1->findValue("moduleid", 202);
+    manager->dw_1->scrollToRow(module);
+    views::click(*manager->dw_1, module, "modulename");
+    const int function = manager->dw_2->findValue("funcid", 202153);
+    manager->dw_2->scrollToRow(function);
+    views::click(*manager->dw_2, function, "visible");
+    widgets::clickButton(manager, "保存");
+    widgets::settle();
+    EXPECT_TRUE(mainWindow().uo_1->button("应收明细表")->isHidden());
+    EXPECT_FALSE(home->dw_mid->offers(202153));
 }
 
 // Killed, or stopped so that it answers nothing: a strip button says so once, opens nothing and stays.
