@@ -1,6 +1,8 @@
 #include "quillon/admin/catalogue_window.h"
 
 #include "context/context.h"
+#include "context/main_frame.h"
+#include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 
 #include <algorithm>
@@ -69,6 +71,9 @@ CommitOutcome CatalogueWindow::saveTogether(std::initializer_list<DataView *> li
         [&] {
             for (DataView *list : lists)
                 list->markSaved();
+            // What the main window offers follows the catalogue.
+            if (MainFrame *frame = context().mainFrame)
+                events::post(frame->frameWindow(), "ue_functionschanged");
         },
         [] {}, [] {});
     return outcome;

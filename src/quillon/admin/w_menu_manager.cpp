@@ -1,12 +1,14 @@
 #include "quillon/admin/w_menu_manager.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/catalogue_tables.h"
+#include "quillon/frame/fixed_functions.h"
 
 #include <algorithm>
 
@@ -176,22 +178,55 @@ bool w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
         if (selected != selectedBefore)
             dw_3->retrieve({selected});
     };
-    QList<qint64> added;
-    if (std::ranges::find(lists, dw_2) != lists.end()) {
-        for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
-            if (isNew(dw_2->rowState(row)) && !dw_2->item(row, "funcid").isNull())
-                added << dw_2->integer(row, "funcid");
-        }
-    }
-    const bool saved = reportingFailure(saveTogether(lists, [&] {
+    const bool saved = reportingFailure(writeFunctions(lists, [&] {
         unanswered_commit::onceFoundStored(sqlca(), *this, followSelected);
-        return followRenumberedFunctions() &&
-               (selected.isNull() || catalogue::ensurePrintSettings(selected.toInteger())) &&
-               catalogue::grantAddedFunctions(added);
+        return true;
     }));
     if (saved)
         followSelected();
     return saved;
+}
+
+// Every road that writes the function list writes what follows from its rows: the grants of the added
+// functions, their print settings, and the dependents of a renumbered one.
+CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> lists,
+                                             const std::function<bool()> &first)
+{
+    QList<qint64> added;
+    if (std::ranges::find(lists, dw_2) != lists.end()) {
+        if (!dw_2->acceptText())
+            return CommitOutcome(CommitOutcome::Kind::NotStored);
+        for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
+            if (isNew(dw_2->rowState(row)) && !dw_2->item(row, "funcid").isNull())
+                added << dw_2->integer(row, "funcid");
+        }
+        if (!mayRenumber())
+            return CommitOutcome(CommitOutcome::Kind::NotStored);
+    }
+    return saveTogether(lists, [&] {
+        return first() && followRenumberedFunctions() && catalogue::grantAddedFunctions(added) &&
+               catalogue::addPrintSettings(added);
+    });
+}
+
+// The main window and the navigation pages open some functions by their ids, which a new id would leave
+// to another function.
+bool w_menu_manager::mayRenumber()
+{
+    for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
+        if (dw_2->rowState(row) != RowState::Changed || !dw_2->isItemChanged(row, "funcid"))
+            continue;
+        for (const Value &id : {dw_2->originalItem(row, "funcid"), dw_2->item(row, "funcid")}) {
+            const QStringList places = fixed_functions::placesOf(id.toInteger());
+            if (!places.isEmpty()) {
+                dialogs::message(
+                    "提示",
+                    QString("功能号 %1 不能改动：%2按这个号打开功能。").arg(id.toText(), places.join("、")));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool w_menu_manager::followRenumberedFunctions()
@@ -224,7 +259,14 @@ void w_menu_manager::deleteFunction()
     const int row = dw_2->currentRow();
     if (row == 0)
         return;
+    dw_2->acceptText();
     const Value funcid = dw_2->originalItem(row, "funcid");
+    std::optional<QString> dependents = QString();
+    if (!funcid.isNull() && !(dependents = whatGoesWith(funcid.toInteger(), {})))
+        return;
+    if (!confirmDeletion(QString("功能“%1”").arg(dw_2->text(row, "funcname")), *dependents,
+                         funcid.isNull() ? nullptr : dw_2))
+        return;
     const bool wasSelected = dw_2->isHighlighted(row);
     const auto dropMethods = [this, funcid, wasSelected] {
         if (wasSelected || dw_3->item(1, "funcid") == funcid)
@@ -238,9 +280,9 @@ void w_menu_manager::deleteFunction()
         return;
     }
     sqlca().describeWrite("删除");
-    if (reportingFailure(saveTogether({dw_2}, [&] {
+    if (reportingFailure(writeFunctions({dw_2}, [&] {
             unanswered_commit::onceFoundStored(sqlca(), *this, dropMethods);
-            return catalogue::dropDependents(funcid.toInteger()) && followRenumberedFunctions();
+            return catalogue::dropDependents(funcid.toInteger());
         }))) {
         dropMethods();
         return;
@@ -249,6 +291,41 @@ void w_menu_manager::deleteFunction()
     dw_2->scrollToRow(dw_2->rowOfId(id));
     if (wasSelected)
         dw_2->highlightOnly(dw_2->currentRow());
+}
+
+// What goes with a function (no letter) or one of its methods: the function's methods, and the roles that
+// hold it. Nothing when it cannot be read, which has been told.
+std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString &letter)
+{
+    const QString holders = "select group_concat(usergh order by usergh separator '、') from ";
+    const SingleRow found =
+        letter.isEmpty()
+            ? sqlca().selectRow("select (select count(*) from pub_t_funcmeth where funcid = ?), (" + holders +
+                                    "pub_t_userfunc where funcid = ?)",
+                                {funcid, funcid})
+            : sqlca().selectRow("select 0, (" + holders +
+                                    "pub_t_userfuncmeth where funcid = ? and methid = ?)",
+                                {funcid, letter});
+    if (!found.ok()) {
+        if (server_action::toBeTold(sqlca().error()))
+            dialogs::message("提示", "无法读取要删除的内容：\n" + sqlca().error().text);
+        return std::nullopt;
+    }
+    const qint64 methods = found[0].toInteger();
+    return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
+           (found[1].isNull() ? QString("没有角色持有它。") : "持有它的角色：" + found[1].toText() + "。");
+}
+
+// A deletion that is written takes the other edits of `written` along, and says so.
+bool w_menu_manager::confirmDeletion(const QString &what, const QString &dependents, const DataView *written)
+{
+    QString text = "删除" + what + "？";
+    if (!dependents.isEmpty())
+        text += "\n" + dependents;
+    if (written && written->holdsEdits())
+        text += "\n其他未保存的修改一并保存。";
+    return dialogs::message("提示", text, dialogs::Icon::Question, dialogs::Buttons::OkCancel, 2) ==
+           dialogs::Answer::Ok;
 }
 
 void w_menu_manager::addMethod()
@@ -260,31 +337,51 @@ void w_menu_manager::addMethod()
 void w_menu_manager::deleteMethod()
 {
     const int row = dw_3->currentRow();
+    if (row < 1)
+        return;
     const qint64 funcid = dw_3->integer(row, "funcid");
-    if (!dw_3->deleteRow(row))
+    const Value letter = dw_3->originalItem(row, "methid");
+    const bool stored = !isNew(dw_3->rowState(row));
+    dw_3->acceptText();
+    std::optional<QString> dependents = QString();
+    if (stored && !(dependents = whatGoesWith(funcid, letter.toText())))
+        return;
+    if (!confirmDeletion(QString("工具栏按钮“%1”").arg(dw_3->text(row, "methname")), *dependents,
+                         stored ? dw_3 : nullptr) ||
+        !dw_3->deleteRow(row))
+        return;
+    if (!stored)
         return;
     sqlca().describeWrite("删除");
-    reportingFailure(saveTogether({dw_3}, [=] { return catalogue::dropStaleMethodGrants(funcid); }));
+    reportingFailure(writeMethods({funcid}));
 }
 
 bool w_menu_manager::saveMethods()
 {
     dw_3->acceptText();
     const int row = dw_3->currentRow();
-    const qint64 funcid = dw_3->integer(row, "funcid");
-    QList<catalogue::MethodChange> changes;
-    for (int changed = dw_3->nextChangedRow(0); changed > 0; changed = dw_3->nextChangedRow(changed)) {
-        const QString letter = dw_3->text(changed, "methid");
-        if (isNew(dw_3->rowState(changed)))
-            changes.append({{}, letter});
-        else if (dw_3->isItemChanged(changed, "methid"))
-            changes.append({dw_3->originalItem(changed, "methid").toText(), letter});
-    }
-    if (row < 1 || !reportingFailure(
-                       saveTogether({dw_3}, [=] { return catalogue::grantAddedMethods(funcid, changes); })))
+    if (row < 1 || !reportingFailure(writeMethods({dw_3->integer(row, "funcid")})))
         return false;
     dialogs::message("", "成功");
     return true;
+}
+
+// Every road that writes the method list grants what it adds, moves the grants of a new letter and takes
+// those of what is gone from `functions`.
+CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions)
+{
+    QList<catalogue::MethodChange> changes;
+    for (int changed = dw_3->nextChangedRow(0); changed > 0; changed = dw_3->nextChangedRow(changed)) {
+        const qint64 funcid = dw_3->integer(changed, "funcid");
+        const QString letter = dw_3->text(changed, "methid");
+        if (isNew(dw_3->rowState(changed)))
+            changes.append({funcid, {}, letter});
+        else if (dw_3->isItemChanged(changed, "methid"))
+            changes.append({funcid, dw_3->originalItem(changed, "methid").toText(), letter});
+        if (!functions.contains(funcid))
+            functions << funcid;
+    }
+    return saveTogether({dw_3}, [=] { return catalogue::grantMethodChanges(changes, functions); });
 }
 
 void w_menu_manager::importMethods()

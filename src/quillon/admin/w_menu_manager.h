@@ -33,6 +33,8 @@ private:
     // them.
     bool offerToSave(DataView &list);
     bool saveFunctions(std::initializer_list<DataView *> lists);
+    CommitOutcome writeFunctions(std::initializer_list<DataView *> lists, const std::function<bool()> &first);
+    bool mayRenumber();
     bool followRenumberedFunctions();
     void addFunction();
     void deleteFunction();
@@ -40,5 +42,9 @@ private:
     void addMethod();
     void deleteMethod();
     bool saveMethods();
+    CommitOutcome writeMethods(QList<qint64> functions);
     void importMethods();
+
+    static std::optional<QString> whatGoesWith(qint64 funcid, const QString &letter);
+    static bool confirmDeletion(const QString &what, const QString &dependents, const DataView *written);
 };

@@ -4,6 +4,7 @@
 #include "quillon/lists/list_export.h"
 #include "quillon/lists/plain_look.h"
 #include "quillon/lists/search_list.h"
+#include "quillon/print/stored_paper.h"
 
 void SearchList::of_setdatastore(RowStore *ads_column, RowStore *ads_bill_info)
 {
@@ -23,7 +24,7 @@ void SearchList::loadPaper(int &left, int &up, qint64 kind)
         return;
     ids_bill_info->retrieve();
     const int row = ids_bill_info->findValue("bill_xh", kind);
-    if (row < 1)
+    if (!stored_paper::isChosen(*ids_bill_info, row))
         return;
     const auto stored = [&](const char *field) { return ids_bill_info->item(row, field); };
     left = stored("page_left").toInt();

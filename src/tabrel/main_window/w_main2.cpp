@@ -2,11 +2,13 @@
 
 #include "context/context.h"
 #include "platform/core/ini.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/busy_painting.h"
 #include "platform/ui/button_strip.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/document_dock.h"
 #include "platform/ui/events.h"
+#include "quillon/frame/fixed_functions.h"
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/frame/u_statusbar.h"
 #include "quillon/menus/m_frame.h"
@@ -47,6 +49,40 @@ constexpr StripButton stripButtons[] = {
     {exitLabel, "退出.png", ""},
 };
 
+[[maybe_unused]] const bool stripNamed = fixed_functions::add([] {
+    QList<fixed_functions::Place> places;
+    for (const StripButton &button : stripButtons) {
+        if (button.funcid != 0)
+            places.append(
+                {button.funcid, QString("主窗口的“%1”按钮").arg(QString(button.label).remove(' '))});
+    }
+    return places;
+});
+
+// Those of the strip's functions that the role holds and that are visible; nothing when they cannot be read.
+std::optional<QList<qint64>> offeredOnStrip()
+{
+    ValueList values{context().gs_roleid};
+    QStringList marks;
+    for (const StripButton &button : stripButtons) {
+        if (button.funcid != 0) {
+            values << button.funcid;
+            marks << "?";
+        }
+    }
+    const auto found = sqlca().selectAll("select t1.funcid from pub_t_func t1 join pub_t_userfunc t3 on "
+                                         "t3.funcid = t1.funcid where t3.usergh = ? and t1.visible = 1 and "
+                                         "t1.funcid in (" +
+                                             marks.join(", ") + ")",
+                                         values);
+    if (!found)
+        return std::nullopt;
+    QList<qint64> offered;
+    for (const ValueList &row : *found)
+        offered << row.value(0).toInteger();
+    return offered;
+}
+
 } // namespace
 
 w_main2::w_main2()
@@ -72,6 +108,9 @@ void w_main2::fillStrip()
         uo_1->of_additem(button.label, button.picture, button.description);
         if (button.endsGroup)
             uo_1->of_addseparator();
+        // Until the grants have been read.
+        if (button.funcid != 0)
+            uo_1->of_setvisible(button.label, false);
     }
     uo_1->ue_buttonclicked.replace([this](const QString &label) { ue_buttonclicked(label); });
 }
@@ -86,7 +125,47 @@ void w_main2::ue_buttonclicked(const QString &as_button)
     else if (as_button == exitLabel)
         close();
     else if (button != std::end(stripButtons))
-        of_select_function(button->funcid);
+        openFromStrip(button->funcid);
+}
+
+// The grants and the visibility may have changed since the strip was shown.
+void w_main2::openFromStrip(qint64 funcid)
+{
+    const std::optional<QList<qint64>> offered = offeredOnStrip();
+    if (!offered) {
+        if (server_action::toBeTold(sqlca().error()))
+            dialogs::message("提示", "数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统",
+                             dialogs::Icon::Warning);
+        return;
+    }
+    showOffered(*offered);
+    if (offered->contains(funcid))
+        of_select_function(funcid);
+    else
+        dialogs::message("提示", "您没有打开该窗口的权限", dialogs::Icon::Warning);
+}
+
+// A strip that cannot read the grants keeps what it showed.
+void w_main2::offerStripFunctions()
+{
+    if (const std::optional<QList<qint64>> offered = offeredOnStrip())
+        showOffered(*offered);
+}
+
+void w_main2::showOffered(const QList<qint64> &offered)
+{
+    for (const StripButton &button : stripButtons) {
+        if (button.funcid != 0)
+            uo_1->of_setvisible(button.label, offered.contains(button.funcid));
+    }
+}
+
+// A save in the function catalogue may have given or taken a function, or hidden one.
+void w_main2::ue_functionschanged()
+{
+    offerStripFunctions();
+    if (lw_module && lw_module->isOpen())
+        events::trigger(lw_module.data(), "wf_refresh");
 }
 
 void w_main2::opened()
@@ -105,6 +184,7 @@ void w_main2::ue_postopen()
     {
         const RedrawLock drawOnce(this);
         fillStatusBar();
+        offerStripFunctions();
         wf_home();
     }
     if (isOpen() && ini::read(context().gs_inipath, "app_env", "tips", "1") != "0")

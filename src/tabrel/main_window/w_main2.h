@@ -27,6 +27,7 @@ public:
 
     Q_INVOKABLE virtual void ue_postopen();
     Q_INVOKABLE virtual void ribbonmenuclicked(const QString &as_command);
+    Q_INVOKABLE void ue_functionschanged();
     // Shows the navigation page.
     void wf_home();
 
@@ -48,6 +49,10 @@ protected:
 private:
     void fillStrip();
     void ue_buttonclicked(const QString &as_button);
+    void openFromStrip(qint64 funcid);
+    // The strip offers only the functions that the role holds and that are visible, as the navigation does.
+    void offerStripFunctions();
+    void showOffered(const QList<qint64> &offered);
     void fillStatusBar();
     void leaveContext();
 

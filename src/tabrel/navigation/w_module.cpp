@@ -5,6 +5,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/check_box.h"
 #include "platform/ui/dialogs.h"
+#include "quillon/frame/fixed_functions.h"
 #include "quillon/menus/m_frame.h"
 #include "quillon/util/help.h"
 #include "quillon/util/window_functions.h"
@@ -43,6 +44,23 @@ const ModuleLook *mainModule(const QString &name)
     const auto found = std::ranges::find(mainModules, name, [](auto &look) { return QString(look.name); });
     return found == std::end(mainModules) ? nullptr : found;
 }
+
+// The pages that are drawn for their modules, whose cards open functions by id.
+constexpr const char *designedPages[] = {"d_sys_func_202", "d_sys_func_206", "d_sys_func_207"};
+
+[[maybe_unused]] const bool pagesNamed = fixed_functions::add([] {
+    QList<fixed_functions::Place> places;
+    for (const char *page : designedPages) {
+        const std::optional<Definition> design = Definition::load(page);
+        for (const Element &element : design ? design->elements : std::vector<Element>()) {
+            if (element.kind == Element::Kind::Text && element.tag.size() > 1 &&
+                !element.text.trimmed().isEmpty())
+                places.append(
+                    {element.tag.toLongLong(), QString("导航页的“%1”").arg(element.text.trimmed())});
+        }
+    }
+    return places;
+});
 
 int retrieveForRole(RowStore &list)
 {
@@ -177,6 +195,12 @@ int w_module::retrieveFunctions(RowStore &list, qint64 moduleid)
     if (count < 0 && !m_unreadFunctions)
         m_unreadFunctions = list.lastError();
     return count;
+}
+
+void w_module::wf_refresh()
+{
+    showModuleOfRow(dw_module->currentRow());
+    retrieveForRole(*dw_right);
 }
 
 void w_module::wf_selectedmodule(qint64 al_module)

@@ -35,6 +35,8 @@ public:
     // Shows a module's page, heading and other functions; 0 stands for the frequently used functions.
     Q_INVOKABLE void showModule(qint64 moduleid, const QString &name);
     void wf_selectedmodule(qint64 al_module);
+    // Reads the shown module's functions and those used last again.
+    Q_INVOKABLE void wf_refresh();
     // "add" puts the function of the last right click among the frequently used; anything else removes it.
     Q_INVOKABLE void wf_cygn(const QString &as_para);
     Q_INVOKABLE virtual void ue_help();

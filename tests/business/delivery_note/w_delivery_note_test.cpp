@@ -5,6 +5,7 @@
 #include "platform/ui/controls/picture.h"
 #include "platform/ui/controls/picture_button.h"
 #include "platform/ui/unanswered_commit.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/lists/uo_select.h"
 #include "quillon/sheets/list/w_column_set.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
@@ -1049,6 +1050,46 @@ TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSave
     EXPECT_TRUE(pages[1].text().contains("产品16") && !pages[1].text().contains("产品17"));
     EXPECT_TRUE(pages[2].text().contains("2026-03-05") && pages[2].text().contains("叁佰零陆元整"))
         << qPrintable(pages[2].text());
+}
+
+// A save in 菜单管理 with the note's function chosen writes no print settings for it, and a row that holds
+// nothing of the paper, as earlier releases left there, is no settings: the note stays on its form.
+TEST_F(DeliveryNotePrinting, StaysOnItsFormAfterASaveInTheMenuManager)
+{
+    saveNote("甲", 20);
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"a save in 菜单管理",
+         [&] {
+             auto manager = widgets::open(std::make_unique<w_menu_manager>());
+             const int module = manager->dw_1->findValue("moduleid", 202);
+             manager->dw_1->scrollToRow(module);
+             views::click(*manager->dw_1, module, "modulename");
+             const int function = manager->dw_2->findValue("funcid", delivery_notes::function);
+             manager->dw_2->scrollToRow(function);
+             views::click(*manager->dw_2, function, "funcname");
+             widgets::press(Qt::Key_End);
+             widgets::type("单");
+             widgets::clickButton(manager, "保存");
+             EXPECT_EQ(value("select funcname from pub_t_func where funcid = 202111"), "送货单单");
+             EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 202111"), 0);
+             manager->close();
+         }},
+        {"a row of nothing from before", [&] { run("insert into bill_info (bill_xh) values (202111)"); }},
+    };
+    for (const auto &[what, change] : cases) {
+        SCOPED_TRACE(what);
+        change();
+        const ScriptedPrinter printer;
+        note->activateWindow();
+        click("打印");
+        ASSERT_EQ(printer.jobs.size(), 1);
+        const QList<pdf::Page> pages = pdf::read(printer.jobs[0].file);
+        EXPECT_EQ(pages.size(), 3);
+        for (const pdf::Page &page : pages) {
+            EXPECT_NEAR(page.size.width(), 241, 0.5);
+            EXPECT_NEAR(page.size.height(), 140, 0.5);
+        }
+    }
 }
 
 TEST_F(DeliveryNotePrinting, AnAmountTooWideForItsColumnShowsHashesOnScreenAndOnPaper)

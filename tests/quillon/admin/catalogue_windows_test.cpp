@@ -1,3 +1,4 @@
+#include "platform/core/settings.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/admin/w_menu_setvis.h"
@@ -22,6 +23,10 @@ protected:
     {
         run("insert into pub_t_groupfunc (moduleid, modulename, isvisible) values (101, '隐藏', 1), (900, "
             "'试验', 1)");
+        addTestFunctions();
+    }
+    void addTestFunctions()
+    {
         for (const int id : {901, 902})
             addFunction({.id = id,
                          .name = "功能",
@@ -110,11 +115,14 @@ TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
     widgets::type("903\t新功能\tw_sheet");
     press("导入模板");
     views::click(*manager->dw_3, 4, "methname");
+    const QString deletedName = manager->dw_3->text(4, "methname");
     press("保存工具栏");
+    dialogs.answer(dialogs::Answer::Ok);
     press("删除工具栏");
     press("保存");
     widgets::screenshot(manager, "menu_manager");
-    EXPECT_EQ(dialogs.texts(), QStringList{"成功"});
+    EXPECT_EQ(dialogs.texts().last(2),
+              (QStringList{"成功", "删除工具栏按钮“" + deletedName + "”？\n持有它的角色：0000、4。"}));
     EXPECT_EQ(value("select concat_ws(' ', funcname, upid, runpara, runwhat, runhow) from pub_t_func where "
                     "funcid = 903"),
               "新功能 900 13 w_sheet N");
@@ -196,6 +204,132 @@ TEST_F(Catalogue, ASaveGrantsOnlyWhatItAddsAndKeepsWhatARoleWasRefused)
     EXPECT_EQ(clerkFunctions(), clerkBefore);
 }
 
+// Whatever the order of the buttons, each role holds what it held, plus what the buttons granted, minus
+// what they took away; a delete asks first, and writes the list's other edits with their grants.
+TEST_F(Catalogue, EveryButtonSequenceChangesTheGrantsByExactlyWhatItDid)
+{
+    using dialogs::Answer;
+    const auto grants = [this] {
+        const auto found =
+            rows("select concat(usergh, ':', funcid) from pub_t_userfunc where funcid between 900 "
+                 "and 999 union all select concat(usergh, ':', funcid, ':', methid) from "
+                 "pub_t_userfuncmeth where funcid between 900 and 999");
+        QSet<QString> all;
+        for (const ValueList &row : found)
+            all << row[0].toText();
+        return all;
+    };
+    const auto sorted = [](const QSet<QString> &set) {
+        QStringList list(set.begin(), set.end());
+        list.sort();
+        return list.join(' ');
+    };
+    const auto methodRow = [this](const QString &letter) {
+        return manager->dw_3->findValue("methid", letter);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> buttons;
+        const char *added, *taken;
+        const char *asked;
+    } cases[] = {
+        {"a button added, then another deleted",
+         [&] {
+             views::click(*manager->dw_2, 1, "funcname");
+             press("增加工具栏");
+             typeInto(*manager->dw_3, 3, "methid", "Q");
+             views::click(*manager->dw_3, methodRow("D"), "methname");
+             dialogs.answer(Answer::Ok);
+             press("删除工具栏");
+         },
+         "0000:901:Q 4:901:Q", "0000:901:D 7:901:D",
+         "删除工具栏按钮“删除”？\n持有它的角色：0000、7。\n其他未保存的修改一并保存。"},
+        {"a letter changed, then another button deleted",
+         [&] {
+             views::click(*manager->dw_2, 1, "funcname");
+             typeInto(*manager->dw_3, methodRow("S"), "methid", "K");
+             views::click(*manager->dw_3, methodRow("D"), "methname");
+             dialogs.answer(Answer::Ok);
+             press("删除工具栏");
+         },
+         "0000:901:K 7:901:K", "0000:901:D 0000:901:S 7:901:D 7:901:S", nullptr},
+        {"a function added, then another deleted",
+         [&] {
+             press("增加二级");
+             views::click(*manager->dw_2, 3, "funcid");
+             widgets::type("903\t新功能\tw_sheet");
+             views::click(*manager->dw_2, 2, "funcname");
+             dialogs.answer(Answer::Ok);
+             press("删除二级");
+         },
+         "0000:903 4:903", "0000:902 0000:902:D 0000:902:S 7:902 7:902:D 7:902:S",
+         "删除功能“功能”？\n它的 2 "
+         "个工具栏按钮一并删除。\n持有它的角色：0000、7。\n其他未保存的修改一并保存。"},
+        {"a deletion cancelled",
+         [&] {
+             views::click(*manager->dw_2, 1, "funcname");
+             views::click(*manager->dw_3, methodRow("D"), "methname");
+             dialogs.answer(Answer::Cancel);
+             press("删除工具栏");
+             dialogs.answer(Answer::Cancel);
+             press("删除二级");
+         },
+         "", "", nullptr},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        openManager();
+        const QSet<QString> before = grants();
+        test.buttons();
+        const QStringList told = dialogs.takeTexts();
+        if (test.asked) {
+            EXPECT_EQ(told.value(0), test.asked);
+        }
+        EXPECT_EQ(told.filter("失败"), QStringList());
+        const QSet<QString> after = grants();
+        EXPECT_EQ(sorted(after - before), test.added);
+        EXPECT_EQ(sorted(before - after), test.taken);
+        // Nothing is left that a later save would grant or take.
+        if (manager->dw_3->currentRow() > 0) {
+            press("保存工具栏");
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{"成功"});
+            EXPECT_EQ(grants(), after);
+        }
+        widgets::destroyWindows();
+        for (const char *table : {"pub_t_funcmeth", "pub_t_userfuncmeth", "pub_t_userfunc", "pub_t_func"})
+            run(QString("delete from %1 where funcid between 900 and 999").arg(table));
+        addTestFunctions();
+    }
+}
+
+// Killed, or stopped so that it answers nothing: a delete that cannot read what goes with it says so once,
+// asks nothing and deletes nothing.
+TEST_F(Catalogue, ADeleteWithoutTheServerAsksNothingAndDeletesNothing)
+{
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
+        for (const char *button : {"删除工具栏", "删除二级"}) {
+            SCOPED_TRACE(button);
+            (network.*fault)(true);
+            press(button);
+            const QStringList texts = dialogs.takeTexts();
+            EXPECT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+            EXPECT_EQ(texts.value(0).section('\n', -1), DbError::lostServerText);
+            (network.*fault)(false);
+        }
+    }
+    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
+    EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4");
+    EXPECT_EQ(manager->dw_3->rowCount(), 2);
+    dialogs.answer(dialogs::Answer::Ok);
+    press("删除工具栏");
+    EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:2 902:4");
+}
+
 TEST_F(Catalogue, AnUnreadableKindNumberIsReportedAndLeftEmpty)
 {
     run("drop table bill_info");
@@ -212,13 +346,17 @@ TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
     widgets::press(Qt::Key_Down); // 901 stays highlighted
 
     refuse("delete on pub_t_userfunc");
+    dialogs.answer(dialogs::Answer::Ok);
     press("删除二级");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败"});
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"删除功能“功能”？\n它的 2 个工具栏按钮一并删除。\n持有它的角色：0000、7。",
+                           "保存失败"}));
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
     EXPECT_EQ(manager->dw_2->rowCount(), 2);
     EXPECT_FALSE(manager->dw_2->hasChanges());
 
     run("drop trigger refusal");
+    dialogs.answer(dialogs::Answer::Ok);
     press("删除二级");
     EXPECT_EQ(counts("pub_t_func"), "901:1");
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2");
@@ -238,6 +376,42 @@ TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
               "901:1,950:2");
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 950:2");
     EXPECT_EQ(counts("pub_t_userfunc"), "901:2 950:2");
+}
+
+// The main window and the navigation pages open some functions by id: such an id is neither given up nor
+// taken over by a renumbering.
+TEST_F(Catalogue, AnIdThatTheMainWindowOpensIsNotRenumbered)
+{
+    const struct {
+        int module, from, to;
+        const char *told;
+    } cases[] = {
+        {202, 202118, 202199, "功能号 202118 不能改动：主窗口的“收款”按钮、导航页的“收款”按这个号打开功能。"},
+        {900, 901, 202119, "功能号 202119 不能改动：导航页的“票据设计”按这个号打开功能。"},
+    };
+    openManager();
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.from);
+        const int module = manager->dw_1->findValue("moduleid", test.module);
+        manager->dw_1->scrollToRow(module);
+        if (&test != cases)
+            dialogs.answer(dialogs::Answer::No);
+        views::click(*manager->dw_1, module, "modulename");
+        typeInto(*manager->dw_2, manager->dw_2->findValue("funcid", test.from), "funcid",
+                 QString::number(test.to));
+        const QString grantsBefore = value("select group_concat(usergh, funcid order by usergh) from "
+                                           "pub_t_userfunc where funcid = ?",
+                                           {test.from})
+                                         .toText();
+        press("保存");
+        EXPECT_EQ(dialogs.takeTexts().filter("功能号"), QStringList{test.told});
+        EXPECT_EQ(value("select count(*) from pub_t_func where funcid = ?", {test.from}), 1);
+        EXPECT_EQ(
+            value("select group_concat(usergh, funcid order by usergh) from pub_t_userfunc where funcid = ?",
+                  {test.from}),
+            grantsBefore);
+        EXPECT_EQ(manager->dw_2->item(manager->dw_2->currentRow(), "funcid"), Value(test.to)); // to be mended
+    }
 }
 
 TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
@@ -398,8 +572,9 @@ TEST_F(Catalogue, ADeletionWhoseAnswerIsLostIsFoundOutAsOne)
     views::click(*manager->dw_2, 1, "funcname");
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Answer, CommitCutter::Then::ServerAway);
+    dialogs.answer(dialogs::Answer::Ok);
     press("删除二级");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText("删除")});
+    EXPECT_EQ(dialogs.takeTexts().last(), DbError::unansweredText("删除"));
     EXPECT_EQ(manager->dw_2->rowCount(), 1); // until the next step has found out
     views::click(*manager->dw_1, manager->dw_1->nextHighlighted(), "modulename");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)});

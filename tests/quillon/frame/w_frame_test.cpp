@@ -269,6 +269,17 @@ TEST_F(ClassicFrame, theTreesPopupAddsAFunctionToThisRolesFrequentlyUsedOnes)
 
     chooseModule("常用功能");
     EXPECT_EQ(trees::outline(classic.tv_1), "常用功能[常用功能[甲]]");
+    // Neither hidden nor taken from the role is it offered there.
+    for (const char *change : {"update pub_t_func set visible = 0 where funcid = 206901",
+                               "delete from pub_t_userfunc where funcid = 206901"}) {
+        run(change);
+        chooseModule("基础数据");
+        chooseModule("常用功能");
+        EXPECT_EQ(trees::outline(classic.tv_1), "常用功能[常用功能]") << change;
+        addSheetFunction(206901, "甲");
+        chooseModule("基础数据");
+        chooseModule("常用功能");
+    }
     widgets::inNextMenu([](QMenu &menu) { widgets::choose(menu, {"从常用功能列表中删除"}); });
     trees::rightClick(classic.tv_1, "甲");
     EXPECT_EQ(value("select comflag from pub_userlast where funcid = 206901"), 0);

@@ -1,14 +1,21 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
+#include "platform/core/settings.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/data_view.h"
 #include "platform/ui/document_dock.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "quillon/frame/u_statusbar.h"
 #include "quillon/frame/u_statusitem.h"
 #include "quillon/frame/w_sheet.h"
+#include "support/commit_cutter.h"
 #include "support/main_window_test.h"
 #include "support/toolbar.h"
+#include "support/views.h"
 #include "tabrel/main_window/w_tips.h"
+#include "tabrel/navigation/function_page.h"
+#include "tabrel/navigation/w_module.h"
 
 namespace {
 
@@ -58,13 +65,14 @@ TEST_F(MainWindow, greetsWithTheTipsUnlessTheyAreSwitchedOff)
     EXPECT_EQ(ini::read(context().gs_inipath, "app_env", "tips"), "1");
 }
 
+const std::pair<QString, int> stripFunctions[] = {
+    {"送  货  单", 202111}, {"收    款", 202118},   {"送货单列表", 202114},
+    {"收款单列表", 202130}, {"销售对账单", 202115}, {"应收明细表", 202153},
+    {"货品资料", 206003},   {"客户资料", 206002},   {"辅助资料", 206005}};
+
 TEST_F(MainWindow, eachStripButtonOpensItsFunction)
 {
-    const std::pair<QString, int> buttons[] = {
-        {"送  货  单", 202111}, {"收    款", 202118},   {"送货单列表", 202114},
-        {"收款单列表", 202130}, {"销售对账单", 202115}, {"应收明细表", 202153},
-        {"货品资料", 206003},   {"客户资料", 206002},   {"辅助资料", 206005}};
-    for (const auto &[label, id] : buttons) {
+    for (const auto &[label, id] : stripFunctions) {
         addFunction({id, QString::number(id), "w_sheet"});
         clickStrip(label);
         EXPECT_EQ(documentTitles().last(), QString::number(id));
@@ -142,13 +150,108 @@ TEST_F(MainWindow, refusedFunctionsOpenNothingAndLeaveNoStamp)
         SCOPED_TRACE(damage.toStdString());
         addFunction({202111, "送货单", "w_sheet"});
         run(damage);
-        clickStrip("送货单");
+        mainWindow().of_select_function(202111);
         EXPECT_EQ(dialogs.takeTexts(), messages);
         EXPECT_EQ(mainWindow().of_select_tools(202111), -1);
         dialogs.takeTexts();
         EXPECT_EQ(documentTitles().size(), 1);
         EXPECT_TRUE(stamps().isEmpty());
     }
+}
+
+// The strip and the functions used last offer what the navigation pages offer: the functions that the role
+// holds and that are visible. A button that has gone stale meanwhile says why it opens nothing.
+TEST_F(MainWindow, theStripAndTheRecentFunctionsFollowTheRole)
+{
+    const auto offeredOnStrip = [this] {
+        QList<int> shown;
+        for (const auto &[label, id] : stripFunctions) {
+            if (!mainWindow().uo_1->button(label)->isHidden())
+                shown << id;
+        }
+        std::ranges::sort(shown);
+        QStringList ids;
+        for (const int id : shown)
+            ids << QString::number(id);
+        return ids.join(' ');
+    };
+    const auto heldAndVisible = [this] {
+        return value(
+                   "select group_concat(funcid order by funcid separator ' ') from pub_t_func join "
+                   "pub_t_userfunc "
+                   "using (funcid) where usergh = '4' and visible = 1 and funcid in (202111, 202118, 202114, "
+                   "202130, 202115, 202153, 206003, 206002, 206005)")
+            .toText();
+    };
+    const char *cases[] = {"delete from pub_t_userfunc where usergh = '4' and funcid = 202115",
+                           "update pub_t_func set visible = 0 where funcid = 202115"};
+    context().gs_roleid = "4";
+    for (const char *change : cases) {
+        SCOPED_TRACE(change);
+        widgets::destroyWindows();
+        run("insert into pub_userlast (userid, funcid, operdate, opertime) values ('4', 202115, "
+            "'2026-03-05', "
+            "'10:00:00'), ('4', 202111, '2026-03-04', '10:00:00') on duplicate key update operdate = "
+            "values(operdate)");
+        run(change);
+        EXPECT_EQ(offeredOnStrip(), heldAndVisible());
+        EXPECT_FALSE(offeredOnStrip().contains("202115"));
+        auto *home = qobject_cast<w_module *>(mainWindow().documents().value(0));
+        ASSERT_TRUE(home);
+        EXPECT_EQ(home->dw_right->findValue("funcid", 202115), 0);
+        EXPECT_GT(home->dw_right->findValue("funcid", 202111), 0);
+        widgets::screenshot(&mainWindow(), "strip_for_role_4");
+        run("insert into pub_t_userfunc (usergh, funcid) values ('4', 202115) on duplicate key update funcid "
+            "= "
+            "funcid");
+        run("update pub_t_func set visible = 1 where funcid = 202115");
+    }
+
+    // Taken away while the window stands: its button says so when it is pressed, and goes.
+    widgets::destroyWindows();
+    ASSERT_TRUE(offeredOnStrip().contains("202130"));
+    run("delete from pub_t_userfunc where usergh = '4' and funcid = 202130");
+    clickStrip("收款单列表");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"您没有打开该窗口的权限"});
+    EXPECT_EQ(documentTitles().size(), 1);
+    EXPECT_EQ(offeredOnStrip(), heldAndVisible());
+
+    // Hidden in 菜单管理: the strip and the page follow at once.
+    context().gs_roleid = "0000";
+    widgets::destroyWindows();
+    auto *home = qobject_cast<w_module *>(mainWindow().documents().value(0));
+    ASSERT_TRUE(home && home->dw_mid->offers(202153));
+    auto manager = widgets::open(std::make_unique<w_menu_manager>());
+    const int module = manager->dw_1->findValue("moduleid", 202);
+    manager->dw_1->scrollToRow(module);
+    views::click(*manager->dw_1, module, "modulename");
+    const int function = manager->dw_2->findValue("funcid", 202153);
+    manager->dw_2->scrollToRow(function);
+    views::click(*manager->dw_2, function, "visible");
+    widgets::clickButton(manager, "保存");
+    widgets::settle();
+    EXPECT_TRUE(mainWindow().uo_1->button("应收明细表")->isHidden());
+    EXPECT_FALSE(home->dw_mid->offers(202153));
+}
+
+// Killed, or stopped so that it answers nothing: a strip button says so once, opens nothing and stays.
+TEST_F(MainWindow, aStripButtonWithoutTheServerSaysSoAndOpensNothing)
+{
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    mainWindow();
+    for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
+        (network.*fault)(true);
+        clickStrip("送货单列表");
+        const QStringList texts = dialogs.takeTexts();
+        EXPECT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+        (network.*fault)(false);
+        EXPECT_EQ(documentTitles().size(), 1);
+        EXPECT_FALSE(mainWindow().uo_1->button("送货单列表")->isHidden());
+    }
+    clickStrip("送货单列表");
+    EXPECT_EQ(documentTitles().size(), 2);
 }
 
 TEST_F(MainWindow, aRefusalIsExplainedOnlyOnRequest)

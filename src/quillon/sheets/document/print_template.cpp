@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/data/row_store.h"
 #include "platform/ui/dialogs.h"
+#include "quillon/print/stored_paper.h"
 #include "quillon/sheets/document/f_create_psr.h"
 
 #include <QFileInfo>
@@ -39,9 +40,8 @@ int PrintTemplate::retrieve(qint64 documentId, RowStore &report) const
 
 void wf_loadprinter(RowStore &report, qint64 kind)
 {
-    constexpr int defaultMargin = 25;
     RowStore stored("d_bill_info", &sqlca());
-    if (stored.retrieve({kind}) < 1)
+    if (stored.retrieve({kind}) < 1 || !stored_paper::isChosen(stored, 1))
         return;
     PrintSettings &print = report.modifyDefinition().print;
     const auto orientation = PrintSettings::Orientation(stored.item(1, "page_in").toInt());
@@ -55,7 +55,7 @@ void wf_loadprinter(RowStore &report, qint64 kind)
                                                       {"page_up", print.marginTop},
                                                       {"page_bottom", print.marginBottom}};
     for (const auto &[field, margin] : margins)
-        margin = int(stored.item(1, field).maybeInteger().value_or(defaultMargin));
+        margin = int(stored.item(1, field).maybeInteger().value_or(stored_paper::defaultMargin));
 }
 
 void wf_auto_fontsize(RowStore &report, const QString &field)

@@ -4,11 +4,10 @@
 #include "platform/data/row_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
+#include "quillon/print/stored_paper.h"
 
 namespace page_settings {
 namespace {
-
-constexpr int defaultMargin = 25;
 
 const std::pair<const char *, int PrintSettings::*> margins[] = {
     {"page_left", &PrintSettings::marginLeft},
@@ -45,7 +44,7 @@ void load(RowStore &list)
     RowStore rows("d_bill_info", &sqlca());
     rows.retrieve();
     const int row = rows.findValue("bill_dw", list.definitionName());
-    if (row < 1)
+    if (!stored_paper::isChosen(rows, row))
         return;
 
     using Orientation = PrintSettings::Orientation;
@@ -55,7 +54,7 @@ void load(RowStore &list)
         print.orientation = orientation;
     print.paperSize = std::max(rows.item(row, "page_size").toInt(), PrintSettings::a4);
     for (const auto &[field, margin] : margins)
-        print.*margin = int(rows.item(row, field).maybeInteger().value_or(defaultMargin));
+        print.*margin = int(rows.item(row, field).maybeInteger().value_or(stored_paper::defaultMargin));
 }
 
 bool save(const RowStore &list)
