@@ -115,6 +115,7 @@ TEST_F(QueryWindow, opensWithTheCursorInTheFirstConditions)
     run("insert into columnset_tbl (bill_xh, col_en, col_cn, cx_flag, data_type) values "
         "(990016, 'rq', '日期', 1, 'dat')");
     const QPointer<StockQuery> both = widgets::open(std::make_unique<StockQuery>());
+    widgets::screenshot(both, "w_cx_base_dates");
     QList<QWidget *> reached{QApplication::focusWidget()};
     for (int press = 0; press < 20 && reached.size() < 4; ++press) {
         widgets::press(Qt::Key_Tab);
