@@ -116,6 +116,9 @@ TEST_F(KilledServer, EveryNoteIsThereOnceAndWhole)
     EXPECT_FALSE(failedSaves.isEmpty());
     // Damage that no statement of the run happened to read is found only by the check.
     EXPECT_EQ(tablesCheck(), soundTables);
+    if (PrivateServer::movingCheckpoint()) {
+        EXPECT_GT(server.checkpointsRecoveredFrom(), 1) << "every recovery started from one checkpoint";
+    }
     report(
         QString("%1 kills, %2 notes, %3 failed saves, %4 unanswered commits, recoveries from %5 checkpoints")
             .arg(kills)

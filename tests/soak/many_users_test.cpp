@@ -71,7 +71,7 @@ TEST_F(ManyUsers, TheSecondChangeOfAFieldOrLineIsRefusedAndStaysOnScreen)
         EXPECT_EQ(first.perform({"edit", each.firstChange, "save"}), saved);
         const QStringList told = second.perform({"save"});
         EXPECT_TRUE(told.value(0).contains("已被其他用户修改"));
-        EXPECT_EQ(told.size(), 1) << "one box, in the database's words";
+        EXPECT_EQ(told.mid(1), QStringList{"保存失败"}) << "the database's words, then 保存失败";
         EXPECT_EQ(second.screen, each.secondScreen);
         EXPECT_EQ(root.value("select concat(h.bz, ' ', group_concat(je order by id)) "
                              "from vrn_main_tbl h join sh_detail_tbl using (main_id)"),

@@ -300,9 +300,10 @@ bool PrivateServer::likeTheProgram()
 
 bool PrivateServer::movingCheckpoint()
 {
-    return qEnvironmentVariableIsSet("TABREL_TEST_SERVER_MOVING_CHECKPOINT");
+    return !qEnvironmentVariableIsSet("TABREL_TEST_SERVER_ONE_CHECKPOINT");
 }
 
+// The flushing lasts until the next start, which sets it back.
 bool PrivateServer::awaitCheckpoint(const std::function<void()> &meanwhile)
 {
     const auto lsn = [this](const char *which) -> std::optional<qint64> {
@@ -316,6 +317,13 @@ bool PrivateServer::awaitCheckpoint(const std::function<void()> &meanwhile)
         StatementCursor answer(*asked, [](bool) {});
         return answer.next() ? std::optional(answer.value(0).toText().toLongLong()) : std::nullopt;
     };
+    {
+        Connection server;
+        Statement *flushing =
+            server.open(options()) ? server.statement("set global innodb_max_dirty_pages_pct = 0") : nullptr;
+        if (!flushing || !flushing->execute({}))
+            return false;
+    }
     const std::optional<qint64> written = lsn("current");
     const QDeadlineTimer deadline(patienceMs);
     while (written && !deadline.hasExpired()) {
@@ -349,8 +357,6 @@ QStringList PrivateServer::commonArguments() const
         arguments << "--innodb-log-file-size=8M"
                   << "--innodb-buffer-pool-size=32M";
     arguments << qEnvironmentVariable("TABREL_TEST_SERVER_OPTIONS").split(' ', Qt::SkipEmptyParts);
-    if (movingCheckpoint())
-        arguments << "--innodb-max-dirty-pages-pct=0";
     if (geteuid() == 0)
         arguments << "--user=root";
     return arguments;

@@ -40,10 +40,11 @@ public:
     // TABREL_TEST_SERVER_OPTIONS adds options of the server's own, separated by blanks, to those above, such
     // as --innodb-flush-method=fsync, for comparing settings under the crash suites.
 
-    // With TABREL_TEST_SERVER_MOVING_CHECKPOINT set, the server flushes its changed pages as soon as it can,
-    // and awaitCheckpoint() returns once its checkpoint has come up to all that it had written when called,
-    // or false after two minutes. Otherwise a server of the program's settings recovers from the checkpoint
-    // of its installation at every start of a test, as a shop's server, which has its idle moments, does not.
+    // awaitCheckpoint() has the server flush its changed pages and returns once its checkpoint has come up to
+    // all that it had written when called, or false after two minutes; `meanwhile` runs while it waits. So a
+    // recovery can start from a later checkpoint, as on a shop's server, which has its idle moments. With
+    // TABREL_TEST_SERVER_ONE_CHECKPOINT set, movingCheckpoint() is false, and a test that asks it recovers
+    // every time from the checkpoint that the installation left, for comparing the two.
     static bool movingCheckpoint();
     bool awaitCheckpoint(const std::function<void()> &meanwhile);
 

@@ -40,6 +40,16 @@ QString MethodRows::letters() const
     return all;
 }
 
+QString MethodRows::firstListLetters() const
+{
+    QString listed;
+    for (int row = 1; row <= rowCount(); ++row) {
+        if (text(row, "tabseq").startsWith('1'))
+            listed += letter(row);
+    }
+    return listed;
+}
+
 void MethodRows::addButtons(qvx_vo_toolbar &toolbar, const std::function<Menu *(const QString &)> &menuFor,
                             int firstSeparatedRow) const
 {

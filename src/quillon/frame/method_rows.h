@@ -16,6 +16,8 @@ public:
     [[nodiscard]] bool load(const QString &funcid);
     QString letter(int row) const { return text(row, "methid").toUpper(); }
     QString letters() const; // of all rows
+    // Of the rows whose tabseq begins with 1, the one of its five places that is read.
+    QString firstListLetters() const;
 
     // One button for each row. `menuFor` gives the drop-down of a method whose event begins with "menu".
     // Rows before `firstSeparatedRow` get no separator, even if they ask for one.

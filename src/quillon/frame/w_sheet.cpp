@@ -57,6 +57,7 @@ void w_sheet::opened()
     }
     is_funcpriv = ids_method.letters();
     buildToolbar();
+    is_menuitems = {ids_method.firstListLetters(), {}, {}, {}, {}};
 
     events::trigger(this, "ue_preopen");
     events::post(this, "ue_postopen");

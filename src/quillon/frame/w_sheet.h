@@ -30,6 +30,8 @@ public:
     const MethodRows &heldMethods() const override { return ids_method; }
     QString is_funcpriv; // the letters of the granted methods
     QString is_menu;     // the letters last bound to the operation menu
+    // Five letter lists for the function's own window: the first holds the methods that tabseq puts there.
+    QStringList is_menuitems;
     bool ib_setitems = false;
     QString is_lastitems;
     int ii_starty = 0; // just below the toolbar

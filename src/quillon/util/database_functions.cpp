@@ -24,8 +24,7 @@ QString failedSaveText(const QString &usual, const QString &kept, const DbError 
 
 void tellFailedSave(const QString &usual, const QString &kept, const DbError &error)
 {
-    const bool refusedByDatabase = error.code != 0 && !error.isLostServer();
-    if (error.unanswered || refusedByDatabase)
+    if (error.unanswered)
         return;
     if (!error.isLostServer()) {
         dialogs::message("提示", usual);
@@ -34,6 +33,11 @@ void tellFailedSave(const QString &usual, const QString &kept, const DbError &er
     // A lost server is one failure, told in one box: the rows' own where they met it, else this one.
     if (server_action::toBeTold(error))
         dialogs::message("提示", error.text + "\n" + failedSaveText(usual, kept, error));
+}
+
+bool isRefusal(const DbError &error)
+{
+    return error.code != 0 && !error.isLostServer() && !error.unanswered;
 }
 
 void DatabaseFunctions::wf_ora_error()

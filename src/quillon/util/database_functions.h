@@ -8,10 +8,13 @@
 // The message of a save that failed. When the server was lost it says, in place of `usual`, that `kept` is
 // still on screen and can be saved again later.
 QString failedSaveText(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
-// Shows that text, unless the failure is a commit whose answer was lost, or the database's refusal, such as
-// of a row that another user has changed: those are told once, in the database's words, by the rows. A lost
-// server that the rows have told of in this action is not told again.
+// Shows that text, unless the failure is a commit whose answer was lost, which the commit tells itself. A
+// refusal, such as of a row that another user has changed, follows the rows' own box in the database's words.
+// A lost server is one box, with the database's words; one that the rows have told of in this action is not
+// told again.
 void tellFailedSave(const QString &usual, const QString &kept, const DbError &error = sqlca().error());
+// The database, or another user's change, refused the write; the rows have told it in the database's words.
+bool isRefusal(const DbError &error);
 
 // Error boxes, procedures and functions of the run's connection.
 struct DatabaseFunctions {

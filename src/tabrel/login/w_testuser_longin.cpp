@@ -100,12 +100,8 @@ bool w_testuser_longin::ue_logon()
     }
     dw_logon->acceptText();
     const QString account = dw_logon->text(1, "userid");
+    // An empty account or password is a try like any other.
     const QString password = trimSpaces(dw_logon->text(1, "userpwd"));
-    if (f_str_isnull(password)) {
-        dialogs::message("提示:", "请输入的登录密码!", dialogs::Icon::Stop);
-        dw_logon->setFocus();
-        return false;
-    }
     // The password filled in from the settings is the program's, not the user's: refused, it is forgotten and
     // costs no try.
     const bool remembered =

@@ -408,7 +408,8 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     run("create trigger refuse before insert on sh_detail_tbl for each row signal sqlstate '45000'");
     startNote("王五五金店\u3000"); // blanks at the ends make no other name
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"Unhandled user-defined exception condition[1644]"});
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"Unhandled user-defined exception condition[1644]", "保存失败"}));
     EXPECT_EQ(value("select count(*) from contacts_tbl"), 2);
     EXPECT_EQ(rows(products), productsBefore);
 
@@ -563,7 +564,9 @@ TEST_F(DeliveryNoteSaving, ARefusedLineLeavesNothingStoredAndEverythingOnScreen)
     typeInto(2, "quantity", "500");
     click("保存");
 
-    EXPECT_EQ(dialogs.takeTexts().size(), 1);
+    const QStringList texts = dialogs.takeTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1], "保存失败");
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(value("select count(*) from max_tbl"), Value(0));
     EXPECT_TRUE(note->isEditing());
@@ -593,7 +596,8 @@ TEST_F(DeliveryNoteSaving, ACopyGetsANewNumberAndLeavesItsSourceAlone)
 }
 
 // What the clerk changes meets what another user has changed since the note was read: in the same place,
-// or elsewhere in the note, a line of the head's or a line added. Nothing is written, and one box says why.
+// or elsewhere in the note, a line of the head's or a line added. Nothing is written: a box says why, and
+// then 保存失败.
 TEST_F(DeliveryNoteSaving, AnotherUsersChangeIsNotOverwritten)
 {
     const struct {
@@ -623,8 +627,9 @@ TEST_F(DeliveryNoteSaving, AnotherUsersChangeIsNotOverwritten)
         click("保存");
 
         const QStringList texts = dialogs.takeTexts();
-        ASSERT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+        ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join('|'));
         EXPECT_TRUE(texts.value(0).contains("其他用户"));
+        EXPECT_EQ(texts.value(1), "保存失败");
         EXPECT_EQ(stored(), theirs);
         EXPECT_TRUE(note->isEditing() && shownLines().endsWith("扳手=18.00"));
         click("放弃");
@@ -646,8 +651,9 @@ TEST_F(DeliveryNoteSaving, ADeletionMeetsTheNoteAsTheClerkSawIt)
         const QString theirs = stored();
         dialogs.answer(Answer::Yes);
         click("删除");
-        EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除" + number + "吗？",
-                                                    "这条记录已被其他用户修改或删除，请刷新后重新操作"}));
+        EXPECT_EQ(dialogs.takeTexts(),
+                  (QStringList{"确定要删除" + number + "吗？",
+                               "这条记录已被其他用户修改或删除，请刷新后重新操作", "删除失败"}));
         EXPECT_EQ(stored(), theirs);
         EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "bill_no"), number);
     }
@@ -691,8 +697,9 @@ TEST_F(DeliveryNoteSaving, DeletingTakesTheLinesAlongOrNothing)
     run("create trigger keep before delete on sh_detail_tbl for each row signal sqlstate '45000'");
     dialogs.answer(Answer::Yes);
     click("删除");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除XS202603050002吗？",
-                                                "Unhandled user-defined exception condition[1644]"}));
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"确定要删除XS202603050002吗？", "Unhandled user-defined exception condition[1644]",
+                           "删除失败"}));
     EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "kh_mc") + shownLines(),
               "乙产品1=2.00 产品2=4.00");
     EXPECT_FALSE(note->dw_main->hasChanges());
@@ -963,12 +970,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "l.bz = '急用'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
                          "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"update vrn_main_tbl set bz = '下午送'",
                          true,
                          "保存",
-                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作"},
+                         {done, "这条记录已被其他用户修改或删除，请刷新后重新操作", "保存失败"},
                          "0001:甲:产品1=2.00:下午送"},
         AfterALostAnswer{"delete h, l from vrn_main_tbl h join sh_detail_tbl l using (main_id)",
                          false,

@@ -103,7 +103,10 @@ TEST_F(Statements, receivablesCarryTheBalanceFromBeforeThePeriod)
     widgets::screenshot(&mainWindow(), "receivables");
 
     chooseFirstCustomer("hd");
-    widgets::type("\t20260302\t20260430");
+    // The date strip comes before the conditions in the tab order.
+    views::click(*statement.dw_date, 1, "value1");
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("20260302\t20260430");
     pressQuery();
     const QStringList later = {"华东|期初余额|582.50|||582.50", "华东|送货||7.00||589.50"};
     EXPECT_EQ(shown(statement, columns), later);

@@ -78,6 +78,14 @@ TEST_F(SheetBase, ARevokedMethodLosesButtonAndKeyAndAHiddenOneOnlyItsKey)
     EXPECT_EQ(buttonsAndKeys(), (QStringList{"保存|打印||关闭", "preopen"}));
 }
 
+// Only the first place of tabseq is read, and only the first list gets letters.
+TEST_F(SheetBase, TheFirstLetterListHoldsTheMethodsThatTabseqPutsThere)
+{
+    run("update pub_t_funcmeth set tabseq = '01111' where funcid = 901 and methid = 'D'");
+    run("update pub_t_funcmeth set tabseq = '10000', visible = 0 where funcid = 901 and methid = '1'");
+    EXPECT_EQ(dock()->is_menuitems, (QStringList{"S1", "", "", "", ""}));
+}
+
 TEST_F(SheetBase, ASheetInAWindowOfItsOwnLendsNoKeysToTheActiveDocument)
 {
     auto *other = frame->dockAs(902, std::make_unique<Sheet>());

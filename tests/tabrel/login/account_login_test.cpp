@@ -60,18 +60,24 @@ TEST_F(AccountLogin, remembersThePasswordOnlyWhenAskedAndNeverReadably)
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
+// Empty fields are not refused beforehand: they are tries like any other.
 TEST_F(AccountLogin, theThirdFailureEndsIt)
 {
-    EXPECT_EQ(login([](auto &window) {
-                  enter(window, "admin", "684");
-                  enter(window, "' or ''='", "683");
-                  EXPECT_TRUE(window.isOpen());
-                  enter(window, "admin", "6 83");
-              }),
-              "N");
-    EXPECT_EQ(dialogs.texts(), QStringList(3, "账号或密码错误!")
-                                   << "您已试过三次非法的登录密码,系统即将退出 !");
-    EXPECT_EQ(context().gs_account + boot::read("aly_acc"), "");
+    using Try = std::pair<QString, QString>;
+    const QList<Try> runs[] = {{{"admin", "684"}, {"' or ''='", "683"}, {"admin", "6 83"}},
+                               {{"admin", "\b"}, {"\b", "683"}, {"\b", "  "}}};
+    for (const QList<Try> &tries : runs) {
+        EXPECT_EQ(login([&](auto &window) {
+                      for (const auto &[account, password] : tries) {
+                          EXPECT_TRUE(window.isOpen());
+                          enter(window, account, password);
+                      }
+                  }),
+                  "N");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList(3, "账号或密码错误!")
+                                           << "您已试过三次非法的登录密码,系统即将退出 !");
+        EXPECT_EQ(context().gs_account + boot::read("aly_acc"), "");
+    }
 }
 
 // The refused password is selected, so that the one typed next replaces it.
@@ -166,12 +172,11 @@ TEST_F(AccountLogin, aRememberedPasswordFollowsItsChange)
                   EXPECT_EQ(window.dw_logon->text(1, "userpwd"), "");
                   enter(window, "admin", "x");
                   enter(window, "admin", "\b");
-                  enter(window, "admin", "y");
                   enter(window, "admin", "elsewhere");
               }),
               "admin");
     EXPECT_EQ(dialogs.texts(), (QStringList{"记住的密码已不能登录，已经清除，请重新输入密码!",
-                                            "账号或密码错误!", "请输入的登录密码!", "账号或密码错误!"}));
+                                            "账号或密码错误!", "账号或密码错误!"}));
 }
 
 TEST_F(AccountLogin, aChangeWhoseAnswerIsLostTellsThePasswordThatSignsIn)

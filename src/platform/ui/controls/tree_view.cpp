@@ -229,7 +229,13 @@ bool TreeView::holdsSelection(int handle) const
 std::optional<TreeItem> TreeView::item(int handle) const
 {
     const Node *node = m_nodes.value(handle);
-    return node ? std::optional(node->item) : std::nullopt;
+    if (!node)
+        return std::nullopt;
+    TreeItem found = node->item;
+    found.handle = handle;
+    found.expanded = node->isExpanded();
+    found.selected = node->isSelected();
+    return found;
 }
 
 bool TreeView::changeItem(int handle, const std::function<void(TreeItem &)> &change)

@@ -15,6 +15,10 @@ struct TreeItem {
     int statePicture = 0;
     bool children = false; // shows the expander before any child is there
     bool bold = false;
+    // Where the item stands, as item() finds it; inserting or changing an item leaves them alone.
+    int handle = 0;
+    bool expanded = false;
+    bool selected = false;
 };
 
 // A tree whose items are known by handles. These count from 1, and start again when the tree is emptied.

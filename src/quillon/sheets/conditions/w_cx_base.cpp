@@ -49,7 +49,7 @@ w_cx_base::w_cx_base()
     connectConditionGrid();
     connectDateStrip();
     cb_1->onClicked.replace([this] { acceptConditions(); });
-    setTabSequence({dw_more, dw_date, cb_1, dw_browse});
+    setTabSequence({dw_date, dw_more, cb_1, dw_browse});
 }
 
 void w_cx_base::connectConditionGrid()
@@ -95,7 +95,7 @@ void w_cx_base::ue_postopen()
     wf_cxdw_retrieve(list_queries::queryColumnsOf(il_bill_xh));
     wf_initial_cx();
     // They were hidden, without rows, when the window was shown and chose its focus.
-    if (dw_keysearch *first = !dw_more->isHidden() ? dw_more : !dw_date->isHidden() ? dw_date : nullptr)
+    if (dw_keysearch *first = !dw_date->isHidden() ? dw_date : !dw_more->isHidden() ? dw_more : nullptr)
         first->setFocus();
     is_cx_base = m_conditions.record(il_bill_xh, ii_pop_edit);
     events::trigger(this, "ue_initial_cx");

@@ -147,12 +147,12 @@ int w_edit_base1::wf_asksave(DataView &adw_dw)
         adw_dw, [this] { return ue_save() == 1; }, dropping);
 }
 
-// The form has told what the database said; this tells the clerk, as every other edit window does, that
-// nothing was saved and that the record waits for another try.
+// A refusal the form has told in the database's words, and this window adds nothing to it. Any other failure
+// it tells, as every other edit window does, so that the clerk knows that the record waits for another try.
 int w_edit_base1::wf_save(DataView &adw_dw)
 {
     const int result = record::save(adw_dw);
-    if (result == record::notSaved)
+    if (result == record::notSaved && !isRefusal(adw_dw.lastError()))
         tellFailedSave("保存失败", "修改", adw_dw.lastError());
     return result;
 }

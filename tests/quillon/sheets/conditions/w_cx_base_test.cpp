@@ -108,13 +108,30 @@ TEST_F(QueryWindow, showsAllItsConditionsAboveTheList)
     EXPECT_EQ(listed(), "");
 }
 
+// The date strip comes first, then the conditions, the button and the list.
 TEST_F(QueryWindow, opensWithTheCursorInTheFirstConditions)
 {
     EXPECT_EQ(QApplication::focusWidget(), window->dw_more);
-    run("delete from columnset_tbl where bill_xh = 990016");
     run("insert into columnset_tbl (bill_xh, col_en, col_cn, cx_flag, data_type) values "
         "(990016, 'rq', '日期', 1, 'dat')");
+    const QPointer<StockQuery> both = widgets::open(std::make_unique<StockQuery>());
+    // A window manager activates it in its own time.
+    ASSERT_TRUE(widgets::waitUntil([&] { return both->isActiveWindow(); }));
+    widgets::screenshot(both, "w_cx_base_dates");
+    QList<QWidget *> reached{QApplication::focusWidget()};
+    for (int press = 0; press < 20 && reached.size() < 4; ++press) {
+        widgets::press(Qt::Key_Tab);
+        QWidget *control = QApplication::focusWidget();
+        while (control && control->parentWidget() != both)
+            control = control->parentWidget();
+        if (control != reached.last())
+            reached << control;
+    }
+    EXPECT_EQ(reached, (QList<QWidget *>{both->dw_date, both->dw_more, both->cb_1, both->dw_browse}));
+
+    run("delete from columnset_tbl where bill_xh = 990016 and col_en <> 'rq'");
     const QPointer<StockQuery> dated = widgets::open(std::make_unique<StockQuery>());
+    ASSERT_TRUE(widgets::waitUntil([&] { return dated->isActiveWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), dated->dw_date);
 }
 

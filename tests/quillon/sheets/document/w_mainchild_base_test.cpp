@@ -156,7 +156,7 @@ TEST_F(DocumentWindow, LinesAreNeverWrittenWithoutTheKeyOfTheirHead)
     open(QString(headJson).replace(R"("key": true, "identity": true)", R"("key": true)"));
     startOrder();
     EXPECT_EQ(order->ue_save(), -1);
-    EXPECT_EQ(dialogs.texts(), QStringList{"单据没有主键，明细无法保存"});
+    EXPECT_EQ(dialogs.texts(), (QStringList{"单据没有主键，明细无法保存", "保存失败"}));
     EXPECT_EQ(value("select (select count(*) from po_main) + (select count(*) from po_detail)"), Value(0));
     EXPECT_EQ(order->dw_detail->text(1, "name"), "甲");
 }

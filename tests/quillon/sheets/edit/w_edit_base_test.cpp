@@ -153,7 +153,8 @@ TEST_F(EditWindow, AFailedSaveKeepsTheEditsForAnotherTry)
     click("新增");
     type("P4\n坏");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"Unhandled user-defined exception condition[1644]"});
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"Unhandled user-defined exception condition[1644]", "保存失败"}));
     EXPECT_EQ(enabled(), editing);
     type("\b好\ntoo long");
     click("保存");

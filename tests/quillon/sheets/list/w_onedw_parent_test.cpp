@@ -372,13 +372,30 @@ TEST_F(ListSheet, treeAndDoubleClickReachTheListsHooks)
 {
     w_onedw_parent *sheet = open();
     QStringList heard;
-    events::add(sheet->dw_browse, "ue_filter", [&] { heard << sheet->itv_item.data; });
+    // The copy is whole when the list is asked: handle, label, data, pictures and state.
+    events::add(sheet->dw_browse, "ue_filter", [&] {
+        const TreeItem &item = sheet->itv_item;
+        heard << QString("%1 %2 %3 %4 %5%6")
+                     .arg(item.handle)
+                     .arg(item.label, item.data)
+                     .arg(item.picture)
+                     .arg(item.selected)
+                     .arg(item.expanded);
+    });
     sheet->dw_browse->ue_edit.replace(
         [&] { heard << sheet->dw_browse->text(sheet->dw_browse->currentRow(), "person_bm"); });
-    sheet->tv_browse->selectItem(sheet->tv_browse->insertLast(0, {.label = "全部", .data = "0-"}));
+    TreeView &tree = *sheet->tv_browse;
+    const int all = tree.insertLast(0, {.label = "全部", .data = "0-", .picture = 2});
+    const int first = tree.insertLast(all, {.label = "一", .data = "01"});
+    tree.expandItem(all);
+    tree.selectItem(all);
+    tree.selectItem(first);
+    tree.deleteAll(); // a selection of no item asks nothing
     views::click(*sheet->dw_browse, 0, "person_bm_t");
     views::doubleClick(*sheet->dw_browse, 1, "person_mc");
-    EXPECT_EQ(heard, (QStringList{"0-", "03"}));
+    EXPECT_EQ(heard,
+              (QStringList{QString("%1 全部 0- 2 11").arg(all), QString("%1 一 01 0 10").arg(first), "03"}));
+    EXPECT_EQ(sheet->itv_item.data, "01");
 }
 
 // The menus raise ue_sort by name; the sort dialog works on the sheet's list.
