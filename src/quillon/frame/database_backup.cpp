@@ -105,7 +105,7 @@ std::optional<QString> DatabaseBackup::fail(const QString &reason)
     return std::nullopt;
 }
 
-std::optional<QString> DatabaseBackup::run(const QString &kind)
+std::optional<QString> DatabaseBackup::run(const QString &kind, backup_files::Release release)
 {
     m_error.clear();
     const std::optional<ConnectOptions> login = sqlca().connectOptions();
@@ -138,12 +138,18 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
     if (!made.open(QIODevice::WriteOnly) || !ClientLogin::hold(made) ||
         !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return fail("无法写入备份文件 " + partial);
+    const QByteArray heading =
+        backup_files::heading(login->database, release, kind == backup_files::beforeUpgradeKind).toUtf8();
+    if (made.write(heading) != heading.size() || !made.flush())
+        return fail("无法写入备份文件 " + partial + "：" + made.errorString());
     QProcess dump;
     ClientLogin::endsWithTheProgram(dump);
     dump.setWorkingDirectory(paths::programFolder());
     dump.setProcessChannelMode(QProcess::SeparateChannels);
+    // Behind the heading.
+    dump.setStandardOutputFile(partial, QIODevice::Append);
     dump.start(program, {options.argument(), "--single-transaction", "--routines", "--triggers", "--verbose",
-                         "--result-file=" + partial, login->database});
+                         login->database});
     if (!dump.waitForStarted())
         return fail("无法启动备份程序：" + dump.errorString());
 

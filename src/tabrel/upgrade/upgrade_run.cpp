@@ -117,7 +117,8 @@ std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
         return std::nullopt;
     if (mark[0].toText() == upgradedMark)
         return false;
-    const SingleRow marker = db.selectRow("select count(*) from pub_t_func where funcname = '单位控制'");
+    const SingleRow marker = db.selectRow("select count(*) from pub_t_func where funcname = ?",
+                                          {QString(backup_files::releaseMarker)});
     if (marker.failed() && db.error().isServerTrouble())
         return std::nullopt;
     // A set without a catalogue is not one of this release either.

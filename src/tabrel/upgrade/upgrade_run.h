@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/transaction.h"
+#include "quillon/frame/backup_files.h"
 
 #include <QStringList>
 
@@ -51,7 +52,7 @@ public:
     // writes and that every new set is made with, or by the comment that an upgrade which could not write
     // that row leaves on the set's database; nothing when the server could not say.
     static std::optional<bool> olderRelease(Transaction &db);
-    static constexpr const char *upgradedMark = "tabrel: upgraded account set";
+    static constexpr const char *upgradedMark = backup_files::upgradedComment;
 
     enum class Start { Fresh, Resumed, Current, Failed };
     // Where the set stands, without changing it.

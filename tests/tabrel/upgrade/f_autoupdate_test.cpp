@@ -12,6 +12,7 @@
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "support/delivery_notes.h"
 #include "support/login_test.h"
+#include "support/older_set.h"
 #include "support/outcomes.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
@@ -275,16 +276,7 @@ protected:
         const QString set = "xn" + f_generate_user();
         central.run("create database " + set + " " + characterSet);
         ASSERT_TRUE(connectToDatabase(set));
-        QFile fixture(":/fixtures/old_set.sql");
-        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        for (const QString &statement : sql::statements(QString::fromUtf8(fixture.readAll())))
-            ASSERT_TRUE(olderRelease().executeImmediate(statement))
-                << statement.toStdString() << olderRelease().error().text.toStdString();
-        // Tables of this release that the older one had without their rows.
-        for (const char *table : {"bmgz_tbl", "max_report_tbl", "dwsyntax", "sys_tbl", "fz_tbl", "cp_lb_tbl"})
-            ASSERT_TRUE(set_templates::createTable(olderRelease(), central.name(), table))
-                << table << olderRelease().error().text.toStdString();
-        ASSERT_TRUE(isStored(olderRelease().commit()));
+        ASSERT_EQ(older_set_fixture::fill(olderRelease(), central.name()), QString());
     }
 
     // An old set in the account's list as 老账套, whose operators sign in with 683.
