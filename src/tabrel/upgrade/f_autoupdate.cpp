@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -110,8 +111,10 @@ UpgradeResult f_autoupdate()
                     : backup.run(backup_files::beforeUpgradeKind, backup_files::Release::Older);
         if (!file) {
             const QString why = resumed ? goneText(run.backup()) + "；继续升级前的备份没有写成："
-                                        : QString("升级前的备份没有完成：");
-            return {UpgradeRun::Outcome::Failed, why + backup.errorText(), {}, {}, true, resumed, backupGone};
+                                        : QString("升级前的备份没有写成：");
+            QString said = backup.errorText();
+            said.remove(QRegularExpression("^备份没有完成："));
+            return {UpgradeRun::Outcome::Failed, why + said, {}, {}, true, resumed, backupGone};
         }
         if (resumed)
             halfway = *file;
@@ -186,6 +189,9 @@ QString upgradeMessage(const UpgradeResult &result)
                howToFinish + backup;
     case UpgradeRun::Outcome::Failed:
         const QString again = "\n账套尚未升级完毕，还不能在其中工作。排除原因后请再次升级：" + howToFinish;
+        // A set half-way through its upgrade is not one whose upgrade has not begun.
+        if (result.untouched && result.resumed)
+            return "账套升级没有继续：" + result.reason + "\n这一次没有改动账套。" + again + backup;
         if (result.untouched)
             return "账套升级没有开始：" + result.reason + "\n这一次没有改动账套。";
         return "账套升级没有完成：" + result.reason + again + backup;

@@ -118,10 +118,11 @@ private:
     };
 
     std::optional<QString> recorded(char kind, const QString &text);
+    void madeEarlier(const QString &ddl);
     void note(char kind, const QString &text, const QString &result = {});
     bool flush();
-    // False, after ending the upgrade, when the server failed the last statement.
-    bool serverFine();
+    // False, after ending the upgrade, when the server failed the last statement, which it names.
+    bool serverFine(const QString &sql = {}, const ValueList &values = {});
     // Whether the refusal of the last statement may be passed over; false after ending the upgrade.
     bool passable(const QString &sql, const ValueList &values);
     QString refusal(const QString &sql, const ValueList &values) const;

@@ -717,7 +717,7 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
     EXPECT_THAT(
         upgradeMessage(unsaved).toStdString(),
         testing::StartsWith(
-            ("账套升级没有开始：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
+            ("账套升级没有继续：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
     EXPECT_TRUE(dump() == halfWay);
 
     boot::write("user", "9999");
@@ -1015,6 +1015,9 @@ TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
     EXPECT_EQ(value("select count(*) from contacts_tbl where company > ''"), Value(0));
 
     ASSERT_TRUE(sqlca().executeImmediate("drop trigger refused"));
+    // As an earlier build made the tables of its steps, in the database's character set, which may hold
+    // no Chinese.
+    ASSERT_TRUE(sqlca().executeImmediate("alter table company_tbl convert to character set latin1"));
     const UpgradeResult whole = f_autoupdate();
     EXPECT_EQ(whole.outcome, UpgradeRun::Outcome::Upgraded) << whole.reason.toStdString();
     EXPECT_EQ(tableCount("upgrade_journal"), Value(0));
@@ -1086,7 +1089,7 @@ TEST_F(Upgrade, aBackupThatFailsStopsItBeforeAnyChange)
     EXPECT_TRUE(result.untouched);
     EXPECT_THAT(
         upgradeMessage(result).toStdString(),
-        testing::AllOf(testing::HasSubstr("账套升级没有开始：升级前的备份没有完成：无法写入备份文件夹"),
+        testing::AllOf(testing::HasSubstr("账套升级没有开始：升级前的备份没有写成：无法写入备份文件夹"),
                        testing::HasSubstr("这一次没有改动账套")));
     EXPECT_EQ(snapshot(), before);
     ini::write("config.ini", "boot", "bakpath", "backup");
@@ -1114,19 +1117,44 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
 {
     const QString fresh = central.addAccountSet();
-    const std::tuple<const char *, QString, QString> ends[] = {
-        {"to the end", {}, set_templates::characterSet},
-        {"at an exit guard",
-         "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')",
-         set_templates::characterSet},
-        // Whose columns print no collation, being of their table's.
-        {"to the end from a database of another collation",
-         {},
-         "character set utf8mb4 collate utf8mb4_unicode_ci"}};
-    for (const auto &[how, prepare, characterSet] : ends) {
+    const struct {
+        const char *how;
+        QString prepare;
+        QString characterSet;
+        QString ownCollation; // of the older release's own columns, which keep it
+        QString laterDefault; // of the database, changed once its tables were made
+    } ends[] = {{"to the end", {}, set_templates::characterSet, "utf8mb4_general_ci"},
+                {"at an exit guard",
+                 "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')",
+                 set_templates::characterSet, "utf8mb4_general_ci"},
+                // Whose columns print no collation, being of their table's.
+                {"to the end from a database of another collation",
+                 {},
+                 "character set utf8mb4 collate utf8mb4_unicode_ci",
+                 "utf8mb4_unicode_ci"},
+                {"to the end from a database of another character set",
+                 {},
+                 "character set gbk collate gbk_chinese_ci",
+                 "gbk_chinese_ci"},
+                // Where the tables that the steps make would take the database's character set, which holds
+                // no Chinese.
+                {"to the end from tables of this character set in a database of another",
+                 {},
+                 set_templates::characterSet,
+                 "utf8mb4_general_ci",
+                 "character set latin1 collate latin1_swedish_ci"}};
+    for (const auto &[how, prepare, characterSet, ownCollation, laterDefault] : ends) {
         SCOPED_TRACE(how);
         ASSERT_NO_FATAL_FAILURE(openOldSet(characterSet));
         const QString set = sqlca().database();
+        if (!laterDefault.isEmpty()) {
+            central.run("alter database " + set + " " + laterDefault);
+            ASSERT_TRUE(connectToDatabase(set));
+            // Names of companies, which the steps copy into a table that they make.
+            ASSERT_TRUE(
+                olderRelease().execute("update account_tbl set company = '总店' where company = 'A'") &&
+                isStored(olderRelease().commit()));
+        }
         // The set's own units and its own numbering of products; a supplier whose name no customer could
         // have, which goes with the suppliers.
         ASSERT_TRUE(
@@ -1141,11 +1169,11 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
                                    testing::HasSubstr("contacts_tbl.kh_mc: varchar(200)"),
                                    testing::HasSubstr("lacks contacts_tbl unique (kh_bm)"),
                                    testing::HasSubstr("lacks person_tbl unique (person_bm)")));
-        const bool otherCollation = characterSet != set_templates::characterSet;
-        if (otherCollation) {
-            EXPECT_THAT(structureDifferences(set, fresh).join('\n').toStdString(),
-                        testing::AllOf(testing::HasSubstr("utf8mb4_unicode_ci / varchar"),
-                                       testing::HasSubstr("bas_operators: utf8mb4_unicode_ci / ")));
+        if (ownCollation != "utf8mb4_general_ci") {
+            EXPECT_THAT(
+                structureDifferences(set, fresh).join('\n').toStdString(),
+                testing::AllOf(testing::HasSubstr((ownCollation + " / varchar").toStdString()),
+                               testing::HasSubstr(("bas_operators: " + ownCollation + " / ").toStdString())));
         }
         UpgradeResult result = f_autoupdate();
         // An exit guard leaves the set not upgraded until the rows that it found are gone.
@@ -1157,6 +1185,8 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         }
         EXPECT_EQ(result.outcome, UpgradeRun::Outcome::Upgraded) << result.reason.toStdString();
         EXPECT_EQ(structureDifferences(set, fresh), QStringList());
+        EXPECT_EQ(value("select group_concat(company order by id) from company_tbl"),
+                  Value(laterDefault.isEmpty() ? "A,B" : "总店,B"));
         // The steps that compare the older columns with ids made text, whatever the set's collation.
         EXPECT_EQ(value("select group_concat(company order by id) from contacts_tbl"),
                   value("select company from wl_lb_tbl order by id limit 1"));
@@ -1173,7 +1203,7 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         EXPECT_EQ(
             value("select collation_name from information_schema.columns where table_schema = database()"
                   " and table_name = 'person_tbl' and column_name = 'person'"),
-            Value(otherCollation ? "utf8mb4_unicode_ci" : "utf8mb4_general_ci"));
+            Value(ownCollation));
         EXPECT_EQ(value("select group_concat(kh_mc) from contacts_tbl"), Value("甲客户商行"));
         EXPECT_EQ(value("select concat(kh_bm, ' ', char_length(kh_mc)) from old_suppliers_tbl"),
                   Value("G001 101"));
