@@ -722,8 +722,11 @@ std::optional<DbError> refusedForGood;
 // started again, by this program or another one in the folder, and its log tells whether it recovered.
 std::optional<DbError> afterReopen(Transaction &db)
 {
+    // The administrator's connection of a restore works in no set: the restore that it serves checks what it
+    // loads, and a box would have no database to name.
     const std::optional<ConnectOptions> options = db.connectOptions();
-    if (!installation::server.value().isEmpty() || !options || options->host != private_server::socket)
+    if (!installation::server.value().isEmpty() || !options || options->host != private_server::socket ||
+        db.database().isEmpty())
         return std::nullopt;
     if (refusedForGood)
         return refusedForGood;

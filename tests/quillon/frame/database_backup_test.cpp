@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 
 #include <csignal>
 #include <sys/file.h>
@@ -198,6 +199,30 @@ TEST_F(Backup, failsWithinTheTimeLimitWhenTheServerStopsAnswering)
     server.resume();
     EXPECT_FALSE(file);
     EXPECT_EQ(backup.errorText(), QString("备份没有完成：") + DbError::lostServerText);
+    EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
+}
+
+// A table that another user holds keeps the dump waiting: that is told as the lock that it is, with the
+// table, within the time limit, and not as a lost server.
+TEST_F(Backup, aTableHeldByAnotherUserIsToldAsALockNotAsALostServer)
+{
+    PrivateServer server;
+    Transaction root;
+    ASSERT_TRUE(root.connect(server.options()) && root.executeImmediate("create database held") &&
+                root.executeImmediate("create table held.t (a int)") &&
+                root.executeImmediate("insert into held.t values (1)") && isStored(root.commit()));
+    ConnectOptions options = server.options();
+    options.database = "held";
+    options.silenceSeconds = 2;
+    ASSERT_TRUE(sqlca().connect(options));
+    ASSERT_TRUE(root.executeImmediate("lock tables held.t write"));
+    DatabaseBackup backup;
+    const std::optional<QString> file = backup.run();
+    ASSERT_TRUE(root.executeImmediate("unlock tables"));
+    EXPECT_FALSE(file);
+    EXPECT_THAT(backup.errorText().toStdString(),
+                testing::StartsWith("备份没有完成：备份要读的表 t 被另一个用户或一个断开的连接占着"));
+    EXPECT_THAT(backup.errorText().toStdString(), testing::HasSubstr("metadata lock"));
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
 }
 

@@ -79,6 +79,8 @@ private:
 TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewestBackup)
 {
     makeDamagedFolder();
+    // A set made after the backup, which the restore cannot bring back.
+    ASSERT_TRUE(QDir().mkpath(path("database/data/xnvrn_12345678")));
     const QString backup = path("backup/tabrel-2026-03-05.sql");
     ASSERT_TRUE(paths::writeFile(backup, wholeBackup));
 
@@ -106,6 +108,10 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
         told[1].toStdString(),
         HasSubstr(
             ("损坏的数据文件夹保存在 " + QDir(path("database/" + aside[0])).absolutePath()).toStdString()));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(
+            "以下账套没有恢复：\n数据库 xnvrn_12345678 在损坏的数据文件夹中，但备份中没有它，没有恢复"));
     TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
     EXPECT_EQ(root.value("select count(*) from mysql.user where user = 'dba'").toInt(), 1);
