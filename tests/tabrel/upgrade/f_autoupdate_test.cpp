@@ -745,6 +745,21 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
 
 // Two programs that go on with one cut-off upgrade: the one that comes second is told at once that the other
 // is under way, and changes nothing; the other ends as one run would.
+// A table that another user holds past the server's wait for locks stops the upgrade with the statement
+// that waited and the table, as a lock, and not as a server that went away.
+TEST_F(Upgrade, aTableHeldTooLongIsNamedWithTheStatementThatWaited)
+{
+    EXPECT_TRUE((Setting{"database", "timeout"}.set("60")));
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    const auto holder = holdingTheTableOfAnEarlyStep();
+    const UpgradeResult stopped = f_autoupdate();
+    EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
+    const std::string told = upgradeMessage(stopped).toStdString();
+    EXPECT_THAT(told, testing::HasSubstr("数据库没有做完这一步：\nalter table bill_buy add"));
+    EXPECT_THAT(told, testing::HasSubstr("这一步要用的表 bill_buy 被另一个用户或一个断开的连接占着"));
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr(DbError::lostServerText)));
+}
+
 TEST_F(Upgrade, runsOnceAtATimeForASet)
 {
     const QStringList clean = cleanUpgrade();
