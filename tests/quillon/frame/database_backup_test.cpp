@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <csignal>
@@ -200,6 +201,14 @@ TEST_F(Backup, failsWithinTheTimeLimitWhenTheServerStopsAnswering)
     EXPECT_FALSE(file);
     EXPECT_EQ(backup.errorText(), QString("备份没有完成：") + DbError::lostServerText);
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
+
+    // Stopped while the dump runs: the question whether a lock holds the dump finds no server either.
+    const FakeDump silent("exec sleep 60\n");
+    ASSERT_TRUE(sqlca().connect(options));
+    QTimer::singleShot(300, [&] { server.pause(); });
+    EXPECT_FALSE(backup.run());
+    server.resume();
+    EXPECT_EQ(backup.errorText(), QString("备份没有完成：") + DbError::lostServerText);
 }
 
 // A table that another user holds keeps the dump waiting: that is told as the lock that it is, with the
