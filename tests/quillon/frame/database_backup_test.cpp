@@ -1,8 +1,10 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
+#include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
 #include "support/outcomes.h"
 #include "support/private_server.h"
+#include "support/program_folder.h"
 #include "support/shop_test.h"
 #include "support/side_program.h"
 #include "support/test_database.h"
@@ -252,6 +254,72 @@ TEST_F(Backup, failsWithAReasonWithoutAConnection)
     DatabaseBackup backup;
     EXPECT_FALSE(backup.run());
     EXPECT_EQ(backup.errorText(), "没有连接账套的数据库，无法备份");
+}
+
+// What a backup holds, its heading or its content tells, and a set is restored from the newest backup of
+// this release: one of the older release, or half-way through its upgrade, only where there is none, and
+// then it is known for what it is.
+TEST(BackupFiles, aSetComesFromTheNewestBackupOfThisReleaseWhateverFileSaysSo)
+{
+    const TempProgramFolder folder;
+    const QByteArray current = "INSERT INTO `pub_t_func` VALUES (2070005,'单位控制',207);\n";
+    const QByteArray older = "INSERT INTO `pub_t_func` VALUES (2070006,'账套控制',207);\n";
+    const QByteArray journal = "CREATE TABLE `upgrade_journal` (\n";
+    const auto done = [](int hour) {
+        return QString("-- Dump completed on 2026-03-05 %1:00:00\n").arg(hour).toLatin1();
+    };
+    const auto heading = [](backup_files::Release release, bool before) {
+        return backup_files::heading("xn_1", release, before).toUtf8();
+    };
+    using enum backup_files::Release;
+    const struct {
+        const char *holds;
+        QList<std::pair<QString, QByteArray>> files;
+        QString chosen;
+        backup_files::Release release;
+        bool beforeUpgrade;
+    } cases[] = {
+        {"an older exit backup and the newer one before an upgrade",
+         {{"xn_1-080000.sql", heading(Current, false) + done(8)},
+          {"xn_1-090000-before-upgrade.sql", heading(Older, true) + done(9)}},
+         "xn_1-080000.sql",
+         Current,
+         false},
+        {"only the one before the upgrade",
+         {{"xn_1-090000-before-upgrade.sql", heading(Older, true) + done(9)}},
+         "xn_1-090000-before-upgrade.sql",
+         Older,
+         true},
+        {"files of an earlier build, told by their catalogue",
+         {{"xn_1-080000.sql", current + done(8)}, {"xn_1-090000.sql", older + done(9)}},
+         "xn_1-080000.sql",
+         Current,
+         false},
+        {"a whole backup whose part of the set is of the older release, another set's of this one",
+         {{"whole.sql",
+           "-- Current Database: `xn_2`\n" + current + "-- Current Database: `xn_1`\n" + older + done(10)},
+          {"xn_1-090000-half-upgraded.sql", journal + current + done(9)}},
+         "whole.sql",
+         Older,
+         false},
+        {"half-way through an upgrade, by its journal",
+         {{"xn_1-090000.sql", journal + current + done(9)}},
+         "xn_1-090000.sql",
+         HalfUpgraded,
+         false},
+    };
+    for (const auto &[holds, files, chosen, release, beforeUpgrade] : cases) {
+        SCOPED_TRACE(holds);
+        QDir(folder.path("backup")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder.path("backup/2026-03-05")));
+        for (const auto &[name, text] : files)
+            ASSERT_TRUE(paths::writeFile(folder.path("backup/2026-03-05/" + name), text));
+        const std::optional<backup_files::Backup> found = backup_files::newestOf("xn_1");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(QFileInfo(found->path).fileName(), chosen);
+        EXPECT_EQ(found->release, release);
+        EXPECT_EQ(found->beforeUpgrade, beforeUpgrade);
+    }
 }
 
 } // namespace
