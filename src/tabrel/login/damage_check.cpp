@@ -712,7 +712,7 @@ QString placeOf(const Transaction &db)
     const QString database = db.database();
     if (&db == &sqlca() && !context().gs_zt_mc.isEmpty() && database != installation::centralSchema.value())
         return "账套“" + context().gs_zt_mc + "”";
-    return "数据库“" + database + "”";
+    return database.isEmpty() ? QString("数据库服务器上的数据") : "数据库“" + database + "”";
 }
 
 // Once found damaged during work and not mended, until the set is chosen again.

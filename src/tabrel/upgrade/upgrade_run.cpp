@@ -182,8 +182,8 @@ void UpgradeRun::completeTables(const QString &central)
         return stop(failed + older_set::failure(m_db));
     if (m_db.hasPendingWrites() && !stopUnlessStored(m_db.commit(), failed))
         return;
-    if (!set_templates::addMissingTablesAndColumns(m_db, central))
-        return stop(failed + m_db.error().text);
+    if (QStringList made; !set_templates::addMissingTablesAndColumns(m_db, central, &made))
+        return stop(failed + "补建的是 " + made.join("、") + "\n数据库的回答：" + m_db.error().text);
     if (!rowsFit(central))
         return;
     if (!older_set::alignWithTemplates(m_db, central) || !older_set::carryRenamedColumns(m_db) ||
