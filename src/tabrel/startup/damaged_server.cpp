@@ -118,6 +118,14 @@ bool startsOrIsMended()
         backup_files::describe(*backup) + "\n备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2))
         return false;
+    // The question may have waited while another program in the folder restored it: its server then runs
+    // on the restored folder, which must not be set aside as damaged.
+    if (private_server::isRunning()) {
+        dialogs::message("提示",
+                         "数据文件夹在提问之后已由另一个程序恢复，数据库服务器已经在运行，这一次没有恢复，"
+                         "也没有改动数据文件夹。");
+        return true;
+    }
     private_server::DataFolderApart apart;
     QString problem = apart.start();
     QStringList lacking;

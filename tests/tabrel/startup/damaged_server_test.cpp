@@ -8,6 +8,7 @@
 #include "support/widgets.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/login/w_testuser_longin.h"
+#include "tabrel/startup/damaged_server.h"
 #include "tabrel/startup/tabrel.h"
 
 #include <QDir>
@@ -118,6 +119,26 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
     // The client's login lay in the program's own folder, and went with the restore.
     EXPECT_TRUE(QDir(path("private")).exists());
     EXPECT_EQ(QDir(path("private")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Two programs in the folder show the same offer. The one answered first restores the folder; the other,
+// answered after, finds its server running and sets nothing aside.
+TEST_F(DamagedDataFolder, twoProgramsAnsweringOneOfferRestoreOnce)
+{
+    makeDamagedFolder();
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), wholeBackup));
+    dialogs.answer(dialogs::Answer::Yes, [&] {
+        dialogs.answer(dialogs::Answer::Yes);
+        EXPECT_TRUE(damaged_server::startsOrIsMended());
+    });
+    EXPECT_TRUE(damaged_server::startsOrIsMended());
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 4) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[2].toStdString(), HasSubstr("恢复了数据"));
+    EXPECT_THAT(told[3].toStdString(), HasSubstr("数据文件夹在提问之后已由另一个程序恢复"));
+    EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs).size(), 1);
+    TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
+    EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
 }
 
 // A backup that the client does not load to its end leaves the damaged folder where it was, and the next
