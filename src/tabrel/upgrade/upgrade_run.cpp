@@ -144,13 +144,14 @@ bool UpgradeRun::begin(const QString &backup, const QString &central)
         stop(m_db.error().text);
         return false;
     }
-    if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
-                                       " step char(32) not null, result text, primary key (seq))"
-                                       " select 0 as seq, '%2' as kind, '' as step, %3 as result"
-                                       " union all select -1, '%4', '', %5")
-                                   .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
-                                        sql::literal(own->join(','))))) {
-        stop(m_db.error().text);
+    const QString marked = QString("create table %1 (seq int not null, kind char(1) not null,"
+                                   " step char(32) not null, result text, primary key (seq))"
+                                   " select 0 as seq, '%2' as kind, '' as step, %3 as result"
+                                   " union all select -1, '%4', '', %5")
+                               .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
+                                    sql::literal(own->join(',')));
+    if (!m_db.executeImmediate(marked)) {
+        stopAt(marked);
         return false;
     }
     m_olderColumns = *own;
@@ -218,13 +219,24 @@ void UpgradeRun::finish()
     // A catalogue without the row that marks this release, which an exit guard or a catalogue of its own
     // can leave, would have the set taken for old at every sign-in and upgraded again at every try.
     const std::optional<bool> older = olderRelease(m_db);
-    if (!older ||
-        (*older && !m_db.executeImmediate("alter database comment " + sql::literal(upgradedMark)))) {
+    if (!older) {
         stop(m_db.error().text);
         return;
     }
-    if (!m_db.executeImmediate(QString("drop table %1").arg(record)))
-        stop(m_db.error().text);
+    const QString comment = "alter database comment " + sql::literal(upgradedMark);
+    if (*older && !m_db.executeImmediate(comment)) {
+        stopAt(comment);
+        return;
+    }
+    const QString unmarked = QString("drop table %1").arg(record);
+    if (!m_db.executeImmediate(unmarked))
+        stopAt(unmarked);
+}
+
+void UpgradeRun::stopAt(const QString &sql, const ValueList &values)
+{
+    if (serverFine(sql, values))
+        stop(refusal(sql, values));
 }
 
 void UpgradeRun::endAsCurrent()
@@ -271,11 +283,12 @@ bool UpgradeRun::flush()
 {
     if (m_unwritten.isEmpty() && !m_db.hasPendingWrites())
         return true;
+    const QString noted = QString("insert into %1 (seq, kind, step, result) values (?, ?, ?, ?)").arg(record);
     for (const Step &step : std::as_const(m_unwritten)) {
-        if (!m_db.execute(
-                QString("insert into %1 (seq, kind, step, result) values (?, ?, ?, ?)").arg(record),
-                {m_written + 1, QString(QChar(step.kind)), QString::fromLatin1(step.key), step.result})) {
-            stop(m_db.error().text);
+        const ValueList values{m_written + 1, QString(QChar(step.kind)), QString::fromLatin1(step.key),
+                               step.result};
+        if (!m_db.execute(noted, values)) {
+            stopAt(noted, values);
             return false;
         }
         ++m_written;

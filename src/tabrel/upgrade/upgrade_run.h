@@ -127,6 +127,8 @@ private:
     bool passable(const QString &sql, const ValueList &values);
     QString refusal(const QString &sql, const ValueList &values) const;
     void stop(const QString &reason);
+    // Stops at a statement that failed, naming it with the database's answer.
+    void stopAt(const QString &sql, const ValueList &values = {});
     void fail(const QString &title, const QString &text, const QString &detail = {});
 
     Transaction &m_db;
