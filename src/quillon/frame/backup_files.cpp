@@ -84,10 +84,13 @@ Contents read(QFile &file, const QString &database, bool whole, bool release)
         if (line.isEmpty())
             break;
         if (whole && line.startsWith("-- Current Database: `")) {
+            // The database's part has ended, or only whether it is there was asked.
+            if (inside || (line.trimmed() == named && !release)) {
+                contents.named = true;
+                break;
+            }
             inside = line.trimmed() == named;
             contents.named |= inside;
-            if (inside && !release)
-                break;
             continue;
         }
         if (!inside || !release)
@@ -102,8 +105,8 @@ Contents read(QFile &file, const QString &database, bool whole, bool release)
     return contents;
 }
 
-// The newest first, so that only as many files are read as it takes.
-// The newest of those that hold the database, of the release wanted where one is.
+// The newest of those that hold the database, of the release wanted where one is. The newest are read
+// first, so that only as many files are read as it takes.
 std::optional<Backup> newest(const std::function<std::optional<Backup>(Backup, QFile &)> &holds,
                              std::optional<Release> wanted = std::nullopt)
 {
