@@ -22,6 +22,7 @@
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/private_server.h"
 #include "tabrel/login/backup_restore.h"
 #include "tabrel/login/damage_check.h"
 #include "tabrel/login/w_database_list.h"
@@ -439,6 +440,18 @@ TEST_F(DamageAfterACrash, aRestartDuringWorkIsCheckedBeforeTheNextStatement)
     ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('03', '丙')"));
     ASSERT_TRUE(sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }));
     EXPECT_EQ(checksMade(), setTables());
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+
+    // The administrator's connection of a restore works in no set, which a box would have to name: it
+    // opens again without a check.
+    Transaction root;
+    ASSERT_TRUE(root.connect({.host = private_server::socket, .user = "root"}));
+    server.kill();
+    server.start();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun +
+             QByteArray(restartedRun).replace("10:00", "11:00").replace("process 400", "process 600"));
+    EXPECT_EQ(root.selectRow("select 1")[0], Value(1));
+    EXPECT_EQ(checksMade(), 0);
     EXPECT_EQ(dialogs.texts(), QStringList{});
 }
 
