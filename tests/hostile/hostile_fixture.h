@@ -23,14 +23,13 @@ inline void forEachText(const std::function<void(const QString &)> &check)
     }
 }
 
-// The messages since the last call, none of which may hold an SQL error.
+// The messages since the last call, none of which may hold an SQL error. A long one is shown whole, in a
+// part of its box that scrolls (see the tests of the dialogs).
 inline QStringList takeMessages(ScriptedDialogs &dialogs)
 {
     const QStringList messages = dialogs.takeTexts();
-    for (const QString &message : messages) {
+    for (const QString &message : messages)
         EXPECT_FALSE(isSqlError(message)) << qPrintable(message.left(300));
-        EXPECT_LE(message.size(), 1000) << "its buttons would lie below the screen";
-    }
     return messages;
 }
 

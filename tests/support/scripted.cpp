@@ -56,8 +56,12 @@ Answer ScriptedDialogs::message(const dialogs::Message &message)
     }
     if (message.buttons == Buttons::Ok)
         return Answer::Ok;
-    if (!m_answers.isEmpty())
-        return m_answers.takeFirst();
+    if (!m_answers.isEmpty()) {
+        const Queued queued = m_answers.takeFirst();
+        if (queued.meanwhile)
+            queued.meanwhile();
+        return queued.answer;
+    }
     ADD_FAILURE() << "no answer is queued for: " << qPrintable(message.text);
     return message.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }

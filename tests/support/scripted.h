@@ -3,6 +3,8 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 
+#include <functional>
+
 // Stands in for message boxes and file dialogs while it lives. A message with only OK is acknowledged; a
 // question or file dialog for which nothing is queued fails the test, and so does an answer left unused.
 class ScriptedDialogs : public dialogs::Service
@@ -12,7 +14,13 @@ public:
     ScriptedDialogs(const ScriptedDialogs &) = delete;
     ~ScriptedDialogs() override;
 
-    void answer(dialogs::Answer answer) { m_answers << answer; }
+    void answer(dialogs::Answer answer) { m_answers << Queued{answer, nullptr}; }
+    // An answer given once `meanwhile` has run, as the user who waits at the question while another
+    // program acts; what it asks takes the answers queued behind this one.
+    void answer(dialogs::Answer answer, std::function<void()> meanwhile)
+    {
+        m_answers << Queued{answer, std::move(meanwhile)};
+    }
     // The next message is a real box, as a test needs where the box itself takes input; a test closes it
     // in widgets::inNextModal(). Its text is kept with the others.
     void showNextForReal() { ++m_real; }
@@ -31,7 +39,11 @@ private:
     dialogs::Answer message(const dialogs::Message &message) override;
     std::optional<QString> chooseFile(FileMode mode, const dialogs::FileRequest &request) override;
 
-    QList<dialogs::Answer> m_answers;
+    struct Queued {
+        dialogs::Answer answer;
+        std::function<void()> meanwhile;
+    };
+    QList<Queued> m_answers;
     QList<std::optional<QString>> m_files;
     int m_real = 0;
     ScriptedDialogs *m_outer;

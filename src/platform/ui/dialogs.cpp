@@ -15,10 +15,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <climits>
@@ -34,16 +34,6 @@ struct Choice {
     Answer answer;
     QMessageBox::StandardButton button;
 };
-
-// A message may quote whatever was typed, and a box that is higher than the screen hides its buttons.
-QString abridged(const QString &text)
-{
-    constexpr size_t longest = 800, kept = 200;
-    const std::u32string all = text.toStdU32String();
-    if (all.size() <= longest)
-        return text;
-    return QString::fromStdU32String(all.substr(0, kept) + U"……" + all.substr(all.size() - kept));
-}
 
 // The last is also what Esc answers.
 QList<Choice> choices(Buttons buttons)
@@ -84,29 +74,40 @@ void leaveRoomForTitle(QMessageBox &box)
     }
 }
 
-// A text taller than the screen allows, such as a long list of numbers, scrolls within the box, so that
-// the box and its buttons stay in sight.
-void fitToScreen(QMessageBox &box)
+// A message may quote a long answer of the database, a statement or a list of a thousand numbers: it is shown
+// whole, in a part that scrolls and whose text can be selected and copied, so that the box and its
+// buttons stay in sight and nothing is left out of the middle.
+void fitToScreen(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>("qt_msgbox_label");
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
     const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
     if (!label || !grid || !screen)
         return;
-    const int room = screen->availableGeometry().height() * 3 / 5;
-    if (label->sizeHint().height() <= room)
+    constexpr qsizetype longestInALabel = 800;
+    const QRect available = screen->availableGeometry();
+    const int room = available.height() * 3 / 5, widest = available.width() * 3 / 5;
+    const QSize natural = label->sizeHint();
+    if (text.size() <= longestInALabel && natural.height() <= room && natural.width() <= widest)
         return;
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
     grid->removeWidget(label);
-    auto *area = new QScrollArea(&box);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    area->setWidget(label);
-    area->setFixedHeight(room);
-    area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
-    grid->addWidget(area, row, column, rows, columns);
+    label->hide();
+    auto *shown = new QPlainTextEdit(&box);
+    shown->setObjectName("message_text");
+    shown->setReadOnly(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    shown->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    shown->setFrameShape(QFrame::StyledPanel);
+    shown->setPlainText(text);
+    const int scrollBar = shown->verticalScrollBar()->sizeHint().width();
+    const int width = std::min(widest, std::max(natural.width(), available.width() * 2 / 5));
+    const int margins = 2 * (shown->frameWidth() + int(shown->document()->documentMargin())) + 4;
+    const QRect needed = shown->fontMetrics().boundingRect(QRect(0, 0, width - scrollBar - margins, INT_MAX),
+                                                           Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    shown->setFixedSize(width, std::min(room, needed.height() + margins));
+    grid->addWidget(shown, row, column, rows, columns);
 }
 
 QString extensionFor(const FileRequest &request, qsizetype type)
@@ -262,8 +263,9 @@ public:
         box.setIconPixmap(symbol(message.icon));
         box.setTextFormat(Qt::PlainText);
         box.setText(message.text);
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
         leaveRoomForTitle(box);
-        fitToScreen(box);
+        fitToScreen(box, message.text);
         for (const Choice &choice : offered)
             box.addButton(choice.button);
         box.setDefaultButton(offered.value(message.defaultButton - 1, offered.first()).button);
@@ -315,7 +317,7 @@ Service *current = &realDialogs;
 Answer message(const QString &title, const QString &text, Icon icon, Buttons buttons, int defaultButton)
 {
     unanswered_commit::tellHeldBack();
-    return current->message({title, abridged(text), icon, buttons, defaultButton});
+    return current->message({title, text, icon, buttons, defaultButton});
 }
 
 bool confirm(const QString &title, const QString &text, int defaultButton)

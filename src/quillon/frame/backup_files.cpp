@@ -9,12 +9,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace backup_files {
 namespace {
 
 constexpr auto defaultRoot = "backup";
-constexpr qint64 chunkSize = 1024 * 1024;
 
 // When the dump ended, as its last line says: nothing when the file is not a finished dump, an empty
 // time when the dump left the date out. The dump writes the hour without its leading zero.
@@ -36,28 +36,79 @@ std::optional<std::optional<QDateTime>> completion(QFile &file)
     return made.isValid() ? std::optional(made) : std::optional<QDateTime>();
 }
 
-// A dump of several databases names each on a line of its own before its tables, wherever it stands in the
-// file: the sets that follow the central schema may lie far down.
-bool namesDatabase(QFile &file, const QString &database)
+constexpr std::pair<Release, const char *> releaseWords[] = {
+    {Release::Current, "current"}, {Release::Older, "older"}, {Release::HalfUpgraded, "half-upgraded"}};
+
+// What a file says of a database in it.
+struct Contents {
+    bool named = false; // the database is in it
+    Release release = Release::Older;
+    bool beforeUpgrade = false;
+};
+
+// The program's own heading, where the file begins with one for that database.
+std::optional<Contents> headed(QFile &file, const QString &database)
 {
-    const QByteArray line = ("\n-- Current Database: `" + database + "`\n").toUtf8();
     if (!file.seek(0))
-        return false;
-    QByteArray carried = "\n";
-    while (!file.atEnd()) {
-        const QByteArray read = file.read(chunkSize);
-        if (read.isEmpty())
-            return false;
-        const QByteArray text = carried + read;
-        if (text.contains(line))
-            return true;
-        carried = text.right(line.size() - 1);
-    }
-    return false;
+        return std::nullopt;
+    static const QRegularExpression line(
+        R"(^-- tabrel backup of `([^`]+)`: release (\S+)(, before its upgrade)?$)");
+    const QRegularExpressionMatch found = line.match(QString::fromUtf8(file.readLine(512)).trimmed());
+    if (!found.hasMatch() || found.captured(1) != database)
+        return std::nullopt;
+    const auto word = std::ranges::find(releaseWords, found.captured(2),
+                                        [](const auto &entry) { return QString(entry.second); });
+    if (word == std::end(releaseWords))
+        return std::nullopt;
+    return Contents{true, word->first, !found.captured(3).isEmpty()};
 }
 
-// The newest first, so that only as many files are read as it takes.
-std::optional<Backup> newest(const std::function<std::optional<bool>(const QFileInfo &, QFile &)> &holds)
+// A dump of several databases names each on a line of its own before its tables, wherever it stands in the
+// file: the sets that follow the central schema may lie far down. In the database's part, the catalogue's
+// rows tell a set of this release, the record of an upgrade one half-way through it; a set with neither is
+// of the older release. Without `release` the reading ends where the database is found.
+Contents read(QFile &file, const QString &database, bool whole, bool release)
+{
+    Contents contents;
+    if (!file.seek(0))
+        return contents;
+    const QByteArray named = "-- Current Database: `" + database.toUtf8() + "`";
+    const QByteArray journal = "CREATE TABLE `upgrade_journal`";
+    const QByteArray catalogue = "INSERT INTO `pub_t_func` VALUES";
+    const QByteArray marker = "'" + QByteArray(releaseMarker) + "'";
+    const QByteArray comment = "'" + QByteArray(upgradedComment) + "'";
+    bool inside = !whole, marked = false, upgrading = false;
+    contents.named = !whole;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.isEmpty())
+            break;
+        if (whole && line.startsWith("-- Current Database: `")) {
+            // The database's part has ended, or only whether it is there was asked.
+            if (inside || (line.trimmed() == named && !release)) {
+                contents.named = true;
+                break;
+            }
+            inside = line.trimmed() == named;
+            contents.named |= inside;
+            continue;
+        }
+        if (!inside || !release)
+            continue;
+        if (line.startsWith(journal))
+            upgrading = true;
+        else if ((line.startsWith(catalogue) && line.contains(marker)) ||
+                 (line.startsWith("CREATE DATABASE") && line.contains(comment)))
+            marked = true;
+    }
+    contents.release = upgrading ? Release::HalfUpgraded : marked ? Release::Current : Release::Older;
+    return contents;
+}
+
+// The newest of those that hold the database, of the release wanted where one is. The newest are read
+// first, so that only as many files are read as it takes.
+std::optional<Backup> newest(const std::function<std::optional<Backup>(Backup, QFile &)> &holds,
+                             std::optional<Release> wanted = std::nullopt)
 {
     QList<Backup> found;
     QDirIterator files(folder(), {"*.sql"}, QDir::Files, QDirIterator::Subdirectories);
@@ -74,16 +125,20 @@ std::optional<Backup> newest(const std::function<std::optional<bool>(const QFile
             return one.made.has_value();
         return one.made != other.made ? *one.made > *other.made : one.path > other.path;
     });
-    for (Backup &backup : found) {
+    std::optional<Backup> other;
+    for (const Backup &backup : std::as_const(found)) {
         QFile file(backup.path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        if (const std::optional<bool> whole = holds(QFileInfo(backup.path), file)) {
-            backup.whole = *whole;
-            return backup;
-        }
+        const std::optional<Backup> holding = holds(backup, file);
+        if (!holding)
+            continue;
+        if (!wanted || holding->release == *wanted)
+            return holding;
+        if (!other)
+            other = holding;
     }
-    return std::nullopt;
+    return other;
 }
 
 } // namespace
@@ -109,26 +164,40 @@ QString folder()
     return QDir::cleanPath(QDir(paths::programFolder()).absoluteFilePath(root.replace('\\', '/')));
 }
 
-// A set's own backup is named after its database and the time; one made before an upgrade has its kind
-// behind the time and holds the set as it was, which the program would refuse.
-std::optional<Backup> newestOf(const QString &database)
+QString heading(const QString &database, Release release, bool beforeUpgrade)
 {
-    const QRegularExpression own("^" + QRegularExpression::escape(database) + R"(-\d{6}\.sql$)");
-    return newest([&](const QFileInfo &info, QFile &file) -> std::optional<bool> {
-        if (own.match(info.fileName()).hasMatch())
-            return false;
-        if (namesDatabase(file, database))
-            return true;
-        return std::nullopt;
-    });
+    const auto word = std::ranges::find(releaseWords, release, &std::pair<Release, const char *>::first);
+    return "-- tabrel backup of `" + database + "`: release " + word->second +
+           (beforeUpgrade ? ", before its upgrade" : "") + '\n';
+}
+
+// A set's own backup is named after its database and the time, and the upgrade's have their kind behind
+// the time; what each holds, its heading or its content says.
+std::optional<Backup> newestOf(const QString &database, std::optional<Release> wanted)
+{
+    const QRegularExpression own("^" + QRegularExpression::escape(database) + R"(-\d{6}(?:-[a-z-]+)?\.sql$)");
+    return newest(
+        [&](Backup backup, QFile &file) -> std::optional<Backup> {
+            backup.whole = !own.match(QFileInfo(backup.path).fileName()).hasMatch();
+            std::optional<Contents> contents = backup.whole ? std::nullopt : headed(file, database);
+            if (!contents)
+                contents = read(file, database, backup.whole, wanted.has_value());
+            if (!contents->named)
+                return std::nullopt;
+            backup.release = contents->release;
+            backup.beforeUpgrade = contents->beforeUpgrade;
+            return backup;
+        },
+        wanted);
 }
 
 std::optional<Backup> newestWhole(const QString &central)
 {
-    return newest([&](const QFileInfo &, QFile &file) -> std::optional<bool> {
-        if (namesDatabase(file, central))
-            return true;
-        return std::nullopt;
+    return newest([&](Backup backup, QFile &file) -> std::optional<Backup> {
+        if (!read(file, central, true, false).named)
+            return std::nullopt;
+        backup.whole = true;
+        return backup;
     });
 }
 

@@ -52,11 +52,15 @@ public:
                                                QRegularExpression::MultilineOption);
         for (auto found = begins.globalMatch(QString::fromUtf8(words)); found.hasNext();) {
             m_done += m_current;
-            m_current = m_sizes.value(found.next().captured(1), smallestTable);
+            m_table = found.next().captured(1);
+            m_current = m_sizes.value(m_table, smallestTable);
             m_currentStart = written;
         }
         m_written = written;
     }
+
+    // The table that the dump is at.
+    QString table() const { return m_table; }
 
     double share() const
     {
@@ -66,12 +70,37 @@ public:
 
 private:
     QHash<QString, qint64> m_sizes;
+    QString m_table;
     qint64 m_total = 0;
     qint64 m_done = 0;
     qint64 m_current = 0;
     qint64 m_currentStart = 0;
     qint64 m_written = 0;
 };
+
+// Why a dump that has kept silent for a while waits, where the server tells it: a lock that another user,
+// or a connection that broke, holds on a table of the set. Asked on a connection of its own that waits no
+// longer than it is given, so that a server which has stopped is still told within the one time limit.
+std::optional<QString> heldBy(const ConnectOptions &login, int seconds, const QString &table)
+{
+    ConnectOptions asking = login;
+    asking.timeoutSeconds = asking.silenceSeconds = std::max(1, seconds);
+    asking.commitTokens = false;
+    Transaction server;
+    if (!server.connect(asking))
+        return std::nullopt;
+    const auto waiting =
+        server.selectAll("select state, info from information_schema.processlist where db = ?"
+                         " and id <> connection_id() and state like 'Waiting for%lock%' order by time desc",
+                         {login.database});
+    if (!waiting || waiting->isEmpty())
+        return std::nullopt;
+    const ValueList &first = waiting->first();
+    return "备份要读的表" + (table.isEmpty() ? QString() : " " + table) +
+           " 被另一个用户或一个断开的连接占着，备份等不到它（数据库：" + first.value(0).toText() +
+           (first.value(1).isNull() ? QString() : "；" + first.value(1).toText()) +
+           "）。请等他做完或断开后再试。";
+}
 
 QString backupRoot()
 {
@@ -105,7 +134,7 @@ std::optional<QString> DatabaseBackup::fail(const QString &reason)
     return std::nullopt;
 }
 
-std::optional<QString> DatabaseBackup::run(const QString &kind)
+std::optional<QString> DatabaseBackup::run(const QString &kind, backup_files::Release release)
 {
     m_error.clear();
     const std::optional<ConnectOptions> login = sqlca().connectOptions();
@@ -138,12 +167,18 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
     if (!made.open(QIODevice::WriteOnly) || !ClientLogin::hold(made) ||
         !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return fail("无法写入备份文件 " + partial);
+    const QByteArray heading =
+        backup_files::heading(login->database, release, kind == backup_files::beforeUpgradeKind).toUtf8();
+    if (made.write(heading) != heading.size() || !made.flush())
+        return fail("无法写入备份文件 " + partial + "：" + made.errorString());
     QProcess dump;
     ClientLogin::endsWithTheProgram(dump);
     dump.setWorkingDirectory(paths::programFolder());
     dump.setProcessChannelMode(QProcess::SeparateChannels);
+    // Behind the heading.
+    dump.setStandardOutputFile(partial, QIODevice::Append);
     dump.start(program, {options.argument(), "--single-transaction", "--routines", "--triggers", "--verbose",
-                         "--result-file=" + partial, login->database});
+                         login->database});
     if (!dump.waitForStarted())
         return fail("无法启动备份程序：" + dump.errorString());
 
@@ -152,6 +187,7 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
     const int silenceMs = Connection::silenceLimit(*login) * 1000;
     QDeadlineTimer quiet(silenceMs);
     qint64 written = 0;
+    bool asked = false;
     QByteArray messages;
     while (dump.state() != QProcess::NotRunning) {
         dump.waitForReadyRead(50);
@@ -162,6 +198,16 @@ std::optional<QString> DatabaseBackup::run(const QString &kind)
         if (!more.isEmpty() || size != written) {
             written = size;
             quiet.setRemainingTime(silenceMs);
+            asked = false;
+        } else if (!asked && quiet.remainingTime() <= silenceMs / 2) {
+            // A lock is no lost server: the server is asked, within what is left of the limit.
+            asked = true;
+            if (const std::optional<QString> lock = heldBy(*login, silenceMs / 2000, progress.table())) {
+                dump.kill();
+                dump.waitForFinished();
+                QFile::remove(partial);
+                return fail("备份没有完成：" + *lock);
+            }
         } else if (quiet.hasExpired()) {
             dump.kill();
             dump.waitForFinished();

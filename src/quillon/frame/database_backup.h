@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quillon/frame/backup_files.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,8 +24,10 @@ public:
     std::function<void(const QString &, double)> onProgress = [](const QString &, double) {};
 
     // The file written, or nothing; then errorText() says why, in Chinese. A backup of a set that is not
-    // as the user keeps it has `kind` in its name, behind the time.
-    std::optional<QString> run(const QString &kind = {});
+    // as the user keeps it has `kind` in its name, behind the time. Its first line says which release the
+    // set is of, and whether it is the upgrade's backup of the set as it was.
+    std::optional<QString> run(const QString &kind = {},
+                               backup_files::Release release = backup_files::Release::Current);
     QString errorText() const { return m_error; }
 
 private:

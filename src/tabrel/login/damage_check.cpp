@@ -13,6 +13,7 @@
 #include "tabrel/install/private_server.h"
 #include "tabrel/install/server_log.h"
 #include "tabrel/login/backup_restore.h"
+#include "tabrel/upgrade/f_autoupdate.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -37,6 +38,30 @@ class CheckRecord
 public:
     CheckRecord()
     {
+        load();
+        const server_log::RunsSince since = server_log::runsSince(folderFile("server.log"), m_seen);
+        if (since.uncleanEnd) {
+            m_due = true;
+            m_sound.clear();
+        }
+        if (since.uncleanEnd || (!since.last.isEmpty() && since.last != m_seen)) {
+            m_seen = since.last;
+            keep();
+        }
+    }
+    bool isDue(const QString &schema) const
+    {
+        return m_damaged.contains(schema) || m_restoring.contains(schema) ||
+               (m_due && !m_sound.contains(schema));
+    }
+    // As the file has it now: another program in the folder may have changed it since.
+    void load()
+    {
+        m_due = false;
+        m_sound.clear();
+        m_damaged.clear();
+        m_restoring.clear();
+        m_aside.clear();
         const std::optional<QByteArray> kept = paths::readFile(folderFile("checks"));
         if (!kept) // as an earlier release kept the damaged ones
             m_damaged = QString::fromUtf8(paths::readFile(folderFile("damaged")).value_or(""))
@@ -56,23 +81,10 @@ public:
             else if (key == "aside")
                 m_aside << value;
         }
-        const server_log::RunsSince since = server_log::runsSince(folderFile("server.log"), m_seen);
-        if (since.uncleanEnd) {
-            m_due = true;
-            m_sound.clear();
-        }
-        if (since.uncleanEnd || (!since.last.isEmpty() && since.last != m_seen)) {
-            m_seen = since.last;
-            keep();
-        }
-    }
-    bool isDue(const QString &schema) const
-    {
-        return m_damaged.contains(schema) || m_restoring.contains(schema) ||
-               (m_due && !m_sound.contains(schema));
     }
     void found(const QString &schema, bool sound)
     {
+        load();
         m_sound.removeAll(schema);
         m_damaged.removeAll(schema);
         (sound ? m_sound : m_damaged) << schema;
@@ -82,6 +94,7 @@ public:
     bool isRestoring(const QString &schema) const { return m_restoring.contains(schema); }
     void restoring(const QString &schema, bool begun)
     {
+        load();
         m_restoring.removeAll(schema);
         if (begun)
             m_restoring << schema;
@@ -100,12 +113,14 @@ public:
     }
     void setAside(const QString &schema, const QString &database)
     {
+        load();
         if (!m_aside.contains(schema + '\t' + database))
             m_aside << schema + '\t' + database;
         keep();
     }
     void named(const QString &schema)
     {
+        load();
         m_aside.removeIf([&](const QString &entry) { return entry.section('\t', 0, 0) == schema; });
         keep();
     }
@@ -329,8 +344,9 @@ std::optional<QString> placeAside(Transaction &root, const QString &schema, cons
 // database that that one moved them into, so that what was set aside stays in one place. Why it failed, or
 // nothing.
 std::optional<QString> restoreApart(Transaction &db, const QString &schema,
-                                    const backup_files::Backup &backup, CheckRecord &record)
+                                    const backup_files::Backup &backup, CheckRecord &record, bool &mended)
 {
+    mended = false;
     const QStringList earlier = record.asideOf(schema);
     const QString untouched = earlier.isEmpty()
                                   ? "\n" + schema + " 中的表没有改动。"
@@ -349,6 +365,21 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
     if (turn[0].toInteger() != 1)
         return "另一个程序正在用备份恢复 " + schema +
                "，这一次没有恢复，也没有改动它的表。请等那次恢复结束后再选择。";
+    // The question may have waited while another program restored or mended the schema: it is looked at
+    // again, with the turn held, before anything is moved. A restore that did not end is made again.
+    record.load();
+    if (!record.isRestoring(schema)) {
+        const server_action::Scope checking;
+        WindowFunctions::pub_f_process_init("再次检查 " + schema);
+        const Outcome now = check(root, {schema});
+        WindowFunctions::pub_f_process_stop();
+        if (now.failed)
+            return "无法再次检查 " + schema + "：" + now.failed->text + untouched;
+        if (now.damaged.isEmpty()) {
+            mended = true;
+            return std::nullopt;
+        }
+    }
     const QString apart = schema + "_restoring";
     record.restoring(schema, true);
     const ApartDatabase dropped(root, apart);
@@ -519,8 +550,12 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
     const QString way = "\n\n这些表中的数据可能已经丢失。";
     QList<std::pair<QString, backup_files::Backup>> restores;
     QStringList lacking;
+    // A set is restored from a backup of this release where there is one; the central schema has no release.
+    const QString centralSchema = installation::centralSchema.value();
     for (const QString &schema : schemas) {
-        if (const auto backup = backup_files::newestOf(schema))
+        const std::optional<backup_files::Release> wanted =
+            schema == centralSchema ? std::nullopt : std::optional(backup_files::Release::Current);
+        if (const auto backup = backup_files::newestOf(schema, wanted))
             restores.append({schema, *backup});
         else
             lacking << schema;
@@ -536,6 +571,9 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
     QStringList named;
     for (const auto &[schema, backup] : restores) {
         named << schema + "：" + backup_files::describe(backup);
+        if (const QString other = otherReleaseNote(backup.release, backup.beforeUpgrade, true);
+            !other.isEmpty())
+            named << other;
         if (const QStringList aside = record.asideOf(schema); !aside.isEmpty())
             named << movedBefore(schema, aside) + "这一次恢复把其余的表也移到那里。";
     }
@@ -547,28 +585,47 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         dialogs::message("提示", unusable, dialogs::Icon::Stop);
         return false;
     }
-    QStringList done;
+    QStringList done, mendedSince;
     const QString central = installation::centralSchema.value();
     for (const auto &[schema, backup] : restores) {
         const std::optional<QList<ValueList>> listed =
             schema == central ? listedSets(db, central) : std::nullopt;
-        if (const std::optional<QString> failure = restoreApart(db, schema, backup, record)) {
+        bool mended = false;
+        if (const std::optional<QString> failure = restoreApart(db, schema, backup, record, mended)) {
             dialogs::message("提示",
                              "从 " + backup_files::describe(backup) + " 恢复 " + schema + " 失败：" +
                                  *failure + "\n" + unusable,
                              dialogs::Icon::Stop);
             return false;
         }
+        if (mended) {
+            mendedSince << schema;
+            continue;
+        }
         done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " +
                     record.asideOf(schema).join("、") + " 中";
+        if (const QString other = otherReleaseNote(backup.release, backup.beforeUpgrade, false);
+            !other.isEmpty())
+            done << other;
         if (schema == central)
             done << listAgain(central, listed);
         else if (const QString newer = newerNotes(schema, record.asideOf(schema)); !newer.isEmpty())
             done << newer;
     }
-    dialogs::message("提示", "已用备份恢复：\n" + done.join('\n') + "\n备份之后保存的单据需要重新录入。");
-    for (const auto &[schema, backup] : restores)
-        record.named(schema);
+    const QString untouched =
+        mendedSince.isEmpty()
+            ? QString()
+            : mendedSince.join("、") +
+                  " 在提问之后已由另一个程序恢复或修复，再次检查没有发现损坏，这一次没有用备份"
+                  "恢复它，也没有改动它的表。";
+    dialogs::message("提示", done.isEmpty() ? untouched
+                                            : "已用备份恢复：\n" + done.join('\n') +
+                                                  "\n备份之后保存的单据需要重新录入。" +
+                                                  (untouched.isEmpty() ? QString() : "\n" + untouched));
+    for (const auto &[schema, backup] : restores) {
+        if (!mendedSince.contains(schema))
+            record.named(schema);
+    }
     return true;
 }
 
@@ -655,7 +712,7 @@ QString placeOf(const Transaction &db)
     const QString database = db.database();
     if (&db == &sqlca() && !context().gs_zt_mc.isEmpty() && database != installation::centralSchema.value())
         return "账套“" + context().gs_zt_mc + "”";
-    return "数据库“" + database + "”";
+    return database.isEmpty() ? QString("数据库服务器上的数据") : "数据库“" + database + "”";
 }
 
 // Once found damaged during work and not mended, until the set is chosen again.
@@ -665,8 +722,11 @@ std::optional<DbError> refusedForGood;
 // started again, by this program or another one in the folder, and its log tells whether it recovered.
 std::optional<DbError> afterReopen(Transaction &db)
 {
+    // The administrator's connection of a restore works in no set: the restore that it serves checks what it
+    // loads, and a box would have no database to name.
     const std::optional<ConnectOptions> options = db.connectOptions();
-    if (!installation::server.value().isEmpty() || !options || options->host != private_server::socket)
+    if (!installation::server.value().isEmpty() || !options || options->host != private_server::socket ||
+        db.database().isEmpty())
         return std::nullopt;
     if (refusedForGood)
         return refusedForGood;

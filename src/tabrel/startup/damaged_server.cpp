@@ -1,6 +1,7 @@
 #include "tabrel/startup/damaged_server.h"
 
 #include "platform/core/paths.h"
+#include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
 #include "quillon/frame/backup_files.h"
 #include "tabrel/install/installation.h"
@@ -20,9 +21,35 @@ QString folderFile(const QString &name)
     return QDir(paths::programFolder()).filePath("database/" + name);
 }
 
+// The account sets that the restore does not bring back, each in a sentence: those that the damaged data
+// folder holds and the backup lacks, made after it or left out of it, whose files stay in the folder set
+// aside, and those that the restored list names without their database.
+QStringList notBroughtBack(Transaction &restored, const QStringList &schemas, const QString &damagedFolder)
+{
+    QStringList told;
+    const QString central = installation::centralSchema.value();
+    for (const QString &name : QDir(damagedFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name.startsWith("xn") && !name.endsWith("_restoring") && !name.contains("_damaged_") &&
+            !schemas.contains(name))
+            told << "数据库 " + name + " 在损坏的数据文件夹中，但备份中没有它，没有恢复";
+    }
+    const auto listed = restored.selectAll("select zt_mc, database_name from " + *sql::quotedName(central) +
+                                           ".user_database_tbl order by 2");
+    if (!listed)
+        return told << "无法读取恢复的账套列表：" + restored.error().text;
+    for (const ValueList &set : *listed) {
+        if (!schemas.contains(set.value(1).toText()))
+            told << "账套“" + set.value(0).toText() + "”（数据库 " + set.value(1).toText() +
+                        "）在备份的账套列表中，但备份中没有它的数据";
+    }
+    return told;
+}
+
 // The accounts come from the backup; the database user, which no backup holds, from the installer. Then
-// every table is checked, since only a whole and sound folder takes the place of the damaged one.
-std::optional<QString> restoreInto(const backup_files::Backup &backup, const QString &folder)
+// every table is checked, since only a whole and sound folder takes the place of the damaged one. `lacking`
+// gets the sets that it does not bring back.
+std::optional<QString> restoreInto(const backup_files::Backup &backup, const QString &folder,
+                                   QStringList &lacking)
 {
     const ConnectOptions root = private_server::DataFolderApart::login();
     if (const std::optional<QString> failure =
@@ -49,6 +76,7 @@ std::optional<QString> restoreInto(const backup_files::Backup &backup, const QSt
         names << schema.value(0).toText();
     if (const std::optional<QString> damage = damage_check::damageIn(restored, names))
         return damage;
+    lacking = notBroughtBack(restored, names, folderFile("data"));
     // So that the next start by scripts/run adds no first account beside those of the backup.
     if (QString error; !paths::writeFile(QDir(folder).filePath("first_account_added"), {}, &error))
         return error;
@@ -90,10 +118,19 @@ bool startsOrIsMended()
         backup_files::describe(*backup) + "\n备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2))
         return false;
+    // The question may have waited while another program in the folder restored it: its server then runs
+    // on the restored folder, which must not be set aside as damaged.
+    if (private_server::isRunning()) {
+        dialogs::message("提示",
+                         "数据文件夹在提问之后已由另一个程序恢复，数据库服务器已经在运行，这一次没有恢复，"
+                         "也没有改动数据文件夹。");
+        return true;
+    }
     private_server::DataFolderApart apart;
     QString problem = apart.start();
+    QStringList lacking;
     if (problem.isEmpty())
-        problem = restoreInto(*backup, folderFile("data.restoring")).value_or(QString());
+        problem = restoreInto(*backup, folderFile("data.restoring"), lacking).value_or(QString());
     if (!problem.isEmpty()) {
         dialogs::message("提示",
                          "恢复没有完成：" + problem + "\n数据文件夹 " + folderFile("data") + " 没有改动。",
@@ -105,8 +142,13 @@ bool startsOrIsMended()
         dialogs::message("提示", "恢复的数据没能换入：" + renewed.problem, dialogs::Icon::Stop);
         return false;
     }
-    dialogs::message("提示", "已用备份 " + backup_files::describe(*backup) +
-                                 " 恢复了数据。损坏的数据文件夹保存在 " + renewed.setAside + "。");
+    dialogs::message("提示",
+                     "已用备份 " + backup_files::describe(*backup) + " 恢复了数据。损坏的数据文件夹保存在 " +
+                         renewed.setAside + "。" +
+                         (lacking.isEmpty() ? QString()
+                                            : "\n以下账套没有恢复：\n" + lacking.join('\n') +
+                                                  "\n它们的文件在损坏的数据文件夹中，请系统管理员按照 "
+                                                  "docs/backup.md 处理。"));
     return true;
 }
 

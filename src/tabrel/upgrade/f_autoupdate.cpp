@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -104,11 +105,16 @@ UpgradeResult f_autoupdate()
         backup.onProgress = [](const QString &, double done) {
             WindowFunctions::pub_f_process("备份账套", Decimal::fromUnits(qRound(done * 100), 2));
         };
-        const std::optional<QString> file = backup.run(resumed ? halfwayKind : QString());
+        // Named and headed as what it holds, so that a restore does not take it for the upgraded set.
+        const std::optional<QString> file =
+            resumed ? backup.run(halfwayKind, backup_files::Release::HalfUpgraded)
+                    : backup.run(backup_files::beforeUpgradeKind, backup_files::Release::Older);
         if (!file) {
             const QString why = resumed ? goneText(run.backup()) + "；继续升级前的备份没有写成："
-                                        : QString("升级前的备份没有完成：");
-            return {UpgradeRun::Outcome::Failed, why + backup.errorText(), {}, {}, true, resumed, backupGone};
+                                        : QString("升级前的备份没有写成：");
+            QString said = backup.errorText();
+            said.remove(QRegularExpression("^备份没有完成："));
+            return {UpgradeRun::Outcome::Failed, why + said, {}, {}, true, resumed, backupGone};
         }
         if (resumed)
             halfway = *file;
@@ -183,9 +189,36 @@ QString upgradeMessage(const UpgradeResult &result)
                howToFinish + backup;
     case UpgradeRun::Outcome::Failed:
         const QString again = "\n账套尚未升级完毕，还不能在其中工作。排除原因后请再次升级：" + howToFinish;
+        // A set half-way through its upgrade is not one whose upgrade has not begun.
+        if (result.untouched && result.resumed)
+            return "账套升级没有继续：" + result.reason + "\n这一次没有改动账套。" + again + backup;
         if (result.untouched)
             return "账套升级没有开始：" + result.reason + "\n这一次没有改动账套。";
         return "账套升级没有完成：" + result.reason + again + backup;
+    }
+    return {};
+}
+
+QString otherReleaseNote(backup_files::Release release, bool beforeUpgrade, bool asked)
+{
+    switch (release) {
+    case backup_files::Release::Current:
+        return {};
+    case backup_files::Release::Older:
+        if (!asked)
+            return "账套现在是旧版本的，升级后才能在其中工作。要升级，请" + howToUpgrade + "。";
+        return QString("注意：这个备份") + (beforeUpgrade ? "是升级前写下的，" : "") +
+               "其中是旧版本的账套，备份文件夹中没有本版本的备份。用它恢复将撤销账套的升级，升级以后保存的一"
+               "切"
+               "都会丢失；恢复后账套要再次升级才能在其中工作（" +
+               howToUpgrade + "）。";
+    case backup_files::Release::HalfUpgraded:
+        if (!asked)
+            return "账套现在是升级到一半的样子，完成升级后才能在其中工作。要完成升级，请" + howToFinish;
+        return "注意：这个备份中是升级到一半的账套，备份文件夹中没有本版本的备份。用它恢复将撤销其后的升级步"
+               "骤和"
+               "升级以后保存的一切；恢复后要完成升级才能在其中工作（" +
+               howToUpgrade + "，升级将从停下的地方继续）。";
     }
     return {};
 }

@@ -30,3 +30,7 @@ QString upgradeMessage(const UpgradeResult &result);
 // What the sign-in says of a set whose upgrade has not finished, and of one that was never upgraded.
 QString unfinishedUpgradeMessage(const QString &setName);
 QString olderReleaseMessage(const QString &setName);
+
+// What the restore of a backup of another release would undo, and the upgrade that must follow it, for the
+// box that asks; empty for one of this release. `asked` for the question, else for the box at its end.
+QString otherReleaseNote(backup_files::Release release, bool beforeUpgrade, bool asked);

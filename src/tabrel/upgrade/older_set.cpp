@@ -10,6 +10,20 @@
 namespace older_set {
 namespace {
 
+// The statement that failed last, to be named with the database's answer.
+QString &failedStatement()
+{
+    static QString statement;
+    return statement;
+}
+
+bool tried(Transaction &db, const QString &sql, const ValueList &values = {})
+{
+    const bool done = values.isEmpty() ? db.executeImmediate(sql) : db.execute(sql, values);
+    failedStatement() = done ? QString() : sql;
+    return done;
+}
+
 // Empty for a text that is no name, which makes the statement fail.
 QString quoted(const QString &name)
 {
@@ -125,6 +139,13 @@ std::optional<std::pair<QString, QString>> integerRange(const Column &column)
         QString::number(width == 64 ? std::numeric_limits<qint64>::max() : (1LL << (width - 1)) - 1));
 }
 
+// A column's type as a box names it: a text with its character set, since that may be what stands in the way.
+QString typeOf(const Column &column)
+{
+    return column.charset.isEmpty() ? column.columnType
+                                    : column.columnType + "（字符集 " + column.charset + "）";
+}
+
 // The rows whose value the template's definition of the column would change, as a condition; empty where
 // it changes none; nothing where that is not known.
 std::optional<QString> changedRows(const Column &own, const Column &wanted)
@@ -142,6 +163,12 @@ std::optional<QString> changedRows(const Column &own, const Column &wanted)
     if (((isText(own.dataType) && sameCharset) || numbers.contains(own.dataType)) &&
         isText(wanted.dataType)) {
         changed << QString("char_length(%1) > %2").arg(name).arg(wanted.length);
+    } else if (isText(own.dataType) && isText(wanted.dataType) && !own.charset.isEmpty() &&
+               !wanted.charset.isEmpty()) {
+        // A value of another character set that the template's cannot hold would come back otherwise.
+        changed << QString("char_length(%1) > %2").arg(name).arg(wanted.length)
+                << QString("hex(convert(convert(%1 using %2) using %3)) <> hex(%1)")
+                       .arg(name, wanted.charset, own.charset);
     } else if (numbers.contains(own.dataType) && wanted.dataType == "decimal") {
         changed << QString("%1 <> cast(%1 as %2)").arg(name, QString(wanted.columnType).remove(" unsigned"));
         if (wanted.columnType.contains("unsigned"))
@@ -318,7 +345,7 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
             const std::optional<QString> changed = changedRows(*present, column);
             if (!changed) {
                 blocking << QString("表 %1 的列 %2 是 %3，升级不能把它改为本版本的 %4")
-                                .arg(table, column.name, present->columnType, column.columnType);
+                                .arg(table, column.name, typeOf(*present), typeOf(column));
                 continue;
             }
             if (changed->isEmpty())
@@ -329,7 +356,8 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
                 return std::nullopt;
             if (!rows->isEmpty())
                 blocking << QString("表 %1 的列 %2 的值在本版本（%3%4）中存不下或会改变：%5")
-                                .arg(table, column.name, column.columnType,
+                                .arg(table, column.name,
+                                     present->charset == column.charset ? column.columnType : typeOf(column),
                                      column.nullable ? "" : "，不能为空", *rows);
         }
         QSet<QString> signatures;
@@ -354,8 +382,8 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
 bool keepOlderDocuments(Transaction &db)
 {
     const std::optional<bool> older = holdsOlderDocuments(db);
-    return older && (!*older ||
-                     db.executeImmediate(QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
+    return older &&
+           (!*older || tried(db, QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
 }
 
 bool keepOlderSuppliers(Transaction &db)
@@ -366,12 +394,12 @@ bool keepOlderSuppliers(Transaction &db)
     const QString kept = quoted(suppliersTable);
     // Moved in one commit; a cut before it leaves them where they were, in a table made for them that may
     // be empty.
-    return db.executeImmediate(QString("create table if not exists %1 like contacts_tbl").arg(kept)) &&
-           db.execute(QString("insert into %1 select * from contacts_tbl c where %2"
-                              " and not exists (select 1 from %1 k where k.id = c.id)")
-                          .arg(kept, supplier)) &&
-           db.execute(QString("delete from contacts_tbl where %2 and id in (select id from %1)")
-                          .arg(kept, supplier));
+    return tried(db, QString("create table if not exists %1 like contacts_tbl").arg(kept)) &&
+           tried(db, QString("insert into %1 select * from contacts_tbl c where %2"
+                             " and not exists (select 1 from %1 k where k.id = c.id)")
+                         .arg(kept, supplier)) &&
+           tried(db, QString("delete from contacts_tbl where %2 and id in (select id from %1)")
+                         .arg(kept, supplier));
 }
 
 bool alignWithTemplates(Transaction &db, const QString &central)
@@ -435,8 +463,7 @@ bool alignWithTemplates(Transaction &db, const QString &central)
         const auto tableDefault = wanted->defaults.value(table);
         if (own->defaults.value(table) != tableDefault && !tableDefault.first.isEmpty())
             changes << "default character set " + tableDefault.first + " collate " + tableDefault.second;
-        if (!changes.isEmpty() &&
-            !db.executeImmediate("alter table " + quoted(table) + ' ' + changes.join(", ")))
+        if (!changes.isEmpty() && !tried(db, "alter table " + quoted(table) + ' ' + changes.join(", ")))
             return false;
     }
     return true;
@@ -451,7 +478,8 @@ bool removeUnusedDocumentKinds(Transaction &db, const QString &central)
             .arg(c);
     return std::ranges::all_of(
         QStringList{"columnset_tbl", "column_info", "bill_info"}, [&](const QString &table) {
-            return db.execute(
+            return tried(
+                db,
                 QString("delete from %1 where not exists (select 1 from (%2) k where k.bill_xh = %1.bill_xh)")
                     .arg(quoted(table), kinds));
         });
@@ -500,8 +528,8 @@ bool addFirstRows(Transaction &db, const QString &central)
             if (!rule->which.isEmpty())
                 lacking += " and " + rule->which;
         }
-        return db.execute(QString("insert into %1 (%2) select %3 from %4.%1 m where %5")
-                              .arg(quoted(table), names.join(", "), values.join(", "), c, lacking));
+        return tried(db, QString("insert into %1 (%2) select %3 from %4.%1 m where %5")
+                             .arg(quoted(table), names.join(", "), values.join(", "), c, lacking));
     });
 }
 
@@ -538,8 +566,8 @@ bool carryRenamedColumns(Transaction &db)
             return false;
         if (!*older || !*current)
             continue;
-        if (!db.execute(QString("update %1 set %3 = %2 where (%3 is null or %3 = '') and %2 is not null")
-                            .arg(quoted(renamed.table), quoted(renamed.older), quoted(renamed.current))))
+        if (!tried(db, QString("update %1 set %3 = %2 where (%3 is null or %3 = '') and %2 is not null")
+                           .arg(quoted(renamed.table), quoted(renamed.older), quoted(renamed.current))))
             return false;
     }
     return true;
@@ -592,6 +620,12 @@ std::optional<QStringList> withValues(Transaction &db, const QStringList &column
             named << QString("%1.%2（%3 行有值）").arg(table, name).arg(count);
     }
     return named;
+}
+
+QString failure(const Transaction &db)
+{
+    const QString statement = std::exchange(failedStatement(), QString());
+    return statement.isEmpty() ? db.error().text : "\n" + statement + "\n数据库的回答：" + db.error().text;
 }
 
 } // namespace older_set

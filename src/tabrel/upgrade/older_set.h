@@ -62,4 +62,7 @@ std::optional<QStringList> ownColumns(Transaction &db, const QString &central);
 // "table.column（n 行有值）"; they stay where they are. Nothing when the set could not be read.
 std::optional<QStringList> withValues(Transaction &db, const QStringList &columns);
 
+// Why the last of these functions failed: the database's answer, behind the statement that it refused.
+QString failure(const Transaction &db);
+
 } // namespace older_set

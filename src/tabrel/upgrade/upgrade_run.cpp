@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -34,6 +35,15 @@ QString withValues(const QString &sql, const ValueList &values)
     for (const Value &value : values)
         text += '\n' + (value.isNull() ? QString("null") : value.toText());
     return text;
+}
+
+// A statement with the values for its marks, as a box names it.
+QString shown(const QString &sql, const ValueList &values)
+{
+    QStringList given;
+    for (const Value &value : values)
+        given << (value.isNull() ? QString("null") : value.toText());
+    return sql + (given.isEmpty() ? QString() : "（值：" + given.join("，") + "）");
 }
 
 QString yesNo(bool ok)
@@ -117,7 +127,8 @@ std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
         return std::nullopt;
     if (mark[0].toText() == upgradedMark)
         return false;
-    const SingleRow marker = db.selectRow("select count(*) from pub_t_func where funcname = '单位控制'");
+    const SingleRow marker = db.selectRow("select count(*) from pub_t_func where funcname = ?",
+                                          {QString(backup_files::releaseMarker)});
     if (marker.failed() && db.error().isServerTrouble())
         return std::nullopt;
     // A set without a catalogue is not one of this release either.
@@ -133,13 +144,14 @@ bool UpgradeRun::begin(const QString &backup, const QString &central)
         stop(m_db.error().text);
         return false;
     }
-    if (!m_db.executeImmediate(QString("create table %1 (seq int not null, kind char(1) not null,"
-                                       " step char(32) not null, result text, primary key (seq))"
-                                       " select 0 as seq, '%2' as kind, '' as step, %3 as result"
-                                       " union all select -1, '%4', '', %5")
-                                   .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
-                                        sql::literal(own->join(','))))) {
-        stop(m_db.error().text);
+    const QString marked = QString("create table %1 (seq int not null, kind char(1) not null,"
+                                   " step char(32) not null, result text, primary key (seq))"
+                                   " select 0 as seq, '%2' as kind, '' as step, %3 as result"
+                                   " union all select -1, '%4', '', %5")
+                               .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
+                                    sql::literal(own->join(',')));
+    if (!m_db.executeImmediate(marked)) {
+        stopAt(marked);
         return false;
     }
     m_olderColumns = *own;
@@ -168,16 +180,16 @@ void UpgradeRun::completeTables(const QString &central)
     const QString failed = "补建本版本的表和单据设置时出错：";
     // The suppliers' move is stored before the check of the rows, which ends its transaction.
     if (!older_set::keepOlderDocuments(m_db) || !older_set::keepOlderSuppliers(m_db))
-        return stop(failed + m_db.error().text);
+        return stop(failed + older_set::failure(m_db));
     if (m_db.hasPendingWrites() && !stopUnlessStored(m_db.commit(), failed))
         return;
-    if (!set_templates::addMissingTablesAndColumns(m_db, central))
-        return stop(failed + m_db.error().text);
+    if (QStringList made; !set_templates::addMissingTablesAndColumns(m_db, central, &made))
+        return stop(failed + "补建的是 " + made.join("、") + "\n数据库的回答：" + m_db.error().text);
     if (!rowsFit(central))
         return;
     if (!older_set::alignWithTemplates(m_db, central) || !older_set::carryRenamedColumns(m_db) ||
         !older_set::removeUnusedDocumentKinds(m_db, central) || !older_set::addFirstRows(m_db, central))
-        return stop(failed + m_db.error().text);
+        return stop(failed + older_set::failure(m_db));
     if (!stopUnlessStored(m_db.commit(), failed))
         return;
     const std::optional<QStringList> own = older_set::withValues(m_db, m_olderColumns);
@@ -207,13 +219,24 @@ void UpgradeRun::finish()
     // A catalogue without the row that marks this release, which an exit guard or a catalogue of its own
     // can leave, would have the set taken for old at every sign-in and upgraded again at every try.
     const std::optional<bool> older = olderRelease(m_db);
-    if (!older ||
-        (*older && !m_db.executeImmediate("alter database comment " + sql::literal(upgradedMark)))) {
+    if (!older) {
         stop(m_db.error().text);
         return;
     }
-    if (!m_db.executeImmediate(QString("drop table %1").arg(record)))
-        stop(m_db.error().text);
+    const QString comment = "alter database comment " + sql::literal(upgradedMark);
+    if (*older && !m_db.executeImmediate(comment)) {
+        stopAt(comment);
+        return;
+    }
+    const QString unmarked = QString("drop table %1").arg(record);
+    if (!m_db.executeImmediate(unmarked))
+        stopAt(unmarked);
+}
+
+void UpgradeRun::stopAt(const QString &sql, const ValueList &values)
+{
+    if (serverFine(sql, values))
+        stop(refusal(sql, values));
 }
 
 void UpgradeRun::endAsCurrent()
@@ -260,11 +283,12 @@ bool UpgradeRun::flush()
 {
     if (m_unwritten.isEmpty() && !m_db.hasPendingWrites())
         return true;
+    const QString noted = QString("insert into %1 (seq, kind, step, result) values (?, ?, ?, ?)").arg(record);
     for (const Step &step : std::as_const(m_unwritten)) {
-        if (!m_db.execute(
-                QString("insert into %1 (seq, kind, step, result) values (?, ?, ?, ?)").arg(record),
-                {m_written + 1, QString(QChar(step.kind)), QString::fromLatin1(step.key), step.result})) {
-            stop(m_db.error().text);
+        const ValueList values{m_written + 1, QString(QChar(step.kind)), QString::fromLatin1(step.key),
+                               step.result};
+        if (!m_db.execute(noted, values)) {
+            stopAt(noted, values);
             return false;
         }
         ++m_written;
@@ -292,7 +316,7 @@ bool UpgradeRun::stopUnlessStored(const CommitOutcome &outcome, const QString &d
 
 bool UpgradeRun::passable(const QString &sql, const ValueList &values)
 {
-    if (!serverFine())
+    if (!serverFine(sql, values))
         return false;
     if (isPassedOver(m_db.error().code))
         return true;
@@ -302,19 +326,35 @@ bool UpgradeRun::passable(const QString &sql, const ValueList &values)
 
 QString UpgradeRun::refusal(const QString &sql, const ValueList &values) const
 {
-    QStringList shown;
-    for (const Value &value : values)
-        shown << (value.isNull() ? QString("null") : value.toText());
-    return "数据库拒绝了这一步：\n" + sql +
-           (shown.isEmpty() ? QString() : "（值：" + shown.join("，") + "）") + "\n数据库的回答：" +
-           m_db.error().text + "\n这一步和其后的升级步骤都还没有做";
+    return "数据库拒绝了这一步：\n" + shown(sql, values) + "\n数据库的回答：" + m_db.error().text +
+           "\n这一步和其后的升级步骤都还没有做";
 }
 
-bool UpgradeRun::serverFine()
+bool UpgradeRun::serverFine(const QString &sql, const ValueList &values)
 {
     if (!m_db.error().isServerTrouble())
         return true;
-    stop(m_db.error().text);
+    if (sql.isEmpty()) {
+        stop(m_db.error().text);
+        return false;
+    }
+    // A lock that another user or a connection that broke holds: the table it waited for is named, so
+    // that the administrator knows what to free.
+    constexpr int lockWait = 1205, deadlock = 1213;
+    const int code = m_db.error().code;
+    static const QRegularExpression table(
+        R"((?:alter\s+table|insert\s+into|update|delete\s+from|create\s+table|from|into)\s+`?(\w+))",
+        QRegularExpression::CaseInsensitiveOption);
+    const QString waited = table.match(sql).captured(1);
+    const QString said = m_db.error().said.isEmpty() || m_db.error().said == m_db.error().text
+                             ? QString()
+                             : "（" + m_db.error().said + "）";
+    stop("数据库没有做完这一步：\n" + shown(sql, values) + "\n数据库的回答：" + m_db.error().text + said +
+         (code == lockWait || code == deadlock
+              ? "\n这一步要用的表" + (waited.isEmpty() ? QString() : " " + waited) +
+                    " 被另一个用户或一个断开的连接占着，请等他做完或断开后再次升级"
+              : QString()) +
+         "\n这一步和其后的升级步骤都还没有做");
     return false;
 }
 
@@ -332,12 +372,53 @@ void UpgradeRun::fail(const QString &title, const QString &text, const QString &
     dialogs::message(title, text);
 }
 
+// A table that a step makes takes the template's character set and collation, not the database's, which
+// in a set of the older release may be any. The step is recorded by its own text.
+QString inTemplateCharacterSet(const QString &ddl)
+{
+    static const QRegularExpression creates("^\\s*create\\s+table\\b",
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!creates.match(ddl).hasMatch() || ddl.contains("character set", Qt::CaseInsensitive))
+        return ddl;
+    return ddl + ' ' + set_templates::characterSet;
+}
+
+// A table that a step of an earlier build made took the database's character set. A run that goes on gives
+// it the template's before a later step stores in it what that one cannot hold.
+void UpgradeRun::madeEarlier(const QString &ddl)
+{
+    static const QRegularExpression creates(R"(^\s*create\s+table\s+`?(\w+))",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString table = creates.match(ddl).captured(1);
+    if (table.isEmpty() || ddl.contains("character set", Qt::CaseInsensitive))
+        return;
+    const QString select = "select table_collation from information_schema.tables"
+                           " where table_schema = database() and table_name = ?";
+    const SingleRow made = m_db.selectRow(select, {table});
+    if (made.failed() && !serverFine(select, {table}))
+        return;
+    const QString wanted = QString(set_templates::characterSet).section(' ', -1);
+    if (!made.ok() || made[0].toText() == wanted)
+        return;
+    const QString converted =
+        "alter table " + *sql::quotedName(table) + " convert to " + set_templates::characterSet;
+    if (!m_db.executeImmediate(converted) && serverFine(converted))
+        stop(refusal(converted, {}));
+}
+
 void UpgradeRun::schema(const QString &ddl)
 {
-    if (m_stopped || recorded('S', ddl) || !flush())
+    if (m_stopped)
         return;
-    const bool done = m_db.executeImmediate(ddl);
-    if (!done && !passable(ddl, {}))
+    if (const std::optional<QString> earlier = recorded('S', ddl)) {
+        if (*earlier == "1")
+            madeEarlier(ddl);
+        return;
+    }
+    if (!flush())
+        return;
+    const bool done = m_db.executeImmediate(inTemplateCharacterSet(ddl));
+    if (!done && !passable(inTemplateCharacterSet(ddl), {}))
         return;
     note('S', ddl, yesNo(done));
     flush();
@@ -351,7 +432,7 @@ qint64 UpgradeRun::count(const QString &select)
         return m_count = earlier->toLongLong();
     if (const SingleRow row = m_db.selectRow(select); row.ok())
         m_count = row[0].toInteger();
-    else if (!serverFine())
+    else if (!serverFine(select))
         return m_count;
     note('C', select, QString::number(m_count));
     return m_count;
@@ -365,7 +446,7 @@ QString UpgradeRun::lowestId(const QString &table)
     if (const auto earlier = recorded('L', select))
         return *earlier;
     const SingleRow row = m_db.selectRow(select);
-    if (row.failed() && !serverFine())
+    if (row.failed() && !serverFine(select))
         return "0";
     const QString id = row.ok() ? row[0].toText() : "0";
     note('L', select, id);
@@ -412,7 +493,7 @@ bool UpgradeRun::commitOrStop(const QString &sql, const ValueList &values, const
         return false;
     } else if (!earlier) {
         if (!m_db.execute(sql, values)) {
-            if (serverFine())
+            if (serverFine(sql, values))
                 fail(title, text, refusal(sql, values));
             return false;
         }
@@ -459,7 +540,7 @@ bool UpgradeRun::importFile(const catalogue_files::TextTable &table, const QStri
         note('I', key, "1");
         return true;
     }
-    if (!serverFine())
+    if (!serverFine("insert into " + table.table + "（" + table.file + " 的行）"))
         return false;
     const QString why = m_db.error().code ? m_db.error().text : "内容不合格式";
     const QString detail = !exists ? "找不到文件 " + table.file

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/transaction.h"
+#include "quillon/frame/backup_files.h"
 
 #include <QStringList>
 
@@ -51,7 +52,7 @@ public:
     // writes and that every new set is made with, or by the comment that an upgrade which could not write
     // that row leaves on the set's database; nothing when the server could not say.
     static std::optional<bool> olderRelease(Transaction &db);
-    static constexpr const char *upgradedMark = "tabrel: upgraded account set";
+    static constexpr const char *upgradedMark = backup_files::upgradedComment;
 
     enum class Start { Fresh, Resumed, Current, Failed };
     // Where the set stands, without changing it.
@@ -117,14 +118,17 @@ private:
     };
 
     std::optional<QString> recorded(char kind, const QString &text);
+    void madeEarlier(const QString &ddl);
     void note(char kind, const QString &text, const QString &result = {});
     bool flush();
-    // False, after ending the upgrade, when the server failed the last statement.
-    bool serverFine();
+    // False, after ending the upgrade, when the server failed the last statement, which it names.
+    bool serverFine(const QString &sql = {}, const ValueList &values = {});
     // Whether the refusal of the last statement may be passed over; false after ending the upgrade.
     bool passable(const QString &sql, const ValueList &values);
     QString refusal(const QString &sql, const ValueList &values) const;
     void stop(const QString &reason);
+    // Stops at a statement that failed, naming it with the database's answer.
+    void stopAt(const QString &sql, const ValueList &values = {});
     void fail(const QString &title, const QString &text, const QString &detail = {});
 
     Transaction &m_db;

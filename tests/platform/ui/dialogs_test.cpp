@@ -12,8 +12,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest-spi.h>
 
 using namespace dialogs;
@@ -50,24 +51,44 @@ TEST(RealDialogs, AMessageIsPlainTextWithChineseButtonsAndNoBusyPointer)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
-// Fifty numbers, each on a line of its own, are more than the screen holds: they scroll, and the box with
-// its button stays on the screen.
-TEST(RealDialogs, ATextTallerThanTheScreenScrollsInABoxThatFits)
+// A text that the screen does not hold is shown whole, in a part that scrolls and can be copied, and the box
+// with its button stays on the screen: fifty numbers on lines of their own, a thousand in one line, and a
+// refusal whose long statement stands before the database's answer.
+TEST(RealDialogs, ALongTextIsShownWholeInAPartThatScrollsInABoxThatFits)
 {
-    QStringList lines{"以下 50 个发送失败："};
+    QStringList lines{"以下 50 个发送失败："}, numbers;
     for (int number = 0; number < 50; ++number)
         lines << QString("1380000%1").arg(number, 4, 10, QChar('0'));
-    inNextModal<QMessageBox>([](QMessageBox &box) {
-        const QRect screen = box.screen()->availableGeometry();
-        EXPECT_LE(box.frameGeometry().height(), screen.height());
-        QAbstractButton *ok = box.buttons().value(0);
-        ASSERT_TRUE(ok);
-        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
-        EXPECT_TRUE(box.findChild<QScrollArea *>());
-        screenshot(&box, "message_long");
-        click(ok);
-    });
-    message("发送失败", lines.join('\n'), Icon::Stop);
+    for (int number = 0; number < 1000; ++number)
+        numbers << QString("139%1").arg(number, 8, 10, QChar('0'));
+    const QString statement = "insert into contacts_tbl (kh_bm, kh_mc) select kh_bm, kh_mc from (" +
+                              QStringList(60, "select 'K001' as kh_bm, '甲' as kh_mc union all").join(' ') +
+                              " select 'K002', '乙') t";
+    const QString texts[] = {
+        lines.join('\n'),
+        "以下号码发送失败：" + numbers.join("、"),
+        "账套升级没有完成：数据库拒绝了这一步：\n" + statement +
+            "\n数据库的回答：Got error 28 \"No space left on device\" from storage engine InnoDB",
+    };
+    for (int number = 0; const QString &text : texts) {
+        inNextModal<QMessageBox>([&, shot = "message_long_" + QString::number(++number)](QMessageBox &box) {
+            const QRect screen = box.screen()->availableGeometry();
+            EXPECT_LE(box.frameGeometry().height(), screen.height());
+            EXPECT_LE(box.frameGeometry().width(), screen.width());
+            QAbstractButton *ok = box.buttons().value(0);
+            ASSERT_TRUE(ok);
+            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint()), ok->size())));
+            const auto *shown = box.findChild<QPlainTextEdit *>();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->toPlainText(), text);
+            EXPECT_TRUE(shown->isReadOnly());
+            EXPECT_TRUE(shown->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+            EXPECT_EQ(shown->horizontalScrollBar()->maximum(), 0);
+            screenshot(&box, shot);
+            click(ok);
+        });
+        message("提示", text, Icon::Stop);
+    }
 }
 
 TEST(RealDialogs, OneThatNoTestExpectsFailsInsteadOfWaiting)

@@ -1,8 +1,10 @@
 #include "platform/core/clock.h"
 #include "platform/core/ini.h"
+#include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
 #include "support/outcomes.h"
 #include "support/private_server.h"
+#include "support/program_folder.h"
 #include "support/shop_test.h"
 #include "support/side_program.h"
 #include "support/test_database.h"
@@ -10,6 +12,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <gmock/gmock.h>
 
 #include <csignal>
 #include <sys/file.h>
@@ -199,6 +203,38 @@ TEST_F(Backup, failsWithinTheTimeLimitWhenTheServerStopsAnswering)
     EXPECT_FALSE(file);
     EXPECT_EQ(backup.errorText(), QString("备份没有完成：") + DbError::lostServerText);
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
+
+    // Stopped while the dump runs: the question whether a lock holds the dump finds no server either.
+    const FakeDump silent("exec sleep 60\n");
+    ASSERT_TRUE(sqlca().connect(options));
+    QTimer::singleShot(300, [&] { server.pause(); });
+    EXPECT_FALSE(backup.run());
+    server.resume();
+    EXPECT_EQ(backup.errorText(), QString("备份没有完成：") + DbError::lostServerText);
+}
+
+// A table that another user holds keeps the dump waiting: that is told as the lock that it is, with the
+// table, within the time limit, and not as a lost server.
+TEST_F(Backup, aTableHeldByAnotherUserIsToldAsALockNotAsALostServer)
+{
+    PrivateServer server;
+    Transaction root;
+    ASSERT_TRUE(root.connect(server.options()) && root.executeImmediate("create database held") &&
+                root.executeImmediate("create table held.t (a int)") &&
+                root.executeImmediate("insert into held.t values (1)") && isStored(root.commit()));
+    ConnectOptions options = server.options();
+    options.database = "held";
+    options.silenceSeconds = 2;
+    ASSERT_TRUE(sqlca().connect(options));
+    ASSERT_TRUE(root.executeImmediate("lock tables held.t write"));
+    DatabaseBackup backup;
+    const std::optional<QString> file = backup.run();
+    ASSERT_TRUE(root.executeImmediate("unlock tables"));
+    EXPECT_FALSE(file);
+    EXPECT_THAT(backup.errorText().toStdString(),
+                testing::StartsWith("备份没有完成：备份要读的表 t 被另一个用户或一个断开的连接占着"));
+    EXPECT_THAT(backup.errorText().toStdString(), testing::HasSubstr("metadata lock"));
+    EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
 }
 
 // The dump program of a machine whose backup disk is full.
@@ -218,6 +254,72 @@ TEST_F(Backup, failsWithAReasonWithoutAConnection)
     DatabaseBackup backup;
     EXPECT_FALSE(backup.run());
     EXPECT_EQ(backup.errorText(), "没有连接账套的数据库，无法备份");
+}
+
+// What a backup holds, its heading or its content tells, and a set is restored from the newest backup of
+// this release: one of the older release, or half-way through its upgrade, only where there is none, and
+// then it is known for what it is.
+TEST(BackupFiles, aSetComesFromTheNewestBackupOfThisReleaseWhateverFileSaysSo)
+{
+    const TempProgramFolder folder;
+    const QByteArray current = "INSERT INTO `pub_t_func` VALUES (2070005,'单位控制',207);\n";
+    const QByteArray older = "INSERT INTO `pub_t_func` VALUES (2070006,'账套控制',207);\n";
+    const QByteArray journal = "CREATE TABLE `upgrade_journal` (\n";
+    const auto done = [](int hour) {
+        return QString("-- Dump completed on 2026-03-05 %1:00:00\n").arg(hour).toLatin1();
+    };
+    const auto heading = [](backup_files::Release release, bool before) {
+        return backup_files::heading("xn_1", release, before).toUtf8();
+    };
+    using enum backup_files::Release;
+    const struct {
+        const char *holds;
+        QList<std::pair<QString, QByteArray>> files;
+        QString chosen;
+        backup_files::Release release;
+        bool beforeUpgrade;
+    } cases[] = {
+        {"an older exit backup and the newer one before an upgrade",
+         {{"xn_1-080000.sql", heading(Current, false) + done(8)},
+          {"xn_1-090000-before-upgrade.sql", heading(Older, true) + done(9)}},
+         "xn_1-080000.sql",
+         Current,
+         false},
+        {"only the one before the upgrade",
+         {{"xn_1-090000-before-upgrade.sql", heading(Older, true) + done(9)}},
+         "xn_1-090000-before-upgrade.sql",
+         Older,
+         true},
+        {"files of an earlier build, told by their catalogue",
+         {{"xn_1-080000.sql", current + done(8)}, {"xn_1-090000.sql", older + done(9)}},
+         "xn_1-080000.sql",
+         Current,
+         false},
+        {"a whole backup whose part of the set is of the older release, another set's of this one",
+         {{"whole.sql",
+           "-- Current Database: `xn_2`\n" + current + "-- Current Database: `xn_1`\n" + older + done(10)},
+          {"xn_1-090000-half-upgraded.sql", journal + current + done(9)}},
+         "whole.sql",
+         Older,
+         false},
+        {"half-way through an upgrade, by its journal",
+         {{"xn_1-090000.sql", journal + current + done(9)}},
+         "xn_1-090000.sql",
+         HalfUpgraded,
+         false},
+    };
+    for (const auto &[holds, files, chosen, release, beforeUpgrade] : cases) {
+        SCOPED_TRACE(holds);
+        QDir(folder.path("backup")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder.path("backup/2026-03-05")));
+        for (const auto &[name, text] : files)
+            ASSERT_TRUE(paths::writeFile(folder.path("backup/2026-03-05/" + name), text));
+        const std::optional<backup_files::Backup> found = backup_files::newestOf("xn_1");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(QFileInfo(found->path).fileName(), chosen);
+        EXPECT_EQ(found->release, release);
+        EXPECT_EQ(found->beforeUpgrade, beforeUpgrade);
+    }
 }
 
 } // namespace

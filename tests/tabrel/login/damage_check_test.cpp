@@ -13,17 +13,22 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "support/central_schema.h"
 #include "support/login_test.h"
+#include "support/older_set.h"
 #include "support/private_server.h"
 #include "support/program_folder.h"
 #include "support/scripted.h"
 #include "support/views.h"
 #include "support/widgets.h"
+#include "tabrel/account_sets/catalogue_files.h"
+#include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/private_server.h"
 #include "tabrel/login/backup_restore.h"
 #include "tabrel/login/damage_check.h"
 #include "tabrel/login/w_database_list.h"
 #include "tabrel/login/w_testuser_longin.h"
 #include "tabrel/startup/f_regedit_odbc.h"
+#include "tabrel/upgrade/f_autoupdate.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,11 +126,12 @@ protected:
     {
         const QString data = shop.value("select @@datadir").toText();
         // Its last pages written out, so that no recovery writes over the garbage; the test server's log
-        // lies beside its data folder.
-        (void)shop.db().executeImmediate("shutdown");
+        // lies beside its data folder, and holds the stops of earlier damage.
         const QString log = QDir(data).filePath("../log");
-        ASSERT_TRUE(widgets::waitUntil(
-            [&] { return paths::readFile(log).value_or("").contains("Shutdown complete"); }));
+        const auto stops = [&] { return paths::readFile(log).value_or("").count("Shutdown complete"); };
+        const qsizetype before = stops();
+        (void)shop.db().executeImmediate("shutdown");
+        ASSERT_TRUE(widgets::waitUntil([&] { return stops() > before; }));
         server.kill();
         QFile file(QDir(data).filePath(schema + '/' + table + ".ibd"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(qint64(page) * 16384));
@@ -150,14 +156,33 @@ protected:
     }
 
     // The set's own backup, as the classic frame writes it at its exit.
-    QString writeSetBackup()
+    QString writeSetBackup(const QString &of = {})
     {
-        EXPECT_TRUE(connectToDatabase(set));
+        EXPECT_TRUE(connectToDatabase(of.isEmpty() ? set : of));
         DatabaseBackup backup;
         const std::optional<QString> written = backup.run();
         EXPECT_TRUE(written) << backup.errorText().toStdString();
         sqlca().disconnect();
         return written.value_or("");
+    }
+
+    // A set of the older release, upgraded as --upgrade does it, after its backup of the set as it was;
+    // sqlca is left connected to it.
+    QString upgradedSet()
+    {
+        EXPECT_EQ(catalogue_files::writeUpgradeFiles(central.db(), central.name(), folder.path()), QString());
+        const QString older = "xn" + f_generate_user();
+        shop.run("create database " + older + " character set utf8mb4 collate utf8mb4_general_ci");
+        EXPECT_TRUE(connectToDatabase(older));
+        ConnectOptions options = sqlca().connectOptions().value();
+        options.commitTokens = false;
+        Transaction olderRelease;
+        EXPECT_TRUE(olderRelease.connect(options));
+        EXPECT_EQ(older_set_fixture::fill(olderRelease, central.name()), QString());
+        olderRelease.disconnect();
+        const UpgradeResult upgraded = f_autoupdate();
+        EXPECT_EQ(upgraded.outcome, UpgradeRun::Outcome::Upgraded) << upgradeMessage(upgraded).toStdString();
+        return older;
     }
 
     int tablesIn(const QString &pattern)
@@ -415,6 +440,18 @@ TEST_F(DamageAfterACrash, aRestartDuringWorkIsCheckedBeforeTheNextStatement)
     ASSERT_TRUE(sqlca().execute("insert into contacts_tbl (kh_bm, kh_mc) values ('03', '丙')"));
     ASSERT_TRUE(sqlca().commit().match([] { return true; }, [] { return false; }, [] { return false; }));
     EXPECT_EQ(checksMade(), setTables());
+    EXPECT_EQ(dialogs.texts(), QStringList{});
+
+    // The administrator's connection of a restore works in no set, which a box would have to name: it
+    // opens again without a check.
+    Transaction root;
+    ASSERT_TRUE(root.connect({.host = private_server::socket, .user = "root"}));
+    server.kill();
+    server.start();
+    writeLog(QByteArray(runBefore) + cleanStop + thisRun + restartedRun +
+             QByteArray(restartedRun).replace("10:00", "11:00").replace("process 400", "process 600"));
+    EXPECT_EQ(root.selectRow("select 1")[0], Value(1));
+    EXPECT_EQ(checksMade(), 0);
     EXPECT_EQ(dialogs.texts(), QStringList{});
 }
 
@@ -835,6 +872,96 @@ TEST_F(DamageAfterACrash, damageMetAfterACleanStopIsToldWithTheWayOutThatTheNext
     ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
     EXPECT_THAT(told[0].toStdString(), HasSubstr((central.name() + ".user_tbl：").toStdString()));
     EXPECT_THAT(told[0].toStdString(), HasSubstr(("中没有 " + central.name() + " 的完整备份").toStdString()));
+}
+
+// A restore of an upgraded set takes a backup of this release. Where the only one is that of the set as it
+// was before its upgrade, the question says what restoring it undoes and that an upgrade must follow, and
+// the end says that the set is of the older release again.
+TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldThatTheOnlyOneIsOlder)
+{
+    const QString upgraded = upgradedSet();
+    const QStringList written =
+        QDir(DatabaseBackup::folderOfToday()).entryList({upgraded + "-*-before-upgrade.sql"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    const QString beforeUpgrade = DatabaseBackup::folderOfToday() + written[0];
+    shop.run("insert into " + upgraded + ".contacts_tbl (kh_bm, kh_mc) values ('K9', '升级后的客户')");
+    const QString exitBackup = writeSetBackup(upgraded);
+    const auto customers = [&] {
+        return shop.value("select count(*) from " + upgraded + ".contacts_tbl where kh_bm = 'K9'").toInt();
+    };
+    const auto oldBills = [&] {
+        return tablesIn(upgraded) > 0
+                   ? shop.value("select count(*) from information_schema.tables where table_schema = ?"
+                                " and table_name = 'old_bill_tbl'",
+                                {upgraded})
+                         .toInt()
+                   : 0;
+    };
+    const struct {
+        const char *backups;
+        QString chosen;
+        bool older;
+    } cases[] = {
+        {"a later backup too", exitBackup, false},
+        {"only the one before the upgrade", beforeUpgrade, true},
+    };
+    for (const auto &[backups, chosen, older] : cases) {
+        SCOPED_TRACE(backups);
+        if (older) {
+            ASSERT_TRUE(QFile::remove(exitBackup));
+        }
+        damageIn(upgraded, "contacts_tbl", 3);
+        // Each damage after a crash of its own.
+        writeLog(QByteArray(runBefore) + thisRun + (older ? laterRun : ""));
+        ASSERT_TRUE(connectToDatabase(upgraded));
+        dialogs.answer(dialogs::Answer::Yes);
+        EXPECT_TRUE(damage_check::admit("老账套"));
+        const QStringList told = dialogs.takeTexts();
+        ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+        EXPECT_THAT(told[0].toStdString(), HasSubstr((upgraded + "：" + chosen + "（").toStdString()));
+        const auto says = [&](const QString &text, const char *words) {
+            EXPECT_EQ(text.contains(words), older) << text.toStdString();
+        };
+        says(told[0], "这个备份是升级前写下的，其中是旧版本的账套，备份文件夹中没有本版本的备份。用它恢复将撤"
+                      "销账套的升级");
+        says(told[0], "恢复后账套要再次升级才能在其中工作（以 --upgrade 启动程序");
+        EXPECT_THAT(told[1].toStdString(),
+                    HasSubstr(("已用备份恢复：\n" + upgraded + "：" + chosen).toStdString()));
+        says(told[1], "账套现在是旧版本的，升级后才能在其中工作。");
+        EXPECT_EQ(customers(), older ? 0 : 1);
+        EXPECT_EQ(oldBills(), older ? 0 : 1);
+        EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), std::optional(older));
+        sqlca().disconnect();
+    }
+}
+
+// Two programs show the same offer. The one answered first restores the set; the other, answered after,
+// looks again, finds the set sound, and neither restores it again nor moves aside what was saved since.
+TEST_F(DamageAfterACrash, twoProgramsAnsweringOneOfferRestoreOnce)
+{
+    writeSetBackup();
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    ASSERT_TRUE(connectToDatabase(set));
+    dialogs.answer(dialogs::Answer::Yes, [&] {
+        dialogs.answer(dialogs::Answer::Yes);
+        EXPECT_TRUE(damage_check::admit("总店"));
+        shop.run("insert into " + set + ".contacts_tbl (kh_bm, kh_mc) values ('09', '其间录入')");
+    });
+    EXPECT_TRUE(damage_check::admit("总店"));
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 4) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("是否现在恢复？"));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("是否现在恢复？"));
+    EXPECT_THAT(told[2].toStdString(), HasSubstr("已用备份恢复"));
+    EXPECT_EQ(told[3], set + " 在提问之后已由另一个程序恢复或修复，再次检查没有发现损坏，这一次没有用备份恢复"
+                             "它，也没有改动它的表。");
+    EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
+              Value("01,02,09"));
+    EXPECT_EQ(shop.value("select count(*) from information_schema.schemata where schema_name like ?",
+                         {set + "\\_damaged\\_%"})
+                  .toInt(),
+              1);
 }
 
 } // namespace

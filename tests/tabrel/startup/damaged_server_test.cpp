@@ -8,6 +8,7 @@
 #include "support/widgets.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/login/w_testuser_longin.h"
+#include "tabrel/startup/damaged_server.h"
 #include "tabrel/startup/tabrel.h"
 
 #include <QDir>
@@ -79,6 +80,8 @@ private:
 TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewestBackup)
 {
     makeDamagedFolder();
+    // A set made after the backup, which the restore cannot bring back.
+    ASSERT_TRUE(QDir().mkpath(path("database/data/xnvrn_12345678")));
     const QString backup = path("backup/tabrel-2026-03-05.sql");
     ASSERT_TRUE(paths::writeFile(backup, wholeBackup));
 
@@ -106,12 +109,36 @@ TEST_F(DamagedDataFolder, isToldAtTheStartAndOnYesSetAsideAndRestoredFromTheNewe
         told[1].toStdString(),
         HasSubstr(
             ("损坏的数据文件夹保存在 " + QDir(path("database/" + aside[0])).absolutePath()).toStdString()));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(
+            "以下账套没有恢复：\n数据库 xnvrn_12345678 在损坏的数据文件夹中，但备份中没有它，没有恢复"));
     TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
     EXPECT_EQ(root.value("select count(*) from mysql.user where user = 'dba'").toInt(), 1);
     // The client's login lay in the program's own folder, and went with the restore.
     EXPECT_TRUE(QDir(path("private")).exists());
     EXPECT_EQ(QDir(path("private")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Two programs in the folder show the same offer. The one answered first restores the folder; the other,
+// answered after, finds its server running and sets nothing aside.
+TEST_F(DamagedDataFolder, twoProgramsAnsweringOneOfferRestoreOnce)
+{
+    makeDamagedFolder();
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), wholeBackup));
+    dialogs.answer(dialogs::Answer::Yes, [&] {
+        dialogs.answer(dialogs::Answer::Yes);
+        EXPECT_TRUE(damaged_server::startsOrIsMended());
+    });
+    EXPECT_TRUE(damaged_server::startsOrIsMended());
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 4) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[2].toStdString(), HasSubstr("恢复了数据"));
+    EXPECT_THAT(told[3].toStdString(), HasSubstr("数据文件夹在提问之后已由另一个程序恢复"));
+    EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs).size(), 1);
+    TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
+    EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
 }
 
 // A backup that the client does not load to its end leaves the damaged folder where it was, and the next

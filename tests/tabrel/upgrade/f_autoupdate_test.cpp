@@ -12,6 +12,7 @@
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "support/delivery_notes.h"
 #include "support/login_test.h"
+#include "support/older_set.h"
 #include "support/outcomes.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
@@ -275,16 +276,7 @@ protected:
         const QString set = "xn" + f_generate_user();
         central.run("create database " + set + " " + characterSet);
         ASSERT_TRUE(connectToDatabase(set));
-        QFile fixture(":/fixtures/old_set.sql");
-        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        for (const QString &statement : sql::statements(QString::fromUtf8(fixture.readAll())))
-            ASSERT_TRUE(olderRelease().executeImmediate(statement))
-                << statement.toStdString() << olderRelease().error().text.toStdString();
-        // Tables of this release that the older one had without their rows.
-        for (const char *table : {"bmgz_tbl", "max_report_tbl", "dwsyntax", "sys_tbl", "fz_tbl", "cp_lb_tbl"})
-            ASSERT_TRUE(set_templates::createTable(olderRelease(), central.name(), table))
-                << table << olderRelease().error().text.toStdString();
-        ASSERT_TRUE(isStored(olderRelease().commit()));
+        ASSERT_EQ(older_set_fixture::fill(olderRelease(), central.name()), QString());
     }
 
     // An old set in the account's list as 老账套, whose operators sign in with 683.
@@ -725,7 +717,7 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
     EXPECT_THAT(
         upgradeMessage(unsaved).toStdString(),
         testing::StartsWith(
-            ("账套升级没有开始：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
+            ("账套升级没有继续：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
     EXPECT_TRUE(dump() == halfWay);
 
     boot::write("user", "9999");
@@ -753,6 +745,21 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
 
 // Two programs that go on with one cut-off upgrade: the one that comes second is told at once that the other
 // is under way, and changes nothing; the other ends as one run would.
+// A table that another user holds past the server's wait for locks stops the upgrade with the statement
+// that waited and the table, as a lock, and not as a server that went away.
+TEST_F(Upgrade, aTableHeldTooLongIsNamedWithTheStatementThatWaited)
+{
+    EXPECT_TRUE((Setting{"database", "timeout"}.set("60")));
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    const auto holder = holdingTheTableOfAnEarlyStep();
+    const UpgradeResult stopped = f_autoupdate();
+    EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
+    const std::string told = upgradeMessage(stopped).toStdString();
+    EXPECT_THAT(told, testing::HasSubstr("数据库没有做完这一步：\nalter table bill_buy add"));
+    EXPECT_THAT(told, testing::HasSubstr("这一步要用的表 bill_buy 被另一个用户或一个断开的连接占着"));
+    EXPECT_THAT(told, testing::Not(testing::HasSubstr(DbError::lostServerText)));
+}
+
 TEST_F(Upgrade, runsOnceAtATimeForASet)
 {
     const QStringList clean = cleanUpgrade();
@@ -1023,6 +1030,9 @@ TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
     EXPECT_EQ(value("select count(*) from contacts_tbl where company > ''"), Value(0));
 
     ASSERT_TRUE(sqlca().executeImmediate("drop trigger refused"));
+    // As an earlier build made the tables of its steps, in the database's character set, which may hold
+    // no Chinese.
+    ASSERT_TRUE(sqlca().executeImmediate("alter table company_tbl convert to character set latin1"));
     const UpgradeResult whole = f_autoupdate();
     EXPECT_EQ(whole.outcome, UpgradeRun::Outcome::Upgraded) << whole.reason.toStdString();
     EXPECT_EQ(tableCount("upgrade_journal"), Value(0));
@@ -1094,7 +1104,7 @@ TEST_F(Upgrade, aBackupThatFailsStopsItBeforeAnyChange)
     EXPECT_TRUE(result.untouched);
     EXPECT_THAT(
         upgradeMessage(result).toStdString(),
-        testing::AllOf(testing::HasSubstr("账套升级没有开始：升级前的备份没有完成：无法写入备份文件夹"),
+        testing::AllOf(testing::HasSubstr("账套升级没有开始：升级前的备份没有写成：无法写入备份文件夹"),
                        testing::HasSubstr("这一次没有改动账套")));
     EXPECT_EQ(snapshot(), before);
     ini::write("config.ini", "boot", "bakpath", "backup");
@@ -1122,19 +1132,44 @@ TEST_F(Upgrade, leavesASetOfThisReleaseAsItIs)
 TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
 {
     const QString fresh = central.addAccountSet();
-    const std::tuple<const char *, QString, QString> ends[] = {
-        {"to the end", {}, set_templates::characterSet},
-        {"at an exit guard",
-         "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')",
-         set_templates::characterSet},
-        // Whose columns print no collation, being of their table's.
-        {"to the end from a database of another collation",
-         {},
-         "character set utf8mb4 collate utf8mb4_unicode_ci"}};
-    for (const auto &[how, prepare, characterSet] : ends) {
+    const struct {
+        const char *how;
+        QString prepare;
+        QString characterSet;
+        QString ownCollation; // of the older release's own columns, which keep it
+        QString laterDefault; // of the database, changed once its tables were made
+    } ends[] = {{"to the end", {}, set_templates::characterSet, "utf8mb4_general_ci"},
+                {"at an exit guard",
+                 "insert into pub_t_funcmeth (funcid, methid, methname) values (203106, 'A', '新增')",
+                 set_templates::characterSet, "utf8mb4_general_ci"},
+                // Whose columns print no collation, being of their table's.
+                {"to the end from a database of another collation",
+                 {},
+                 "character set utf8mb4 collate utf8mb4_unicode_ci",
+                 "utf8mb4_unicode_ci"},
+                {"to the end from a database of another character set",
+                 {},
+                 "character set gbk collate gbk_chinese_ci",
+                 "gbk_chinese_ci"},
+                // Where the tables that the steps make would take the database's character set, which holds
+                // no Chinese.
+                {"to the end from tables of this character set in a database of another",
+                 {},
+                 set_templates::characterSet,
+                 "utf8mb4_general_ci",
+                 "character set latin1 collate latin1_swedish_ci"}};
+    for (const auto &[how, prepare, characterSet, ownCollation, laterDefault] : ends) {
         SCOPED_TRACE(how);
         ASSERT_NO_FATAL_FAILURE(openOldSet(characterSet));
         const QString set = sqlca().database();
+        if (!laterDefault.isEmpty()) {
+            central.run("alter database " + set + " " + laterDefault);
+            ASSERT_TRUE(connectToDatabase(set));
+            // Names of companies, which the steps copy into a table that they make.
+            ASSERT_TRUE(
+                olderRelease().execute("update account_tbl set company = '总店' where company = 'A'") &&
+                isStored(olderRelease().commit()));
+        }
         // The set's own units and its own numbering of products; a supplier whose name no customer could
         // have, which goes with the suppliers.
         ASSERT_TRUE(
@@ -1149,11 +1184,11 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
                                    testing::HasSubstr("contacts_tbl.kh_mc: varchar(200)"),
                                    testing::HasSubstr("lacks contacts_tbl unique (kh_bm)"),
                                    testing::HasSubstr("lacks person_tbl unique (person_bm)")));
-        const bool otherCollation = characterSet != set_templates::characterSet;
-        if (otherCollation) {
-            EXPECT_THAT(structureDifferences(set, fresh).join('\n').toStdString(),
-                        testing::AllOf(testing::HasSubstr("utf8mb4_unicode_ci / varchar"),
-                                       testing::HasSubstr("bas_operators: utf8mb4_unicode_ci / ")));
+        if (ownCollation != "utf8mb4_general_ci") {
+            EXPECT_THAT(
+                structureDifferences(set, fresh).join('\n').toStdString(),
+                testing::AllOf(testing::HasSubstr((ownCollation + " / varchar").toStdString()),
+                               testing::HasSubstr(("bas_operators: " + ownCollation + " / ").toStdString())));
         }
         UpgradeResult result = f_autoupdate();
         // An exit guard leaves the set not upgraded until the rows that it found are gone.
@@ -1165,6 +1200,8 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         }
         EXPECT_EQ(result.outcome, UpgradeRun::Outcome::Upgraded) << result.reason.toStdString();
         EXPECT_EQ(structureDifferences(set, fresh), QStringList());
+        EXPECT_EQ(value("select group_concat(company order by id) from company_tbl"),
+                  Value(laterDefault.isEmpty() ? "A,B" : "总店,B"));
         // The steps that compare the older columns with ids made text, whatever the set's collation.
         EXPECT_EQ(value("select group_concat(company order by id) from contacts_tbl"),
                   value("select company from wl_lb_tbl order by id limit 1"));
@@ -1181,7 +1218,7 @@ TEST_F(Upgrade, leavesAnOldSetWithAllThatANewSetHas)
         EXPECT_EQ(
             value("select collation_name from information_schema.columns where table_schema = database()"
                   " and table_name = 'person_tbl' and column_name = 'person'"),
-            Value(otherCollation ? "utf8mb4_unicode_ci" : "utf8mb4_general_ci"));
+            Value(ownCollation));
         EXPECT_EQ(value("select group_concat(kh_mc) from contacts_tbl"), Value("甲客户商行"));
         EXPECT_EQ(value("select concat(kh_bm, ' ', char_length(kh_mc)) from old_suppliers_tbl"),
                   Value("G001 101"));
