@@ -143,7 +143,7 @@ TEST_F(Printing, withoutPrintersItAsksForAPdfFile)
 // regular and the bold face, printed and in a file.
 TEST_F(Printing, aPdfsTextGivesTheIdeographsThatWereDrawn)
 {
-    const QString drawn = "金行日人大户色水火支角页";
+    const QString drawn = "金行日人大户色水火支角页白乳胶";
     list.setItem(1, "name", drawn);
     Element bold{.kind = Element::Kind::Text,
                  .name = "bold",
