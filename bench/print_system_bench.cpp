@@ -6,7 +6,7 @@
 #include "support/program_folder.h"
 #include "support/widgets.h"
 
-#include <QElapsedTimer>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -31,10 +31,12 @@ BENCH_RATIO(frozen_print_system, 1.5)
     const auto setUp = [] {
         auto made = std::make_unique<PrinterSetupDialog>(QString());
         made->setKind(Window::Kind::Main);
-        PrinterSetupDialog *dialog = widgets::open(std::move(made));
+        const QPointer<PrinterSetupDialog> dialog = widgets::open(std::move(made));
         const bool waited = widgets::waitUntil([&] { return !dialog->isAsking(); }, 30'000);
         widgets::clickButton(dialog, "确定");
-        bench::require(waited && dialog->hasClosed(), "confirming 打印设置");
+        bench::require(waited, "waiting for the print system");
+        widgets::settle();
+        bench::require(!dialog || dialog->hasClosed(), "confirming 打印设置");
     };
     return bench::times({.run = setUp, .prepare = [] { printers::setService(nullptr); }},
                         {.run = [] { QThread::sleep(1); }}, 3);

@@ -67,10 +67,10 @@ private:
     }
 };
 
-// A connection to the print system of our own, whose waits are bounded. A lookup's waits together end at
-// one limit from its opening: each request that the library makes on it, several in one call too, is
-// given up once the limit is past. Handing a job over, which may take long while the print system answers,
-// gives each wait the limit. Once it has kept silent, nothing more on it waits.
+// A connection to the print system of our own, whose waits are bounded. A lookup's waits all end at one
+// limit from its opening (the library also waits a second of its own for an early answer to each request,
+// which counts within it). Handing a job over, which may take long while the print system answers, gives
+// each wait the limit. Once the print system has kept silent, nothing more on the connection waits.
 class CupsConnection
 {
 public:
@@ -113,7 +113,7 @@ public:
     }
 
 private:
-    static constexpr double checkEvery = 0.2; // seconds
+    static constexpr double checkEvery = 0.1; // seconds
 
     // Called after each stretch of silence: a lookup waits on while its limit is not yet past.
     static int expired(http_t *http, void *connection)
@@ -123,37 +123,69 @@ private:
             return 1;
         if (!std::exchange(cups->m_silent, true)) {
             Silence::begin();
-            httpSetTimeout(http, checkEvery, &CupsConnection::expired, cups);
+            // The library would otherwise wait once more for the rest of its answer.
+            httpShutdown(http);
         }
         return 0;
     }
-
     Waits m_waits;
     Clock::time_point m_deadline;
     http_t *m_http = nullptr;
     bool m_silent = false;
 };
 
-// Safe on any thread: it touches nothing but its own connection and the silence.
+// The default that the user's environment names, as the print system's own tools take it.
+QString environmentDefault()
+{
+    for (const char *variable : {"LPDEST", "PRINTER"}) {
+        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty() && name != "lp")
+            return name;
+    }
+    return {};
+}
+
+// One request for the queues and which of them is the default, so that the lookup waits one limit at
+// most. Safe on any thread: it touches nothing but its own connection and the silence.
 Listing listSystemPrinters()
 {
     Listing listed;
     CupsConnection cups;
-    cups_dest_t *dests = nullptr;
-    const int count = cups.http() ? cupsGetDests2(cups.http(), &dests) : 0;
-    for (int i = 0; i < count; ++i) {
-        if (dests[i].instance)
-            continue;
-        const QString name = QString::fromUtf8(dests[i].name);
-        if (dests[i].is_default) {
-            listed.installed.prepend(name);
-            listed.systemDefault = name;
-        } else {
-            listed.installed << name;
-        }
+    ipp_t *response = nullptr;
+    if (cups.http()) {
+        ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+        static const char *const wanted[] = {"printer-name", "printer-type"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                      wanted);
+        response = cupsDoRequest(cups.http(), request, "/");
     }
-    cupsFreeDests(count, dests);
-    if (count == 0 && (cups.silent() || !cups.http()))
+    QString name;
+    bool isDefault = false;
+    const auto addPrinter = [&] {
+        if (name.isEmpty())
+            return;
+        if (isDefault)
+            listed.systemDefault = name;
+        listed.installed << name;
+        name.clear();
+        isDefault = false;
+    };
+    for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute;
+         attribute = ippNextAttribute(response)) {
+        const char *key = ippGetName(attribute);
+        if (!key)
+            addPrinter(); // between two printers
+        else if (qstrcmp(key, "printer-name") == 0)
+            name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        else if (qstrcmp(key, "printer-type") == 0)
+            isDefault = ippGetInteger(attribute, 0) & CUPS_PRINTER_DEFAULT;
+    }
+    addPrinter();
+    ippDelete(response);
+    if (const QString wantedDefault = environmentDefault(); listed.installed.contains(wantedDefault))
+        listed.systemDefault = wantedDefault;
+    if (!listed.systemDefault.isEmpty())
+        listed.installed.move(listed.installed.indexOf(listed.systemDefault), 0);
+    if (listed.installed.isEmpty() && (cups.silent() || !cups.http()))
         // Short enough for the line beside the printer's name.
         listed.failure =
             cups.silent() ? QString("打印系统在 %1 秒内没有回答，请检查打印服务").arg(silenceLimit().count())
