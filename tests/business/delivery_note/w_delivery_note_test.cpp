@@ -1191,6 +1191,7 @@ TEST_F(DeliveryNotePrinting, EverySheetOfANoteContinuedAcrossShowsItsNumberAndPa
         {R"("x": 2660, "y": 180)", R"("x": 1900, "y": 180)"},
         {R"("x": 2860, "y": 160)", R"("x": 2100, "y": 160)"},
     };
+    int edited = 0;
     for (const auto &[before, after] : edits) {
         SCOPED_TRACE(after.constData());
         editTemplate([&](QByteArray &content) {
@@ -1218,6 +1219,8 @@ TEST_F(DeliveryNotePrinting, EverySheetOfANoteContinuedAcrossShowsItsNumberAndPa
             EXPECT_TRUE(isInked(file, page + 1, mark));
             EXPECT_GE(mark.left(), 0);
         }
+        if (const QString shots = qEnvironmentVariable("TABREL_SHOTS"); !shots.isEmpty())
+            pdf::render(file, 2, 100).save(QDir(shots).filePath(QString("note_across_%1.png").arg(++edited)));
     }
 }
 
