@@ -217,3 +217,37 @@ TEST_F(Printing, theSetUpDialogChoosesPrinterAndPaperOfTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// A print system that names no default of its own.
+class WithoutDefault : public ScriptedPrinter
+{
+    printers::Listing listing() override { return {names, {}, {}}; }
+};
+
+// 系统默认打印机 stands beside a queue only where the print system names it its default.
+TEST(PrinterSetUp, theDefaultIsNamedOnlyWhereThePrintSystemNamesOne)
+{
+    const TempProgramFolder folder;
+    const auto described = [](PrinterSetupDialog &dialog) {
+        QStringList texts;
+        for (const Label *label : dialog.findChildren<Label *>())
+            texts << label->text();
+        return texts.contains("系统默认打印机");
+    };
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        std::unique_ptr<ScriptedPrinter> printer =
+            named ? std::make_unique<ScriptedPrinter>() : std::make_unique<WithoutDefault>();
+        printer->setUpAnswer.reset();
+        widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &dialog) {
+            EXPECT_EQ(dialog.printerList->text(), "前台打印机");
+            EXPECT_EQ(described(dialog), named);
+            widgets::press(Qt::Key_Escape);
+        });
+        EXPECT_FALSE(printing::setUp());
+    }
+}
+
+} // namespace
