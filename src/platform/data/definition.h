@@ -122,6 +122,9 @@ struct Element {
     QString format;
     int tabOrder = 0; // 0: the cursor never goes there
     bool handPointer = false;
+    // Of a text of the header or the footer that marks the document on paper, such as its number: drawn on
+    // every sheet of a print continued across, also on those that it does not reach.
+    bool everySheet = false;
     QString tip;
     // Query markup of a list: a heading's link marks its column for a query panel, and its target holds
     // the default; a column's link names what the condition filters on.

@@ -187,6 +187,7 @@ void readAppearance(JsonFields &fields, Element &element)
     fields.readChoice("align", element.alignment, {"left", "right", "center"});
     fields.read("format", element.format);
     fields.read("hand", element.handPointer);
+    fields.read("everySheet", element.everySheet);
     fields.read("tip", element.tip);
     fields.read("link", element.link);
     fields.read("linkTarget", element.linkTarget);

@@ -228,7 +228,8 @@ CellFormat cellFormatOf(const QString &formatCode)
     const bool span = code.contains(elapsed);
     code = code.replace(elapsed, "h").remove(brackets).toLower();
     const bool time = code.contains('h') || code.contains('s');
-    if (code.contains('y') || code.contains('d') || (code.contains('m') && !time))
+    // "aaa" and "aaaa" are the Chinese weekday, which a date alone shows.
+    if (code.contains('y') || code.contains('d') || code.contains("aaa") || (code.contains('m') && !time))
         return {DayParts::Date, formatCode};
     if (span)
         return {DayParts::Span, formatCode};

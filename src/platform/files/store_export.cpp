@@ -2,6 +2,7 @@
 
 #include "platform/core/waiting.h"
 #include "platform/data/row_store.h"
+#include "platform/expr/format.h"
 
 namespace files {
 namespace {
@@ -34,6 +35,65 @@ Field shownField(const RowStore &store, const Element &element)
             .title = heading ? heading->text : QString(),
             .format = masked ? element.edit.mask : element.format};
 }
+
+// What a total band shows under each exported column: the text or computed field of the band that lies
+// most over the column, as the screen shows it beneath. Empty where the band shows nothing there.
+class TotalRows
+{
+public:
+    TotalRows(const RowStore &store, const QList<const Element *> &columns, Cells cells)
+        : m_store(store), m_columns(columns), m_cells(cells)
+    {}
+
+    // The row of that band for `row`, or nothing when the band shows nothing under the columns.
+    std::optional<ValueList> of(Band band, int group, int row) const
+    {
+        ValueList values;
+        bool shown = false;
+        for (const Element *column : m_columns) {
+            const Element *total = beneath(*column, band, group);
+            values << (total ? valueOf(*total, row) : Value());
+            shown = shown || !values.last().isNull();
+        }
+        return shown ? std::optional(values) : std::nullopt;
+    }
+
+private:
+    const Element *beneath(const Element &column, Band band, int group) const
+    {
+        const Element *best = nullptr;
+        int bestOverlap = 0;
+        for (const Element &element : m_store.definition().elements) {
+            const bool holdsText =
+                element.kind == Element::Kind::Text || element.kind == Element::Kind::Computed;
+            if (!holdsText || element.band != band ||
+                (band == Band::GroupTrailer && element.group != group) || !element.visible.value)
+                continue;
+            const int overlap =
+                std::min(column.x + column.width, element.x + element.width) - std::max(column.x, element.x);
+            if (overlap > bestOverlap) {
+                best = &element;
+                bestOverlap = overlap;
+            }
+        }
+        return best;
+    }
+
+    Value valueOf(const Element &total, int row) const
+    {
+        if (total.kind == Element::Kind::Text)
+            return total.text.isEmpty() ? Value() : Value(total.text);
+        const Expression *compiled = m_store.compiled(total.expression);
+        const Value value = compiled ? compiled->evaluate(m_store.source(), row) : Value();
+        if (m_cells == Cells::Typed && (value.isNumber() || value.isNull()))
+            return value;
+        return formatValue(value, total.format);
+    }
+
+    const RowStore &m_store;
+    const QList<const Element *> &m_columns;
+    Cells m_cells;
+};
 
 } // namespace
 
@@ -97,12 +157,25 @@ Table shownTable(const RowStore &store, const QList<const Element *> &elements, 
     Table table;
     for (const Element *element : elements)
         table.fields << shownField(store, *element);
+    const TotalRows totals(store, elements, cells);
+    const int groups = int(store.definition().groups.size());
+    const auto addTotal = [&](Band band, int group, int row) {
+        if (std::optional<ValueList> values = totals.of(band, group, row))
+            table.rows.push_back(std::move(*values));
+    };
     for (int row = 1; row <= store.rowCount(); ++row) {
         waiting::meanwhile();
         ValueList &values = table.rows.emplace_back();
         for (const Element *element : elements)
             values << shownValue(store, row, *element, cells);
+        for (int group = groups; group > 0; --group) {
+            if (store.groupSpan(group, row).last == row &&
+                store.definition().groups[group - 1].trailerHeight > 0)
+                addTotal(Band::GroupTrailer, group, row);
+        }
     }
+    if (store.rowCount() > 0 && store.definition().summaryHeight > 0)
+        addTotal(Band::Summary, 0, store.rowCount());
     return table;
 }
 

@@ -23,7 +23,8 @@ const Element *headingOf(const RowStore &store, const Element &element);
 
 enum class Cells { Typed, AsText };
 // What the elements show, under their headings: codes are looked up, fields computed and passwords
-// masked. Typed keeps numbers and dates as such.
+// masked. Typed keeps numbers and dates as such. A group's trailer and the summary follow as rows of their
+// own where the screen shows them, each total under the column that it stands beneath.
 Table shownTable(const RowStore &store, const QList<const Element *> &elements, Cells cells = Cells::Typed);
 
 } // namespace files

@@ -107,6 +107,41 @@ Rows rowsOf(const QFileInfo &file)
 
 } // namespace
 
+std::optional<TextReading> textReading(const QString &path)
+{
+    try {
+        const QFileInfo file(paths::asTyped(path));
+        const QByteArray bytes = bytesOf(file);
+        if (isCompoundFile(bytes) || bytes.startsWith("PK\3\4") || isDbf(bytes))
+            return std::nullopt;
+        const encodings::Decoded decoded = encodings::decodeStrictly(bytes);
+        if (!decoded.text || isHtml(*decoded.text) || isXml(*decoded.text))
+            return std::nullopt;
+        TextReading reading;
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            reading.encoding = "UTF-8";
+        else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+            reading.encoding = "UTF-16";
+        else {
+            reading.guessed = true;
+            reading.encoding = encodings::decode(bytes, encodings::Encoding::Utf8) ? "UTF-8" : "GB18030";
+        }
+        const QString &text = *decoded.text;
+        reading.separator = isTabbed(text, bytes, file) ? '\t' : ',';
+        const QStringView firstLine = QStringView(text).left(text.indexOf('\n'));
+        for (const QChar other : {u';', u'\t', u'|'}) {
+            if (other != reading.separator && firstLine.contains(other) &&
+                !firstLine.contains(reading.separator)) {
+                reading.otherSeparator = other;
+                break;
+            }
+        }
+        return reading;
+    } catch (const FileError &) {
+        return std::nullopt;
+    }
+}
+
 bool writeTable(const QString &path, const Table &table, Format format, const WriteOptions &options,
                 QString *error)
 {

@@ -36,4 +36,16 @@ struct ReportTitle {
 // give typed values, the others texts. A file without any value is an error.
 std::optional<Rows> readTable(const QString &path, QString *error = nullptr);
 
+// How readTable() reads a file of text, so that a caller whose titles are not found can say why that may
+// be: the encoding taken, whether the bytes hold no mark of it (so another encoding may be meant), and
+// the separator that splits its lines with the one that its first line shows where that is another.
+struct TextReading {
+    QString encoding;                    // "UTF-8", "UTF-16" or "GB18030"
+    bool guessed = false;                // no byte order mark said so
+    QChar separator;                     // ',' or '\t'
+    std::optional<QChar> otherSeparator; // such as ';', where the first line holds it and not the separator
+};
+// Nothing for a workbook, a dBASE file, XML or HTML, and for a file that cannot be read.
+std::optional<TextReading> textReading(const QString &path);
+
 } // namespace files

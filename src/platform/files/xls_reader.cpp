@@ -11,6 +11,7 @@
 
 #include <freexl.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -185,6 +186,103 @@ bool placeFlagOrError(Biff type, QByteArrayView body, RowCollector &rows)
         rows.refuseError(row, column, errorText(value));
     rows.set(row, column, booleanText(value != 0));
     return true;
+}
+
+// A formula's value, worked out from its tokens where they hold only constants and operators, as a
+// writer leaves them that stores no result. Null where the formula needs more (a cell, a function).
+struct Worked {
+    std::optional<double> number;
+    std::optional<QString> text;
+};
+
+std::optional<Worked> workedOut(QByteArrayView tokens, bool older)
+{
+    QList<Worked> stack;
+    const auto pop = [&]() -> std::optional<Worked> {
+        if (stack.isEmpty())
+            return std::nullopt;
+        return stack.takeLast();
+    };
+    // A text operand as a spreadsheet turns it into a number, and a number into its text.
+    const auto numberOf = [](const Worked &operand) -> std::optional<double> {
+        if (operand.number)
+            return operand.number;
+        bool isNumber = false;
+        const double number = operand.text->trimmed().toDouble(&isNumber);
+        return isNumber ? std::optional(number) : std::nullopt;
+    };
+    const auto textOf = [](const Worked &operand) {
+        return operand.text ? *operand.text : fromSheetNumber(*operand.number).toText();
+    };
+    for (qint64 at = 0; at < tokens.size();) {
+        const quint8 token = get<quint8>(tokens, at++);
+        switch (token) {
+        case 0x1E: // a whole number
+            stack << Worked{double(get<quint16>(tokens, at)), {}};
+            at += 2;
+            break;
+        case 0x1F: // a number
+            stack << Worked{get<double>(tokens, at), {}};
+            at += 8;
+            break;
+        case 0x17: { // a text
+            const quint8 length = get<quint8>(tokens, at++);
+            if (older)
+                return std::nullopt; // bytes in the book's code page; not worth the second road
+            const bool wide = get<quint8>(tokens, at++) & 1;
+            const QByteArrayView characters = slice(tokens, at, wide ? 2 * length : length);
+            at += characters.size();
+            QString text;
+            for (qint64 i = 0; i < length; ++i)
+                text += wide ? QChar(get<quint16>(characters, 2 * i)) : QChar(uchar(characters[i]));
+            stack << Worked{{}, text};
+            break;
+        }
+        case 0x15: // brackets
+            break;
+        case 0x12:   // unary plus
+        case 0x13:   // unary minus
+        case 0x14: { // percent
+            const auto operand = pop();
+            const auto number = operand ? numberOf(*operand) : std::nullopt;
+            if (!number)
+                return std::nullopt;
+            stack << Worked{token == 0x12 ? *number : token == 0x13 ? -*number : *number / 100, {}};
+            break;
+        }
+        case 0x03: // + - * / ^ &
+        case 0x04:
+        case 0x05:
+        case 0x06:
+        case 0x07:
+        case 0x08: {
+            const auto right = pop(), left = pop();
+            if (!left || !right)
+                return std::nullopt;
+            if (token == 0x08) {
+                stack << Worked{{}, textOf(*left) + textOf(*right)};
+                break;
+            }
+            const auto a = numberOf(*left), b = numberOf(*right);
+            if (!a || !b || (token == 0x06 && *b == 0))
+                return std::nullopt;
+            const double result = token == 0x03   ? *a + *b
+                                  : token == 0x04 ? *a - *b
+                                  : token == 0x05 ? *a * *b
+                                  : token == 0x06 ? *a / *b
+                                                  : std::pow(*a, *b);
+            if (!std::isfinite(result))
+                return std::nullopt;
+            stack << Worked{result, {}};
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    if (stack.size() != 1)
+        return std::nullopt;
+    return stack.first();
 }
 
 struct Book {
@@ -375,10 +473,17 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         case Biff::Formula:
             row = get<quint16>(body, 0);
             column = get<quint16>(body, 2);
-            if (get<quint16>(body, 12) != resultIsNoNumber)
+            if (get<quint16>(body, 12) != resultIsNoNumber) {
                 number(row, column, get<quint16>(body, 4), get<double>(body, 6));
-            else if (!placeFlagOrError(type, body, rows) && get<quint8>(body, 6) == formulaEmptyText)
-                rows.set(row, column, QString());
+            } else if (!placeFlagOrError(type, body, rows) && get<quint8>(body, 6) == formulaEmptyText) {
+                // Some writers store no result, which reads as an empty text: a formula that can be worked
+                // out here has the value that a spreadsheet program shows.
+                const auto worked = workedOut(slice(body, 22, get<quint16>(body, 20)), book.older);
+                if (worked && worked->number)
+                    number(row, column, get<quint16>(body, 4), *worked->number);
+                else
+                    rows.set(row, column, worked ? *worked->text : QString());
+            }
             break;
         case Biff::FormulaText:
             formulaText.emplace();

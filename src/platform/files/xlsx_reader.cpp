@@ -204,11 +204,15 @@ private:
     {
         const QString type = attribute(xml, u"t");
         const CellFormat format = m_formats.value(attribute(xml, u"s").toInt());
-        QString text;
+        QString text, formula;
+        bool hasValue = false;
         while (xml.readNextStartElement()) {
-            if (xml.name() == u"v")
+            if (xml.name() == u"f") {
+                formula = xml.readElementText();
+            } else if (xml.name() == u"v") {
+                hasValue = true;
                 text = xml.readElementText();
-            else if (xml.name() == u"is")
+            } else if (xml.name() == u"is")
                 text = richText(xml);
             else
                 xml.skipCurrentElement();
@@ -218,6 +222,13 @@ private:
         };
         if (type == "e")
             rows.refuseError(row, column, text);
+        // A writer that does not work formulas out leaves their result away, or empty where a number
+        // belongs; what a spreadsheet program would show is not known here.
+        const bool numeric = type.isEmpty() || type == "n";
+        if (!formula.isEmpty() && (!hasValue || (numeric && text.trimmed().isEmpty())) && type != "inlineStr")
+            rows.refuse(row, column,
+                        "是没有保存计算结果的公式“=" + formula.left(40) +
+                            "”。请用电子表格程序打开文件并保存，让它算出结果后再导入");
         if (text.isEmpty())
             return;
         if (type == "s") {

@@ -17,11 +17,13 @@ struct Body {
     bool tooLarge = false;
 };
 
+// The body is kept up to the limit; past it the transfer stops, and what came after the limit is dropped.
 size_t collect(char *data, size_t size, size_t count, void *target)
 {
     auto *body = static_cast<Body *>(target);
     const auto length = qsizetype(size * count);
     if (body->bytes.size() + length > bodyLimit) {
+        body->bytes.append(data, bodyLimit - body->bytes.size());
         body->tooLarge = true;
         return 0;
     }
@@ -42,11 +44,16 @@ QString refusedRedirect(const QUrl &from, const QUrl &to)
         return "服务器要求转到一个无效的地址，没有跟随";
     if (to.host().compare(from.host(), Qt::CaseInsensitive) != 0)
         return QString("服务器要求转到另一台主机 %1，没有跟随").arg(shown(to));
-    const QString scheme = to.scheme().toLower();
+    const QString scheme = to.scheme().toLower(), fromScheme = from.scheme().toLower();
     if (scheme != "http" && scheme != "https")
         return QString("服务器要求转到 %1，没有跟随").arg(shown(to));
-    if (from.scheme().toLower() == "https" && scheme == "http")
+    if (fromScheme == "https" && scheme == "http")
         return QString("服务器要求转到不加密的地址 %1，没有跟随").arg(shown(to));
+    if (scheme != fromScheme)
+        return QString("服务器要求转到另一种协议的地址 %1，没有跟随").arg(shown(to));
+    const auto port = [](const QUrl &url) { return url.port(url.scheme().toLower() == "https" ? 443 : 80); };
+    if (port(to) != port(from))
+        return QString("服务器要求转到同一主机的另一个端口 %1，没有跟随").arg(shown(to));
     return {};
 }
 
@@ -111,12 +118,8 @@ void describeFailure(const Exchange &done, Reply &reply)
         reply.errorText = "无法与服务器建立加密连接，没有发送";
         break;
     case CURLE_WRITE_ERROR:
-        reply.errorText = done.body.tooLarge
-                              ? QString("服务器的回答太大（超过 %1 KB），没有读完").arg(bodyLimit / 1024)
-                              : QString("服务器的回答无法读取");
-        break;
     case CURLE_BAD_CONTENT_ENCODING:
-        reply.errorText = "服务器的回答无法解压";
+        reply.errorText = "服务器的回答无法读取";
         break;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
@@ -150,6 +153,12 @@ Reply get(const QByteArray &url, std::chrono::milliseconds timeout, Input input)
         Exchange done = exchange(asked, std::max(left, std::chrono::milliseconds(1)), input);
         reply.status = int(done.status);
         reply.body = std::move(done.body.bytes);
+        // Once the status line has come, the answer is given: whatever becomes of the body after it (too
+        // long, cut off, not unpacked, late) does not undo it, so a request that went through is never told
+        // as failed.
+        reply.bodyWhole = done.result == CURLE_OK;
+        if (reply.status >= 200)
+            done.result = CURLE_OK;
         if (done.result != CURLE_OK) {
             describeFailure(done, reply);
             return reply;

@@ -6,6 +6,7 @@
 #include "platform/report/pagination.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -47,13 +48,20 @@ void paintPage(QPainter &painter, RowStore &store, const Pagination &pages, int 
                                            units::perPixelX / pages.contentScale());
     // An object of the header or the footer that a cut across goes through is drawn whole on each sheet that
     // it reaches: where it stands, if the sheet's paper holds it there, else just inside the sheet's left
-    // edge. So every sheet shows the note's number and its page number.
-    const auto isCut = [&](const Element &element) {
+    // edge. One that marks the document (its page, or its number as the layout says) is drawn so on every
+    // sheet, also where it does not reach: every sheet shows the note's number and its page number.
+    static const QRegularExpression pageFunction(R"(\bpage(count)?\s*\()",
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const auto drawnWhole = [&](const Element &element) {
         const int end = element.x + element.width;
         const bool isText = element.kind == Element::Kind::Column || element.kind == Element::Kind::Text ||
                             element.kind == Element::Kind::Computed;
-        return isText &&
-               ((element.x < unitsLeft && end > unitsLeft) || (element.x < unitsRight && end > unitsRight));
+        if (!isText)
+            return false;
+        const bool marks = element.everySheet || element.expression.contains(pageFunction);
+        const bool elsewhere = end <= unitsLeft || element.x >= unitsRight;
+        return (marks && elsewhere) || (element.x < unitsLeft && end > unitsLeft) ||
+               (element.x < unitsRight && end > unitsRight);
     };
 
     BandPainter bands(painter, store, {});
@@ -63,7 +71,7 @@ void paintPage(QPainter &painter, RowStore &store, const Pagination &pages, int 
                             Qt::IntersectClip);
         const bool keepsWhole =
             band.band == Band::Header || band.band == Band::Footer || band.band == Band::Foreground;
-        const auto uncut = [&](const Element &element) { return !keepsWhole || !isCut(element); };
+        const auto uncut = [&](const Element &element) { return !keepsWhole || !drawnWhole(element); };
         bands.paint(band, {0, top, right, pixelsDown(bandHeight(definition, band.band, band.group))}, uncut);
         painter.restore();
         if (!keepsWhole)
@@ -73,7 +81,7 @@ void paintPage(QPainter &painter, RowStore &store, const Pagination &pages, int 
             QRectF(QPointF(left, shownTop), QPointF(paperRight / units::perPixelX, shownBottom)) + frameRoom,
             Qt::IntersectClip);
         for (const Element &element : definition.elements) {
-            if (!band.holds(element) || !isCut(element))
+            if (!band.holds(element) || !drawnWhole(element))
                 continue;
             const int x = std::clamp(element.x, unitsLeft, std::max(unitsLeft, paperRight - element.width));
             bands.paintObject(band, element, {(x - element.x) / units::perPixelX, top});

@@ -11,6 +11,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 
 namespace printers {
@@ -30,30 +31,64 @@ std::chrono::seconds silenceLimit()
                                                : QByteArrayView(printSystemSilence.fallback).toInt());
 }
 
-// Until when the print system is not asked again after it kept silent to the limit: one limit, so that an
-// action that asks several times waits one limit at most.
-std::optional<std::chrono::steady_clock::time_point> &silentUntil()
-{
-    static std::optional<std::chrono::steady_clock::time_point> until;
-    return until;
-}
+using Clock = std::chrono::steady_clock;
 
-// A connection to the print system of our own, whose every wait is bounded by the limit.
+// Until when the print system is not asked again after it kept silent to the limit: one limit, so that an
+// action that asks several times waits one limit at most. Lookups run on other threads too.
+class Silence
+{
+public:
+    static bool holds()
+    {
+        const std::lock_guard lock(mutex());
+        return until() && Clock::now() < *until();
+    }
+    static void begin()
+    {
+        const std::lock_guard lock(mutex());
+        until() = Clock::now() + silenceLimit();
+    }
+    static void end()
+    {
+        const std::lock_guard lock(mutex());
+        until().reset();
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex shared;
+        return shared;
+    }
+    static std::optional<Clock::time_point> &until()
+    {
+        static std::optional<Clock::time_point> time;
+        return time;
+    }
+};
+
+// A connection to the print system of our own, whose waits are bounded. A lookup's waits all end at one
+// limit from its opening (the library also waits a second of its own for an early answer to each request,
+// which counts within it). Handing a job over, which may take long while the print system answers, gives
+// each wait the limit. Once the print system has kept silent, nothing more on the connection waits.
 class CupsConnection
 {
 public:
-    CupsConnection()
+    enum class Waits { Together, EachOwn };
+
+    explicit CupsConnection(Waits waits = Waits::Together)
+        : m_waits(waits), m_deadline(Clock::now() + silenceLimit())
     {
-        if (const auto &until = silentUntil(); until && std::chrono::steady_clock::now() < *until) {
+        if (Silence::holds()) {
             m_silent = true;
             return;
         }
-        const auto limit = silenceLimit();
         int cancel = 0;
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              int(std::chrono::milliseconds(limit).count()), &cancel);
+                              int(std::chrono::milliseconds(silenceLimit()).count()), &cancel);
         if (m_http)
-            httpSetTimeout(m_http, double(limit.count()), &CupsConnection::expired, this);
+            httpSetTimeout(m_http, waits == Waits::Together ? checkEvery : double(silenceLimit().count()),
+                           &CupsConnection::expired, this);
     }
     ~CupsConnection()
     {
@@ -78,49 +113,105 @@ public:
     }
 
 private:
-    static int expired(http_t *, void *connection)
+    static constexpr double checkEvery = 0.1; // seconds
+
+    // Called after each stretch of silence: a lookup waits on while its limit is not yet past.
+    static int expired(http_t *http, void *connection)
     {
-        static_cast<CupsConnection *>(connection)->m_silent = true;
-        silentUntil() = std::chrono::steady_clock::now() + silenceLimit();
+        auto *cups = static_cast<CupsConnection *>(connection);
+        if (!cups->m_silent && cups->m_waits == Waits::Together && Clock::now() < cups->m_deadline)
+            return 1;
+        if (!std::exchange(cups->m_silent, true)) {
+            Silence::begin();
+            // The library would otherwise wait once more for the rest of its answer.
+            httpShutdown(http);
+        }
         return 0;
     }
-
+    Waits m_waits;
+    Clock::time_point m_deadline;
     http_t *m_http = nullptr;
     bool m_silent = false;
 };
+
+// The default that the user's environment names, as the print system's own tools take it.
+QString environmentDefault()
+{
+    for (const char *variable : {"LPDEST", "PRINTER"}) {
+        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty() && name != "lp")
+            return name;
+    }
+    return {};
+}
+
+// One request for the queues and which of them is the default, so that the lookup waits one limit at
+// most. Safe on any thread: it touches nothing but its own connection and the silence.
+Listing listSystemPrinters()
+{
+    Listing listed;
+    CupsConnection cups;
+    ipp_t *response = nullptr;
+    if (cups.http()) {
+        ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+        static const char *const wanted[] = {"printer-name", "printer-type"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                      wanted);
+        response = cupsDoRequest(cups.http(), request, "/");
+    }
+    QString name;
+    bool isDefault = false;
+    const auto addPrinter = [&] {
+        if (name.isEmpty())
+            return;
+        if (isDefault)
+            listed.systemDefault = name;
+        listed.installed << name;
+        name.clear();
+        isDefault = false;
+    };
+    for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute;
+         attribute = ippNextAttribute(response)) {
+        const char *key = ippGetName(attribute);
+        if (!key)
+            addPrinter(); // between two printers
+        else if (qstrcmp(key, "printer-name") == 0)
+            name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+        else if (qstrcmp(key, "printer-type") == 0)
+            isDefault = ippGetInteger(attribute, 0) & CUPS_PRINTER_DEFAULT;
+    }
+    addPrinter();
+    ippDelete(response);
+    if (const QString wantedDefault = environmentDefault(); listed.installed.contains(wantedDefault))
+        listed.systemDefault = wantedDefault;
+    if (!listed.systemDefault.isEmpty())
+        listed.installed.move(listed.installed.indexOf(listed.systemDefault), 0);
+    if (listed.installed.isEmpty() && (cups.silent() || !cups.http()))
+        // Short enough for the line beside the printer's name.
+        listed.failure =
+            cups.silent() ? QString("打印系统在 %1 秒内没有回答，请检查打印服务").arg(silenceLimit().count())
+                          : QString("无法连接打印系统，请检查打印服务");
+    return listed;
+}
 
 class SystemPrinters : public Service
 {
     QStringList installed() override
     {
-        m_listingFailure.clear();
-        CupsConnection cups;
-        cups_dest_t *dests = nullptr;
-        const int count = cups.http() ? cupsGetDests2(cups.http(), &dests) : 0;
-        QStringList names;
-        for (int i = 0; i < count; ++i) {
-            if (dests[i].instance)
-                continue;
-            const QString name = QString::fromUtf8(dests[i].name);
-            if (dests[i].is_default)
-                names.prepend(name);
-            else
-                names << name;
-        }
-        cupsFreeDests(count, dests);
-        if (count == 0 && (cups.silent() || !cups.http()))
-            // Short enough for the line beside the printer's name.
-            m_listingFailure =
-                cups.silent()
-                    ? QString("打印系统在 %1 秒内没有回答，请检查打印服务").arg(silenceLimit().count())
-                    : QString("无法连接打印系统，请检查打印服务");
-        return names;
+        const Listing listed = listSystemPrinters();
+        m_listingFailure = listed.failure;
+        return listed.installed;
     }
 
     QString listingFailure() override { return m_listingFailure; }
+    Listing listing() override { return listSystemPrinters(); }
+    bool answersAtOnce() const override { return false; }
 
+    // Qt's own lookup of the printer has no limit, so it is made only for a printer that the print system
+    // has just listed within the limit.
     std::unique_ptr<QPrinter> open(const QString &name) override
     {
+        if (!listSystemPrinters().installed.contains(name))
+            return nullptr;
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return nullptr;
@@ -164,7 +255,7 @@ class SystemPrinters : public Service
         content.close();
         const QPageLayout layout = writer.pageLayout();
 
-        CupsConnection cups;
+        CupsConnection cups(CupsConnection::Waits::EachOwn);
         if (!cups.http())
             return cups.failure(QString("打印机“%1”的打印").arg(name));
         const QByteArray queue = name.toUtf8(), title = documentName.toUtf8();
@@ -238,6 +329,11 @@ QString current()
     return run.printer.isEmpty() ? systemDefault() : run.printer;
 }
 
+QString chosen()
+{
+    return run.printer;
+}
+
 bool choose(const QString &name)
 {
     if (name.isEmpty() || !names().contains(name))
@@ -264,6 +360,18 @@ bool setPaper(const Paper &paper)
     return true;
 }
 
+Listing listing()
+{
+    return service().listing();
+}
+
+Listing Service::listing()
+{
+    QStringList listed = installed();
+    const QString first = listed.value(0);
+    return {std::move(listed), first, listingFailure()};
+}
+
 Service &service()
 {
     static SystemPrinters system;
@@ -285,7 +393,7 @@ QString Service::print(const QString &name, const QString &documentName, const P
 void setService(Service *service)
 {
     run = {service};
-    silentUntil().reset();
+    Silence::end();
 }
 
 } // namespace printers

@@ -14,9 +14,18 @@ namespace printers {
 
 QString pdfOutput();     // the name under which PDF output is listed
 QStringList names();     // the installed printers, then PDF output
-QString systemDefault(); // PDF output where no printer is installed
+QString systemDefault(); // the first of names(): PDF output where no printer is installed
+
+// What the print system lists in one lookup, which waits one limit at most.
+struct Listing {
+    QStringList installed; // the system's default first
+    QString systemDefault; // the one that the print system names as its default; empty where it names none
+    QString failure;       // why nothing was listed, for the user; empty when the print system answered
+};
+Listing listing();
 
 QString current();
+QString chosen(); // the printer of the run where one was chosen, without asking the print system; else empty
 // False, and nothing changes, for a name that is not listed.
 bool choose(const QString &name);
 // The printer of the run from now on, whether or not it is listed: printing to one that is missing fails with
@@ -38,6 +47,10 @@ public:
     // Why the last listing of the installed printers came back empty-handed, for the user; empty when the
     // print system answered.
     virtual QString listingFailure() { return {}; }
+    // One lookup. Where the service waits on a peer, it may be asked on a thread of its own.
+    virtual Listing listing();
+    // Whether listing() answers without waiting on a peer, so that a window can ask it on its own thread.
+    virtual bool answersAtOnce() const { return true; }
     virtual std::unique_ptr<QPrinter> open(const QString &name) = 0;
     // Prints the pages on the printer. Empty once the print system has taken the whole job; else why not,
     // for the user. This one paints on what open() gives.

@@ -23,9 +23,22 @@ constexpr const char *knownTables[] = {
     "VVAR", "avar", "cmap", "cvar", "cvt ", "fpgm", "fvar", "gasp", "glyf", "gvar", "hdmx", "head", "hhea",
     "hmtx", "kern", "loca", "maxp", "meta", "name", "post", "prep", "sbix", "vhea", "vmtx"};
 
-bool isRadical(quint32 character)
+// How well a character stands for the ideograph glyph that it reaches, best first; none for what is no
+// ideograph or radical. The unified block is what texts hold; extension A, the compatibility ideographs and
+// the radicals look alike in the face and are rarely what was meant.
+std::optional<int> ideographRank(quint32 character)
 {
-    return character >= 0x2e80 && character <= 0x2fdf;
+    if (character >= 0x4e00 && character <= 0x9fff)
+        return 0;
+    if (character >= 0x20000 && character <= 0x3ffff && !(character >= 0x2f800 && character <= 0x2fa1f))
+        return 1;
+    if (character >= 0x3400 && character <= 0x4dbf)
+        return 2;
+    if ((character >= 0xf900 && character <= 0xfaff) || (character >= 0x2f800 && character <= 0x2fa1f))
+        return 3;
+    if (character >= 0x2e80 && character <= 0x2fdf)
+        return 4;
+    return std::nullopt;
 }
 
 quint32 read(const QByteArray &data, qsizetype at, int bytes)
@@ -282,12 +295,31 @@ quint32 weightClass(const QRawFont &face)
     return read(face.fontTable("OS/2"), 4, 2);
 }
 
-// Registers the face without its radicals under `family`; false where it has none or cannot be read.
+// Leaves each ideograph glyph reached by one character only, the one that ranks best (the lowest of
+// those); gives how many were taken away.
+qsizetype keepOneCharacterPerGlyph(CharacterMap &characters)
+{
+    std::map<quint32, std::pair<int, quint32>> best; // glyph to the rank and character kept
+    for (const auto &[character, glyph] : characters) {
+        const std::optional<int> rank = ideographRank(character);
+        if (!rank)
+            continue;
+        const auto found = best.find(glyph);
+        if (found == best.end() || *rank < found->second.first)
+            best[glyph] = {*rank, character};
+    }
+    return std::erase_if(characters, [&best](const auto &entry) {
+        const auto found = best.find(entry.second);
+        return ideographRank(entry.first) && found != best.end() && found->second.second != entry.first;
+    });
+}
+
+// Registers the face, each ideograph glyph under one character, as `family`; false where no glyph had more
+// or it cannot be read.
 bool registerCopy(const QRawFont &face, const QString &family, bool bold)
 {
     std::optional<Cmap> cmap = readCmap(face.fontTable("cmap"));
-    if (!cmap ||
-        std::erase_if(cmap->characters, [](const auto &entry) { return isRadical(entry.first); }) == 0)
+    if (!cmap || keepOneCharacterPerGlyph(cmap->characters) == 0)
         return false;
     std::map<QByteArray, QByteArray> tables = tablesOf(face);
     tables["cmap"] = writeCmap(*cmap);

@@ -4,23 +4,17 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 
+#include <QThread>
+
+#include <memory>
+
 using Orientation = PrintSettings::Orientation;
 
-PrinterSetupDialog::PrinterSetupDialog(const QString &printer) : Window(Kind::Modal)
+PrinterSetupDialog::PrinterSetupDialog(const QString &printer) : Window(Kind::Modal), m_wanted(printer)
 {
     setWindowTitle("打印设置");
     units::resize(this, 2080, 1130);
     makeControls();
-
-    // A printer that the settings insist on but that is missing is not silently swapped for another.
-    printerList->setText(printer);
-    if (printerList->selectedItem() == 0 && printer.isEmpty())
-        printerList->selectItem(1);
-    describePrinter();
-    if (const QString failure = printers::service().listingFailure(); !failure.isEmpty())
-        m_description->setText(failure);
-    else if (printerList->selectedItem() == 0)
-        m_description->setText(QString("找不到打印机“%1”，请另选一台。").arg(printer));
     printerList->onModified.replace([this] { describePrinter(); });
 
     for (const Paper::Standard &standard : Paper::standards()) {
@@ -31,6 +25,52 @@ PrinterSetupDialog::PrinterSetupDialog(const QString &printer) : Window(Kind::Mo
     paperList->setItemData(paperList->count() - 1, PrintSettings::customPaper);
     showPaper(printers::paper());
     paperList->onModified.replace([this] { showPaper(chosenPaper()); });
+
+    if (printers::service().answersAtOnce())
+        showPrinters(printers::listing());
+    else
+        askPrintSystem();
+}
+
+// The print system is asked once, off the window's thread: the window paints and takes Esc meanwhile,
+// and the answer, or the silence at the limit, comes within one limit.
+void PrinterSetupDialog::askPrintSystem()
+{
+    m_asking = true;
+    printerList->setEnabled(false);
+    m_ok->setEnabled(false);
+    m_description->setText("正在询问打印系统，请稍候……（Esc 取消）");
+    auto listed = std::make_shared<printers::Listing>();
+    QThread *asker = QThread::create([listed] { *listed = printers::listing(); });
+    connect(asker, &QThread::finished, this, [this, listed] { showPrinters(*listed); });
+    connect(asker, &QThread::finished, asker, &QObject::deleteLater);
+    asker->start();
+}
+
+// A printer that the settings insist on but that is missing is not silently swapped for another.
+void PrinterSetupDialog::showPrinters(const printers::Listing &listed)
+{
+    m_asking = false;
+    m_listed = listed;
+    printerList->clear();
+    for (const QString &name : listed.installed)
+        printerList->append(name);
+    printerList->append(printers::pdfOutput());
+    printerList->setText(m_wanted);
+    if (printerList->selectedItem() == 0 && m_wanted.isEmpty())
+        printerList->selectItem(1);
+    printerList->setEnabled(true);
+    m_ok->setEnabled(true);
+    describePrinter();
+    if (!listed.failure.isEmpty())
+        m_description->setText(listed.failure);
+    else if (printerList->selectedItem() == 0)
+        m_description->setText(QString("找不到打印机“%1”，请另选一台。").arg(m_wanted));
+}
+
+bool PrinterSetupDialog::isAsking() const
+{
+    return m_asking;
 }
 
 void PrinterSetupDialog::makeControls()
@@ -39,7 +79,7 @@ void PrinterSetupDialog::makeControls()
     make<GroupBox>({50, 36, 1980, 360}, this, "打印机");
     make<Picture>({110, 140, 220, 192}, this, "icon:printer");
     make<Label>({380, 146, 170, 72}, this, "名称：");
-    printerList = make<DropDownList>({550, 140, 1420, 84}, this, printers::names());
+    printerList = make<DropDownList>({550, 140, 1420, 84}, this);
     m_description = make<Label>({550, 256, 1420, 72}, this);
 
     make<GroupBox>({50, 424, 1340, 440}, this, "纸张");
@@ -57,11 +97,11 @@ void PrinterSetupDialog::makeControls()
     portrait = make<RadioButton>({1520, 540, 420, 84}, this, "纵向(&O)");
     landscape = make<RadioButton>({1520, 680, 420, 84}, this, "横向(&A)");
 
-    auto *ok = make<Button>({1270, 950, 360, 108}, this, "确定");
+    m_ok = make<Button>({1270, 950, 360, 108}, this, "确定");
     auto *cancel = make<Button>({1670, 950, 360, 108}, this, "取消");
-    ok->onClicked.replace([this] { confirm(); });
+    m_ok->onClicked.replace([this] { confirm(); });
     cancel->onClicked.replace([this] { close(); });
-    setDefaultButton(ok);
+    setDefaultButton(m_ok);
     setCancelButton(cancel);
 }
 
@@ -87,19 +127,27 @@ void PrinterSetupDialog::describePrinter()
     if (printerList->text() == printers::pdfOutput())
         m_description->setText("打印时选择要保存的文件");
     else
-        m_description->setText(printerList->selectedItem() == 1 ? "系统默认打印机" : "");
+        m_description->setText(!m_listed.systemDefault.isEmpty() &&
+                                       printerList->text() == m_listed.systemDefault
+                                   ? "系统默认打印机"
+                                   : "");
 }
 
+// The printer is held to what the print system listed when the window asked, not asked for again.
 void PrinterSetupDialog::confirm()
 {
+    const QString printer = printerList->text();
+    if (m_asking)
+        return;
     if (!chosenPaper().isValid()) {
         dialogs::message("提示", "纸张的宽度和高度应在 10 到 5000 毫米之间。");
         paperWidth->setFocus();
     } else if (printerList->selectedItem() == 0) {
         dialogs::message("提示", "请选择打印机。");
-    } else if (!printers::choose(printerList->text())) {
+    } else if (!m_listed.installed.contains(printer) && printer != printers::pdfOutput()) {
         dialogs::message("提示", "所选打印机已不可用。");
     } else {
+        printers::insistOn(printer);
         printers::setPaper(chosenPaper());
         closeWith(1);
     }

@@ -37,7 +37,7 @@ bool setUp(const QString &printer)
 {
     if (const std::optional<bool> answer = printers::service().answerSetUp())
         return *answer;
-    auto dialog = std::make_unique<PrinterSetupDialog>(printer.isEmpty() ? printers::current() : printer);
+    auto dialog = std::make_unique<PrinterSetupDialog>(printer.isEmpty() ? printers::chosen() : printer);
     return !windows::open(std::move(dialog)).result.isEmpty();
 }
 

@@ -49,17 +49,23 @@ QStringList titlesOf(const ValueList &titleRow)
     return titles;
 }
 
+// The title under which the import takes a column of the list; empty for one that it does not take.
+QString importedTitle(const RowStore &list, int column)
+{
+    const QString name = list.column(column)->name;
+    const Element *element = list.object(name);
+    const Element *heading = list.object(name + "_t");
+    if (!heading || (element && !element->visible.value && element->visible.expression.isEmpty()))
+        return {};
+    return withoutBlanks(heading->text);
+}
+
 QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
 {
     const QStringList titles = titlesOf(titleRow);
     QList<Match> matches;
     for (int column = 1; column <= list.columnCount(); ++column) {
-        const QString name = list.column(column)->name;
-        const Element *element = list.object(name);
-        const Element *heading = list.object(name + "_t");
-        if (!heading || (element && !element->visible.value && element->visible.expression.isEmpty()))
-            continue;
-        const QString title = withoutBlanks(heading->text);
+        const QString title = importedTitle(list, column);
         if (title.isEmpty() || !titles.contains(title))
             continue;
         matches << Match{column, titles.indexOf(title)};
@@ -165,6 +171,49 @@ QStringList columnsLeftOut(const RowStore &list, const files::Rows &rows, const 
     return named;
 }
 
+QStringList importedTitles(const RowStore &list)
+{
+    QStringList titles;
+    for (int column = 1; column <= list.columnCount(); ++column) {
+        if (const QString title = importedTitle(list, column); !title.isEmpty() && !titles.contains(title))
+            titles << title;
+    }
+    return titles;
+}
+
+QString quotedList(const QStringList &texts)
+{
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted << "“" + text.left(40) + "”";
+    return quoted.join("、");
+}
+
+// Why no title of the file may be one of the list's: the titles on both sides, and for a file of text, the
+// encoding that it was read in and a separator that its first line shows in place of ours.
+QString mismatchText(const RowStore &list, const ValueList &titleRow, const QString &path)
+{
+    QString text = "Excel中的列标题必须与软件中的列名相同，请修改EXCEL列标题再导入";
+    QStringList found = titlesOf(titleRow);
+    found.removeAll(QString());
+    text += "\n\n软件中的列（文件中没有找到）：" + quotedList(importedTitles(list));
+    text += "\n文件中的标题（软件中没有）：" + (found.isEmpty() ? QString("（没有）") : quotedList(found));
+    const std::optional<files::TextReading> reading = files::textReading(path);
+    if (!reading)
+        return text;
+    if (reading->otherSeparator) {
+        const QChar other = *reading->otherSeparator;
+        text += QString("\n\n文件第一行的各项用“%1”分隔，而软件按%2分隔读取。"
+                        "请用电子表格程序另存为逗号分隔的 csv 文件后再导入。")
+                    .arg(other == '\t' ? QString("制表符") : QString(other),
+                         reading->separator == '\t' ? "制表符" : "逗号“,”");
+    }
+    text += QString("\n\n文件按 %1 编码读取。").arg(reading->encoding);
+    if (reading->guessed && reading->encoding == "GB18030")
+        text += "如果它是用其他编码（如 UTF-8 或 Big5）保存的，文字会读错，请另存为 UTF-8 编码后再导入。";
+    return text;
+}
+
 // Gives what to tell the user when nothing was imported: empty where the user chose to stop.
 std::optional<QString> importSheet(DataView &list, const QString &path)
 {
@@ -188,7 +237,7 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
     const QList<Match> matches = matchTitles(list, rows->first());
     pub_w_process::advance("准备写入", percent(50));
     if (matches.isEmpty())
-        return mismatch;
+        return mismatchText(list, rows->first(), path);
     if (const auto twice = twiceTitled(titlesOf(rows->first()), matches))
         return twice;
     if (const QStringList leftOut = columnsLeftOut(list, *rows, matches); !leftOut.isEmpty()) {

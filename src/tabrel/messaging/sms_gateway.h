@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The SMS provider's web service: where it is, how a message is asked of it, and how the stored account
-// password is protected. One GET per number; the reply's body is not read.
+// password is protected. One GET per number; the reply is judged by its status line, its body is not read.
 namespace sms {
 
 // "http://host" or "https://host:port"; a base without a scheme is taken as plain HTTP. Empty: not set up.

@@ -11,6 +11,7 @@
 #include "tabrel/messaging/n_ir_msgbox.h"
 #include "tabrel/messaging/sms_gateway.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 REGISTER_WINDOW(w_post_phonemsg);
@@ -27,12 +28,54 @@ void resetUpdateFlags(RowStore &list)
         list.setRowState(row, RowState::Unchanged);
 }
 
+// One a line, each whole; past the first few the rest are counted, so that no box has to cut a long list
+// inside a number.
 QString listed(const QStringList &numbers)
 {
-    QStringList shown;
-    for (const QString &number : numbers)
-        shown << (number.isEmpty() ? "（空号码）" : number);
-    return shown.join('\n');
+    constexpr qsizetype shownWhole = 10;
+    if (numbers.size() <= shownWhole)
+        return numbers.join('\n');
+    return numbers.first(shownWhole).join('\n') + QString("\n……另外 %1 个").arg(numbers.size() - shownWhole);
+}
+
+// Each number without the blanks around it, blank ones left out, and each once, in the order first given.
+struct Distinct {
+    QStringList sent;
+    QStringList repeated;
+};
+
+Distinct distinct(const QStringList &numbers)
+{
+    Distinct taken;
+    for (const QString &entry : numbers) {
+        const QString number = entry.trimmed();
+        if (number.isEmpty())
+            continue;
+        if (!taken.sent.contains(number))
+            taken.sent << number;
+        else if (!taken.repeated.contains(number))
+            taken.repeated << number;
+    }
+    return taken;
+}
+
+// Why nothing is sent, or empty.
+QString refused(const QStringList &numbers, const QString &text)
+{
+    if (numbers.isEmpty())
+        return "没有输入接收号码，短信没有发出。";
+    if (text.trimmed().isEmpty())
+        return "没有输入发送内容，短信没有发出。";
+    return {};
+}
+
+QString repeatsNote(const QStringList &repeated)
+{
+    if (repeated.isEmpty())
+        return {};
+    return QString("\n\n以下 %1 个号码输入了不止一次，每个只发一次：\n%2")
+        .arg(repeated.size())
+        .arg(listed(repeated));
 }
 
 QString failureText(const n_ir_msgbox &replies)
@@ -176,10 +219,16 @@ void w_post_phonemsg::editAccount()
     resetUpdateFlags(*dw_user);
 }
 
-// The numbers are split at either semicolon and kept as typed, empty ones too: the gateway judges them.
 void w_post_phonemsg::send()
 {
-    const QStringList numbers = mle_1->text().trimmed().replace(u';', u'；').split(u'；');
+    static const QRegularExpression separators("[;；\\n]");
+    const QStringList numbers = mle_1->text().split(separators);
+    const QStringList sent = distinct(numbers).sent;
+    if (const QString refusal = refused(sent, mle_2->text()); !refusal.isEmpty()) {
+        dialogs::message("提示", refusal);
+        (sent.isEmpty() ? mle_1 : mle_2)->setFocus();
+        return;
+    }
     if (!dialogs::confirm("提示", "短信模板需要先提交短信平台审核通过后才能发送出去，是否继续?"))
         return;
     wf_send_msg(numbers, mle_2->text());
@@ -207,14 +256,22 @@ void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &a
     sms::Request request{.account = dw_user->text(1, "acc_name").trimmed(),
                          .password = dw_user->text(1, "pwd").trimmed(),
                          .content = as_msg};
+    const Distinct numbers = distinct(as_phones);
+    if (const QString refusal = refused(numbers.sent, as_msg); !refusal.isEmpty()) {
+        dialogs::message("提示", refusal);
+        return;
+    }
     n_ir_msgbox replies;
-    sendEach(as_phones, request, replies);
+    sendEach(numbers.sent, request, replies);
     if (!replies.failedNumbers().isEmpty())
-        dialogs::message("发送失败", failureText(replies), dialogs::Icon::Stop);
+        dialogs::message("发送失败", failureText(replies) + repeatsNote(numbers.repeated),
+                         dialogs::Icon::Stop);
     else if (!replies.unknownNumbers().isEmpty() || !replies.unsentNumbers().isEmpty())
-        dialogs::message("提示", failureText(replies), dialogs::Icon::Warning);
+        dialogs::message("提示", failureText(replies) + repeatsNote(numbers.repeated),
+                         dialogs::Icon::Warning);
     else
-        dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()));
+        dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()) +
+                                     repeatsNote(numbers.repeated));
 }
 
 void w_post_phonemsg::addFromAddressBook()

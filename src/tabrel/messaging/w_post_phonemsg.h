@@ -18,7 +18,8 @@ class w_post_phonemsg : public Window
 public:
     w_post_phonemsg();
 
-    // Tries every number, and then tells the user which ones failed, if any.
+    // Tries every number once, blank ones left out, and then tells the user which ones failed, if any, and
+    // which were given more than once. Without a number or a text it sends nothing and says so.
     void wf_send_msg(const QStringList &as_phones, const QString &as_msg);
 
     dw_keysearch *dw_user; // the gateway account; its first row is used

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/printer_setup_dialog.h"
+#include "platform/ui/printing.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "sordin/printing/w_print_select.h"
 #include "support/delivery_notes.h"
@@ -27,6 +28,12 @@ namespace {
 using dialogs::Answer;
 
 constexpr int dpi = 100;
+
+// The real print system is asked off the window's thread; its list comes within one limit.
+void waitForPrinters(const PrinterSetupDialog &setUp)
+{
+    EXPECT_TRUE(widgets::waitUntil([&] { return !setUp.isAsking(); }, 30'000));
+}
 
 // The share of the ink of one page that has no ink of the other within `reach` dots: small when both
 // put the same lines and glyphs in the same places, whatever fonts drew them.
@@ -75,6 +82,7 @@ protected:
     void print(const QString &printer)
     {
         widgets::inNextModal<PrinterSetupDialog>([printer](PrinterSetupDialog &setUp) {
+            waitForPrinters(setUp);
             const int item = setUp.printerList->findText(printer) + 1;
             ASSERT_GT(item, 0) << qPrintable(printer) << " is not in the list";
             setUp.printerList->selectItem(item);
@@ -194,6 +202,7 @@ TEST_F(RealPrintQueue, theSettingsPrinterIsUsedAndAMissingOneIsNotSwappedForAnot
     saveNote();
     printers::insistOn(queue->name());
     widgets::inNextModal<PrinterSetupDialog>([this](PrinterSetupDialog &setUp) {
+        waitForPrinters(setUp);
         EXPECT_EQ(setUp.printerList->text(), queue->name());
         widgets::clickButton(&setUp, "确定");
     });
@@ -202,6 +211,7 @@ TEST_F(RealPrintQueue, theSettingsPrinterIsUsedAndAMissingOneIsNotSwappedForAnot
 
     printers::insistOn("仓库的旧打印机");
     widgets::inNextModal<PrinterSetupDialog>([](PrinterSetupDialog &setUp) {
+        waitForPrinters(setUp);
         EXPECT_EQ(setUp.printerList->selectedItem(), 0);
         const QList<Label *> labels = setUp.findChildren<Label *>();
         EXPECT_TRUE(std::ranges::any_of(labels, [](const Label *label) {
@@ -234,14 +244,16 @@ TEST_F(RealPrintQueue, aQueueThatWillNotTakeTheJobSaysSoAndNothingIsPrinted)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{QString("打印机“%1”不接受打印作业").arg(queue->name())});
     queue->accept();
 
+    // The set-up takes the queue as the print system listed it; that it has gone since is told by the
+    // print, which asks again.
     widgets::inNextModal<PrinterSetupDialog>([this](PrinterSetupDialog &setUp) {
+        waitForPrinters(setUp);
         setUp.printerList->selectItem(setUp.printerList->findText(queue->name()) + 1);
         queue->remove();
         widgets::clickButton(&setUp, "确定");
-        widgets::clickButton(&setUp, "取消");
     });
     click("打印");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"所选打印机已不可用。"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QString("找不到打印机“%1”").arg(queue->name())});
     EXPECT_EQ(queue->waitForOutput(1, 2000).size(), 0);
     EXPECT_EQ(queue->pendingJobs(), 0);
 }
@@ -302,6 +314,7 @@ TEST_F(RealPrintQueue, aQueueOrPrintSystemGoneDuringTheJobIsToldAndNothingCounts
 
     queue->kill();
     widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
+        waitForPrinters(setUp);
         EXPECT_EQ(setUp.printerList->findText(queue->name()), -1);
         const QList<Label *> labels = setUp.findChildren<Label *>();
         EXPECT_TRUE(std::ranges::any_of(
@@ -351,6 +364,7 @@ TEST_F(RealPrintQueue, aPrintSystemThatDoesNotAnswerIsToldAtItsLimit)
         printers::setService(nullptr);
     });
     widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
+        waitForPrinters(setUp);
         EXPECT_EQ(setUp.printerList->findText(queue->name()), -1);
         const QList<Label *> labels = setUp.findChildren<Label *>();
         EXPECT_TRUE(std::ranges::any_of(labels, [&](const Label *label) {
@@ -366,6 +380,45 @@ TEST_F(RealPrintQueue, aPrintSystemThatDoesNotAnswerIsToldAtItsLimit)
     EXPECT_FALSE(job.printOn(queue->name()));
     EXPECT_TRUE(job.error().startsWith(silent)) << qPrintable(job.error());
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
+// While the print system keeps silent the window says that it waits and Esc closes it at once; a queue
+// chosen before the silence is taken by 确定 without asking again.
+TEST_F(RealPrintQueue, aFrozenPrintSystemHoldsTheSetUpForOneLimitAtMostAndEscEndsTheWait)
+{
+    const Setting limit{"printing", "timeout"};
+    ASSERT_TRUE(limit.set("30"));
+    const auto thawed = qScopeGuard([&] {
+        queue->thaw();
+        (void)limit.set({});
+        printers::setService(nullptr);
+    });
+    queue->freeze();
+    widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
+        EXPECT_TRUE(setUp.isAsking());
+        EXPECT_FALSE(setUp.printerList->isEnabled());
+        const QList<Label *> labels = setUp.findChildren<Label *>();
+        EXPECT_TRUE(std::ranges::any_of(labels, [](const Label *label) {
+            return label->text() == "正在询问打印系统，请稍候……（Esc 取消）";
+        }));
+        widgets::screenshot(&setUp, "printer_setup_asking");
+        widgets::press(Qt::Key_Escape);
+        EXPECT_TRUE(setUp.hasClosed());
+    });
+    EXPECT_FALSE(printing::setUp());
+    queue->thaw();
+    printers::setService(nullptr);
+
+    widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
+        waitForPrinters(setUp);
+        setUp.printerList->selectItem(setUp.printerList->findText(queue->name()) + 1);
+        queue->freeze();
+        widgets::clickButton(&setUp, "确定");
+        EXPECT_TRUE(setUp.hasClosed());
+    });
+    EXPECT_TRUE(printing::setUp());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(printers::current(), queue->name());
 }
 
 TEST_F(RealPrintQueue, thePrintDialogOffersTheQueueAndOpensOnTheRememberedPrinterIfItIsThere)

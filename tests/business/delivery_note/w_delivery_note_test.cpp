@@ -1224,40 +1224,52 @@ TEST_F(DeliveryNotePrinting, APageHoldsExactlyTheRowsOfItsTemplateOrThePrintIsRe
     EXPECT_EQ(printer.jobs.size(), 1 + 4 * 3);
 }
 
-// With its remarks wide, the note is continued across: the number and the page number, which the cut goes
-// through, are drawn whole on both sheets of each row of sheets.
+// With its remarks wide, the note is continued across. Its number and its page number are drawn whole on
+// every sheet: where a cut goes through them, on both sheets that it divides; where they lie wholly on one
+// sheet, on the others too, just inside their edge.
 TEST_F(DeliveryNotePrinting, EverySheetOfANoteContinuedAcrossShowsItsNumberAndPage)
 {
     const ScriptedPrinter printer;
     saveNote("甲", 1);
     click("打印");
-    editTemplate([](QByteArray &content) {
-        content.replace("\"title\": \"备注\", \"width\": 540", "\"title\": \"备注\", \"width\": 2540");
-    });
-    reopen();
-    saveNote("甲", 9);
-    const QString number = note->dw_main->text(note->dw_main->currentRow(), "bill_no");
-    click("打印");
-    ASSERT_EQ(dialogs.takeTexts(), QStringList());
-    const QString file = printer.jobs.last().file;
-    const QList<pdf::Page> pages = pdf::read(file);
-    ASSERT_EQ(pages.size(), 4);
-    QList<QRectF> numberBoxes;
-    for (int page = 0; page < pages.size(); ++page) {
-        SCOPED_TRACE(page + 1);
-        const QRectF box = pages[page].boxOf("单号:" + number);
-        ASSERT_FALSE(box.isNull()) << qPrintable(pages[page].text());
-        EXPECT_TRUE(isInked(file, page + 1, box));
-        EXPECT_LE(box.right(), pages[page].size.width());
-        numberBoxes << box;
-        EXPECT_TRUE(pages[page].text().contains(QString("第 %1 页,共 4 页").arg(page + 1)))
-            << qPrintable(pages[page].text());
-        EXPECT_TRUE(isInked(file, page + 1, pages[page].boxOf("页,共")));
+    // The remarks twice as wide; then with the number and the page mark moved to lie wholly on the first
+    // sheet of each row of sheets.
+    const std::pair<QByteArray, QByteArray> edits[] = {
+        {R"("title": "备注", "width": 540)", R"("title": "备注", "width": 2540)"},
+        {R"("x": 2660, "y": 180)", R"("x": 1900, "y": 180)"},
+        {R"("x": 2860, "y": 160)", R"("x": 2100, "y": 160)"},
+    };
+    int edited = 0;
+    for (const auto &[before, after] : edits) {
+        SCOPED_TRACE(after.constData());
+        editTemplate([&](QByteArray &content) {
+            ASSERT_TRUE(content.contains(before));
+            content.replace(before, after);
+        });
+        reopen();
+        saveNote("甲", 16);
+        const QString number = note->dw_main->text(note->dw_main->currentRow(), "bill_no");
+        click("打印");
+        ASSERT_EQ(dialogs.takeTexts(), QStringList());
+        const QString file = printer.jobs.last().file;
+        const QList<pdf::Page> pages = pdf::read(file);
+        ASSERT_EQ(pages.size(), 4);
+        for (int page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            const QRectF box = pages[page].boxOf("单号:" + number);
+            ASSERT_FALSE(box.isNull()) << qPrintable(pages[page].text());
+            EXPECT_TRUE(isInked(file, page + 1, box));
+            EXPECT_GE(box.left(), 0);
+            EXPECT_LE(box.right(), pages[page].size.width());
+            EXPECT_TRUE(pages[page].text().contains(QString("第 %1 页,共 4 页").arg(page + 1)))
+                << qPrintable(pages[page].text());
+            const QRectF mark = pages[page].boxOf("页,共");
+            EXPECT_TRUE(isInked(file, page + 1, mark));
+            EXPECT_GE(mark.left(), 0);
+        }
+        if (const QString shots = qEnvironmentVariable("TABREL_SHOTS"); !shots.isEmpty())
+            pdf::render(file, 2, 100).save(QDir(shots).filePath(QString("note_across_%1.png").arg(++edited)));
     }
-    // Where it stands on the first sheet of a row; just inside the left edge on the one that continues it.
-    EXPECT_EQ(numberBoxes[0], numberBoxes[2]);
-    EXPECT_EQ(numberBoxes[1], numberBoxes[3]);
-    EXPECT_LT(numberBoxes[1].left(), numberBoxes[0].left());
 }
 
 TEST_F(DeliveryNotePrinting, TheLinesAreExported)

@@ -256,11 +256,17 @@ TEST_F(Statements, everyColumnCanBeMadeACondition)
 TEST_F(Statements, exportPreviewPrintAndColumnButtonsWork)
 {
     ScriptedPrinter printer;
-    const std::tuple<Function, QString, QString> cases[] = {{Deliveries, "送货单列表", "1,052.50"},
-                                                            {Receipts, "收款单列表", "550.00"},
-                                                            {Sales, "销售对账单", "1,052.50"},
-                                                            {Receivables, "应收明细表", "581.50"}};
-    for (const auto &[function, title, sum] : cases) {
+    // The export carries the totals as the screen shows them: each customer's 小计 and the 合计, as numbers.
+    const std::tuple<Function, QString, QString, QString, QStringList> cases[] = {
+        {Deliveries, "送货单列表", "1,052.50", "'合计'||'共 2 张'|8.5|1052.5||", {}},
+        {Receipts, "收款单列表", "550.00", "'合计'||'共 2 笔'|550||", {}},
+        {Sales, "销售对账单", "1,052.50", "'合计'||||||8.5||1052.5|", {}},
+        {Receivables,
+         "应收明细表",
+         "581.50",
+         "'合计'||||79|1052.5|550|581.5|",
+         {"'小计'||||70|1012.5|500|582.5|", "'小计'||||0|40|50|-10|", "'小计'||||9|0|0|9|"}}};
+    for (const auto &[function, title, sum, grandTotal, subtotals] : cases) {
         SCOPED_TRACE(title.toStdString());
         auto &statement = launch<w_statement>(function);
         EXPECT_EQ(toolbar::captions(*statement.dw_toolbar), "查询|刷新||导出|预览|打印||栏目||帮助||关闭");
@@ -268,7 +274,10 @@ TEST_F(Statements, exportPreviewPrintAndColumnButtonsWork)
         const QString file = folder.path(title + ".xls");
         dialogs.pickFile(file);
         toolbar::click(*statement.dw_toolbar, "导出");
-        EXPECT_EQ(spreadsheets::rowsOf(file).filter("'华东二厂'").size(), function == Receivables ? 2 : 1);
+        const QStringList exported = spreadsheets::rowsOf(file);
+        EXPECT_EQ(exported.filter("'华东二厂'").size(), function == Receivables ? 2 : 1);
+        EXPECT_EQ(exported.last(), grandTotal);
+        EXPECT_EQ(exported.filter(QRegularExpression("^'小计'")), subtotals);
 
         for (const char *button : {"预览", "打印"}) {
             toolbar::click(*statement.dw_toolbar, button);

@@ -392,6 +392,29 @@ book.save(path))py");
     EXPECT_THAT(read(path), ElementsAre(QString(text) + "|TRUE"));
 }
 
+// A writer that stores no result of a formula: one of constants is worked out as a spreadsheet program
+// shows it; one that needs more is refused with its place, never read as empty.
+TEST_F(TableFile, aFormulaWithoutAStoredResultIsWorkedOutOrRefused)
+{
+    EXPECT_THAT(read(madeBy(R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+sheet.write(0, 0, xlwt.Formula('2*13.5'))
+sheet.write(0, 1, xlwt.Formula('"北"&"京"'))
+sheet.write(0, 2, xlwt.Formula('-(1+2)/4'))
+sheet.write(0, 3, xlwt.Formula('"A"&10%'))
+book.save(path))py")),
+                ElementsAre("27|北京|-0.75|A0.1"));
+
+    const QString path = folder.path("made.xlsx");
+    python("book = openpyxl.Workbook()\nsheet = book.active\nsheet['A1'] = '单价'\nsheet['A2'] = '=2*13.5'\n"
+           "book.save(path)",
+           path);
+    EXPECT_THAT(read(path),
+                ElementsAre("第 2 行 A 列“单价”的单元格是没有保存计算结果的公式“=2*13.5”。请用电子表格程序"
+                            "打开文件并保存，让它算出结果后再导入"));
+}
+
 // A workbook whose sheet is the given Python expression.
 QString xlsxWithSheet(const QString &xml)
 {

@@ -15,15 +15,21 @@
 
 namespace {
 
-// A server that answers a byte at a time keeps the line busy, but a request still ends at its limit.
-TEST(HttpRequest, aServerThatTricklesItsAnswerIsGivenUpAtTheTimeLimit)
+// A server that answers a byte at a time keeps the line busy, but a request still ends at its limit; its
+// status line has come, so the answer stands, with the body cut where the limit fell. One that never says
+// a word is timed out.
+TEST(HttpRequest, aServerThatTricklesOrKeepsSilentIsGivenUpAtTheTimeLimit)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QPointer<QTcpSocket> peer;
     QTimer drip;
+    bool silent = false;
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         peer = server.nextPendingConnection();
+        drip.stop();
+        if (silent)
+            return;
         peer->write("HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n");
         drip.start(50);
     });
@@ -33,16 +39,22 @@ TEST(HttpRequest, aServerThatTricklesItsAnswerIsGivenUpAtTheTimeLimit)
     });
     const QByteArray url = "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/";
 
+    const http::Reply cut = http::get(url, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(cut.ok) << qPrintable(cut.errorText);
+    EXPECT_FALSE(cut.bodyWhole);
+    EXPECT_LT(cut.body.size(), 40);
+
+    const http::Reply patient = http::get(url, std::chrono::milliseconds(5000));
+    EXPECT_TRUE(patient.ok) << qPrintable(patient.errorText);
+    EXPECT_TRUE(patient.bodyWhole);
+    EXPECT_EQ(patient.body, QByteArray(40, 'x'));
+
+    silent = true;
     const http::Reply reply = http::get(url, std::chrono::milliseconds(1000));
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.errorText, "服务器没有在规定时间内回答");
     EXPECT_TRUE(reply.timedOut);
     EXPECT_TRUE(reply.answerLost);
-
-    const http::Reply patient = http::get(url, std::chrono::milliseconds(5000));
-    EXPECT_TRUE(patient.ok) << qPrintable(patient.errorText);
-    EXPECT_FALSE(patient.timedOut);
-    EXPECT_EQ(patient.body, QByteArray(40, 'x'));
 }
 
 QByteArray answer(const QByteArray &status, const QByteArray &headers = {}, const QByteArray &body = {})
@@ -98,7 +110,7 @@ private:
 TEST(HttpRequest, eachRequestIsSentOnceAndOnlyToTheHostNamed)
 {
     ScriptedServer elsewhere([](const QByteArray &) { return answer("200 OK", {}, "0"); });
-    const QByteArray otherHost = elsewhere.address("localhost");
+    const QByteArray otherHost = elsewhere.address("localhost"), otherPort = elsewhere.address();
     // What unpacks to far more than the limit travels as a few kilobytes.
     const QByteArray bomb = qCompress(QByteArray(20 * http::bodyLimit, '0'), 9).mid(4);
     const struct {
@@ -132,6 +144,20 @@ TEST(HttpRequest, eachRequestIsSentOnceAndOnlyToTheHostNamed)
          false,
          false,
          "服务器要求转到另一台主机 " + QString::fromLatin1(otherHost) + "/steal，没有跟随"},
+        {"redirect to another port of the same host",
+         [&](const QByteArray &) {
+             return answer("302 Found", "Location: " + otherPort + "/steal?password=x\r\n");
+         },
+         {"/a?password=x"},
+         false,
+         false,
+         "服务器要求转到同一主机的另一个端口 " + QString::fromLatin1(otherPort) + "/steal，没有跟随"},
+        {"redirect from http to https",
+         [&](const QByteArray &) { return answer("302 Found", "Location: https://127.0.0.1/b\r\n"); },
+         {"/a?password=x"},
+         false,
+         false,
+         "服务器要求转到另一种协议的地址 https://127.0.0.1/b，没有跟随"},
         {"redirect loop",
          [](const QByteArray &target) {
              return answer("302 Found", target.startsWith("/a") ? "Location: /b?password=x\r\n"
@@ -141,18 +167,31 @@ TEST(HttpRequest, eachRequestIsSentOnceAndOnlyToTheHostNamed)
          false,
          false,
          "服务器的转向回到了已经访问过的地址 http://127.0.0.1:PORT/a，没有再跟随"},
-        {"body past the limit",
-         [](const QByteArray &) { return answer("200 OK", {}, QByteArray(http::bodyLimit + 1, 'x')); },
+        // The status line has answered: what is not read of the body is dropped.
+        {"2 MB body",
+         [](const QByteArray &) { return answer("200 OK", {}, QByteArray(2 * http::bodyLimit, 'x')); },
          {"/a?password=x"},
+         true,
          false,
-         false,
-         "服务器的回答太大（超过 1024 KB），没有读完"},
+         ""},
         {"packed body that unpacks past the limit",
          [&](const QByteArray &) { return answer("200 OK", "Content-Encoding: deflate\r\n", bomb); },
          {"/a?password=x"},
+         true,
+         false,
+         ""},
+        {"packed body that does not unpack",
+         [&](const QByteArray &) { return answer("200 OK", "Content-Encoding: deflate\r\n", "not packed"); },
+         {"/a?password=x"},
+         true,
+         false,
+         ""},
+        {"refusal with a 2 MB body",
+         [](const QByteArray &) { return answer("500 Refused", {}, QByteArray(2 * http::bodyLimit, 'x')); },
+         {"/a?password=x"},
          false,
          false,
-         "服务器的回答太大（超过 1024 KB），没有读完"},
+         "服务器回答 500"},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
@@ -161,6 +200,7 @@ TEST(HttpRequest, eachRequestIsSentOnceAndOnlyToTheHostNamed)
         EXPECT_EQ(server.targets, test.asked);
         EXPECT_EQ(reply.ok, test.ok);
         EXPECT_EQ(reply.answerLost, test.answerLost);
+        EXPECT_LE(reply.body.size(), http::bodyLimit);
         EXPECT_EQ(reply.errorText,
                   QString(test.told).replace("PORT", QString::fromLatin1(server.address()).section(u':', -1)))
             << qPrintable(reply.errorText);

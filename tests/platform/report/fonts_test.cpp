@@ -66,10 +66,11 @@ TEST(Fonts, TextStaysWithinItsBoxAndLosesWholeLinesOnly)
     EXPECT_NEAR(ink(box, "國", Qt::AlignRight).right(), box.right(), 2);
 }
 
-// The standard face draws these with the glyphs of radicals, and a PDF would name them so.
+// The standard face draws these with the glyphs of radicals and of extension A (胶 as 㬵), and a PDF would
+// name them so.
 TEST(Fonts, aPdfReadsAsTheCharactersDrawnAndLooksAsTheStandardFaceDraws)
 {
-    const QString text = "金行日人大户色水火支角页 1,234.50";
+    const QString text = "金行日人大户色水火支角页白乳胶 1,234.50";
     const QTemporaryDir folder;
     const auto written = [&folder, &text](const QString &name, bool bold, bool ours) {
         const QString path = folder.filePath(name);

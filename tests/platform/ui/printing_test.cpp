@@ -143,7 +143,7 @@ TEST_F(Printing, withoutPrintersItAsksForAPdfFile)
 // regular and the bold face, printed and in a file.
 TEST_F(Printing, aPdfsTextGivesTheIdeographsThatWereDrawn)
 {
-    const QString drawn = "金行日人大户色水火支角页";
+    const QString drawn = "金行日人大户色水火支角页白乳胶";
     list.setItem(1, "name", drawn);
     Element bold{.kind = Element::Kind::Text,
                  .name = "bold",
@@ -214,6 +214,40 @@ TEST_F(Printing, theSetUpDialogChoosesPrinterAndPaperOfTheRun)
 
     EXPECT_EQ(printed().value(0).size.toSize(), QSize(241, 140));
     EXPECT_EQ(printer.jobs[0].printer, "仓库打印机");
+}
+
+} // namespace
+
+namespace {
+
+// A print system that names no default of its own.
+class WithoutDefault : public ScriptedPrinter
+{
+    printers::Listing listing() override { return {names, {}, {}}; }
+};
+
+// 系统默认打印机 stands beside a queue only where the print system names it its default.
+TEST(PrinterSetUp, theDefaultIsNamedOnlyWhereThePrintSystemNamesOne)
+{
+    const TempProgramFolder folder;
+    const auto described = [](PrinterSetupDialog &dialog) {
+        QStringList texts;
+        for (const Label *label : dialog.findChildren<Label *>())
+            texts << label->text();
+        return texts.contains("系统默认打印机");
+    };
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        std::unique_ptr<ScriptedPrinter> printer =
+            named ? std::make_unique<ScriptedPrinter>() : std::make_unique<WithoutDefault>();
+        printer->setUpAnswer.reset();
+        widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &dialog) {
+            EXPECT_EQ(dialog.printerList->text(), "前台打印机");
+            EXPECT_EQ(described(dialog), named);
+            widgets::press(Qt::Key_Escape);
+        });
+        EXPECT_FALSE(printing::setUp());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "quillon/transfer/f_sc_xls2dw.h"
 
+#include "platform/core/encodings.h"
 #include "platform/data/definition.h"
 #include "platform/files/table_file.h"
 #include "platform/ui/data_view.h"
@@ -392,12 +393,46 @@ TEST_F(ExcelImport, theProgressWindowPaintsWhileTheWorkbookIsRead)
     EXPECT_TRUE(watch.whileTheChildReads);
 }
 
+// Titles that are not found may have been read in the wrong encoding or split at the wrong separator: the
+// message names both sides' titles, the encoding taken and a separator that the first line shows.
+TEST_F(ExcelImport, titlesNotFoundAreToldWithTheEncodingAndTheSeparatorOfTheFile)
+{
+    const QString mismatch = "Excel中的列标题必须与软件中的列名相同，请修改EXCEL列标题再导入\n\n"
+                             "软件中的列（文件中没有找到）：“编号”、“名称”、“单价”、“日期”、“单位”、“口令”\n"
+                             "文件中的标题（软件中没有）：%1\n\n";
+    const QString otherEncoding = "文件按 GB18030 编码读取。如果它是用其他编码（如 UTF-8 或 Big5）保存的，"
+                                  "文字会读错，请另存为 UTF-8 编码后再导入。";
+    const QByteArray big5 = encodings::encode(u"編號,名稱\n1,墊片\n", encodings::Encoding::Big5);
+    // UTF-8 but for one byte, after which the whole reads as GB18030.
+    const QByteArray stray = "编号,名称\n1,垫片\xE9x\n";
+    const auto titlesAsRead = [](const QByteArray &bytes) {
+        const QString text = *encodings::decode(bytes, encodings::Encoding::Gb18030);
+        return "“" + text.section('\n', 0, 0).split(',').join("”、“") + "”";
+    };
+    const std::pair<QByteArray, QString> cases[] = {
+        {"编号;名称\n1;垫片\n",
+         mismatch.arg("“编号;名称”") +
+             "文件第一行的各项用“;”分隔，而软件按逗号“,”分隔读取。请用电子表格程序另存为逗号分隔的 csv "
+             "文件后再导入。\n\n文件按 UTF-8 编码读取。"},
+        {big5, mismatch.arg(titlesAsRead(big5)) + otherEncoding},
+        {stray, mismatch.arg(titlesAsRead(stray)) + otherEncoding},
+    };
+    for (const auto &[content, message] : cases) {
+        ASSERT_TRUE(paths::writeFile(path, content));
+        EXPECT_EQ(import(), -1);
+        EXPECT_THAT(dialogs.takeTexts(), ElementsAre(message));
+    }
+    EXPECT_EQ(list.rowCount(), 1);
+}
+
 TEST_F(ExcelImport, aFileOfNoUseIsReportedAndChangesNothing)
 {
     const QString mismatch = "Excel中的列标题必须与软件中的列名相同，请修改EXCEL列标题再导入";
     const std::pair<QByteArray, QString> cases[] = {
         {"编号,名称\n", mismatch},
-        {"编 号,备注\n1,2\n", mismatch},
+        {"编 号,备注\n1,2\n",
+         mismatch + "\n\n软件中的列（文件中没有找到）：“编号”、“名称”、“单价”、“日期”、“单位”、“口令”\n"
+                    "文件中的标题（软件中没有）：“编 号”、“备注”\n\n文件按 UTF-8 编码读取。"},
         {"PK\3\4cut off", "无法导入文件 " + path + "\n文件已损坏或不完整"},
         {"名称, 编号 ,编号\n垫片,1,2\n",
          "Excel中有 2 列的标题都是“编号”，无法确定导入哪一列，请修改EXCEL列标题再导入"},

@@ -59,12 +59,13 @@ public:
     QStringList closed;                 // the line is closed once the request has come, without an answer
     std::chrono::milliseconds pause{0}; // before each answer
     std::function<void(const QString &mobile)> onRequest;
+    QByteArray accepted = "Content-Length: 1\r\n\r\n0"; // after the status line of a 200
 
     void answerHeld()
     {
         for (const QPointer<QTcpSocket> &socket : std::exchange(m_held, {})) {
             if (socket)
-                answer(*socket, false);
+                answer(*socket, false, accepted);
         }
     }
 
@@ -93,15 +94,16 @@ private:
         }
         const bool refuse = refused.contains(mobile);
         if (pause.count() > 0)
-            QTimer::singleShot(pause, &socket, [socket = &socket, refuse] { answer(*socket, refuse); });
+            QTimer::singleShot(pause, &socket,
+                               [socket = &socket, refuse, this] { answer(*socket, refuse, accepted); });
         else
-            answer(socket, refuse);
+            answer(socket, refuse, accepted);
     }
 
-    static void answer(QTcpSocket &socket, bool refuse)
+    static void answer(QTcpSocket &socket, bool refuse, const QByteArray &accepted)
     {
         socket.write(refuse ? "HTTP/1.1 500 Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                            : "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n0");
+                            : "HTTP/1.1 200 OK\r\nConnection: close\r\n" + accepted);
         socket.disconnectFromHost();
     }
 
@@ -242,28 +244,104 @@ TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)
     EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
-TEST_F(Sms, NumbersAreSplitAtBothSemicolonsAndKeptAsTyped)
+// Blanks around a number and blank entries are no part of what the clerk meant; a number typed twice goes
+// once, and the clerk is told.
+TEST_F(Sms, NumbersAreTakenAsMeantEachOnceAndBlankOnesLeftOut)
 {
     addAccount();
     const struct {
         QString typed;
         QStringList sent;
+        QString told;
     } cases[] = {
-        {"138;", {"138", ""}},
-        {"138；；139", {"138", "", "139"}},
-        {"  138 ; 139  ", {"138 ", " 139"}},
-        {"", {""}},
+        {"138;", {"138"}, "短信已提交短信平台，共 1 个号码。"},
+        {"138；；139", {"138", "139"}, "短信已提交短信平台，共 2 个号码。"},
+        {"  138 ; 139  \n137", {"138", "139", "137"}, "短信已提交短信平台，共 3 个号码。"},
+        {"13900000001;13900000001；;13900000003;",
+         {"13900000001", "13900000003"},
+         "短信已提交短信平台，共 2 个号码。\n\n以下 1 个号码输入了不止一次，每个只发一次：\n13900000001"},
     };
     open();
-    for (const auto &[typed, sent] : cases) {
+    for (const auto &[typed, sent, told] : cases) {
         SCOPED_TRACE(typed.toStdString());
         gateway.targets.clear();
         send(typed, QString(71, u'长'));
         EXPECT_EQ(gateway.mobiles(), sent);
+        EXPECT_EQ(dialogs.lastText(), told);
         for (const QByteArray &target : gateway.targets)
             EXPECT_EQ(FakeGateway::query(target).queryItemValue("content", QUrl::FullyDecoded),
                       QString(71, u'长'));
     }
+}
+
+// Nothing goes out, and no approval is asked, without a number or a text.
+TEST_F(Sms, AnEmptyListOrAnEmptyTextIsRefusedBeforeAnythingIsSent)
+{
+    addAccount();
+    open();
+    for (const auto &[numbers, text, told] : {std::tuple{"", "hello", "没有输入接收号码，短信没有发出。"},
+                                              {"  ；; ", "hello", "没有输入接收号码，短信没有发出。"},
+                                              {"138", "", "没有输入发送内容，短信没有发出。"},
+                                              {"138", " 　", "没有输入发送内容，短信没有发出。"}}) {
+        SCOPED_TRACE(numbers);
+        click(window->cb_3);
+        click(window->cb_4);
+        typeInto(window->mle_1, numbers);
+        typeInto(window->mle_2, text);
+        click(window->cb_6);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{told});
+    }
+    EXPECT_TRUE(gateway.targets.isEmpty());
+    // A caller that hands the list on its own is held to the same.
+    window->wf_send_msg({"", " "}, "hello");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"没有输入接收号码，短信没有发出。"});
+    EXPECT_TRUE(gateway.targets.isEmpty());
+}
+
+// The status line has said that the gateway took it: what follows is not read to its end, and no one is
+// told that it failed.
+TEST_F(Sms, AnAnswerWithALongOrPackedBodyCountsAsSubmitted)
+{
+    addAccount();
+    const QByteArray packed = qCompress(QByteArray(20 * http::bodyLimit, '0'), 9).mid(4);
+    const struct {
+        const char *name;
+        QByteArray accepted;
+    } cases[] = {
+        {"2 MB", "Content-Length: 2097152\r\n\r\n" + QByteArray(2 * 1024 * 1024, 'x')},
+        {"packed", "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(packed.size()) +
+                       "\r\n\r\n" + packed},
+    };
+    open();
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        gateway.targets.clear();
+        gateway.accepted = test.accepted;
+        send("13900000001;13900000002;13900000003;13900000004;13900000005", "hello");
+        EXPECT_EQ(gateway.mobiles(),
+                  (QStringList{"13900000001", "13900000002", "13900000003", "13900000004", "13900000005"}));
+        EXPECT_EQ(dialogs.messages.last().title, "提示");
+        EXPECT_EQ(dialogs.lastText(), "短信已提交短信平台，共 5 个号码。");
+    }
+}
+
+// Sixty failed numbers are told by their count beyond the first ten, and no number is cut.
+TEST_F(Sms, ALongListOfFailedNumbersIsCountedAndNoNumberIsCut)
+{
+    addAccount();
+    QStringList numbers;
+    for (qint64 number = 13900000000; numbers.size() < 60; ++number)
+        numbers << QString::number(number);
+    gateway.refused = numbers;
+    open();
+    click(window->cb_3);
+    window->mle_1->setText(numbers.join(';'));
+    typeInto(window->mle_2, "hello");
+    dialogs.answer(Answer::Yes);
+    click(window->cb_6);
+    EXPECT_EQ(gateway.targets.size(), 60);
+    EXPECT_EQ(dialogs.lastText(), "共 60 个号码，以下 60 个发送失败：\n" + numbers.first(10).join('\n') +
+                                      "\n……另外 50 个\n\n原因：服务器回答 500");
 }
 
 TEST_F(Sms, NothingIsSentWithoutAccountGatewayOrConsent)
