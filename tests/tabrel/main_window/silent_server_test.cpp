@@ -6,6 +6,7 @@
 #include "business/master_data/master_list.h"
 #include "platform/core/ini.h"
 #include "platform/ui/controls.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/w_frame.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
@@ -498,4 +499,35 @@ TEST_F(SilentServer, aDeletionCutByAStoppedServerLeavesTheNoteAsStoredAndTheNext
         EXPECT_EQ(stored("vrn_main_tbl"), 0);
         EXPECT_EQ(stored("sh_detail_tbl"), 0);
     }
+}
+
+// After a 保存 that met a stopped server, the next one asks the server afresh, and stores the edit.
+TEST_F(SilentServer, theMenuManagersNextSaveAfterAStoppedServerStores)
+{
+    QPointer<w_menu_manager> manager = widgets::open(std::make_unique<w_menu_manager>());
+    ASSERT_TRUE(manager);
+    views::click(*manager->dw_1, 1, "modulename");
+    ASSERT_GT(manager->dw_2->rowCount(), 0);
+    const Value function = manager->dw_2->item(1, "funcid");
+    const Value name = manager->dw_2->item(1, "funcname");
+    views::click(*manager->dw_2, 1, "funcname");
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("改名功能");
+    for (const bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead" : "stopped");
+        if (dead) {
+            server.kill();
+            widgets::clickButton(manager, "保存");
+            server.start();
+        } else {
+            const qint64 ms = whileSilent([&] { widgets::clickButton(manager, "保存"); });
+            EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        }
+        expectToldOfTheServer(DbError::lostServerText);
+        EXPECT_EQ(manager->dw_2->text(1, "funcname"), "改名功能");
+    }
+    widgets::clickButton(manager, "保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{});
+    EXPECT_EQ(shop.value("select funcname from pub_t_func where funcid = ?", {function}), Value("改名功能"));
+    shop.run("update pub_t_func set funcname = ? where funcid = ?", {name, function});
 }
