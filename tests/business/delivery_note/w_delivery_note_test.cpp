@@ -465,10 +465,8 @@ TEST_F(DeliveryNoteSaving, ASaveThatWaitsOnAnotherSessionSaysSoAndTheNextOneStor
 {
     record_kinds::install();
     saveNote("甲", 1);
-    ConnectOptions options = testServerOptions();
-    options.database = sqlca().database();
     Transaction other;
-    ASSERT_TRUE(other.connect(options));
+    ASSERT_TRUE(other.connect(testServerOptions(sqlca().database())));
     ASSERT_TRUE(other.selectAll("select * from max_tbl for update"));
     ASSERT_TRUE(sqlca().execute("set session innodb_lock_wait_timeout = 1"));
     delivery_notes::fill(*note, "乙", 2);

@@ -187,10 +187,8 @@ TEST(LostSessionThroughARelay, isEndedAtTheClerksNextActionAndHoldsNoOneUp)
 TEST_F(LostSession, aWaitOnAnotherSessionIsToldAsOne)
 {
     run("insert into held_rows values (1, 0), (2, 0)");
-    ConnectOptions options = testServerOptions();
-    options.database = sqlca().database();
     Transaction other;
-    ASSERT_TRUE(other.connect(options));
+    ASSERT_TRUE(other.connect(testServerOptions(sqlca().database())));
     ASSERT_TRUE(other.execute("set session innodb_lock_wait_timeout = 1"));
     ASSERT_TRUE(sqlca().execute("update held_rows set n = 1 where id = 1"));
     EXPECT_FALSE(other.execute("update held_rows set n = 2 where id = 1"));

@@ -294,10 +294,8 @@ TEST_F(CategoryWindow, aDeletionThatWaitsOnAnotherSessionSaysWhy)
 {
     record_kinds::install();
     open();
-    ConnectOptions options = testServerOptions();
-    options.database = sqlca().database();
     Transaction other;
-    ASSERT_TRUE(other.connect(options));
+    ASSERT_TRUE(other.connect(testServerOptions(sqlca().database())));
     ASSERT_TRUE(other.selectRow("select lb_bm from cp_lb_tbl where lb_bm = '01''1' for update").ok());
     ASSERT_TRUE(sqlca().execute("set session innodb_lock_wait_timeout = 1"));
     dialogs.answer(Answer::Yes);
