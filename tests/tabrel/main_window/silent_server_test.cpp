@@ -501,7 +501,8 @@ TEST_F(SilentServer, aDeletionCutByAStoppedServerLeavesTheNoteAsStoredAndTheNext
     }
 }
 
-// After a 保存 that met a stopped server, the next one asks the server afresh, and stores the edit.
+// After a 保存 that met a stopped server, at its first statement or at its commit, or a dead one, the next
+// one asks the server afresh, and stores the edit.
 TEST_F(SilentServer, theMenuManagersNextSaveAfterAStoppedServerStores)
 {
     QPointer<w_menu_manager> manager = widgets::open(std::make_unique<w_menu_manager>());
@@ -510,24 +511,34 @@ TEST_F(SilentServer, theMenuManagersNextSaveAfterAStoppedServerStores)
     ASSERT_GT(manager->dw_2->rowCount(), 0);
     const Value function = manager->dw_2->item(1, "funcid");
     const Value name = manager->dw_2->item(1, "funcname");
-    views::click(*manager->dw_2, 1, "funcname");
-    widgets::press(Qt::Key_A, Qt::ControlModifier);
-    widgets::type("改名功能");
-    for (const bool dead : {false, true}) {
-        SCOPED_TRACE(dead ? "dead" : "stopped");
-        if (dead) {
+    CommitCutter network(server.socketPath());
+    const auto save = [&] { widgets::clickButton(manager, "保存"); };
+    for (const QString way : {"stopped", "stopped at the commit", "dead"}) {
+        SCOPED_TRACE(qPrintable(way));
+        const QString edit = "改名功能" + QString::number(way.size());
+        views::click(*manager->dw_2, 1, "funcname");
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        widgets::type(edit);
+        if (way == "dead") {
             server.kill();
-            widgets::clickButton(manager, "保存");
+            save();
             server.start();
-        } else {
-            const qint64 ms = whileSilent([&] { widgets::clickButton(manager, "保存"); });
+            expectToldOfTheServer(DbError::lostServerText);
+        } else if (way == "stopped") {
+            const qint64 ms = whileSilent(save);
             EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+            expectToldOfTheServer(DbError::lostServerText);
+        } else {
+            const std::optional<qint64> ms = stoppedAtTheFirstSave(network, save);
+            ASSERT_TRUE(ms) << "the save reached no commit";
+            EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
+            EXPECT_EQ(dialogs.takeTexts().size(), 1);
         }
-        expectToldOfTheServer(DbError::lostServerText);
-        EXPECT_EQ(manager->dw_2->text(1, "funcname"), "改名功能");
+        EXPECT_EQ(manager->dw_2->text(1, "funcname"), edit);
+        save();
+        const QStringList told = dialogs.takeTexts();
+        EXPECT_FALSE(told.contains("保存失败")) << qPrintable(told.join('|'));
+        EXPECT_EQ(shop.value("select funcname from pub_t_func where funcid = ?", {function}), Value(edit));
     }
-    widgets::clickButton(manager, "保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{});
-    EXPECT_EQ(shop.value("select funcname from pub_t_func where funcid = ?", {function}), Value("改名功能"));
     shop.run("update pub_t_func set funcname = ? where funcid = ?", {name, function});
 }
