@@ -182,6 +182,49 @@ TEST(LostSessionThroughARelay, isEndedAtTheClerksNextActionAndHoldsNoOneUp)
               Value(0));
 }
 
+// Where the old session cannot be ended, as the account that connects now may not end another's session,
+// a save that waits on it names its thread, and the ways that it ends.
+TEST(LostSessionThroughARelay, oneThatCannotBeEndedIsNamedWithTheWayOut)
+{
+    PrivateServer server(PrivateServer::Network::Loopback);
+    TestConnection root(server.options());
+    root.run("create database relayed");
+    root.run("create table relayed.max_tbl (id int primary key, n int not null) engine = InnoDB");
+    root.run("insert into relayed.max_tbl values (1, 0)");
+    root.run("create user clerk@'%' identified by 'clerk'");
+    root.run("grant all on relayed.* to clerk@'%'");
+    StallingRelay relay(server.port(), "update max_tbl");
+    ConnectOptions options = server.options();
+    options.host = "127.0.0.1";
+    options.port = relay.port();
+    options.database = "relayed";
+    options.silenceSeconds = 2;
+    Transaction db;
+    ASSERT_TRUE(db.connect(options)) << qPrintable(db.error().text);
+    const QString stalled = db.selectRow("select connection_id()")[0].toText();
+    const QString save = "update max_tbl set n = n + 1 where id = 1";
+    EXPECT_FALSE(db.execute(save));
+    db.rollback();
+
+    options.user = "clerk";
+    options.password = "clerk";
+    ASSERT_TRUE(db.connect(options)) << qPrintable(db.error().text);
+    ASSERT_TRUE(db.execute("set session innodb_lock_wait_timeout = 1"));
+    EXPECT_FALSE(db.execute(save));
+    const QString told = db.error().text;
+    EXPECT_TRUE(told.startsWith(DbError::heldByAnotherText())) << qPrintable(told);
+    EXPECT_TRUE(told.contains("线程 " + stalled + "）还在数据库服务器上")) << qPrintable(told);
+    EXPECT_TRUE(told.contains("28800 秒（wait_timeout）")) << qPrintable(told);
+    EXPECT_TRUE(told.contains("KILL " + stalled)) << qPrintable(told);
+    db.rollback();
+
+    // Once an administrator has ended it, nothing more is said of it.
+    root.run("kill connection " + stalled);
+    ASSERT_TRUE(widgets::waitUntil([&] { return db.execute(save); }, 5000)) << qPrintable(db.error().text);
+    EXPECT_EQ(db.error().text, QString());
+    ASSERT_TRUE(committed(db));
+}
+
 // A wait on another session is told in the clerk's words, the server's kept aside; the transaction stays
 // open after a lock wait and can be committed, and a deadlock undoes it until the rollback.
 TEST_F(LostSession, aWaitOnAnotherSessionIsToldAsOne)
