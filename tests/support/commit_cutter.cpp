@@ -78,6 +78,12 @@ void CommitCutter::cutSaveOf(const QByteArray &text, Lost what, Then then)
     m_markedThen = then;
 }
 
+void CommitCutter::hangAt(const QByteArray &text)
+{
+    const QMutexLocker marking(&m_marking);
+    m_hangAt = text;
+}
+
 void CommitCutter::relay(QTcpSocket *program)
 {
     if (m_gone || m_refused.fetch_sub(1) > 0) {
@@ -105,6 +111,10 @@ void CommitCutter::relay(QTcpSocket *program)
         if (m_gone) {
             program->abort();
             return;
+        }
+        if (const QMutexLocker marking(&m_marking); !m_hangAt.isEmpty() && request.contains(m_hangAt)) {
+            m_hangAt.clear();
+            m_hung = true;
         }
         if (m_hung)
             return;

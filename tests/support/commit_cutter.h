@@ -45,6 +45,9 @@ public:
     void setServerGone(bool gone) { m_gone = gone; }
     // While it hangs, the server takes requests and new connections but answers nothing.
     void setServerHung(bool hung) { m_hung = hung; }
+    // The server hangs from the first request that holds the text on, that request included, as a server
+    // that stops in the middle of an action.
+    void hangAt(const QByteArray &text);
     // While set, a cut leaves the server's side of the connection open, as a network that stalls does: the
     // server goes on holding the session, its open transaction and its locks.
     void setServerSideKept(bool kept) { m_serverSideKept = kept; }
@@ -58,8 +61,9 @@ private:
     std::atomic<Lost> m_next = Lost::Nothing;
     std::atomic<Then> m_then = Then::ServerAnswers;
     std::function<void()> m_atCommit; // for the connection that cutNextSave() or atNextSave() opened
-    QMutex m_marking;                 // for the three below
+    QMutex m_marking;                 // for the four below
     QByteArray m_mark;                // of cutSaveOf(), until it has cut
+    QByteArray m_hangAt;              // of hangAt(), until it hangs
     Lost m_markedLost = Lost::Nothing;
     Then m_markedThen = Then::ServerAnswers;
     std::atomic<bool> m_gone = false;

@@ -16,6 +16,13 @@ ConnectOptions testServerOptions()
     return {.host = socket, .user = "root", .timeoutSeconds = 30};
 }
 
+ConnectOptions testServerOptions(const QString &database)
+{
+    ConnectOptions options = testServerOptions();
+    options.database = database;
+    return options;
+}
+
 void requireSuccess(const Transaction &db, bool succeeded)
 {
     if (!succeeded)

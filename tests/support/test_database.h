@@ -4,6 +4,8 @@
 
 // How root reaches the server that the tests share, with no database chosen. Throws when none is named.
 ConnectOptions testServerOptions();
+// The same, in that database: for a second session beside the program's, as another clerk's.
+ConnectOptions testServerOptions(const QString &database);
 
 // A connection to a database, for a test to prepare and inspect it.
 class TestConnection

@@ -60,12 +60,29 @@ public:
     QString select() const;
     bool setSelect(const QString &select); // the arguments stay
 
+    // Holds back the news that the current row has changed, as a deletion's until it is known whether the
+    // deletion is made, so that what follows the current row (a document's lines) reads nothing meanwhile.
+    // At its end the news comes only where the current row is another than at its start.
+    class FocusHold
+    {
+    public:
+        explicit FocusHold(RowStore &store);
+        FocusHold(const FocusHold &) = delete;
+        ~FocusHold();
+
+    private:
+        std::weak_ptr<StoreState> m_state;
+        quint64 m_from;
+    };
+
     // --- Database
     void setTransaction(Transaction *db);
     Transaction *transaction() const;
     // The row count, or -1 on failure. Missing arguments are null and surplus ones ignored. A failed read
-    // of the select and arguments that gave the rows keeps them, as they were read; one of anything else
-    // leaves no rows, and the store unread until the next read or clear().
+    // of the select and arguments that gave the rows keeps them, as they were read; so does one that the
+    // server failed over rows that no read gave (as those just saved), which stay unread, not known, until
+    // the next read; one of anything else leaves no rows, and the store unread until the next read or
+    // clear().
     int retrieve(const ValueList &arguments = {});
     bool isUnread() const;
     const ValueList &lastArguments() const;

@@ -152,6 +152,11 @@ int RowStore::retrieve(const ValueList &arguments)
         // As far as anyone knows, the rows shown are what the read would have given. The edits that it
         // would have dropped go, so that nothing unsaved stays to be written later.
         revertChanges();
+    } else if (!state->shared->readWith && !hasChanges() && rowCount() > 0 && failure.isServerTrouble()) {
+        // Rows that no read gave, as those just saved, stay on the screen, not known until the read is
+        // made again.
+        state->shared->unread = true;
+        state->broadcast({Change::Kind::State});
     } else {
         state->replaceRows(RowSet(columnCount()));
         state->shared->unread = true;
@@ -207,6 +212,10 @@ bool RowStore::holdsAsRead(const ColumnRef &column, const Value &value)
     const std::shared_ptr<StoreState> state = d;
     const int number = state->columnNumber(column);
     if (!state->db || number < 1)
+        return false;
+    // What a failed read left is not known to be as read: it is read again first, once the server
+    // answers, so that a server that was away is never taken for another user's change.
+    if (state->shared->unread && !hasChanges() && retrieve(state->arguments) < 0)
         return false;
     const RowSet &rows = state->rows();
     QList<Slot> asRead;

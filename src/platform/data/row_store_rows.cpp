@@ -48,6 +48,21 @@ int RowStore::insertRow(int before)
     return position + 1;
 }
 
+RowStore::FocusHold::FocusHold(RowStore &store) : m_state(store.d), m_from(store.d->currentId)
+{
+    ++store.d->focusHeld;
+}
+
+RowStore::FocusHold::~FocusHold()
+{
+    const std::shared_ptr<StoreState> state = m_state.lock();
+    if (!state || --state->focusHeld > 0)
+        return;
+    if (state->currentId == m_from)
+        state->focusPending = false;
+    state->raisePendingFocus();
+}
+
 bool RowStore::deleteRow(int row)
 {
     if (!d->slot(row))

@@ -192,6 +192,8 @@ void StoreState::followRows(int nearRow)
 
 void StoreState::raisePendingFocus()
 {
+    if (focusHeld > 0)
+        return;
     if (std::exchange(focusPending, false) && store)
         store->onRowFocusChanged(currentRow);
 }

@@ -88,6 +88,7 @@ struct StoreState : std::enable_shared_from_this<StoreState> {
     int currentRow = 0;
     quint64 currentId = 0;
     bool focusPending = false;
+    int focusHeld = 0;         // RowStore::FocusHold
     QSet<quint64> highlighted; // row ids
     // The current row and highlight as they stood before the first of the deleted rows went, so that rows
     // put back by a deletion that was not made stand as they stood.

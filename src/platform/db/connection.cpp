@@ -3,6 +3,7 @@
 #include "platform/core/settings.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <csignal>
@@ -105,23 +106,11 @@ bool Connection::open(const ConnectOptions &options)
 
     // A program that we start must not keep our session, and with it our locks, alive.
     fcntl(mysql_get_socket(m_handle), F_SETFD, FD_CLOEXEC);
-    if (!local) {
+    if (!local)
         watchForSilence(mysql_get_socket(m_handle));
-        sockaddr_storage address = {};
-        socklen_t length = sizeof address;
-        if (getsockname(mysql_get_socket(m_handle), reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            m_localPort = ntohs(address.ss_family == AF_INET6
-                                    ? reinterpret_cast<const sockaddr_in6 &>(address).sin6_port
-                                    : reinterpret_cast<const sockaddr_in &>(address).sin_port);
-        if (const auto started = textOf("select unix_timestamp() - variable_value from "
-                                        "information_schema.global_status where variable_name = 'UPTIME'"))
-            m_serverStarted = started->toLongLong();
-        else if (m_error.isLostServer())
-            return false;
-        else
-            m_error = {}; // without it, a lost session of this one is left to the server
-    }
     if (!std::ranges::all_of(sessionSettings, [this](const char *setting) { return send(setting); }))
+        return false;
+    if (!takeSessionLock())
         return false;
     if (const ServerCheck &check = serverCheck()) {
         if (const QString wrong = check(this, options); !wrong.isEmpty()) {
@@ -129,6 +118,24 @@ bool Connection::open(const ConnectOptions &options)
             return false;
         }
     }
+    return true;
+}
+
+bool Connection::takeSessionLock()
+{
+    const quint64 random[2] = {QRandomGenerator::system()->generate64(),
+                               QRandomGenerator::system()->generate64()};
+    const QByteArray name =
+        "tabrel.session." +
+        QByteArray::fromRawData(reinterpret_cast<const char *>(random), sizeof random).toHex();
+    const std::optional<QByteArray> taken = textOf("select get_lock('" + name + "', 0)");
+    if (!taken)
+        return false;
+    if (*taken != "1") {
+        m_error = {DbError::general, "数据库服务器没有给这个连接加上会话锁 " + QString::fromLatin1(name)};
+        return false;
+    }
+    m_sessionLock = name;
     return true;
 }
 

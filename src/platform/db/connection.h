@@ -42,23 +42,20 @@ public:
     QString database() const;
     // The server's number of this session, which KILL takes; it stays known once the connection is lost.
     unsigned long threadId() const;
-    // The port that this end of a TCP connection has, by which the server lists the session with its
-    // thread; 0 on a local socket.
-    int localPort() const { return m_localPort; }
-    // When the server that a TCP connection reached was started, by its own clock, in seconds since 1970;
-    // 0 when not known. A thread number names the same session only on the same run of the server.
-    qint64 serverStarted() const { return m_serverStarted; }
+    // A named lock that only this session holds, taken as it opens, by which a later connection finds its
+    // thread on the server, whatever address the server saw it come from (a relay, NAT or a tunnel).
+    const QByteArray &sessionLock() const { return m_sessionLock; }
     qint64 affectedRows() const;
     qint64 insertId() const;
     const DbError &error() const { return m_error; } // of the last failed open, send or prepare
 
 private:
     bool noteFailure();
+    bool takeSessionLock();
     bool noteRefusal(const ConnectOptions &options);
 
     MYSQL *m_handle;
-    int m_localPort = 0;
-    qint64 m_serverStarted = 0;
+    QByteArray m_sessionLock;
     QCache<QString, Statement> m_statements;
     DbError m_error;
 };

@@ -15,8 +15,6 @@
 #include <mysqld_error.h>
 
 #include <chrono>
-#include <cstdlib>
-
 #include <utility>
 #include <vector>
 
@@ -105,6 +103,35 @@ Transaction::LostCommitCheck &lostCommitCheck()
     return check;
 }
 
+Transaction::RecordKind &recordKind()
+{
+    static Transaction::RecordKind kind;
+    return kind;
+}
+
+// The table that a statement writes, locks or reads first, in lower case; empty when none is found.
+QString tableOf(const QString &sql)
+{
+    static const QRegularExpression target(
+        R"(^\s*(?:insert\s+(?:ignore\s+)?into|replace\s+into|update|delete\s+(?:\S+\s+)?from|select\b.*?\bfrom)\s+`?(?:\w+`?\.`?)?(\w+))",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return target.match(sql).captured(1).toLower();
+}
+
+// A wait on another session in the user's words: which records, where known, and an old session of ours
+// that still holds them, where one could not be ended.
+DbError waitTold(DbError error, const QString &sql, const QString &keptSessions)
+{
+    if (!error.isHeldByAnother())
+        return error;
+    const QString table = tableOf(sql);
+    error.text =
+        DbError::heldByAnotherText(recordKind() && !table.isEmpty() ? recordKind()(table) : QString());
+    if (!keptSessions.isEmpty())
+        error.text += '\n' + keptSessions;
+    return error;
+}
+
 Transaction::ReopenCheck &reopenCheck()
 {
     static Transaction::ReopenCheck check;
@@ -123,9 +150,24 @@ bool isOurDriver(const QString &fileName)
 DbError DbError::reported(int code, const QString &text)
 {
     DbError error{code, text};
-    if (error.isLostServer())
+    if (error.isLostServer()) {
         error.text = lostServerText;
+    } else if (error.isHeldByAnother()) {
+        error.said = text;
+        error.text = heldByAnotherText();
+    }
     return error;
+}
+
+QString DbError::heldByAnotherText(const QString &recordKind)
+{
+    return "另一个用户或一个断开的连接正在修改这些资料" +
+           (recordKind.isEmpty() ? QString() : "（" + recordKind + "）") + "，请稍等片刻后再试一次。";
+}
+
+bool DbError::isHeldByAnother() const
+{
+    return code == lockWaitTimeout || code == deadlock;
 }
 
 QString DbError::unansweredText(const QString &what)
@@ -217,17 +259,18 @@ struct Transaction::Private {
     bool checkDue = false;
     bool checking = false;
     // A session of ours given up as lost, which the server may still be running, with its open
-    // transaction and its locks, until it notices (hours later, on a network that stalled).
+    // transaction and its locks, until it notices (hours later, on a network that stalled). It is known by
+    // the named lock that only it holds.
     struct LostSession {
         QString host;
         int port = 0;
-        QString user;
-        unsigned long thread = 0;
-        int localPort = 0;
-        qint64 serverStarted = 0;
+        QByteArray lock;
     };
-    std::optional<LostSession> lostSession;
-    // Why the last lost session could not be ended, for whoever finds out what became of its commit.
+    // Not yet asked about on a new connection.
+    QList<LostSession> lostSessions;
+    // Found still there, and not ended.
+    QList<LostSession> keptSessions;
+    // What the user is told of the kept sessions, with why they could not be ended.
     QString lostSessionKept;
 
     // What has joined the transaction that is about to begin stays through the work of finding out, which
@@ -297,7 +340,8 @@ struct Transaction::Private {
 
     bool open();
     void dropConnection();
-    void endLostSession(Connection &opened);
+    void endLostSessions(Connection &opened);
+    void lookAgainAtKeptSessions();
     bool reopen();
     bool checkAfterReopen(std::optional<server_wait::Scope> &waiting);
     void releaseCursor();
@@ -335,7 +379,7 @@ bool Transaction::Private::open()
             return fail(opened->error());
         }
     }
-    endLostSession(*opened);
+    endLostSessions(*opened);
     connection = std::move(opened);
     return true;
 }
@@ -344,39 +388,66 @@ void Transaction::Private::dropConnection()
 {
     if (!connection)
         return;
-    lostSession = LostSession{options ? options->host : QString(),
-                              options ? options->port : 0,
-                              options ? options->user : QString(),
-                              connection->threadId(),
-                              connection->localPort(),
-                              connection->serverStarted()};
+    constexpr qsizetype mostKept = 16;
+    if (options && !connection->sessionLock().isEmpty() && lostSessions.size() < mostKept)
+        lostSessions << LostSession{options->host, options->port, connection->sessionLock()};
     connection.reset();
 }
 
-// Before anything else is asked on a new connection, so that no lock of the old one holds it up, nor
-// another user. A thread is taken for the old session only where the server lists it as ours, on the same
-// run of the server: with the port that our end had, or, where the server saw the session come through a
-// local socket (a relay), with a thread number that the new session has passed. A session of ours that
-// went through a local socket leads to the program's own server, whose sessions end with their socket.
-void Transaction::Private::endLostSession(Connection &opened)
+namespace {
+
+// The thread that holds the lock, and the server's idle limit, which ends it at the latest; nothing when the
+// server cannot be asked, and an empty thread when no session holds the lock any more.
+std::optional<std::pair<QByteArray, QByteArray>> holderOf(Connection &opened, const QByteArray &lock)
 {
-    const std::optional<LostSession> old = std::exchange(lostSession, std::nullopt);
-    if (!old || !options || old->localPort == 0 || old->host != options->host || old->port != options->port ||
-        old->user != options->user || old->serverStarted == 0 ||
-        std::abs(old->serverStarted - opened.serverStarted()) > 1)
+    const std::optional<QByteArray> found =
+        opened.textOf("select concat(is_used_lock('" + lock + "'), ' ', @@global.wait_timeout)");
+    if (!found)
+        return std::nullopt;
+    const qsizetype space = found->indexOf(' ');
+    return space < 0 ? std::pair(QByteArray(), QByteArray())
+                     : std::pair(found->left(space), found->mid(space + 1));
+}
+
+} // namespace
+
+// Before anything else is asked on a new connection, so that no lock of the old one holds it up, nor
+// another user. A session is ours by the named lock that it took when it opened, which no relay, NAT or
+// tunnel between us and the server changes.
+void Transaction::Private::endLostSessions(Connection &opened)
+{
+    QList<LostSession> left;
+    QStringList kept;
+    for (const LostSession &old : std::exchange(lostSessions, {}) + std::exchange(keptSessions, {})) {
+        const auto holder = options && old.host == options->host && old.port == options->port
+                                ? holderOf(opened, old.lock)
+                                : std::nullopt;
+        if (!holder) {
+            left << old;
+            continue;
+        }
+        if (holder->first.isEmpty() || opened.send("kill connection " + holder->first) ||
+            opened.error().code == ER_NO_SUCH_THREAD)
+            continue;
+        keptSessions << old;
+        kept << QString("原来的数据库连接（线程 %1）还在数据库服务器上，没能结束它：%2\n"
+                        "它锁住的资料要等服务器在它空闲 %3 秒（wait_timeout）后断开它才会放开，"
+                        "或者请数据库管理员结束这个线程（KILL %1）。")
+                    .arg(QString::fromLatin1(holder->first), opened.error().text,
+                         QString::fromLatin1(holder->second));
+    }
+    lostSessions = left;
+    lostSessionKept = kept.join('\n');
+}
+
+// A session that could not be ended may have gone since, by the server's limit or an administrator.
+void Transaction::Private::lookAgainAtKeptSessions()
+{
+    if (!connection || keptSessions.isEmpty())
         return;
-    lostSessionKept.clear();
-    const QByteArray thread = QByteArray::number(qulonglong(old->thread));
-    const std::optional<QByteArray> host =
-        opened.textOf("select host from information_schema.processlist where id = " + thread);
-    const bool sameSession = host && (host->endsWith(':' + QByteArray::number(old->localPort)) ||
-                                      (*host == "localhost" && opened.threadId() > old->thread));
-    if (!sameSession || opened.send("kill connection " + thread) || opened.error().code == ER_NO_SUCH_THREAD)
-        return;
-    lostSessionKept =
-        QString("原来的数据库连接（线程 %1）无法结束，它的锁要等数据库服务器自己断开它才会放开：%2")
-            .arg(old->thread)
-            .arg(opened.error().text);
+    const DbError shown = error;
+    endLostSessions(*connection);
+    error = shown;
 }
 
 bool Transaction::Private::reopen()
@@ -526,6 +597,10 @@ Statement *Transaction::Private::execute(const QString &sql, const ValueList &va
         return statement;
     fail(damageTold(withoutPassword(statement ? statement->error() : connection->error(), sql),
                     connection->database()));
+    if (error.isHeldByAnother()) {
+        lookAgainAtKeptSessions();
+        error = waitTold(error, sql, lostSessionKept);
+    }
     return nullptr;
 }
 
@@ -821,7 +896,9 @@ void Transaction::keepLostCommitApart()
     apart->d->options = d->options;
     apart->d->error = d->error;
     apart->d->lost = std::exchange(d->lost, std::nullopt);
-    apart->d->lostSession = std::exchange(d->lostSession, std::nullopt);
+    apart->d->lostSessions = std::exchange(d->lostSessions, {});
+    apart->d->keptSessions = std::exchange(d->keptSessions, {});
+    apart->d->lostSessionKept = std::exchange(d->lostSessionKept, {});
     apart->d->lostParts = std::exchange(d->lostParts, {});
     // In its place, so that what is found out for a window keeps its order.
     QList<Transaction *> &lost = connectionsWithLostCommit();
@@ -840,6 +917,11 @@ void Transaction::setReopenCheck(ReopenCheck check)
 void Transaction::setDamageWayOut(DamageWayOut wayOut)
 {
     damageWayOut() = std::move(wayOut);
+}
+
+void Transaction::setRecordKind(RecordKind kind)
+{
+    recordKind() = std::move(kind);
 }
 
 bool Transaction::rollback()

@@ -37,6 +37,9 @@ struct DbError {
     // server's recovery from a crash until they have been checked.
     static constexpr int untrusted = -4;
 
+    static constexpr int lockWaitTimeout = 1205;
+    static constexpr int deadlock = 1213;
+
     // What the user is told whenever the server is gone or does not answer.
     static constexpr auto lostServerText =
         "数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统";
@@ -57,6 +60,11 @@ struct DbError {
     // As the server or client library reported it, but with our text for a lost server.
     static DbError reported(int code, const QString &text);
     bool isLostServer() const;
+    // Another session holds what the statement wanted: a lock waited on too long, or a deadlock. The
+    // server is there, and the same work may well go through a moment later.
+    bool isHeldByAnother() const;
+    // What the user is told of such a wait, naming the kind of record where it is known.
+    static QString heldByAnotherText(const QString &recordKind = {});
     // Once met, nothing more of the action is sent to the server, and the user is told once: a lost server,
     // or a database that the action must not work in.
     bool endsAction() const;
@@ -216,6 +224,12 @@ public:
     // (the connection's database where the server names none); the server's words are kept in `said`.
     using DamageWayOut = std::function<QString(const QString &schema)>;
     static void setDamageWayOut(DamageWayOut wayOut);
+
+    // --- A wait on another session
+    // The kind of record ("单据", "货品") that a table holds, for telling which records another session
+    // holds; empty where it is not known.
+    using RecordKind = std::function<QString(const QString &table)>;
+    static void setRecordKind(RecordKind kind);
 
     // A write that touches no row succeeds.
     [[nodiscard]] bool execute(const QString &sql, const ValueList &values = {});

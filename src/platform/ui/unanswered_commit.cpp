@@ -189,7 +189,9 @@ bool tell(const CommitOutcome &outcome, const Transaction &db, const QString &st
             return true;
         },
         [&] {
-            say(notStored);
+            // A wait on another session is the one cause that the user can do something about: wait.
+            say(notStored.isEmpty() || !db.error().isHeldByAnother() ? notStored
+                                                                     : notStored + '\n' + db.error().text);
             return false;
         },
         [&] {

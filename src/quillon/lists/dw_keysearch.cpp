@@ -106,8 +106,8 @@ void dw_keysearch::databaseError(const DbError &error)
         return;
     if (error.code == DbError::duplicateKey)
         dialogs::message("提示", "存在重复记录或编码，请检查");
-    else if (error.isLostServer() || error.code < 0)
-        dialogs::message("提示", error.text); // the number, lost server's or our own, would tell nothing more
+    else if (error.isLostServer() || error.isHeldByAnother() || error.code < 0)
+        dialogs::message("提示", error.text); // told in our words, which the number would not add to
     else
         dialogs::message(tag + "数据库错误:", error.text + QString("[%1]").arg(error.code));
 }

@@ -101,8 +101,10 @@ void w_bill_export::resetLayout()
         return;
     sqlca().describeWrite("删除");
     if (!sqlca().execute("delete from columnset_tbl where bill_xh = ?", {bill_xh.toInteger()})) {
+        const DbError error = sqlca().error();
         sqlca().rollback();
-        dialogs::message("提示", "该票据原先的格式删除失败！");
+        dialogs::message("提示", "该票据原先的格式删除失败！" +
+                                     (error.isHeldByAnother() ? '\n' + error.text : QString()));
         return;
     }
     if (!unanswered_commit::tell(sqlca().commit(), sqlca(), "该票据原先的格式已被删除！",

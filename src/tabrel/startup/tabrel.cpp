@@ -1,4 +1,5 @@
 #include "tabrel/startup/tabrel.h"
+#include "tabrel/startup/record_kinds.h"
 
 #include "context/context.h"
 #include "platform/core/ini.h"
@@ -196,6 +197,7 @@ bool tabrel::open(const QString &mainWindow)
 {
     private_server::restartWhenDead();
     damage_check::checkAfterRestarts();
+    record_kinds::install();
     loadSettings();
     DatabaseBackup::removeLeftovers();
     if (!damaged_server::startsOrIsMended())

@@ -18,8 +18,10 @@
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
 #include "support/spreadsheets.h"
+#include "support/test_database.h"
 #include "support/toolbar.h"
 #include "support/views.h"
+#include "tabrel/startup/record_kinds.h"
 
 #include <errmsg.h>
 
@@ -459,6 +461,28 @@ private:
 
 // A rule whose codes are longer than their column is named with the column and its limit, as the record
 // windows name it, once the series are free again; the note stays as typed and nothing of it is stored.
+// Another clerk's save in flight, or a connection that broke and is still open on the server, holds the
+// day's numbers: the save says so in the clerk's words and keeps the note, and the next save stores it once.
+TEST_F(DeliveryNoteSaving, ASaveThatWaitsOnAnotherSessionSaysSoAndTheNextOneStores)
+{
+    record_kinds::install();
+    saveNote("甲", 1);
+    Transaction other;
+    ASSERT_TRUE(other.connect(testServerOptions(sqlca().database())));
+    ASSERT_TRUE(other.selectAll("select * from max_tbl for update"));
+    ASSERT_TRUE(sqlca().execute("set session innodb_lock_wait_timeout = 1"));
+    delivery_notes::fill(*note, "乙", 2);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{DbError::heldByAnotherText("单据编号"), "保存失败"}));
+    EXPECT_EQ(note->dw_main->text(note->dw_main->currentRow(), "kh_mc") + shownLines(),
+              "乙产品1=2.00 产品2=4.00");
+
+    other.rollback();
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0002:乙:产品1=2.00 0002:乙:产品2=4.00");
+}
+
 TEST_F(DeliveryNoteSaving, ACodeTooLongForItsColumnIsNamedAndNothingStored)
 {
     const QString prefix = "HUADONG-WUJIN-KEHU-A"; // as long as a rule's prefix may be

@@ -48,8 +48,8 @@ TEST_F(SilentSignIn, anAccountThatCannotBeCheckedCountsNoTryAndIsCheckedWhenTheS
     EXPECT_EQ(dialogs.texts(), QStringList(3, DbError::lostServerText));
 }
 
-// The operator's list is read before the server stops, so the sign-in succeeds, and what the main window
-// reads as it opens is what cannot be read. That is told once, within one limit, with the busy pointer.
+// The server stops once the operator's sign-in has closed, so what the main window reads as it opens is what
+// cannot be read. That is told once, within one limit, with the busy pointer.
 void SilentSignIn::signInAsTheServerStops(const QString &mainWindow)
 {
     boot::write("aly_acc", CentralSchema::account);
@@ -62,9 +62,11 @@ void SilentSignIn::signInAsTheServerStops(const QString &mainWindow)
     inNextModal([&](QWidget &window) {
         ASSERT_TRUE(waitUntil([&] { return static_cast<LoginWindow &>(window).dw_logon->rowCount() == 1; }));
         type(CentralSchema::password);
-        server.pause();
-        pointer.emplace();
-        sinceEnter.start();
+        QObject::connect(&static_cast<Window &>(window), &Window::finished, [&] {
+            server.pause();
+            pointer.emplace();
+            sinceEnter.start();
+        });
         press(Qt::Key_Return);
     });
     tabrel program;
@@ -79,6 +81,34 @@ void SilentSignIn::signInAsTheServerStops(const QString &mainWindow)
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
     EXPECT_TRUE(isBusyMeanwhile(withoutBusyPointer)) << withoutBusyPointer << " ms without the busy pointer";
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+}
+
+// The operator's list was read as the window opened; a sign-in with the server stopped since asks it again,
+// tells it as away within one limit, opens nothing, and counts no try; once it answers, the sign-in goes on.
+TEST_F(SilentSignIn, anOperatorsSignInOnAStoppedServerSaysSoAndOpensNothing)
+{
+    boot::write("aly_acc", CentralSchema::account);
+    boot::write("user", "9999");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    inNextModal([](QWidget &) { type(QString(CentralSchema::password) + '\n'); });
+    inNextModal([](QWidget &) { type("\n"); });
+    inNextModal([&](QWidget &window) {
+        ASSERT_TRUE(waitUntil([&] { return static_cast<LoginWindow &>(window).dw_logon->rowCount() == 1; }));
+        type(CentralSchema::password);
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const qint64 ms = whileSilent([] { press(Qt::Key_Return); });
+            EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+            ASSERT_TRUE(window.isVisible());
+            EXPECT_FALSE(windows::find("w_main2"));
+        }
+        press(Qt::Key_Return);
+    });
+    tabrel program;
+    EXPECT_TRUE(program.open("w_main2"));
+    settle();
+    EXPECT_TRUE(windows::find("w_main2"));
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(SilentSignIn, modulesThatCannotBeReadAreToldAndTheMainWindowStaysToTryAgain)

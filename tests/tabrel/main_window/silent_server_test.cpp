@@ -8,6 +8,7 @@
 #include "platform/core/ini.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/controls/button.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/w_frame.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -471,3 +473,101 @@ TEST_F(SilentServer, theClassicExitWithTwoSheetsReportsWithinOneLimit)
 }
 
 } // namespace
+
+// A saved note's deletion that meets a stopped server, at its first statement or after the head's delete,
+// leaves the note on the screen as the database holds it, and once the server is back the next 删除
+// deletes it once, without blaming another user.
+TEST_F(SilentServer, aDeletionCutByAStoppedServerLeavesTheNoteAsStoredAndTheNextOneDeletesIt)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
+    const auto remove = [&] {
+        dialogs.answer(dialogs::Answer::Yes);
+        toolbar::click(*note.dw_toolbar, "删除");
+    };
+    for (const bool atTheHead : {false, true}) {
+        SCOPED_TRACE(atTheHead ? "stopped after the head's delete" : "stopped at once");
+        delivery_notes::fill(note, "张三商店", 10);
+        toolbar::click(*note.dw_toolbar, "保存");
+        ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        const Value key = note.dw_main->item(note.dw_main->currentRow(), "main_id");
+        const QString number = note.dw_main->text(note.dw_main->currentRow(), "bill_no");
+        const auto stored = [&](const char *table) {
+            return shop.value(QString("select count(*) from %1 where main_id = ?").arg(table), {key}).toInt();
+        };
+
+        if (atTheHead) {
+            // Each line's deletion takes a while, so that the server stops between the head's and the commit.
+            shop.run("create trigger slow_line before delete on sh_detail_tbl for each row set @slow = "
+                     "sleep(0.05)");
+            const auto dropTrigger = qScopeGuard([&] { shop.run("drop trigger slow_line"); });
+            StopWhen stop(server, "select count(*) = 0 from " + sqlca().database() +
+                                      ".vrn_main_tbl where main_id = " + key.toText());
+            remove();
+            ASSERT_TRUE(stop.stop()) << "the deletion never reached the head";
+            server.resume();
+        } else {
+            const qint64 ms = whileSilent(remove);
+            EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        }
+        const QStringList told = dialogs.takeTexts();
+        ASSERT_EQ(told.size(), 2) << qPrintable(told.join('|'));
+        EXPECT_TRUE(told[1].contains(DbError::lostServerText)) << qPrintable(told[1]);
+        EXPECT_EQ(stored("vrn_main_tbl"), 1);
+        EXPECT_EQ(stored("sh_detail_tbl"), 10);
+        // The note is on the screen as stored; where its lines could not be read again they are marked as
+        // not known.
+        widgets::settle();
+        EXPECT_EQ(note.dw_main->text(note.dw_main->currentRow(), "bill_no"), number);
+        EXPECT_EQ(note.dw_detail->rowCount(), 10);
+        EXPECT_FALSE(note.dw_main->hasChanges());
+        widgets::screenshot(frame, atTheHead ? "deletion_cut_after_the_head" : "deletion_cut_at_once");
+
+        remove();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"确定要删除" + number + "吗？"});
+        EXPECT_EQ(stored("vrn_main_tbl"), 0);
+        EXPECT_EQ(stored("sh_detail_tbl"), 0);
+    }
+}
+
+// After a 保存 that met a stopped server, at its first statement or at its commit, or a dead one, the next
+// one asks the server afresh, and stores the edit.
+TEST_F(SilentServer, theMenuManagersNextSaveAfterAStoppedServerStores)
+{
+    QPointer<w_menu_manager> manager = widgets::open(std::make_unique<w_menu_manager>());
+    ASSERT_TRUE(manager);
+    views::click(*manager->dw_1, 1, "modulename");
+    ASSERT_GT(manager->dw_2->rowCount(), 0);
+    const Value function = manager->dw_2->item(1, "funcid");
+    const Value name = manager->dw_2->item(1, "funcname");
+    CommitCutter network(server.socketPath());
+    const auto save = [&] { widgets::clickButton(manager, "保存"); };
+    for (const QString way : {"stopped", "stopped at the commit", "dead"}) {
+        SCOPED_TRACE(qPrintable(way));
+        const QString edit = "改名功能" + QString::number(way.size());
+        views::click(*manager->dw_2, 1, "funcname");
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        widgets::type(edit);
+        if (way == "dead") {
+            server.kill();
+            save();
+            server.start();
+            expectToldOfTheServer(DbError::lostServerText);
+        } else if (way == "stopped") {
+            const qint64 ms = whileSilent(save);
+            EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+            expectToldOfTheServer(DbError::lostServerText);
+        } else {
+            const std::optional<qint64> ms = stoppedAtTheFirstSave(network, save);
+            ASSERT_TRUE(ms) << "the save reached no commit";
+            EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
+            EXPECT_EQ(dialogs.takeTexts().size(), 1);
+        }
+        EXPECT_EQ(manager->dw_2->text(1, "funcname"), edit);
+        save();
+        const QStringList told = dialogs.takeTexts();
+        EXPECT_FALSE(told.contains("保存失败")) << qPrintable(told.join('|'));
+        EXPECT_EQ(shop.value("select funcname from pub_t_func where funcid = ?", {function}), Value(edit));
+    }
+    shop.run("update pub_t_func set funcname = ? where funcid = ?", {name, function});
+}

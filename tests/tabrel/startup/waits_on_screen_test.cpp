@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window.h"
 #include "support/central_schema.h"
+#include "support/commit_cutter.h"
 #include "support/private_server.h"
 #include "support/program_folder.h"
 #include "support/side_program.h"
@@ -163,9 +164,15 @@ protected:
     }
     ~WaitsOnScreen() override { server.resume(); }
 
-    // Up to the operator's password, which is typed but not entered.
+    // The sign-in asks the server afresh; what the main window reads first of its modules finds it stopped.
+    void stopAtTheModules() { network->hangAt("pub_t_groupfunc"); }
+
+    // Up to the operator's password, which is typed but not entered. The program reaches the server through
+    // the network, which can make the server stop as the main window reads its modules.
     void startAndSignIn(const QString &part)
     {
+        network.emplace(server.socketPath());
+        network->routeProgram();
         side.emplace(part, display, folder.path());
         display.waitForWindow("账号登录");
         display.type(QString(CentralSchema::password) + '\n');
@@ -223,6 +230,7 @@ protected:
     CentralSchema central{server.options()};
     VirtualDisplay display;
     std::optional<SideProgram> side;
+    std::optional<CommitCutter> network;
 
 private:
     std::vector<std::pair<qint64, bool>> m_pointer;
@@ -260,7 +268,7 @@ double shownShare(const QImage &screen)
 void WaitsOnScreen::expectTheSignInsWaitShown(const QString &part)
 {
     startAndSignIn(part);
-    server.pause();
+    stopAtTheModules();
     ScreenWatch screen(display, shownShare);
     const qint64 enter = now();
     display.press("Return");
@@ -291,7 +299,7 @@ TEST_F(WaitsOnScreen, theClassicFramesTipsComeAfterTheMessageThatItsModulesCanno
 {
     ini::write(folder.path("reportphset.ini"), "app_env", "tips", "1");
     startAndSignIn("classic frame");
-    server.pause();
+    stopAtTheModules();
     display.press("Return");
     const QString title = awaitMessage();
     ASSERT_FALSE(title.isEmpty()) << "no message: " << side->silence().toStdString();
@@ -299,7 +307,7 @@ TEST_F(WaitsOnScreen, theClassicFramesTipsComeAfterTheMessageThatItsModulesCanno
     std::this_thread::sleep_for(std::chrono::milliseconds(briefly / 2));
     display.waitForWindow(title);
     keep(display.screen(), "classic_frame_message_of_the_modules");
-    server.resume();
+    network->setServerHung(false);
     display.press("Return");
     display.waitForWindow("欢迎使用");
 }

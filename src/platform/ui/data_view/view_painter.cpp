@@ -71,17 +71,22 @@ void paintCursor(QPainter &painter, const Parts &parts)
         paintCurrentCell(painter, parts);
 }
 
-// A read that failed is not a list without rows, and must not look like one.
+// A read that failed is not a list without rows, and must not look like one; rows kept through it are not
+// known to be what the database holds.
 void paintUnreadNote(QPainter &painter, const DataView &view, const QRect &body)
 {
-    if (!view.isUnread() || view.rowCount() > 0)
+    if (!view.isUnread())
         return;
     painter.save();
     painter.setFont(view.font());
     painter.setPen(QColor(0x80, 0x80, 0x80));
     const int line = painter.fontMetrics().height();
-    painter.drawText(body.adjusted(line, line, -line, -line),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, "无法从数据库读取数据");
+    if (view.rowCount() == 0)
+        painter.drawText(body.adjusted(line, line, -line, -line),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, "无法从数据库读取数据");
+    else
+        painter.drawText(body.adjusted(line, 0, -line, -line / 2), Qt::AlignRight | Qt::AlignBottom,
+                         "无法从数据库重新读取，显示的是以前的数据");
     painter.restore();
 }
 

@@ -133,11 +133,13 @@ bool w_lb_base::commitOnCategory(int handle, const QString &code, const QString 
 {
     const std::optional<QString> table = sql::quotedName(is_lb_max_tbl);
     sqlca().describeWrite("删除");
-    // One box: where the server was lost, or the commit found not stored, the database's words say why.
+    // One box: where the server was lost, another session held the rows, or the commit was found not stored,
+    // the database's words say why.
     const auto refused = [] {
         const DbError error = sqlca().error();
         sqlca().rollback();
-        const bool withCause = (error.unanswered || error.isLostServer()) && server_action::toBeTold(error);
+        const bool withCause = (error.unanswered || error.isLostServer() || error.isHeldByAnother()) &&
+                               server_action::toBeTold(error);
         tell(withCause ? "删除失败\n" + error.text : QString("删除失败"));
         return false;
     };

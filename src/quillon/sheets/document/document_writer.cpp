@@ -92,13 +92,19 @@ bool DocumentWriter::remove()
         return m_head.deleteRow(row);
 
     const Value key = m_head.originalItem(row, m_relation.key);
+    // The lines stay as they are while the deletion is sent, so that one that fails leaves the note as it
+    // was shown; those of the next note are read before the commit, while the server still answers.
+    std::optional<RowStore::FocusHold> lines(std::in_place, m_head);
     Transaction::Scope work(m_db);
     m_db.describeWrite("删除");
     if (!lockAsRead())
         return false;
     // A deletion that is not made puts the row back by itself, as it stood, before it is told.
     m_head.deleteRow(row);
-    return m_head.write() && deleteLines(key) && settle(work.commit(), [this] { m_head.markSaved(); });
+    if (!m_head.write() || !deleteLines(key))
+        return false;
+    lines.reset();
+    return settle(work.commit(), [this] { m_head.markSaved(); });
 }
 
 // By the key, under the lock of lockAsRead(), which has found them as the screen shows them.

@@ -3,9 +3,11 @@
 #include "quillon/sheets/category/w_lb_edit_base.h"
 #include "support/commit_cutter.h"
 #include "support/shop_test.h"
+#include "support/test_database.h"
 #include "support/toolbar.h"
 #include "support/trees.h"
 #include "support/views.h"
+#include "tabrel/startup/record_kinds.h"
 
 namespace {
 
@@ -285,6 +287,28 @@ TEST_F(CategoryWindow, deletesOnlyWhatTheDatabaseLetsGo)
 
     run("insert into cp_lb_tbl (lb_bm, p_bm) values ('0109', '01')");
     EXPECT_EQ(remove("01 五金", Answer::Yes), "存在下级类别，不能删除");
+}
+
+// Another clerk's save in flight holds the category: the deletion says so, and goes through once it is done.
+TEST_F(CategoryWindow, aDeletionThatWaitsOnAnotherSessionSaysWhy)
+{
+    record_kinds::install();
+    open();
+    Transaction other;
+    ASSERT_TRUE(other.connect(testServerOptions(sqlca().database())));
+    ASSERT_TRUE(other.selectRow("select lb_bm from cp_lb_tbl where lb_bm = '01''1' for update").ok());
+    ASSERT_TRUE(sqlca().execute("set session innodb_lock_wait_timeout = 1"));
+    dialogs.answer(Answer::Yes);
+    command("01'1 螺丝", "删除");
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{"确定要删除01'1 螺丝吗", "删除失败\n" + DbError::heldByAnotherText("货品类别")}));
+    EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝],02 电料");
+
+    other.rollback();
+    dialogs.answer(Answer::Yes);
+    command("01'1 螺丝", "删除");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"确定要删除01'1 螺丝吗"});
+    EXPECT_EQ(ownBranches(), "01 五金,02 电料");
 }
 
 TEST_F(CategoryWindow, childrenThatCannotBeReadStopADelete)
