@@ -1236,7 +1236,8 @@ TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
         // A line is stored before it is printed, and its page is not known then.
         columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "sum(quantity * price for page)");
         widgets::press(Qt::Key_O, Qt::AltModifier);
-        EXPECT_TRUE(dialogs.lastText().contains("行的计算公式不能按页计算")) << qPrintable(dialogs.lastText());
+        EXPECT_TRUE(dialogs.lastText().contains("行的计算公式不能按页计算"))
+            << qPrintable(dialogs.lastText());
         columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "quantity * price * 0.9");
         widgets::press(Qt::Key_O, Qt::AltModifier);
     });
@@ -1269,7 +1270,9 @@ TEST_F(DeliveryNoteLayout, AFormulaThatReachesItsOwnColumnIsRefused)
             EXPECT_EQ(dialogs.takeTexts(), QStringList{refusal});
             columns.setItem(columns.findValue("col_en", "price"), "dddw_disp", {});
         }
+        dialogs.answer(Answer::No);
         widgets::press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
     });
     note->ue_setcolumn();
     EXPECT_EQ(value("select dddw_disp from columnset_tbl where bill_xh = 2021110 and col_en = 'je'"),
@@ -1368,8 +1371,14 @@ TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDa
                 columns.setItem(columns.findValue("col_en", each.formulas[at]), "dddw_disp",
                                 each.formulas[at + 1]);
             widgets::press(Qt::Key_O, Qt::AltModifier);
-            if (dialog.isOpen())
+            if (dialog.isOpen() && columns.hasChanges()) {
+                told += dialogs.takeTexts();
+                dialogs.answer(Answer::No);
                 widgets::press(Qt::Key_Escape);
+                EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+            } else if (dialog.isOpen()) {
+                widgets::press(Qt::Key_Escape);
+            }
         });
         note->ue_setcolumn();
         told += dialogs.takeTexts();
