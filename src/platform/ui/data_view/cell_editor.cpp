@@ -203,6 +203,8 @@ QString CellEditor::dataText() const
 bool CellEditor::typeKey(QKeyEvent &event)
 {
     const QString before = m_box.text();
+    const int start = m_box.selectionStart();
+    const int selected = int(m_box.selectedText().size());
     const bool isCharacter = isTypeable() && !event.text().isEmpty() && event.text().front().isPrint() &&
                              !event.modifiers().testFlag(Qt::ControlModifier);
     // Typing the last letter of an offered completion leaves the text as it was, yet is an edit.
@@ -214,9 +216,26 @@ bool CellEditor::typeKey(QKeyEvent &event)
         m_box.insert(onOneLine(QGuiApplication::clipboard()->text()));
     else
         used = m_box.send(event);
+    if (m_box.text() != before && takeBackStray(before, start, selected))
+        return true;
     if (m_box.text() != before || (isCharacter && hadSelection && m_box.selectedText().isEmpty()))
         reportEdit();
     return used;
+}
+
+// A character that the cell would refuse, pasted or typed, is taken back as it comes with the cell's own
+// message: one that shows as nothing would otherwise stand in the cell unseen, and hold every step up.
+bool CellEditor::takeBackStray(const QString &before, int start, int selected)
+{
+    const Element *shown = element();
+    const Column *column = shown ? m_view.column(shownColumn(*shown)) : nullptr;
+    const auto stray = column ? column_values::strayCharacter(*column, m_box.text()) : std::nullopt;
+    if (!stray || column_values::strayCharacter(*column, before))
+        return false;
+    m_box.setText(before);
+    m_box.select(start, start + selected);
+    dialogs::message("提示", "不能输入" + column_values::describe(*stray) + "。", dialogs::Icon::Warning);
+    return true;
 }
 
 void CellEditor::typeMasked(const QString &characters)

@@ -72,6 +72,7 @@ private:
     void load();
     void updateLook();
     void typeMasked(const QString &characters);
+    bool takeBackStray(const QString &before, int start, int selected);
     void dropComposition();
     void reportEdit();
     Input readInput() const;
