@@ -1523,6 +1523,7 @@ TEST_F(DeliveryNoteLayout, AFormulaChangedWhileANoteIsEditedTakesEveryLineAtOnce
         if (!note->dw_detail->text(row, "cp_mc").isEmpty())
             shown << note->dw_detail->text(row, "cp_mc") + '=' + note->dw_detail->text(row, "je");
     }
+    widgets::screenshot(note, "note_formula_changed");
     EXPECT_EQ(shown.size(), 12);
     EXPECT_EQ(shown.first(), "产品1=4.00");
     EXPECT_EQ(shown.last(), "产品12=48.00");

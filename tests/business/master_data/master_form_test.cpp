@@ -316,6 +316,7 @@ TEST_F(MasterForms, TheMemoryCodeFollowsTheNameThatStandsAndOneTypedByHandStays)
         press(Qt::Key_Escape);
         EXPECT_EQ(form.text(1, name), "abc");
         EXPECT_EQ(form.text(1, "memory_code"), "ABC");
+        widgets::screenshot(form.window(), "memory_code_taken_back_" + name);
     };
     const auto byHand = [&](dw_keysearch &form, const QString &name) {
         retype(form, name, "螺母\t");

@@ -325,6 +325,7 @@ TEST_F(CategoryWindow, aRefusedCharacterIsTakenBackAtOnceAndNeverKeepsTheDialogO
             widgets::paste(QString(QChar(0xffa0)));
             EXPECT_EQ(dialogs.takeTexts(), QStringList{"不能输入看不见的字符（第 3 个字符，U+FFA0）。"});
             EXPECT_EQ(form.editText(), "电料");
+            widgets::screenshot(form.window(), "category_edit_paste_taken_back");
             if (byEscape)
                 widgets::press(Qt::Key_Escape);
             else
