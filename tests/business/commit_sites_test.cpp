@@ -608,7 +608,7 @@ const std::vector<Site> &CommitSites::sites()
          ShownList{"fz_value", "select fz_value from fz_tbl",
                    [](CommitSites &t) { t.addAuxiliaryValue("袋"); }}},
         {"ColumnSetup",
-         {"quillon/sheets/list/w_column_set.cpp:w_column_set::accept"},
+         {"quillon/sheets/list/w_column_set.cpp:w_column_set::store"},
          [](CommitSites &t) {
              EditableList &list = t.auxiliaryValues();
              widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
@@ -616,8 +616,17 @@ const std::vector<Site> &CommitSites::sites()
                  retype("种类");
                  t.cut();
                  widgets::clickButton(&dialog, "确定(O)");
-                 if (dialog.isOpen())
-                     widgets::clickButton(&dialog, "取消(C)");
+                 if (!dialog.isOpen())
+                     return;
+                 // Known or found not stored, the edits are still shown, and 取消 asks before it drops them.
+                 const qsizetype told = t.dialogs.messages.size();
+                 t.dialogs.answer(Answer::No);
+                 widgets::clickButton(&dialog, "取消(C)");
+                 t.dialogs.dropUnusedAnswers();
+                 for (qsizetype at = t.dialogs.messages.size() - 1; at >= told; --at) {
+                     if (t.dialogs.messages[at].text == "数据已修改，是否需要保存")
+                         t.dialogs.messages.removeAt(at);
+                 }
              });
              t.command(list, "列设置");
          },

@@ -51,7 +51,8 @@ inline void pasteOver(QWidget *field, const QString &text)
 }
 
 // Pastes the text over a cell of the current row and presses Tab. Either the cell then holds it, or the user
-// has been told why not and still has the text to correct; that gives false, and the text is dropped.
+// has been told why not: at once, where the paste holds a character that the cell never takes and is taken
+// back, or else with the text still there to correct. Those give false, and the text is dropped.
 inline bool enter(ScriptedDialogs &dialogs, DataView &view, const QString &column, QString text)
 {
     SCOPED_TRACE(qPrintable(column));
@@ -59,7 +60,16 @@ inline bool enter(ScriptedDialogs &dialogs, DataView &view, const QString &colum
         text.replace('\n', ' '); // no line break gets into these
     const int row = view.currentRow();
     EXPECT_TRUE(view.setCurrentColumn(column));
+    const QString shown = view.editText();
     pasteOver(&view, text);
+    if (const Column &type = *view.column(column); !dialogs.messages.isEmpty() && !view.hasPendingText()) {
+        const QStringList told = takeMessages(dialogs);
+        EXPECT_EQ(told.size(), 1) << qPrintable(told.join('|').left(300));
+        EXPECT_EQ(view.editText(), shown);
+        EXPECT_TRUE(column_values::strayCharacter(type, QString(text).replace('\n', ' ')))
+            << "taken back although it fits";
+        return false;
+    }
     widgets::press(Qt::Key_Tab);
     if (!view.hasPendingText() || (dialogs.messages.isEmpty() && view.acceptText())) {
         EXPECT_EQ(takeMessages(dialogs), QStringList());

@@ -34,8 +34,14 @@ protected:
                 stored = !dialog.isOpen();
                 EXPECT_EQ(messages().size(), stored ? 0 : 1);
             }
-            if (!stored)
+            if (!stored) {
+                // A refused text that stands in a cell asks before it is dropped.
+                const bool asks = dialog.dw_1->hasChanges();
+                if (asks)
+                    dialogs.answer(dialogs::Answer::No);
                 widgets::clickButton(&dialog, "取消(&C)");
+                EXPECT_EQ(messages(), asks ? QStringList{"数据已修改，是否需要保存"} : QStringList{});
+            }
         });
         events::trigger(&sheet, event);
         widgets::settle();

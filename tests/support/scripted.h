@@ -21,6 +21,9 @@ public:
     {
         m_answers << Queued{answer, std::move(meanwhile)};
     }
+    // For a question that an outcome found out only at that step may or may not bring: the answers not
+    // taken by then are dropped.
+    void dropUnusedAnswers() { m_answers.clear(); }
     // The next message is a real box, as a test needs where the box itself takes input; a test closes it
     // in widgets::inNextModal(). Its text is kept with the others.
     void showNextForReal() { ++m_real; }

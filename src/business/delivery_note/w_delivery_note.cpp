@@ -68,6 +68,7 @@ w_delivery_note::w_delivery_note()
     dw_detail->setRowIndicator(true);
     dw_main->ue_save_pre.replace([this] { return checkHead(); });
     dw_detail->ue_save_pre.extend([this] { return checkLines(); });
+    lineLayout.setKeptLines([this](int row) { return !isBlank(*dw_detail, row, lineLayout); });
     dw_detail->onKey.replace([this, inherited = dw_detail->onKey.handler()](const KeyPress &press) {
         if (press.key == Qt::Key_Tab && !press.modifiers && isAtEndOfLines() && buttons.offers("ue_insert"))
             ue_insert();

@@ -51,6 +51,9 @@ public:
 
     virtual int rowCount() const = 0;
     virtual int currentRow() const { return 0; }
+    // At compile time: where the rows are worked out before they are laid out on pages, an aggregate over a
+    // page, page() and pagecount() would mean another thing on paper, and are refused with this reason.
+    virtual QString whyNoPages() const { return {}; }
     virtual int page(int /*row*/) const { return 1; }
     virtual int pageCount() const { return 1; }
     // The rows that an aggregate at `row` covers; `group` counts from 1.

@@ -211,6 +211,8 @@ NodePointer Parser::functionCall(const Token &name)
     const Function *function = findFunction(name.text);
     if (!function)
         fail(name, "没有函数 " + name.text);
+    if ((name.text == u"page" || name.text == u"pagecount") && !m_source.whyNoPages().isEmpty())
+        fail(name, m_source.whyNoPages());
     Nodes arguments;
     if (!nextIs(u")")) {
         do
@@ -231,6 +233,8 @@ NodePointer Parser::aggregate(Aggregate kind)
     const NodePointer operand = expression();
     if (!accept(u"for") || accept(u"all"))
         return makeAggregate(kind, operand, Range::All, 0);
+    if (nextIs(u"page") && !m_source.whyNoPages().isEmpty())
+        fail(next(), m_source.whyNoPages());
     if (accept(u"page"))
         return makeAggregate(kind, operand, Range::Page, 0);
     if (!accept(u"group"))

@@ -197,12 +197,14 @@ void DataView::storeChanged(const Change &change)
     switch (change.kind) {
     case Change::Kind::Definition:
         ++d->generation;
+        d->derived.forget();
         d->cursor.forget();
         d->mouse.forget();
         d->viewport.rewind();
         break;
     case Change::Kind::Reset:
         d->editor.discard();
+        d->derived.forget();
         d->viewport.rewind();
         break;
     case Change::Kind::Item:
@@ -303,6 +305,12 @@ QStringList DataView::tabColumns(int row) const
 }
 
 // --- The editor
+
+void DataView::deriveColumn(const QString &target, std::function<QString()> source,
+                            std::function<Value(const QString &)> make)
+{
+    d->derived.add(target, std::move(source), std::move(make));
+}
 
 QString DataView::editText() const
 {

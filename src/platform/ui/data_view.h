@@ -67,6 +67,13 @@ public:
     // Why the last acceptText() refused the typed text, in words for the user; empty where it took it.
     QString refusal() const;
 
+    // A column worked out from another's text, such as initials from a name, by `make`. It follows that
+    // column by every road: typing, an undo, typing taken back, a value set by the program. A value typed
+    // into it by hand stands until the other column is typed in again. One rule a column; the source is
+    // asked each time, and none (empty) derives nothing.
+    void deriveColumn(const QString &target, std::function<QString()> source,
+                      std::function<Value(const QString &)> make);
+
     // Sets a value that the program has worked out for the user, from a list or a numbering. One that the
     // column cannot take is named to the user with the column's limit, and the cell keeps what it held.
     bool offerItem(int row, const QString &column, const Value &value);

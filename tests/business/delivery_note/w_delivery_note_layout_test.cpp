@@ -8,6 +8,8 @@
 
 namespace {
 
+using dialogs::Answer;
+
 // The figures of the lines' layout that do not fit a screen or a sheet of paper.
 class DeliveryNoteColumnFigures : public ShopTest
 {
@@ -109,6 +111,51 @@ TEST_F(DeliveryNoteColumnFigures, AWidthBeyondTheRangeIsRefusedAndNothingIsStore
     widgets::rightClick(note->dw_detail);
     EXPECT_EQ(storedWidths(), before);
     EXPECT_EQ(note->dw_detail->object("cp_gg")->width, 700);
+}
+
+// An edit that is finished in a layout dialog is not dropped without a question: 取消 keeps it in the open
+// dialog, 否 drops it, 是 stores it; Esc and the window's close both ask.
+TEST_F(DeliveryNoteColumnFigures, TheLayoutDialogsAskBeforeDroppingAFinishedEdit)
+{
+    const struct {
+        QString item, column, typed;
+    } cases[] = {{"栏目和公式(C)...", "col_w", "900"}, {"表头默认值(&D)...", "default_value", "现金"}};
+    for (const auto &each : cases) {
+        for (const Answer last : {Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(each.item.toStdString() + (last == Answer::Yes ? " 是" : " 否"));
+            widgets::press(Qt::Key_N, Qt::ControlModifier);
+            QString name;
+            widgets::chooseInNextMenu({each.item});
+            widgets::inNextModal<w_column_set>([&](w_column_set &dialog) {
+                DataView &columns = *dialog.dw_1;
+                name = columns.text(1, "col_en");
+                views::click(columns, 1, each.column);
+                widgets::press(Qt::Key_A, Qt::ControlModifier);
+                widgets::type(each.typed + "\t");
+                dialogs.answer(Answer::Cancel);
+                widgets::press(Qt::Key_Escape);
+                dialogs.answer(Answer::Cancel);
+                dialog.close();
+                EXPECT_TRUE(dialog.isOpen());
+                EXPECT_EQ(columns.text(1, each.column), each.typed);
+                dialogs.answer(last);
+                widgets::press(Qt::Key_Escape);
+                EXPECT_TRUE(dialog.hasClosed());
+            });
+            widgets::rightClick(note->dw_detail);
+            QStringList told(3, "数据已修改，是否需要保存");
+            if (last == Answer::Yes && each.column == "col_w")
+                told << "栏目和公式已生效，各行已按新的计算公式重新计算";
+            EXPECT_EQ(dialogs.takeTexts(), told);
+            const Value stored =
+                value(QString("select %1 from columnset_tbl where bill_xh in (202111, 2021110) "
+                              "and col_en = ? and %1 = ?")
+                          .arg(each.column),
+                      {name, each.typed});
+            EXPECT_EQ(stored.isNull(), last == Answer::No) << stored.toText().toStdString();
+            reopen();
+        }
+    }
 }
 
 TEST_F(DeliveryNoteColumnFigures, AStoredLayoutWithWrappedFiguresShowsEveryColumnInItsOrder)

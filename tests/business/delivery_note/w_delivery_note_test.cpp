@@ -1317,6 +1317,11 @@ TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
         columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "quantity * nothing");
         widgets::press(Qt::Key_O, Qt::AltModifier);
         EXPECT_TRUE(dialogs.lastText().startsWith("计算公式有误"));
+        // A line is stored before it is printed, and its page is not known then.
+        columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "sum(quantity * price for page)");
+        widgets::press(Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(dialogs.lastText().contains("行的计算公式不能按页计算"))
+            << qPrintable(dialogs.lastText());
         columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "quantity * price * 0.9");
         widgets::press(Qt::Key_O, Qt::AltModifier);
     });
@@ -1349,7 +1354,9 @@ TEST_F(DeliveryNoteLayout, AFormulaThatReachesItsOwnColumnIsRefused)
             EXPECT_EQ(dialogs.takeTexts(), QStringList{refusal});
             columns.setItem(columns.findValue("col_en", "price"), "dddw_disp", {});
         }
+        dialogs.answer(Answer::No);
         widgets::press(Qt::Key_Escape);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
     });
     note->ue_setcolumn();
     EXPECT_EQ(value("select dddw_disp from columnset_tbl where bill_xh = 2021110 and col_en = 'je'"),
@@ -1448,12 +1455,18 @@ TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDa
                 columns.setItem(columns.findValue("col_en", each.formulas[at]), "dddw_disp",
                                 each.formulas[at + 1]);
             widgets::press(Qt::Key_O, Qt::AltModifier);
-            if (dialog.isOpen())
+            if (dialog.isOpen() && columns.hasChanges()) {
+                told += dialogs.takeTexts();
+                dialogs.answer(Answer::No);
                 widgets::press(Qt::Key_Escape);
+                EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+            } else if (dialog.isOpen()) {
+                widgets::press(Qt::Key_Escape);
+            }
         });
         note->ue_setcolumn();
         told += dialogs.takeTexts();
-        if (told.removeAll("如果设置了计算公式，重新进入软件才能生效") > 0) {
+        if (told.removeAll("栏目和公式已生效，单据修改时各行按新的计算公式重新计算") > 0) {
             reopen();
             told += dialogs.takeTexts();
         }
@@ -1508,13 +1521,8 @@ TEST_F(DeliveryNoteLayout, AFormulaOverTheWholeNoteHoldsOnEveryLine)
         {"string(getrow()) + '/' + string(rowcount())",
          {"", "1/3 2/3 3/3"},
          {"1/3 2/3 3/3"},
-         {"1/13 2/13 3/13 4/13", "1/4 2/4 3/4 4/4"},
+         {"1/4 2/4 3/4 4/4"},
          {"1/3 2/3 3/3"}},
-        {"'页' + string(sum(je for page))",
-         {"", "页12.00 页12.00 页12.00"},
-         {"页20.00 页20.00 页20.00"},
-         {"页30.00 页30.00 页30.00 页30.00"},
-         {"页20.00 页20.00 页20.00"}},
     };
     const auto remarks = [this](bool filledOnly) {
         QStringList shown;
@@ -1581,6 +1589,35 @@ TEST_F(DeliveryNoteLayout, AFormulaOverTheWholeNoteHoldsOnEveryLine)
     }
 }
 
+// A formula changed while a note is being edited is worked out on every line at once, and the save stores the
+// lines as the screen shows them.
+TEST_F(DeliveryNoteLayout, AFormulaChangedWhileANoteIsEditedTakesEveryLineAtOnce)
+{
+    saveNote("甲", 12);
+    click("修改");
+    widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
+        DataView &columns = *dialog.dw_1;
+        columns.setItem(columns.findValue("col_en", "je"), "dddw_disp", "quantity * price * 2");
+        widgets::press(Qt::Key_O, Qt::AltModifier);
+    });
+    note->ue_setcolumn();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"栏目和公式已生效，各行已按新的计算公式重新计算"});
+    QStringList shown;
+    for (int row = 1; row <= note->dw_detail->rowCount(); ++row) {
+        if (!note->dw_detail->text(row, "cp_mc").isEmpty())
+            shown << note->dw_detail->text(row, "cp_mc") + '=' + note->dw_detail->text(row, "je");
+    }
+    widgets::screenshot(note, "note_formula_changed");
+    EXPECT_EQ(shown.size(), 12);
+    EXPECT_EQ(shown.first(), "产品1=4.00");
+    EXPECT_EQ(shown.last(), "产品12=48.00");
+    control(Qt::Key_S);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(
+        value("select group_concat(concat(cp_mc, '=', je) order by id separator ' ') from sh_detail_tbl"),
+        shown.join(' '));
+}
+
 // A formula written into the database that does not compile, here one that names a column no longer there, is
 // named as the note opens; its column is not typed, and no line is saved without it. 栏目和公式 opens on it,
 // to be mended.
@@ -1624,7 +1661,8 @@ TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSave
         widgets::press(Qt::Key_O, Qt::AltModifier);
     });
     note->ue_setcolumn();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"如果设置了计算公式，重新进入软件才能生效"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"栏目和公式已生效，各行已按新的计算公式重新计算"});
+    EXPECT_EQ(note->dw_detail->text(1, "je"), "3.00");
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
     EXPECT_EQ(stored(), "0001:乙:产品1=2.00 0002:甲:产品1=3.00");

@@ -3,6 +3,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/category/category_row.h"
+#include "quillon/sheets/category/w_lb_edit_base.h"
 #include "quillon/sheets/layout/w_column_set_main.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
@@ -297,6 +299,73 @@ TEST_F(MasterForms, EscapeClosesTheListFirstAndThenTheFormAfterItsQuestion)
         EXPECT_TRUE(window->hasClosed());
     });
     EXPECT_EQ(value("select cp_mc from cp_tbl"), "垫片");
+}
+
+// The code made from a name follows it back when its typing is taken back, and one typed by hand stands.
+TEST_F(MasterForms, TheMemoryCodeFollowsTheNameThatStandsAndOneTypedByHandStays)
+{
+    const auto retype = [](dw_keysearch &form, const QString &column, const QString &text) {
+        views::click(form, 1, column);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    };
+    const auto abcThenDef = [&](dw_keysearch &form, const QString &name) {
+        retype(form, name, "abc\t");
+        retype(form, name, "def");
+        EXPECT_EQ(form.text(1, "memory_code"), "DEF");
+        press(Qt::Key_Escape);
+        EXPECT_EQ(form.text(1, name), "abc");
+        EXPECT_EQ(form.text(1, "memory_code"), "ABC");
+        widgets::screenshot(form.window(), "memory_code_taken_back_" + name);
+    };
+    const auto byHand = [&](dw_keysearch &form, const QString &name) {
+        retype(form, name, "螺母\t");
+        retype(form, "memory_code", "ww\t");
+        retype(form, name, "螺丝");
+        press(Qt::Key_Escape);
+        // Typing the name back to what it was takes the change back as well.
+        retype(form, name, "螺丝\b母");
+        EXPECT_EQ(form.text(1, "memory_code"), "WW");
+    };
+    const struct {
+        const char *window;
+        QString name;
+        std::function<void(dw_keysearch &, const QString &)> keys;
+        QString stored;
+    } cases[] = {{"cp", "cp_mc", abcThenDef, "abc ABC"},
+                 {"kh", "kh_mc", abcThenDef, "abc ABC"},
+                 {"lb", "lb_mc", abcThenDef, "abc ABC"},
+                 {"cp", "cp_mc", byHand, "螺母 WW"},
+                 {"lb", "lb_mc", byHand, "螺母 WW"}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(std::string(each.window) + " " + each.stored.toStdString());
+        run("delete from cp_tbl");
+        run("delete from contacts_tbl");
+        run("delete from cp_lb_tbl where lb_bm not in ('01', '0101')");
+        const QString table = each.name == "cp_mc"   ? "cp_tbl"
+                              : each.name == "kh_mc" ? "contacts_tbl"
+                                                     : "cp_lb_tbl";
+        if (each.name == "lb_mc") {
+            CategoryRow row(nullptr, "d_cp_lb_edit");
+            row.setTransaction(&sqlca());
+            row.startCategory("", 0, 1);
+            widgets::inNextModal<w_lb_edit_base>([&](w_lb_edit_base &dialog) {
+                each.keys(*dialog.dw_browse, each.name);
+                widgets::clickButton(&dialog, "保存(&S)");
+                widgets::clickButton(&dialog, "取消");
+            });
+            windows::open("w_cp_lb_edit", Parcel::of(&row));
+        } else {
+            add(each.window, each.name == "kh_mc" ? "000" : "01", [&] {
+                each.keys(form(), each.name);
+                click("保存");
+            });
+        }
+        EXPECT_EQ(value(QString("select concat(%1, ' ', memory_code) from %2 where %1 in ('abc', '螺母')")
+                            .arg(each.name, table)),
+                  each.stored);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    }
 }
 
 TEST_F(MasterForms, CtrlSSavesAndCtrlNAddsWhereTheirButtonsWould)

@@ -48,7 +48,9 @@ QString limitBeyond(const QString &text, const Column &column)
 
 } // namespace
 
-CellEditor::CellEditor(DataView &view) : m_view(view), m_box(view) {}
+CellEditor::CellEditor(DataView &view, DerivedColumns &derived)
+    : m_view(view), m_derived(derived), m_box(view)
+{}
 
 // Searching for an id takes time in a long list, and the row is nearly always where it was.
 int CellEditor::rowOf(quint64 id) const
@@ -113,6 +115,7 @@ void CellEditor::open(const Cell &cell, int row)
 
 void CellEditor::load()
 {
+    m_derived.takeBack();
     m_pending = m_outdated = m_refused = false;
     m_offered.reset();
     dropComposition();
@@ -152,14 +155,21 @@ void CellEditor::updateLook()
 
 void CellEditor::itemWasSet(int row, int column)
 {
-    if (m_storing || m_cell.column.isEmpty() || m_view.rowId(row) != m_cell.rowId)
-        return;
-    if (column == 0 || (element() && m_view.columnNumber(shownColumn(*element())) == column))
+    const bool ownCell =
+        !m_cell.column.isEmpty() && m_view.rowId(row) == m_cell.rowId &&
+        (column == 0 || (element() && m_view.columnNumber(shownColumn(*element())) == column));
+    // A restored row brings back what was made from its values with them.
+    if (column == 0)
+        m_derived.itemSet(row, 0, false);
+    if (ownCell && !m_storing)
         discard();
+    if (column != 0)
+        m_derived.itemSet(row, column, ownCell && m_storing);
 }
 
 void CellEditor::discard()
 {
+    m_derived.takeBack();
     m_pending = false;
     m_outdated = true;
 }
@@ -193,6 +203,8 @@ QString CellEditor::dataText() const
 bool CellEditor::typeKey(QKeyEvent &event)
 {
     const QString before = m_box.text();
+    const int start = m_box.selectionStart();
+    const int selected = int(m_box.selectedText().size());
     const bool isCharacter = isTypeable() && !event.text().isEmpty() && event.text().front().isPrint() &&
                              !event.modifiers().testFlag(Qt::ControlModifier);
     // Typing the last letter of an offered completion leaves the text as it was, yet is an edit.
@@ -204,9 +216,26 @@ bool CellEditor::typeKey(QKeyEvent &event)
         m_box.insert(onOneLine(QGuiApplication::clipboard()->text()));
     else
         used = m_box.send(event);
+    if (m_box.text() != before && takeBackStray(before, start, selected))
+        return true;
     if (m_box.text() != before || (isCharacter && hadSelection && m_box.selectedText().isEmpty()))
         reportEdit();
     return used;
+}
+
+// A character that the cell would refuse, pasted or typed, is taken back as it comes with the cell's own
+// message: one that shows as nothing would otherwise stand in the cell unseen, and hold every step up.
+bool CellEditor::takeBackStray(const QString &before, int start, int selected)
+{
+    const Element *shown = element();
+    const Column *column = shown ? m_view.column(shownColumn(*shown)) : nullptr;
+    const auto stray = column ? column_values::strayCharacter(*column, m_box.text()) : std::nullopt;
+    if (!stray || column_values::strayCharacter(*column, before))
+        return false;
+    m_box.setText(before);
+    m_box.select(start, start + selected);
+    dialogs::message("提示", "不能输入" + column_values::describe(*stray) + "。", dialogs::Icon::Warning);
+    return true;
 }
 
 void CellEditor::typeMasked(const QString &characters)
@@ -264,6 +293,8 @@ void CellEditor::reportEdit()
     m_refused = false;
     m_offered.reset();
     updateLook();
+    if (element())
+        m_derived.typed(row(), shownColumn(*element()), m_box.text(), m_storedText);
     onTyped();
     m_view.onEditChanged(row(), QString(m_cell.column), m_box.text());
 }
@@ -332,6 +363,7 @@ CellEditor::Verdict CellEditor::accept()
         m_pending = false;
         m_offered.reset();
         m_storedText = storedText();
+        m_derived.keep();
     }
     m_refused = untouched && verdict != Verdict::Accepted;
     updateLook();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/data_view.h"
+#include "platform/ui/data_view/derived_columns.h"
 #include "platform/ui/data_view/edit_mask.h"
 #include "platform/ui/data_view/editor_widget.h"
 
@@ -24,7 +25,7 @@ class CellEditor
 public:
     enum class Verdict { Accepted, Refused, RefusedButMayLeave };
 
-    explicit CellEditor(DataView &view);
+    CellEditor(DataView &view, DerivedColumns &derived);
 
     EditorWidget &box() { return m_box; }
     const EditorWidget &box() const { return m_box; }
@@ -71,6 +72,7 @@ private:
     void load();
     void updateLook();
     void typeMasked(const QString &characters);
+    bool takeBackStray(const QString &before, int start, int selected);
     void dropComposition();
     void reportEdit();
     Input readInput() const;
@@ -79,6 +81,7 @@ private:
     int rowOf(quint64 id) const;
 
     DataView &m_view;
+    DerivedColumns &m_derived;
     EditorWidget m_box;
     Cell m_cell;
     mutable int m_rowHint = 0;

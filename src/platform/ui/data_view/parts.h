@@ -17,7 +17,8 @@ struct Parts {
     DataView &view;
     Decoration decoration;
     Viewport viewport{view};
-    CellEditor editor{view};
+    DerivedColumns derived{view};
+    CellEditor editor{view, derived};
     CellCursor cursor{view, viewport, editor};
     DropDown dropDown{view, cursor, editor};
     bool showsRowIndicator = false;

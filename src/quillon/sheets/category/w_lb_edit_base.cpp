@@ -51,10 +51,9 @@ void w_lb_edit_base::connectForm()
             dw_browse->pressKey(Qt::Key_Tab);
         return true;
     });
-    dw_browse->onEditChanged.extend([this](int row, const QString &column, const QString &text) {
-        if (column == "lb_mc")
-            dw_browse->setItem(row, "memory_code", memory_code::of(text, *dw_browse));
-    });
+    dw_browse->deriveColumn(
+        "memory_code", [] { return QString("lb_mc"); },
+        [this](const QString &name) { return memory_code::of(name, *dw_browse); });
     dw_browse->ue_save_pre.replace([this, inherited = dw_browse->ue_save_pre.handler()] {
         return inherited() && (!dw_browse->hasChanges() || (hasRequiredValues() && hasUniqueCode()));
     });
@@ -81,14 +80,11 @@ void w_lb_edit_base::opened()
     events::post(this, "ue_postopen");
 }
 
-// The memory code follows the name as it is typed, also a name whose typing was taken back.
 QList<Value> w_lb_edit_base::shownValues() const
 {
     QList<Value> values;
-    for (const Column &column : dw_browse->definition().columns) {
-        if (column.name != "memory_code")
-            values << dw_browse->item(dw_browse->currentRow(), column.name);
-    }
+    for (const Column &column : dw_browse->definition().columns)
+        values << dw_browse->item(dw_browse->currentRow(), column.name);
     return values;
 }
 

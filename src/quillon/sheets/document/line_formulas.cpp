@@ -25,6 +25,8 @@ public:
         return number;
     }
     Value field(int, int) const override { return {}; }
+    // A line's result is stored with it, and a line stands on no page until the note is printed.
+    QString whyNoPages() const override { return "行的计算公式不能按页计算，存入的值不知道它打印在哪一页"; }
     int rowCount() const override { return 0; }
     quint64 revision() const override { return 0; }
 

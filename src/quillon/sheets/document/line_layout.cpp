@@ -20,6 +20,43 @@ bool takesResult(const Column &column)
     return column.type != ColumnType::Long && column.type != ColumnType::Time;
 }
 
+// The lines that the save keeps, as the formulas see them, numbered from 1 among themselves.
+class KeptLines final : public ExpressionSource
+{
+public:
+    KeptLines(const ExpressionSource &lines, std::vector<int> rows) : m_lines(lines), m_rows(std::move(rows))
+    {}
+
+    std::optional<int> findField(const QString &name) const override { return m_lines.findField(name); }
+    Value field(int handle, int row) const override { return m_lines.field(handle, line(row)); }
+    std::optional<QStringView> textField(int handle, int row) const override
+    {
+        return m_lines.textField(handle, line(row));
+    }
+    Value displayValue(int handle, int row) const override { return m_lines.displayValue(handle, line(row)); }
+    Value objectProperty(const QString &object, const QString &property) const override
+    {
+        return m_lines.objectProperty(object, property);
+    }
+    int rowCount() const override { return int(m_rows.size()); }
+    int currentRow() const override
+    {
+        const auto found = std::ranges::find(m_rows, m_lines.currentRow());
+        return found == m_rows.end() ? 0 : int(found - m_rows.begin()) + 1;
+    }
+    RowSpan span(Range, int, int) const override { return {1, rowCount()}; }
+    // Its own, so that no sum worked out over other lines is taken for one over these.
+    quint64 revision() const override { return m_revision; }
+
+private:
+    int line(int row) const { return row >= 1 && size_t(row) <= m_rows.size() ? m_rows[size_t(row - 1)] : 0; }
+
+    const ExpressionSource &m_lines;
+    std::vector<int> m_rows;
+    const quint64 m_revision = ++made;
+    static inline quint64 made = 0;
+};
+
 } // namespace
 
 ListLayout::Loaded LineLayout::load(int kind)
@@ -131,21 +168,33 @@ bool LineLayout::addHiddenField(const QString &name, const QString &expression)
                {.kind = Element::Kind::Computed, .name = name, .visible = false, .expression = expression});
 }
 
+bool LineLayout::isKept(int row) const
+{
+    return m_kept ? m_kept(row) : m_lines.rowState(row) != RowState::New;
+}
+
 void LineLayout::applyFormulas()
 {
     const int lines = m_lines.rowCount();
     m_results.clear();
+    std::vector<int> kept;
+    for (int row = 1; row <= lines; ++row) {
+        if (isKept(row))
+            kept.push_back(row);
+    }
     for (const QString &column : std::as_const(m_appliedOrder)) {
         if (!takesResult(*m_lines.column(column)))
             continue;
         // No formula reads its own column, so each line's result can be had before any is written: the
-        // lines are read as they stood, and a sum over them is worked out once.
+        // lines are read as they stood, and a sum over them is worked out once. A line that the save drops
+        // is no line to them, and takes no result.
         std::vector<Value> &results = m_results[column];
         results.assign(size_t(lines), {});
-        for (int row = 1; row <= lines; ++row) {
-            if (m_lines.rowState(row) != RowState::New)
-                results[size_t(row - 1)] = m_lines.item(row, formulaField(column));
-        }
+        const Element *field = m_lines.object(formulaField(column));
+        const Expression *formula = field ? m_lines.compiled(field->expression) : nullptr;
+        const KeptLines keptLines(m_lines.source(), kept);
+        for (size_t at = 0; formula && at < kept.size(); ++at)
+            results[size_t(kept[at] - 1)] = formula->evaluate(keptLines, int(at + 1));
         for (int row = 1; row <= lines; ++row) {
             if (m_lines.rowState(row) == RowState::New)
                 continue;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 // The stored layout of a document's lines. Beyond a list's, it names the columns that take auxiliary values
 // and gives columns formulas, each worked out by a hidden computed field "cmp_<column>".
@@ -28,6 +29,10 @@ public:
         QString why; // in the words of the formula's dialog
     };
     const QList<SetAside> &setAside() const { return m_setAside; }
+
+    // Which lines the document keeps when it is saved; by default those that have been touched. The
+    // formulas see these lines alone: rowcount(), getrow() and every function over the lines count them.
+    void setKeptLines(std::function<bool(int row)> kept) { m_kept = std::move(kept); }
 
     // Replaces a field of the same name. False when the expression is refused.
     bool addHiddenField(const QString &name, const QString &expression);
@@ -57,7 +62,10 @@ private:
     Value resultOf(int row, const QString &column) const;
     const SetAside *setAsideOf(const QString &column) const;
 
+    bool isKept(int row) const;
+
     RowStore &m_lines;
+    std::function<bool(int row)> m_kept;
     QStringList m_auxiliaryColumns;
     QStringList m_computedColumns; // from left to right, with a formula applied or set aside
     QStringList m_formulaColumns;  // from left to right, with a formula applied

@@ -10,6 +10,8 @@ void w_mainchild_base::ue_allowedit()
 {
     setEditing(true);
     dw_main->setFocus();
+    // Shown as stored until now, the lines may have been worked out by formulas that have changed since.
+    computeLinesSoon();
 }
 
 void w_mainchild_base::ue_donotedit()

@@ -32,7 +32,13 @@ void w_mainchild_base::ue_setcolumn()
     if (!changesLayout("w_column_set_express", Parcel::of<const RowStore *>(il_detail_xh, dw_detail), this))
         return;
     wf_loadsetting(il_detail_xh);
-    dialogs::message("提示", "如果设置了计算公式，重新进入软件才能生效");
+    // The lines being edited take the new formulas at once, so that the save stores what they show.
+    if (ib_allowedit) {
+        wf_getdata();
+        dialogs::message("提示", "栏目和公式已生效，各行已按新的计算公式重新计算");
+    } else {
+        dialogs::message("提示", "栏目和公式已生效，单据修改时各行按新的计算公式重新计算");
+    }
 }
 
 void w_mainchild_base::ue_saveformat()

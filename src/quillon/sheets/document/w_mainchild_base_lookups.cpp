@@ -37,12 +37,10 @@ void w_mainchild_base::wireLookups()
     wireKeys(dw_detail, lookup_detail, dw_foot);
     wireKeys(dw_foot, lookup_foot, dw_foot);
 
-    for (dw_keysearch *form : {dw_main, dw_foot}) {
-        form->onEditChanged.extend([this, form](int row, const QString &column, const QString &text) {
-            if (column == is_key_cnname)
-                form->setItem(row, "memory_code", memory_code::of(text, *form));
-        });
-    }
+    for (dw_keysearch *form : {dw_main, dw_foot})
+        form->deriveColumn(
+            "memory_code", [this] { return is_key_cnname; },
+            [form](const QString &name) { return memory_code::of(name, *form); });
     dw_foot->onEditChanged.extend([this](auto &&...) { wf_setbuttons(); });
 }
 

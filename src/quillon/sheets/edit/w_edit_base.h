@@ -115,7 +115,7 @@ private:
     void connectLookup();
     void addShortcuts();
     bool isGrid() const;
-    void typed(int row, const QString &column, const QString &text);
+    void typed();
     void enterPressed();
     void pickAuxiliaryValue();
     void keepListOn(int row);

@@ -51,8 +51,10 @@ void w_edit_base::connectForm()
         if (hit.object == "b_bm")
             generateCode();
     });
-    dw_browse->onEditChanged.extend(
-        [this](int row, const QString &column, const QString &text) { typed(row, column, text); });
+    dw_browse->onEditChanged.extend([this](int, const QString &, const QString &) { typed(); });
+    dw_browse->deriveColumn(
+        "memory_code", [this] { return is_key_cnname; },
+        [this](const QString &name) { return memory_code::of(name, *dw_browse); });
     dw_browse->onItemChanged.extend([this](int, const QString &, const QString &) {
         wf_setbuttons();
         return DataView::ItemAnswer::Accept;
@@ -102,10 +104,8 @@ int w_edit_base::ue_retrieve()
     return lookup->retrieve();
 }
 
-void w_edit_base::typed(int row, const QString &column, const QString &text)
+void w_edit_base::typed()
 {
-    if (column == is_key_cnname)
-        dw_browse->setItem(row, "memory_code", memory_code::of(text, *dw_browse));
     if (!ib_enabled) {
         const QScopedValueRollback typing(m_typing, true);
         wf_setbuttons();

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/data_view.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/complain.h"
 #include "quillon/sheets/list/list_layout.h"
@@ -101,6 +102,25 @@ void w_column_set::opened()
     dw_1->scrollToRow(1);
 }
 
+bool w_column_set::closeQuery()
+{
+    // A save whose answer was lost may have stored the edits: that is found out, and told, first.
+    if (!sqlca().findOutLostCommit())
+        return false;
+    // A text that was refused is no edit that could be stored, and never keeps the dialog open.
+    if (m_stored || (!dw_1->hasChanges() && (!dw_1->hasPendingText() || !dw_1->refusal().isEmpty())))
+        return true;
+    switch (dialogs::askToSave("提示", "数据已修改，是否需要保存")) {
+    case dialogs::SaveChoice::Save:
+        return store();
+    case dialogs::SaveChoice::Drop:
+        return true;
+    case dialogs::SaveChoice::Keep:
+        break;
+    }
+    return false;
+}
+
 void w_column_set::moveCurrentRow(int step)
 {
     const int from = dw_1->currentRow();
@@ -151,21 +171,27 @@ void w_column_set::arrange()
 
 void w_column_set::accept()
 {
-    if (!dw_1->acceptText() || !check())
-        return;
-    if (!dw_1->hasChanges()) {
+    if (store())
         close();
-        return;
-    }
+}
+
+bool w_column_set::store()
+{
+    if (!dw_1->acceptText() || !check())
+        return false;
+    if (!dw_1->hasChanges())
+        return true;
     arrange();
     // Stored, answered or found out later, the list is laid out again by its opener.
-    const auto settle = [this](bool stored) {
+    unanswered_commit::onceFoundOut(sqlca(), *this, [this](bool stored) {
+        m_stored = stored;
         if (stored && isOpen())
             closeWith(1);
-    };
-    unanswered_commit::onceFoundOut(sqlca(), *this, settle);
-    if (unanswered_commit::tell(dw_1->save(), sqlca(), {}, {}))
-        settle(true);
+    });
+    if (!unanswered_commit::tell(dw_1->save(), sqlca(), {}, {}))
+        return false;
+    setDefaultResult(1);
+    return true;
 }
 
 #include "moc_w_column_set.cpp"

@@ -34,13 +34,19 @@ protected:
     virtual void arrange();
 
     void opened() override;
+    // Edits made and not stored are not dropped without a question.
+    bool closeQuery() override;
 
     int il_bill_xh = 0;
 
 private:
     void moveCurrentRow(int step);
     void accept();
+    // Checks and stores the edits; true when they are stored or there were none. The dialog then closes
+    // with 1 where it has stored a change.
+    bool store();
 
     Order m_order;
     int m_buttonCount = 0;
+    bool m_stored = false; // found stored after its answer was lost
 };

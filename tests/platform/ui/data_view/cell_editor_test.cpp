@@ -35,6 +35,41 @@ protected:
     TestDatabase shop;
 };
 
+// A column worked out from another follows it by every road, and one typed into it by hand stands until the
+// other is typed in again.
+TEST_F(DataViewEditing, aDerivedColumnFollowsItsSourceByEveryRoad)
+{
+    grid->deriveColumn(
+        "unit", [] { return QString("name"); },
+        [](const QString &name) { return Value(name.left(2).toUpper()); });
+    start(1);
+    const auto retype = [](DataView &view, const QString &column, const QString &text) {
+        views::click(view, 1, column);
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+    };
+    EXPECT_EQ(grid->text(1, "unit"), "产品"); // set by the program
+    retype(*grid, "name", "ab");
+    EXPECT_EQ(grid->text(1, "unit"), "AB");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(grid->text(1, "unit"), "产品");
+    retype(*grid, "name", "cd");
+    grid->discardPendingText();
+    EXPECT_EQ(grid->text(1, "unit"), "产品");
+
+    retype(*grid, "unit", "kg\t");
+    grid->setItem(1, "name", "产品1"); // as it was
+    EXPECT_EQ(grid->text(1, "unit"), "kg");
+    retype(*grid, "name", "ef");
+    EXPECT_EQ(grid->text(1, "unit"), "EF");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(grid->text(1, "unit"), "kg");
+    retype(*grid, "name", "gh\t");
+    EXPECT_EQ(grid->text(1, "unit"), "GH");
+    grid->setItem(1, "name", "ij");
+    EXPECT_EQ(grid->text(1, "unit"), "IJ");
+}
+
 TEST_F(DataViewEditing, candidatesAppearAtTheCellWhateverWasVisitedBefore)
 {
     start();

@@ -333,3 +333,32 @@ TEST_F(CategoryWindow, asAPickerItGivesTheWholeCode)
 }
 
 } // namespace
+
+namespace {
+
+// A character that the name may not hold, pasted where it would show as nothing, is taken back at once
+// with why, so that it never keeps the dialog open: 取消 and Esc leave it as they would without the paste.
+TEST_F(CategoryWindow, aRefusedCharacterIsTakenBackAtOnceAndNeverKeepsTheDialogOpen)
+{
+    open();
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "取消");
+        edit("02 电料", "修改", [this, byEscape](dw_keysearch &form) {
+            views::click(form, 1, "lb_mc");
+            widgets::press(Qt::Key_End);
+            widgets::paste(QString(QChar(0xffa0)));
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{"不能输入看不见的字符（第 3 个字符，U+FFA0）。"});
+            EXPECT_EQ(form.editText(), "电料");
+            widgets::screenshot(form.window(), "category_edit_paste_taken_back");
+            if (byEscape)
+                widgets::press(Qt::Key_Escape);
+            else
+                widgets::clickButton(form.window(), "取消");
+            EXPECT_TRUE(static_cast<Window *>(form.window())->hasClosed());
+        });
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{});
+        EXPECT_EQ(stored("02"), "电料||Y|1");
+    }
+}
+
+} // namespace

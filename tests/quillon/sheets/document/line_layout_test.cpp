@@ -72,8 +72,9 @@ TEST_F(LineFormulas, AFormulaOverTheWholeNoteIsWorkedOutOnEveryLine)
 {
     const std::pair<QString, QString> cases[] = {
         {"string(#4 / sum(#4 for all), '0.00')", "0.20 0.30 0.50 "},
-        {"string(getrow()) + '/' + string(rowcount())", "1/4 2/4 3/4 "},
-        {"string(sum(d for page))", "10.00 10.00 10.00 "},
+        // The untouched line at the end is none of the note's.
+        {"string(getrow()) + '/' + string(rowcount())", "1/3 2/3 3/3 "},
+        {"string(count(qty for all))", "3 3 3 "},
         {"string(max(qty for all) - qty)", "3 2 0 "},
     };
     for (const auto &[formula, shown] : cases) {
@@ -97,6 +98,10 @@ TEST_F(LineFormulas, AFormulaThatCannotBeUsedIsSetAsideAndStopsTheSave)
         {"qty * prise", "计算公式有误：没有列 prise（在第 7 个字符：“prise”）"},
         {"#9 + 1", "计算公式有误：没有列 #9（在第 1 个字符：“#9 + 1”）"},
         {"d + qty", "计算公式不能用到它自己的列：金额 → 金额"},
+        {"sum(qty for page)",
+         "计算公式有误：行的计算公式不能按页计算，存入的值不知道它打印在哪一页（在第 13 个字符：“page)”）"},
+        {"qty * page()",
+         "计算公式有误：行的计算公式不能按页计算，存入的值不知道它打印在哪一页（在第 7 个字符：“page()”）"},
     };
     for (const auto &[formula, why] : cases) {
         SCOPED_TRACE(qPrintable(formula));

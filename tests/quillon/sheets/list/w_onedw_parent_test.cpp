@@ -200,9 +200,11 @@ TEST_F(ListSheet, columnSetUpRenamesMovesHidesAndFlags)
     EXPECT_EQ(columns(sheet), "Tom's:600 编码:400 助记码:500");
     EXPECT_EQ(stored("cx_flag"), "-,-,-,1");
 
-    widgets::inNextModal<w_column_set>([](w_column_set &dialog) {
+    widgets::inNextModal<w_column_set>([this](w_column_set &dialog) {
         widgets::clickButton(&dialog, "下移(D)");
+        dialogs.answer(dialogs::Answer::No);
         widgets::clickButton(&dialog, "取消(C)");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
     });
     EXPECT_EQ(windows::open("w_column_set", peopleKind).result.value(), Value(0));
     EXPECT_EQ(stored("col_x"), "1000,1000,600,0");
