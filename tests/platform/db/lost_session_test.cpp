@@ -83,7 +83,7 @@ public:
             QTcpServer listener;
             listener.listen(QHostAddress::LocalHost);
             QObject::connect(&listener, &QTcpServer::newConnection,
-                             [&] { relay(listener.nextPendingConnection(), serverPort); });
+                             [&] { relay(listener, listener.nextPendingConnection(), serverPort); });
             port.set_value(listener.serverPort());
             QEventLoop().exec();
         }));
@@ -98,12 +98,12 @@ public:
     int port() const { return m_port; }
 
 private:
-    void relay(QTcpSocket *program, int serverPort)
+    void relay(QTcpServer &listener, QTcpSocket *program, int serverPort)
     {
         auto *server = new QTcpSocket(program);
         const auto stalled = std::make_shared<bool>(false);
         const auto prepared = std::make_shared<bool>(false);
-        QObject::connect(program, &QTcpSocket::readyRead, server, [=, this] {
+        QObject::connect(program, &QTcpSocket::readyRead, server, [=, &listener, this] {
             const QByteArray request = program->readAll();
             if (*stalled)
                 return;
@@ -113,8 +113,8 @@ private:
             if (*prepared)
                 m_stallAfter.clear();
             if (*stalled) {
-                // The program's end goes, as a program gives up; the server's stays.
-                server->setParent(nullptr);
+                // The program's end goes, as a program gives up; the server's stays until the relay ends.
+                server->setParent(&listener);
             }
         });
         QObject::connect(server, &QTcpSocket::readyRead, program, [=] {
