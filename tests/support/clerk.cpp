@@ -12,6 +12,7 @@
 #include "tabrel/login/damage_check.h"
 
 #include <QDeadlineTimer>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,11 @@ public:
                 QThread::msleep(100);
         } else if (verb == "save") {
             save();
+        } else if (verb == "delete") {
+            tell("deleting");
+            const server_action::Scope action;
+            const QScopedValueRollback confirming(m_confirming, true);
+            m_note->ue_rowdelete();
         } else if (verb == "edit") {
             m_note->ue_undo();
             m_note->ue_refresh();
@@ -99,11 +105,13 @@ private:
         if (message.text == "保存成功" || message.text == unanswered_commit::settledText("保存", true))
             tell("confirmed", head("kh_mc"));
         tell("message", message.text);
-        return dialogs::Answer::Ok;
+        return m_confirming && message.buttons == dialogs::Buttons::YesNo ? dialogs::Answer::Yes
+                                                                          : dialogs::Answer::Ok;
     }
     std::optional<QString> chooseFile(FileMode, const dialogs::FileRequest &) override { return {}; }
 
     w_delivery_note *m_note = nullptr;
+    bool m_confirming = false; // the deletion's question is answered yes
 };
 
 } // namespace
@@ -176,6 +184,7 @@ void Clerk::read()
             confirmed << text;
         } else if (kind == "saving") {
             ++m_savesBegun;
+        } else if (kind == "deleting") {
         } else if (kind == "done") {
             screen = text;
             --m_unfinished;

@@ -9,6 +9,7 @@
 //     edit                    refreshes, and edits the note shown
 //     set LINE COLUMN VALUE   line 0 is the head
 //     save                    once
+//     delete                  deletes the note shown, and answers its question yes
 //     enter CUSTOMER LINES    starts a note, and saves until "保存成功" is shown
 class Clerk
 {

@@ -205,6 +205,12 @@ void PrivateServer::kill()
     m_process.waitForFinished(patienceMs);
 }
 
+void PrivateServer::killFromAnyThread()
+{
+    if (const QString refused = child_process::signal(m_process.processId(), SIGKILL); !refused.isEmpty())
+        throw std::runtime_error("mariadbd cannot be killed: " + refused.toStdString());
+}
+
 // A stop signal is only asked for when kill() returns; a server thread that is running on another core
 // may still answer a statement that arrives at once. So this waits until every thread shows as stopped.
 void PrivateServer::pause()
@@ -235,6 +241,8 @@ bool PrivateServer::isPaused() const
 
 void PrivateServer::start()
 {
+    if (m_process.state() != QProcess::NotRunning)
+        kill(); // one killed from another thread, which QProcess may not have noticed yet
     ++m_starts;
     const qint64 logStart = QFileInfo(logPath()).size();
     if (QFile log(logPath()); log.open(QIODevice::WriteOnly | QIODevice::Append))

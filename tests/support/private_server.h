@@ -19,7 +19,10 @@ public:
     explicit PrivateServer(Network network = Network::SocketOnly);
     ~PrivateServer();
 
-    void kill();  // at once, as a power cut would
+    void kill(); // at once, as a power cut would
+    // The same from any thread, in the middle of what the test's own thread is doing; kill() or start()
+    // afterwards collects it.
+    void killFromAnyThread();
     void start(); // again, with the same data and address; returns when it answers
     // Stops it and lets it go on, as a server that hangs without dying. Either fails the test when the server
     // is not running; pause() throws.

@@ -5,6 +5,7 @@
 #include "support/child_process.h"
 #include "support/clerk.h"
 #include "support/printers.h"
+#include "support/test_database.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 
@@ -157,6 +158,54 @@ TEST_F(PrivateServerRestart, TheSaveAfterAKillStartsTheServerAgainAndStoresTheNo
     users.close();
     EXPECT_EQ(script("join_server true; leave_server"), 0);
     EXPECT_FALSE(serverIsRunning());
+}
+
+// A note's deletion that finds the server killed starts it again and deletes the note once; one cut off by
+// the program's own end, after the head's delete, leaves the note whole and nothing locked.
+TEST_F(PrivateServerRestart, ANoteIsDeletedOnceAfterAKillAndKeptWholeWhenTheProgramDiesHalfWay)
+{
+    TestConnection shop(rootOptions());
+    const auto lines = [&](const QString &customer) {
+        return shop
+            .value(QString("select count(*) from %1.vrn_main_tbl join %1.sh_detail_tbl using (main_id) "
+                           "where kh_mc = ?")
+                       .arg(accountSet),
+                   {customer})
+            .toInt();
+    };
+    const auto clerk = newClerk();
+    clerk->perform({"enter 丁-1 3"});
+    killServer();
+    const QStringList told = clerk->perform({"delete"});
+    ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told[0].startsWith("确定要删除")) << qPrintable(told[0]);
+    EXPECT_EQ(notesOf("丁-1"), 0);
+    EXPECT_EQ(shop.value(QString("select count(*) from %1.sh_detail_tbl where main_id not in (select main_id "
+                                 "from %1.vrn_main_tbl)")
+                             .arg(accountSet)),
+              Value(0));
+
+    clerk->perform({"enter 戊-1 10"});
+    // Each line's deletion takes a while, so that the program dies between the head's and the commit.
+    shop.run(QString("create trigger %1.slow_line before delete on %1.sh_detail_tbl for each row set @slow = "
+                     "sleep(0.05)")
+                 .arg(accountSet));
+    clerk->order({"delete"});
+    Transaction watcher;
+    ASSERT_TRUE(watcher.connect(rootOptions()) &&
+                watcher.execute("set session transaction isolation level read uncommitted"));
+    const QString headGone =
+        QString("select count(*) = 0 from %1.vrn_main_tbl where kh_mc = '戊-1'").arg(accountSet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.selectRow(headGone)[0] == Value(1); }, patience));
+    clerk->kill();
+    shop.run(QString("drop trigger %1.slow_line").arg(accountSet));
+    EXPECT_EQ(notesOf("戊-1"), 1);
+    EXPECT_EQ(lines("戊-1"), 10);
+    shop.run(QString("set session innodb_lock_wait_timeout = 5"));
+    shop.run(QString("delete %1.vrn_main_tbl, %1.sh_detail_tbl from %1.vrn_main_tbl join %1.sh_detail_tbl "
+                     "using (main_id) where kh_mc = '戊-1'")
+                 .arg(accountSet));
+    EXPECT_EQ(notesOf("戊-1"), 0);
 }
 
 TEST_F(PrivateServerRestart, TwoProgramsThatFindItDeadStartOneServer)

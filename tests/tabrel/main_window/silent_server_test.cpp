@@ -6,6 +6,7 @@
 #include "business/master_data/master_list.h"
 #include "business/statements/w_statement.h"
 #include "platform/core/ini.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/controls/button.h"
 #include "quillon/admin/w_menu_manager.h"
@@ -35,19 +36,25 @@
 namespace {
 
 // Stops the server from a thread of its own as soon as a connection of its own finds the select give 1: in
-// the middle of an action, as a server that hangs. That connection sees what others have not committed yet.
+// the middle of an action, as a server that hangs, or one that dies. That connection sees what others have
+// not committed yet.
 class StopWhen
 {
 public:
-    StopWhen(PrivateServer &server, const QString &select)
-        : m_watching([this, &server, select] {
+    enum class How { Hangs, Dies };
+
+    StopWhen(PrivateServer &server, const QString &select, How how = How::Hangs)
+        : m_watching([this, &server, select, how] {
               Transaction watcher;
               if (!watcher.connect(server.options()) ||
                   !watcher.execute("set session transaction isolation level read uncommitted"))
                   return;
               for (; !m_done; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
                   if (watcher.selectRow(select)[0] == Value(1)) {
-                      server.pause();
+                      if (how == How::Dies)
+                          server.killFromAnyThread();
+                      else
+                          server.pause();
                       m_stopped = true;
                       return;
                   }
@@ -474,19 +481,27 @@ TEST_F(SilentServer, theClassicExitWithTwoSheetsReportsWithinOneLimit)
 
 } // namespace
 
-// A saved note's deletion that meets a stopped server, at its first statement or after the head's delete,
-// leaves the note on the screen as the database holds it, and once the server is back the next 删除
-// deletes it once, without blaming another user.
+// A saved note's deletion that meets a stopped server, at its first statement or after the head's delete, or
+// a server that dies after the head's delete and that the program starts again, leaves the note on the
+// screen as the database holds it, whole, and the next 删除 deletes it once, without blaming another user.
 TEST_F(SilentServer, aDeletionCutByAStoppedServerLeavesTheNoteAsStoredAndTheNextOneDeletesIt)
 {
+    int restarts = 0;
+    server_action::setRestarter([&](const ConnectOptions &, QString *) {
+        ++restarts;
+        server.start();
+        return true;
+    });
+    const auto noRestarts = qScopeGuard([] { server_action::setRestarter(nullptr); });
     auto *frame = widgets::open(std::make_unique<w_main2>());
     auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
     const auto remove = [&] {
         dialogs.answer(dialogs::Answer::Yes);
         toolbar::click(*note.dw_toolbar, "删除");
     };
-    for (const bool atTheHead : {false, true}) {
-        SCOPED_TRACE(atTheHead ? "stopped after the head's delete" : "stopped at once");
+    for (const QString way :
+         {"stopped at once", "stopped after the head's delete", "dead after the head's delete"}) {
+        SCOPED_TRACE(qPrintable(way));
         delivery_notes::fill(note, "张三商店", 10);
         toolbar::click(*note.dw_toolbar, "保存");
         ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
@@ -496,16 +511,19 @@ TEST_F(SilentServer, aDeletionCutByAStoppedServerLeavesTheNoteAsStoredAndTheNext
             return shop.value(QString("select count(*) from %1 where main_id = ?").arg(table), {key}).toInt();
         };
 
-        if (atTheHead) {
+        if (way.endsWith("the head's delete")) {
             // Each line's deletion takes a while, so that the server stops between the head's and the commit.
             shop.run("create trigger slow_line before delete on sh_detail_tbl for each row set @slow = "
                      "sleep(0.05)");
             const auto dropTrigger = qScopeGuard([&] { shop.run("drop trigger slow_line"); });
-            StopWhen stop(server, "select count(*) = 0 from " + sqlca().database() +
-                                      ".vrn_main_tbl where main_id = " + key.toText());
+            StopWhen stop(server,
+                          "select count(*) = 0 from " + sqlca().database() +
+                              ".vrn_main_tbl where main_id = " + key.toText(),
+                          way.startsWith("dead") ? StopWhen::How::Dies : StopWhen::How::Hangs);
             remove();
             ASSERT_TRUE(stop.stop()) << "the deletion never reached the head";
-            server.resume();
+            if (way.startsWith("stopped"))
+                server.resume();
         } else {
             const qint64 ms = whileSilent(remove);
             EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
@@ -521,19 +539,22 @@ TEST_F(SilentServer, aDeletionCutByAStoppedServerLeavesTheNoteAsStoredAndTheNext
         EXPECT_EQ(note.dw_main->text(note.dw_main->currentRow(), "bill_no"), number);
         EXPECT_EQ(note.dw_detail->rowCount(), 10);
         EXPECT_FALSE(note.dw_main->hasChanges());
-        widgets::screenshot(frame, atTheHead ? "deletion_cut_after_the_head" : "deletion_cut_at_once");
+        widgets::screenshot(frame, "deletion_" + QString(way).replace(' ', '_').remove('\''));
 
         remove();
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"确定要删除" + number + "吗？"});
         EXPECT_EQ(stored("vrn_main_tbl"), 0);
         EXPECT_EQ(stored("sh_detail_tbl"), 0);
     }
+    EXPECT_EQ(restarts, 1);
 }
 
-// After a 保存 that met a stopped server, at its first statement or at its commit, or a dead one, the next
-// one asks the server afresh, and stores the edit.
+// After a 保存 that met a stopped server, at its first statement or at its commit, or with the server stopped
+// before the edit, or a dead one, the next one asks the server afresh, and stores the edit; a dead server
+// that the program starts again takes the save at once.
 TEST_F(SilentServer, theMenuManagersNextSaveAfterAStoppedServerStores)
 {
+    int restarts = 0;
     QPointer<w_menu_manager> manager = widgets::open(std::make_unique<w_menu_manager>());
     ASSERT_TRUE(manager);
     views::click(*manager->dw_1, 1, "modulename");
@@ -542,32 +563,130 @@ TEST_F(SilentServer, theMenuManagersNextSaveAfterAStoppedServerStores)
     const Value name = manager->dw_2->item(1, "funcname");
     CommitCutter network(server.socketPath());
     const auto save = [&] { widgets::clickButton(manager, "保存"); };
-    for (const QString way : {"stopped", "stopped at the commit", "dead"}) {
-        SCOPED_TRACE(qPrintable(way));
-        const QString edit = "改名功能" + QString::number(way.size());
+    const auto edit = [&](const QString &text) {
         views::click(*manager->dw_2, 1, "funcname");
         widgets::press(Qt::Key_A, Qt::ControlModifier);
-        widgets::type(edit);
-        if (way == "dead") {
+        widgets::type(text);
+    };
+    const auto restore = qScopeGuard([&] {
+        server_action::setRestarter(nullptr);
+        shop.run("update pub_t_func set funcname = ? where funcid = ?", {name, function});
+    });
+    // The commit cutter's network stands between the window and the server from its way on, last.
+    for (const QString way : {"stopped before the edit", "stopped", "dead",
+                              "dead, started again by the program", "stopped at the commit"}) {
+        SCOPED_TRACE(qPrintable(way));
+        const QString text = "改名功能" + QString::number(way.size());
+        if (way == "stopped before the edit") {
+            server.pause();
+            // The click reads the function's methods.
+            edit(text);
+            expectToldOfTheServer(DbError::lostServerText);
+            const qint64 ms = whileSilent(save);
+            EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+            expectToldOfTheServer(DbError::lostServerText);
+        } else if (way == "dead, started again by the program") {
+            server_action::setRestarter([&](const ConnectOptions &, QString *) {
+                ++restarts;
+                server.start();
+                return true;
+            });
+            edit(text);
+            server.kill();
+            save();
+            EXPECT_EQ(restarts, 1);
+            EXPECT_EQ(dialogs.takeTexts(), QStringList());
+        } else if (way == "dead") {
+            edit(text);
             server.kill();
             save();
             server.start();
             expectToldOfTheServer(DbError::lostServerText);
         } else if (way == "stopped") {
+            edit(text);
             const qint64 ms = whileSilent(save);
             EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
             expectToldOfTheServer(DbError::lostServerText);
         } else {
+            edit(text);
             const std::optional<qint64> ms = stoppedAtTheFirstSave(network, save);
             ASSERT_TRUE(ms) << "the save reached no commit";
             EXPECT_TRUE(isWithinTheLimit(*ms)) << *ms << " ms";
             EXPECT_EQ(dialogs.takeTexts().size(), 1);
         }
-        EXPECT_EQ(manager->dw_2->text(1, "funcname"), edit);
+        EXPECT_EQ(manager->dw_2->text(1, "funcname"), text);
         save();
         const QStringList told = dialogs.takeTexts();
         EXPECT_FALSE(told.contains("保存失败")) << qPrintable(told.join('|'));
-        EXPECT_EQ(shop.value("select funcname from pub_t_func where funcid = ?", {function}), Value(edit));
+        EXPECT_EQ(shop.value("select funcname from pub_t_func where funcid = ?", {function}), Value(text));
     }
-    shop.run("update pub_t_func set funcname = ? where funcid = ?", {name, function});
+}
+
+// The method list's 保存工具栏 and the deletions, which ask first, after a server that stopped or died at
+// their write: the next try writes, once.
+TEST_F(SilentServer, theMenuManagersMethodsAndDeletionsWriteOnceTheServerIsBack)
+{
+    QPointer<w_menu_manager> manager = widgets::open(std::make_unique<w_menu_manager>());
+    const Value module = manager->dw_1->item(1, "moduleid");
+    shop.run("insert into pub_t_func (funcid, funcname, upid, runwhat) values (999901, '试验功能', ?, 'w_x')",
+             {module});
+    shop.run("insert into pub_t_funcmeth (funcid, ordernum, spacenum, methid, methname, method) values "
+             "(999901, 1, 0, 'A', '甲', 'ue_a'), (999901, 2, 0, 'B', '乙', 'ue_b')");
+    const auto drop = qScopeGuard([&] {
+        shop.run("delete from pub_t_funcmeth where funcid = 999901");
+        shop.run("delete from pub_t_func where funcid = 999901");
+    });
+    const auto methods = [&] {
+        return shop.value(
+            "select group_concat(methname order by ordernum) from pub_t_funcmeth where funcid = "
+            "999901");
+    };
+    views::click(*manager->dw_1, 1, "modulename");
+    const int row = manager->dw_2->findValue("funcid", 999901);
+    ASSERT_GT(row, 0);
+    views::click(*manager->dw_2, row, "funcname");
+    ASSERT_EQ(manager->dw_3->rowCount(), 2);
+
+    views::click(*manager->dw_3, 1, "methname");
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("丙");
+    const qint64 ms = whileSilent([&] { widgets::clickButton(manager, "保存工具栏"); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    expectToldOfTheServer(DbError::lostServerText);
+    EXPECT_EQ(methods(), Value("甲,乙"));
+    widgets::clickButton(manager, "保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"成功"});
+    EXPECT_EQ(methods(), Value("丙,乙"));
+
+    // Stopped once the question is answered, so that it meets the deletion's own statements.
+    views::click(*manager->dw_3, 1, "methname");
+    dialogs.answer(dialogs::Answer::Ok, [&] { server.pause(); });
+    widgets::clickButton(manager, "删除工具栏");
+    server.resume();
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 3) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told[1].contains(DbError::lostServerText)) << qPrintable(told[1]);
+    EXPECT_EQ(manager->dw_3->rowCount(), 2);
+    EXPECT_EQ(methods(), Value("丙,乙"));
+    dialogs.answer(dialogs::Answer::Ok);
+    widgets::clickButton(manager, "删除工具栏");
+    EXPECT_EQ(dialogs.takeTexts().size(), 1);
+    EXPECT_EQ(methods(), Value("乙"));
+
+    views::click(*manager->dw_2, row, "funcname");
+    dialogs.answer(dialogs::Answer::Ok, [&] { server.kill(); });
+    widgets::clickButton(manager, "删除二级");
+    server.start();
+    told = dialogs.takeTexts();
+    ASSERT_GE(told.size(), 2) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told[1].contains(DbError::lostServerText)) << qPrintable(told[1]);
+    EXPECT_EQ(manager->dw_2->findValue("funcid", 999901), row);
+    EXPECT_EQ(shop.value("select count(*) from pub_t_func where funcid = 999901"), Value(1));
+    views::click(*manager->dw_2, row, "funcname");
+    dialogs.answer(dialogs::Answer::Ok);
+    widgets::clickButton(manager, "删除二级");
+    EXPECT_EQ(dialogs.takeTexts().size(), 1);
+    EXPECT_EQ(manager->dw_2->findValue("funcid", 999901), 0);
+    EXPECT_EQ(shop.value("select count(*) from pub_t_func where funcid = 999901"), Value(0));
+    EXPECT_EQ(methods(), Value());
 }
