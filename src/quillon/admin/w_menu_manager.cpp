@@ -20,11 +20,11 @@ constexpr int margin = 18;
 constexpr int methodsTop = 1544;
 
 // Whether it was stored; a commit that is not known yet is told as such, and the next step finds out.
-bool reportingFailure(const CommitOutcome &outcome)
+bool reportingFailure(const CommitOutcome &outcome, const QString &failed = "保存失败")
 {
     return outcome.match([] { return true; },
-                         [] {
-                             dialogs::message("提示", "保存失败");
+                         [&] {
+                             dialogs::message("提示", failed);
                              return false;
                          },
                          [] {
@@ -280,10 +280,11 @@ void w_menu_manager::deleteFunction()
         return;
     }
     sqlca().describeWrite("删除");
-    if (reportingFailure(writeFunctions({dw_2}, [&] {
-            unanswered_commit::onceFoundStored(sqlca(), *this, dropMethods);
-            return catalogue::dropDependents(funcid.toInteger());
-        }))) {
+    const auto dropDependents = [&] {
+        unanswered_commit::onceFoundStored(sqlca(), *this, dropMethods);
+        return catalogue::dropDependents(funcid.toInteger());
+    };
+    if (reportingFailure(writeFunctions({dw_2}, dropDependents), "删除失败")) {
         dropMethods();
         return;
     }
@@ -353,7 +354,7 @@ void w_menu_manager::deleteMethod()
     if (!stored)
         return;
     sqlca().describeWrite("删除");
-    reportingFailure(writeMethods({funcid}));
+    reportingFailure(writeMethods({funcid}), "删除失败");
 }
 
 bool w_menu_manager::saveMethods()

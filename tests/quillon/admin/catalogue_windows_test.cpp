@@ -350,7 +350,7 @@ TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
     press("删除二级");
     EXPECT_EQ(dialogs.takeTexts(),
               (QStringList{"删除功能“功能”？\n它的 2 个工具栏按钮一并删除。\n持有它的角色：0000、7。",
-                           "保存失败"}));
+                           "删除失败"}));
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
     EXPECT_EQ(manager->dw_2->rowCount(), 2);
     EXPECT_FALSE(manager->dw_2->hasChanges());
