@@ -86,6 +86,10 @@ const Cut cuts[] = {{Lost::Answer, Then::ServerAnswers, "AnswerLost"},
 
 class CommitSites;
 
+// What a note of 产品1, or of 产品1 and 产品2, for 张三商店 adds to the shop's products.
+const QString addedOne = "新增货品：产品1（0000004）";
+const QString addedTwo = addedOne + "\n新增货品：产品2（0000005）";
+
 // A note that keeps its series as a descendant may, after a save.
 struct NoteWithSeries : w_delivery_note {
     void noteSeries() { wf_aftersave("vrn_main_tbl", "XS", "XS0012"); }
@@ -543,7 +547,7 @@ const std::vector<Site> &CommitSites::sites()
              t.cut();
              t.command(note, "保存");
          },
-         "保存成功",
+         "保存成功\n" + addedTwo,
          failedSave,
          "select count(*) from vrn_main_tbl"},
         {"DeliveryNoteNewUnit",
@@ -555,8 +559,8 @@ const std::vector<Site> &CommitSites::sites()
              t.cut();
              t.command(note, "保存");
          },
-         "保存成功",
-         "保存成功",
+         "保存成功\n" + addedOne,
+         "保存成功\n" + addedOne,
          "select count(*) from fz_tbl where fz_value = '桶'",
          "into fz_tbl"},
         {"DeliveryNoteDelete",
@@ -951,8 +955,8 @@ const std::vector<Site> &CommitSites::sites()
              t.cut();
              note->noteSeries();
          },
-         "保存成功",
-         "保存成功",
+         "保存成功\n" + addedOne,
+         "保存成功\n" + addedOne,
          "select count(*) from max_tbl where tbl_name = 'vrn_main_tbl' and prefix = 'XS' and max_no = 12"},
         {"RecordSeries",
          {"quillon/sheets/edit/w_edit_base1.cpp:w_edit_base1::wf_aftersave"},
@@ -1141,6 +1145,8 @@ const std::vector<Site> &CommitSites::sites()
 QString toldWhenFoundOutLater(const QString &site)
 {
     static const QString saved = DbError::unansweredText() + "|上次的保存已经完成。";
+    // A note found stored names the products that it added, as the note answered at once does.
+    static const QString savedNote = saved + "\n" + addedTwo;
     static const QString deleted = DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。";
     static const std::map<QString, QString> told = {
         {"ProductFormSave", saved},
@@ -1148,8 +1154,8 @@ QString toldWhenFoundOutLater(const QString &site)
         {"ProductFormNewUnit", "保存成功"},
         {"UnitPickerAdd", saved},
         {"UnitPickerDelete", "确定要删除【桶】吗?|" + deleted},
-        {"DeliveryNoteSave", saved},
-        {"DeliveryNoteNewUnit", "保存成功"},
+        {"DeliveryNoteSave", savedNote},
+        {"DeliveryNoteNewUnit", "保存成功\n" + addedOne},
         {"DeliveryNoteDelete", "确定要删除XS202603050001吗？|" + deleted},
         {"AuxiliaryListSave", saved},
         {"AuxiliaryListDelete", "确定要删除选中的行吗?|" + deleted},
@@ -1172,7 +1178,7 @@ QString toldWhenFoundOutLater(const QString &site)
         {"OnlineRows", saved},
         {"SearchListLayout", saved},
         {"ProductFormLayout", saved},
-        {"DocumentSeries", "保存成功"},
+        {"DocumentSeries", "保存成功\n" + addedOne},
         {"PrintTemplatesAtSetChoice", saved},
         {"AccountSetCreation", DbError::unansweredText("创建") + "|上次的创建已经完成。"},
         {"NewOnlineAccount",

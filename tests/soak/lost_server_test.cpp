@@ -95,7 +95,8 @@ TEST_F(LostServer, ATypedNameIsKeptAndAddedOnceItIsBack)
 
     network.setServerGone(false);
     toolbar::click(*note.dw_toolbar, "保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"保存成功\n新增客户：ZSSD五金（KH0001）\n新增货品：螺丝（0000001）"});
     EXPECT_EQ(
         value("select group_concat(concat(c.kh_mc, ' ', m.kh_mc)) from vrn_main_tbl m join contacts_tbl c "
               "using (kh_bm)"),

@@ -101,10 +101,12 @@ private:
     {
         if (sqlca().hasPendingWrites())
             qFatal("database locks are held during: %s", qPrintable(message.text));
+        // Which customers and products a save added, and their codes, depend on how the clerks' saves meet.
+        const QString text = delivery_notes::withoutAdded({message.text}).constFirst();
         // A save whose answer was lost and that the next one found to have gone through is as good as told.
-        if (message.text == "保存成功" || message.text == unanswered_commit::settledText("保存", true))
+        if (text == "保存成功" || text == unanswered_commit::settledText("保存", true))
             tell("confirmed", head("kh_mc"));
-        tell("message", message.text);
+        tell("message", text);
         return m_confirming && message.buttons == dialogs::Buttons::YesNo ? dialogs::Answer::Yes
                                                                           : dialogs::Answer::Ok;
     }

@@ -2,6 +2,8 @@
 
 #include "support/test_frame.h"
 
+#include <QRegularExpression>
+
 namespace delivery_notes {
 
 void addMasterData(TestConnection &shop)
@@ -31,6 +33,12 @@ void fill(w_delivery_note &window, const QString &customer, int lines)
         grid.setItem(row, "quantity", row);
         grid.setItem(row, "price", 2);
     }
+}
+
+QStringList withoutAdded(QStringList texts)
+{
+    static const QRegularExpression added("\\n新增(客户|货品)：[^\\n]*");
+    return texts.replaceInStrings(added, {});
 }
 
 } // namespace delivery_notes

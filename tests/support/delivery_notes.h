@@ -19,4 +19,8 @@ w_delivery_note *open(Shop &shop);
 // Starts a note for the customer whose line n is 产品n, n pieces at 2 each. It is not saved yet.
 void fill(w_delivery_note &window, const QString &customer, int lines);
 
+// The texts told, without the lines that name the customers and products that a save added, for tests of
+// other things than those.
+QStringList withoutAdded(QStringList texts);
+
 } // namespace delivery_notes

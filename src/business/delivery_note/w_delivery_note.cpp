@@ -37,6 +37,13 @@ const MasterDataField products{.noun = "货品",
                                .categoryTable = "cp_lb_tbl",
                                .identity = {"cp_gg"}};
 
+// "新增客户：ZS五金（KH0001）"
+QString addedRecord(const RowStore &grid, int row, const MasterDataField &field)
+{
+    return QString("新增%1：%2（%3）")
+        .arg(field.noun, grid.text(row, field.nameColumn), grid.text(row, field.codeColumn));
+}
+
 // What the formulas give does not count: they fill blank lines too.
 bool isBlank(const RowStore &lines, int row, const LineLayout &layout)
 {
@@ -315,6 +322,7 @@ bool w_delivery_note::refuseName(const StoredLookup &lookup, dw_keysearch &grid,
 // commit, so a second look after the draw also sees one that another clerk has just added under that name.
 bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead)
 {
+    m_added.clear();
     const int head = dw_main->currentRow();
     const auto failed = [this] {
         reportFailedSave(sqlca().error());
@@ -388,6 +396,7 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             if (!storeRecord(*dw_detail, row, products, *m_products))
                 return failed();
             added.insert(key, *code);
+            m_added << addedRecord(*dw_detail, row, products);
         }
     }
     if (!completeHead())
@@ -405,7 +414,10 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         const std::optional<bool> allowed = mayAdd(*dw_main, head, customers, customerNames);
         if (allowed != true)
             return allowed ? false : failed();
-        return storeRecord(*dw_main, head, customers, *m_customers) || failed();
+        if (!storeRecord(*dw_main, head, customers, *m_customers))
+            return failed();
+        m_added.prepend(addedRecord(*dw_main, head, customers));
+        return true;
     }
     case StoredRecord::Several:
     case StoredRecord::Twin:

@@ -30,6 +30,7 @@ protected:
     void activated() override;
     int wf_loadsetting(int al_xh) override;
     void wf_addnullrow(RowStore &adw_print) override;
+    QStringList addedBySave() const override { return m_added; }
 
 private:
     void addShortcuts();
@@ -46,4 +47,5 @@ private:
     QString m_condition;                                    // of the last query
     RowStore *m_customers = nullptr, *m_products = nullptr; // the records that the lookups offer
     QList<quint64> m_newProductLines; // the lines that the save under way has given a new product's code
+    QStringList m_added; // what the last save added to the master data, named once it is known stored
 };

@@ -29,6 +29,8 @@ struct HeldBack {
     QPointer<Window> window;
 };
 std::optional<HeldBack> heldBack;
+// What the roads of the commit being found out have to add to the box that tells it stored.
+QStringList alsoTold;
 
 void tellHeldBackFor(const Window *closingWindow)
 {
@@ -50,7 +52,9 @@ bool findOut(Transaction &db)
     const QScopedValueRollback busy(findingOut, true);
     const QString what = db.lostCommit() ? db.lostCommit()->what : QString("保存");
     const bool told = db.lostCommit() && db.lostCommit()->told;
+    alsoTold.clear();
     const std::optional<Transaction::Settled> stored = db.settleLostCommit();
+    const QString also = alsoTold.isEmpty() ? QString() : '\n' + std::exchange(alsoTold, {}).join('\n');
     // The write that follows reports a server that cannot be asked.
     if (!told)
         return stored.has_value();
@@ -65,11 +69,11 @@ bool findOut(Transaction &db)
     if (*stored == Transaction::Settled::StoredButDeletedSince && what == "创建")
         dialogs::message("提示", settledText(what, false));
     else if (*stored == Transaction::Settled::StoredButDeletedSince)
-        dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。");
+        dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。" + also);
     else if (*stored == Transaction::Settled::NotStored && inputFor)
         heldBack = HeldBack{what, inputFor};
     else
-        dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored, !closing));
+        dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored, !closing) + also);
     return true;
 }
 
@@ -209,6 +213,11 @@ void onceFoundStored(Transaction &db, const QObject &owner, std::function<void()
             return true;
         };
     });
+}
+
+void tellAlso(const QStringList &lines)
+{
+    alsoTold << lines;
 }
 
 void onceFoundOut(Transaction &db, const QObject &owner, Settling settling)

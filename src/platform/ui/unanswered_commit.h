@@ -31,6 +31,9 @@ bool tell(const CommitOutcome &outcome, const Transaction &db, const QString &st
 // went through, `road` runs while `owner` lives, as the owner's own road runs after an answered commit. Parts
 // are settled in the order in which they joined.
 void onceFoundStored(Transaction &db, const QObject &owner, std::function<void()> road);
+// For such a road while it runs: the box that tells the commit found stored goes on with `lines`, as the
+// owner's own box names what it stored after an answered commit.
+void tellAlso(const QStringList &lines);
 
 // What a commit site does once its commit's outcome is known (`stored` or not): clearing its fields,
 // flags on other rows, what its lists and trees show. It is one road for an answered commit and for one

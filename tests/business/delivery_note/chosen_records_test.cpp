@@ -66,7 +66,9 @@ protected:
     w_delivery_note *note = nullptr;
 };
 
-// What the note holds after its customer was picked or typed, and what the database holds after 保存.
+// What the note holds after its customer was picked or typed, and what the database holds after 保存. A
+// customer that the note adds is named with its code under 保存成功; the series passes over KH0007 and
+// KH0008.
 TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedName)
 {
     const struct {
@@ -94,12 +96,15 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
         {"the accent as a mark", [] { widgets::type("Cafe\u0301\n"); }, "保存成功", "KH0001 Café"},
         {"initials of one", [] { widgets::type("zs\n"); }, "保存成功", "KH0003 张三"},
         // Enter with two rows listed and none highlighted keeps what was typed.
-        {"initials of two", [] { widgets::type("ls\n"); }, "保存成功", "new ls"},
+        {"initials of two", [] { widgets::type("ls\n"); }, "保存成功\n新增客户：ls（KH0004）", "new ls"},
         // A code keeps only the letters of a name, so that a name with Chinese is no code.
-        {"initials and Chinese", [] { widgets::type("ZS五金\n"); }, "保存成功", "new ZS五金"},
-        {"initials and a blank", [] { widgets::type("zs 1\n"); }, "保存成功", "new zs 1"},
-        {"another emoji", [] { widgets::type("🍌水果店\n"); }, "保存成功", "new 🍌水果店"},
-        {"a new name", [] { widgets::type("王五\n"); }, "保存成功", "new 王五"},
+        {"initials and Chinese", [] { widgets::type("ZS五金\n"); }, "保存成功\n新增客户：ZS五金（KH0005）",
+         "new ZS五金"},
+        {"initials and a blank", [] { widgets::type("zs 1\n"); }, "保存成功\n新增客户：zs 1（KH0006）",
+         "new zs 1"},
+        {"another emoji", [] { widgets::type("🍌水果店\n"); }, "保存成功\n新增客户：🍌水果店（KH0009）",
+         "new 🍌水果店"},
+        {"a new name", [] { widgets::type("王五\n"); }, "保存成功\n新增客户：王五（KH0010）", "new 王五"},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.how);
@@ -121,11 +126,17 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
 // text is a new product, even one that begins with another product's initials.
 TEST_F(ChosenRecords, aLineIsBoundOnlyToTheProductThatItsTextNames)
 {
-    const std::pair<QString, QString> cases[] = {
-        {"螺母", "0000002 螺母"}, {"lm", "0000002 螺母"}, {"LS专用袋", "new LS专用袋"},
-        {"lm 2", "new lm 2"},     {"六_螺", "new 六_螺"}, {"%", "new %"},
+    const struct {
+        QString typed, stored, added; // the product told as added, with its code
+    } cases[] = {
+        {"螺母", "0000002 螺母", ""},
+        {"lm", "0000002 螺母", ""},
+        {"LS专用袋", "new LS专用袋", "LS专用袋（0000003）"},
+        {"lm 2", "new lm 2", "lm 2（0000004）"},
+        {"六_螺", "new 六_螺", "六_螺（0000005）"},
+        {"%", "new %", "%（0000006）"},
     };
-    for (const auto &[typed, stored] : cases) {
+    for (const auto &[typed, stored, added] : cases) {
         SCOPED_TRACE(qPrintable(typed));
         run("delete from vrn_main_tbl");
         run("delete from sh_detail_tbl");
@@ -138,13 +149,38 @@ TEST_F(ChosenRecords, aLineIsBoundOnlyToTheProductThatItsTextNames)
         widgets::type("\n");
         note->dw_detail->setItem(1, "quantity", 1);
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{added.isEmpty() ? "保存成功" : "保存成功\n新增货品：" + added});
         EXPECT_EQ(storedLines(), stored);
         if (stored.startsWith("new")) {
             EXPECT_EQ(
                 value("select count(*) from cp_tbl where cp_mc = ? and binary cp_mc = ?", {typed, typed}), 1);
         }
     }
+}
+
+// What a save adds is named once it is stored, each record once with its code, and a save that fails names
+// nothing: the next one names them with the codes that the failure gave back.
+TEST_F(ChosenRecords, aSaveNamesTheCustomerAndProductsThatItAdded)
+{
+    startNote([] { widgets::type("ZS五金\n"); });
+    for (const int row : {2, 3}) {
+        note->dw_detail->setItem(row, "cp_mc", "PG专用袋");
+        note->dw_detail->setItem(row, "quantity", row);
+    }
+    run("update cp_lb_tbl set lb_bm = 'gone' where lb_bm = '000'");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"类别【000】不存在，不能添加新的货品"});
+    run("update cp_lb_tbl set lb_bm = '000' where lb_bm = 'gone'");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"保存成功\n新增客户：ZS五金（KH0004）\n新增货品：PG专用袋（0000003）"});
+    EXPECT_EQ(storedCustomers(), "new ZS五金");
+    EXPECT_EQ(storedLines(), "0000001 螺丝,new PG专用袋,new PG专用袋");
+    click("修改");
+    note->dw_detail->setItem(1, "quantity", 5);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"}); // nothing added this time
 }
 
 // Typed into a cell, a search is no record until the clerk takes a row or leaves the closed cell: each of the
@@ -217,7 +253,8 @@ TEST_F(ChosenRecords, aRecordDeletedSinceItWasChosenIsToldAndAddedAgainOrTheNote
 
     dialogs.answer(Answer::Yes);
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{question, "保存成功"}));
+    EXPECT_EQ(dialogs.takeTexts(),
+              (QStringList{question, "保存成功\n新增客户：张三（KH0004）\n新增货品：螺丝（0000001）"}));
     // Added again as names that the master data lacks. The older note keeps the customer's code, which is
     // therefore not given again.
     EXPECT_EQ(

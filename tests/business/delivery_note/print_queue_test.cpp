@@ -112,7 +112,7 @@ protected:
     {
         delivery_notes::fill(*note, "张三商店", 1);
         click("保存");
-        ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        ASSERT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     }
 
     static inline PrintQueue *queue = nullptr;

@@ -164,7 +164,7 @@ TEST_F(DeliveryNoteColumnFigures, AStoredLayoutWithWrappedFiguresShowsEveryColum
     reopen();
     delivery_notes::fill(*note, "甲", 2);
     toolbar::click(*note->dw_toolbar, "保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     widgets::screenshot(note->window(), "note_wrapped_layout");
     EXPECT_EQ(shownColumns(), "cp_mc:1100 cp_gg:500 cp_unit:300 quantity:420 price:420 je:500 bz:500");
     EXPECT_EQ(keyedColumns(), "cp_mc cp_gg cp_unit quantity price bz");

@@ -53,7 +53,7 @@ protected:
     {
         delivery_notes::fill(*note, customer, lines);
         click("保存");
-        ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        ASSERT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     }
 
     void typeInto(int row, const QString &column, const QString &text)
@@ -110,6 +110,9 @@ using DeliveryNoteLayout = DeliveryNoteTest;
 // As the note opens with formulas that it cannot use.
 const QString setAsideBox =
     "这些计算公式不能使用，请在“栏目和公式”中改正；改正之前，录入或改动的行不能保存：\n";
+// The first note for 甲 with 产品1, both new to the shop, found stored at the next step.
+const QString foundStoredAddingBoth =
+    "上次的保存已经完成。\n新增客户：甲（KH0003）\n新增货品：产品1（0000004）";
 
 TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
 {
@@ -130,7 +133,7 @@ TEST_F(DeliveryNoteEntry, IsTypedSavedAndPrintedByKeyboardAlone)
     widgets::type("砂纸\n80目\n张纸\n3\n1.115");
     control(Qt::Key_S);
 
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_FALSE(note->isEditing());
     EXPECT_EQ(rows("select bill_no, bill_date, kh_bm, kh_mc, bz, maker, op_create from vrn_main_tbl"),
               (QList<ValueList>{{"XS202603050001", QDate(2026, 3, 5), "KH0001", "张三商店", "下午送到",
@@ -227,7 +230,7 @@ TEST_F(DeliveryNoteEntry, AProductInFullWidthLettersIsFoundByPlainInitials)
     delivery_notes::fill(*note, "甲", 1);
     typeInto(1, "cp_mc", "Ｔ恤衫");
     click("保存");
-    ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    ASSERT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     delivery_notes::fill(*note, "乙", 1);
     typeInto(1, "cp_mc", "txs");
     widgets::press(Qt::Key_Down);
@@ -417,7 +420,7 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
 
     run("drop trigger refuse");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(rows("select kh_bm, lb_bm, memory_code from contacts_tbl where kh_mc = '王五五金店'"),
               QList<ValueList>({{"KH0003", "000", "WWWJD"}}));
     QList<ValueList> productsAfter = productsBefore;
@@ -479,7 +482,7 @@ TEST_F(DeliveryNoteSaving, ASaveThatWaitsOnAnotherSessionSaysSoAndTheNextOneStor
 
     other.rollback();
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0002:乙:产品1=2.00 0002:乙:产品2=4.00");
 }
 
@@ -560,7 +563,7 @@ TEST_F(DeliveryNoteSaving, FiguresThatTheTableCannotHoldAreRefusedInPlainWords)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"第 1 行的金额太大，请检查数量和单价"});
     typeInto(1, "price", "10");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(value("select je from sh_detail_tbl"), Value(Decimal::fromUnits(99999999999000, 2)));
 }
 
@@ -577,7 +580,7 @@ TEST_F(DeliveryNoteSaving, AQuantityThatIsNoNumberIsRefusedAsItIsTyped)
     widgets::type("１０\n");
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(value("select quantity from sh_detail_tbl"), Value(Decimal(10)));
 }
 
@@ -696,7 +699,7 @@ TEST_F(DeliveryNoteSaving, ASaveIsRepeatedOnceTheServerAnswersAgain)
     EXPECT_EQ(dialogs.lastText(), "保存失败");
 
     click("保存");
-    EXPECT_EQ(dialogs.lastText(), "保存成功");
+    EXPECT_EQ(delivery_notes::withoutAdded({dialogs.lastText()}), QStringList{"保存成功"});
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
 }
 
@@ -786,7 +789,7 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
         EXPECT_EQ(stored().isEmpty(), lost == CommitCutter::Lost::Request);
 
         views::click(*note->dw_detail, 1, "quantity");
-        EXPECT_EQ(dialogs.takeTexts(),
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()),
                   QStringList{unanswered_commit::settledText("保存", lost == CommitCutter::Lost::Answer)});
         if (lost == CommitCutter::Lost::Answer) // a stored note is changed as after any save
             click("修改");
@@ -794,7 +797,7 @@ TEST_F(DeliveryNoteLostCommit, TheRepeatedSaveStoresTheNoteOnceWithTheEditsMadeM
         views::click(*note->dw_detail, 2, "cp_mc");
         click("删行");
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
         EXPECT_EQ(stored(), "0007:甲:产品1=10.00 0007:甲:产品3=6.00");
         EXPECT_EQ(value("select max_no from max_tbl where tbl_name = 'vrn_main_tbl'"), Value(7));
         dialogs.answer(Answer::Yes);
@@ -819,7 +822,7 @@ TEST_F(DeliveryNoteLostCommit, AServerThatIsGoneOrHungIsNamedAndTheNoteSavedOnce
         EXPECT_EQ(shownLines(), "产品1=2.00 产品2=4.00");
         (network.*fault)(false);
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     }
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=4.00 0002:甲:产品1=2.00 0002:甲:产品2=4.00");
 }
@@ -847,7 +850,7 @@ TEST_F(DeliveryNoteLostCommit, AChangeByAnotherUserBeforeTheNextSaveLeavesOneNot
     saveLosing(network, CommitCutter::Lost::Answer);
     run("update vrn_main_tbl set bz = '下午送'");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{foundStoredAddingBoth});
     click("保存"); // as a clerk still in doubt would
     dialogs.takeTexts();
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
@@ -863,7 +866,7 @@ TEST_F(DeliveryNoteLostCommit, TokensAreRemovedOnceSettledOrOld)
     delivery_notes::fill(*note, "甲", 1);
     saveLosing(network, CommitCutter::Lost::Answer);
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{foundStoredAddingBoth});
     saveNote("乙", 1);
     EXPECT_EQ(value("select group_concat(token) from commit_token where made < now() - interval 1 day"),
               Value("recent"));
@@ -889,7 +892,7 @@ TEST_F(DeliveryNoteLostCommit, GivingUpLeavesWhatWasStoredAlone)
     delivery_notes::fill(*note, "甲", 1);
     saveLosing(network, CommitCutter::Lost::Answer);
     click("放弃");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的保存已经完成。"});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{foundStoredAddingBoth});
     saveNote("乙", 1);
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0002:乙:产品1=2.00");
 }
@@ -903,7 +906,7 @@ TEST_F(DeliveryNoteLostCommit, ANoteFoundStoredGoesOnAsAfterAnAnsweredSave)
     typeInto(1, "cp_unit", "托盘");
     saveLosing(network, CommitCutter::Lost::Answer);
     views::click(*note->dw_detail, 1, "cp_mc");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("保存", true)});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{foundStoredAddingBoth});
     widgets::screenshot(note, "w_delivery_note_found_stored");
     EXPECT_FALSE(note->isEditing());
     EXPECT_EQ(enabledButtons(), "新增 复制 修改 删除 查询 刷新 打印 栏目 导出 关闭");
@@ -955,7 +958,7 @@ TEST_F(DeliveryNoteLostCommit, TheClickOrKeyThatFindsOutGoesOnAfterTheBox)
             const widgets::LetGoInModal quickClerk;
             test.input();
         }
-        EXPECT_EQ(dialogs.takeTexts(), test.told);
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), test.told);
         EXPECT_EQ(
             window ? QString("%1 %2").arg(note->dw_main->rowCount()).arg(note->isEditing() ? "编辑" : "查看")
                    : "",
@@ -1025,7 +1028,7 @@ TEST_P(DeliveryNoteAfterALostAnswer, TheNextStepSaysThatTheNoteIsStoredAndLeaves
     }
     const QPointer<Window> window = note;
     click(test.next);
-    EXPECT_EQ(dialogs.takeTexts(), test.told);
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), test.told);
     EXPECT_EQ(stored() + ":" + value("select ifnull(max(bz), '') from vrn_main_tbl").toText(), test.stored);
     if (test.next == "关闭") {
         EXPECT_FALSE(window);
@@ -1143,7 +1146,7 @@ TEST_F(DeliveryNotePrinting, AnAmountTooWideForItsColumnShowsHashesOnScreenAndOn
     EXPECT_EQ(views::tipOf(*note->dw_detail, 1, "price"), "");
 
     click("保存");
-    ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    ASSERT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     click("打印");
     ASSERT_EQ(printer.jobs.size(), 1);
     // The printed columns are narrower: the quantity does not fit either.
@@ -1393,7 +1396,7 @@ TEST_F(DeliveryNoteLayout, AFormulaTextTooLongForItsColumnStopsTheSave)
 
     typeInto(1, "cp_mc", "abcdefghij\n");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(value("select cp_unit from sh_detail_tbl"), "abcdefghijabcdefghij");
 }
 
@@ -1482,7 +1485,7 @@ TEST_F(DeliveryNoteLayout, AFormulaMeansOneThingOnTheScreenInTheDialogAndInTheDa
             shown << note->dw_detail->displayText(1, column);
         EXPECT_EQ(shown.join('|'), each.line);
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.saved});
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{each.saved});
         if (each.saved != "保存成功") {
             EXPECT_EQ(value("select count(*) from sh_detail_tbl"), Value(0));
             EXPECT_EQ(note->dw_detail->displayText(1, "quantity"), "3");
@@ -1544,7 +1547,7 @@ TEST_F(DeliveryNoteLayout, AFormulaOverTheWholeNoteHoldsOnEveryLine)
             EXPECT_EQ(remarks(true), step.shown);
         }
         click("保存");
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
         EXPECT_EQ(remarks(false), step.stored.isEmpty() ? step.shown : step.stored);
         EXPECT_EQ(value("select group_concat(concat(cp_mc, '=', je, '|', bz) order by id separator ' ') from "
                         "sh_detail_tbl"),
@@ -1664,7 +1667,7 @@ TEST_F(DeliveryNoteLayout, AStoredFormulaThatDoesNotCompileIsToldAndNoLineIsSave
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"栏目和公式已生效，各行已按新的计算公式重新计算"});
     EXPECT_EQ(note->dw_detail->text(1, "je"), "3.00");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(stored(), "0001:乙:产品1=2.00 0002:甲:产品1=3.00");
 }
 
@@ -1682,7 +1685,7 @@ TEST_F(DeliveryNoteLayout, NoLineIsSavedUntilTheFormulasHaveBeenRead)
 
     run("rename table columnset_away to columnset_tbl");
     click("保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
 }
 

@@ -395,7 +395,8 @@ TEST_F(ClassicFrame, aToolbarButtonThatFindsOutALostCommitGoesOnAfterTheBox)
         widgets::click(buttonOf("m_关于"));
     }
     widgets::settle();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("保存", true)});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()),
+              QStringList{unanswered_commit::settledText("保存", true)});
     EXPECT_EQ(opened, "w_about");
 }
 

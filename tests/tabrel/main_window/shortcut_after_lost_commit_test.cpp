@@ -68,7 +68,7 @@ TEST_F(ShortcutAfterALostCommit, ctrlSSavesOnceWhetherTheLostSaveWentThroughOrNo
         QStringList told{lost == Lost::Answer ? stored : notStored};
         if (lost == Lost::Request)
             told << "保存成功";
-        EXPECT_EQ(dialogs.takeTexts(), told);
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), told);
         EXPECT_EQ(notesStored(), Value(1));
         EXPECT_FALSE(note.isEditing());
         widgets::destroyWindows();
@@ -81,7 +81,8 @@ TEST_F(ShortcutAfterALostCommit, altF4OnTheMainWindowAsksWhetherToLeaveOnceTheSa
     pressAlone(Qt::Key_Alt);
     dialogs.answer(dialogs::Answer::No);
     closeByWindowManager(mainWindow());
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{stored, "您真的要退出系统吗？"}));
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()),
+              (QStringList{stored, "您真的要退出系统吗？"}));
     EXPECT_TRUE(mainWindow().isOpen());
     EXPECT_EQ(notesStored(), Value(1));
 }

@@ -321,7 +321,7 @@ TEST_F(SilentServer, aNoteOfANewNameAndTheReceivablesReportWithinOneLimit)
     EXPECT_TRUE(told.first().contains(DbError::lostServerText)) << qPrintable(told.first());
     EXPECT_EQ(note.dw_main->text(1, "kh_mc"), "ZS五金");
     toolbar::click(*note.dw_toolbar, "保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(shop.value("select count(*) from contacts_tbl where kh_mc = 'ZS五金'"), 1);
 
     auto &statement = launch<w_statement>(*frame, 202153);
@@ -504,7 +504,7 @@ TEST_F(SilentServer, aDeletionCutByAStoppedServerLeavesTheNoteAsStoredAndTheNext
         SCOPED_TRACE(qPrintable(way));
         delivery_notes::fill(note, "张三商店", 10);
         toolbar::click(*note.dw_toolbar, "保存");
-        ASSERT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        ASSERT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
         const Value key = note.dw_main->item(note.dw_main->currentRow(), "main_id");
         const QString number = note.dw_main->text(note.dw_main->currentRow(), "bill_no");
         const auto stored = [&](const char *table) {

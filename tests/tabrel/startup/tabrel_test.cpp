@@ -159,7 +159,7 @@ TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
     ASSERT_TRUE(note);
     delivery_notes::fill(*note, "张三商店", 2);
     toolbar::click(*note->dw_toolbar, "保存");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(shop.value("select count(*) from vrn_main_tbl"), Value(1));
 
     widgets::destroyWindows();

@@ -1298,7 +1298,7 @@ TEST_F(Upgrade, aClerkWorksInAnUpgradedSetWithoutADatabaseError)
     ASSERT_TRUE(note);
     delivery_notes::fill(*note, "甲客户商行", 2);
     widgets::press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(
         value("select concat(m.bill_no, ' ', kh_mc, count(*)) from vrn_main_tbl m join sh_detail_tbl using "
               "(main_id)"),

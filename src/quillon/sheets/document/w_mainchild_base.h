@@ -117,6 +117,9 @@ protected:
     virtual void wf_undo() {}
     int wf_accepttext();
     virtual int wf_save(); // 1 for a new document or none, 2 for an existing one, -1 when rolled back
+    // What the save that went through stored besides the document, a line each, which the box that tells
+    // the save names under 保存成功.
+    virtual QStringList addedBySave() const { return {}; }
     int wf_asksave(DataView &adw_dw);
     // For a descendant whose users type their own codes: after a new document, raises the series to that
     // code.

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/ini.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/document/document_writer.h"
 #include "quillon/sheets/document/w_mainchild_base.h"
@@ -68,12 +69,16 @@ int w_mainchild_base::ue_save()
     return 1;
 }
 
-// What follows a save that went through. The box that finds out a lost commit has said so itself.
+// What follows a save that went through. The box that finds out a lost commit says so itself, and names
+// what else the save stored as this one would.
 void w_mainchild_base::afterSave(bool tell)
 {
     ue_donotedit();
+    const QStringList added = addedBySave();
     if (tell)
-        dialogs::message("提示", "保存成功");
+        dialogs::message("提示", (QStringList{"保存成功"} + added).join('\n'));
+    else
+        unanswered_commit::tellAlso(added);
     ue_aftersave();
 }
 
