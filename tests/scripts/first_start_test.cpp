@@ -126,6 +126,18 @@ protected:
         return color.blue() > 2 * color.red();
     }
 
+    // Whether some text is drawn there, dark on the light cells of a grid.
+    bool showsText(const QRect &place) const
+    {
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                if (display.screen().pixelColor(x, y).lightness() < 100)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     VirtualDisplay display;
     QTemporaryDir home;
     QProcess script;
@@ -164,6 +176,9 @@ TEST_F(FirstStart, leadsFromNothingToTheNavigationPageAndOutAgain)
     see(mainWindow);
     display.press("ctrl+n");
     display.type("zssd\n\n\nls\n5\n");
+    // The program takes the keys in turn, long after they were sent where it runs slowly; the last Enter puts
+    // the quantity into the first line's cell.
+    ASSERT_TRUE(VirtualDisplay::waitUntil([this] { return showsText({510, 302, 80, 18}); }));
     killServer();
     display.press("ctrl+s");
     see("提示");
