@@ -8,6 +8,7 @@
 #include "quillon/sheets/layout/w_column_set_main.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
+#include "support/delivery_notes.h"
 #include "support/pdf.h"
 #include "support/scripted_printer.h"
 #include "support/shop_test.h"
@@ -42,6 +43,31 @@ protected:
                 click("关闭");
         });
         windows::open(QString("w_%1_edit").arg(name), Parcel::of<RowStore *>(&list));
+    }
+
+    // A line of a delivery note lists the product by its memory code, and by no code that it no longer has,
+    // and Enter takes it.
+    void expectFoundInANoteByItsCode(const QString &name, const QString &code)
+    {
+        w_delivery_note *note = delivery_notes::open(*this);
+        delivery_notes::fill(*note, "甲", 1);
+        const auto typeInLine = [&](const QString &text) {
+            views::click(*note->dw_detail, 1, "cp_mc");
+            press(Qt::Key_A, Qt::ControlModifier);
+            type(text);
+        };
+        typeInLine("ts");
+        EXPECT_FALSE(note->lookup_detail->isShown());
+        typeInLine(code.toLower());
+        ASSERT_TRUE(note->lookup_detail->isShown());
+        EXPECT_EQ(note->lookup_detail->list().rowCount(), 1);
+        EXPECT_EQ(note->lookup_detail->list().text(1, "cp_mc"), name);
+        widgets::screenshot(note->window(), "note_finds_product_by_code_that_stands");
+        type("\n");
+        EXPECT_EQ(note->dw_detail->text(1, "cp_mc"), name);
+        EXPECT_EQ(note->dw_detail->text(1, "cp_bm"),
+                  value("select cp_bm from cp_tbl where cp_mc = ?", {name}).toText());
+        widgets::destroyWindows();
     }
 
     void click(const QString &button) { toolbar::click(*window->dw_toolbar, button); }
@@ -310,12 +336,12 @@ TEST_F(MasterForms, TheMemoryCodeFollowsTheNameThatStandsAndOneTypedByHandStays)
         type(text);
     };
     const auto abcThenDef = [&](dw_keysearch &form, const QString &name) {
-        retype(form, name, "abc\t");
-        retype(form, name, "def");
-        EXPECT_EQ(form.text(1, "memory_code"), "DEF");
+        retype(form, name, "钉子\t");
+        retype(form, name, "铁丝");
+        EXPECT_EQ(form.text(1, "memory_code"), "TS");
         press(Qt::Key_Escape);
-        EXPECT_EQ(form.text(1, name), "abc");
-        EXPECT_EQ(form.text(1, "memory_code"), "ABC");
+        EXPECT_EQ(form.text(1, name), "钉子");
+        EXPECT_EQ(form.text(1, "memory_code"), "DZ");
         widgets::screenshot(form.window(), "memory_code_taken_back_" + name);
     };
     const auto byHand = [&](dw_keysearch &form, const QString &name) {
@@ -332,9 +358,9 @@ TEST_F(MasterForms, TheMemoryCodeFollowsTheNameThatStandsAndOneTypedByHandStays)
         QString name;
         std::function<void(dw_keysearch &, const QString &)> keys;
         QString stored;
-    } cases[] = {{"cp", "cp_mc", abcThenDef, "abc ABC"},
-                 {"kh", "kh_mc", abcThenDef, "abc ABC"},
-                 {"lb", "lb_mc", abcThenDef, "abc ABC"},
+    } cases[] = {{"cp", "cp_mc", abcThenDef, "钉子 DZ"},
+                 {"kh", "kh_mc", abcThenDef, "钉子 DZ"},
+                 {"lb", "lb_mc", abcThenDef, "钉子 DZ"},
                  {"cp", "cp_mc", byHand, "螺母 WW"},
                  {"lb", "lb_mc", byHand, "螺母 WW"}};
     for (const auto &each : cases) {
@@ -361,10 +387,12 @@ TEST_F(MasterForms, TheMemoryCodeFollowsTheNameThatStandsAndOneTypedByHandStays)
                 click("保存");
             });
         }
-        EXPECT_EQ(value(QString("select concat(%1, ' ', memory_code) from %2 where %1 in ('abc', '螺母')")
+        EXPECT_EQ(value(QString("select concat(%1, ' ', memory_code) from %2 where %1 in ('钉子', '螺母')")
                             .arg(each.name, table)),
                   each.stored);
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        if (each.name == "cp_mc")
+            expectFoundInANoteByItsCode(each.stored.section(' ', 0, 0), each.stored.section(' ', 1));
     }
 }
 
