@@ -116,6 +116,16 @@ void w_delivery_note::ue_postopen()
     tellSetAsideFormulas();
 }
 
+// Layouts stored before the customer's code stood beside its name give the name the code's place too, where
+// the name's field, as it is typed in, would cover the code.
+void w_delivery_note::wf_setcol_visible()
+{
+    Element &name = dw_main->modify(customers.nameColumn);
+    const Element &code = dw_main->modify(customers.codeColumn);
+    if (name.y == code.y && name.x < code.x && name.x + name.width > code.x)
+        name.width = code.x - name.x;
+}
+
 // The cursor passes over a column that a formula fills.
 int w_delivery_note::wf_loadsetting(int al_xh)
 {

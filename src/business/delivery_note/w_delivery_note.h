@@ -29,6 +29,7 @@ protected:
 
     void activated() override;
     int wf_loadsetting(int al_xh) override;
+    void wf_setcol_visible() override;
     void wf_addnullrow(RowStore &adw_print) override;
     QStringList addedBySave() const override { return m_added; }
 

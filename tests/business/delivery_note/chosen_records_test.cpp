@@ -84,6 +84,9 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
              widgets::press(Qt::Key_Down);
              widgets::type("\n");
              EXPECT_EQ(note->dw_main->displayText(1, "kh_bm"), "KH0007"); // shown beside the name
+             // and not under it where the set's stored layout gives the name the code's place as well
+             const Element &name = note->dw_main->modify("kh_mc"), &code = note->dw_main->modify("kh_bm");
+             EXPECT_LE(name.x + name.width, code.x);
              widgets::screenshot(note, "note_head_code");
          },
          "保存成功", "KH0007 李四"},
