@@ -1,5 +1,6 @@
 #include "platform/ui/controls/button.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/category/category_function.h"
 #include "quillon/sheets/category/w_lb_base.h"
 #include "quillon/sheets/category/w_lb_edit_base.h"
 #include "support/shop.h"
@@ -24,17 +25,7 @@ namespace {
 // has closed, the name stored.
 const SideProgram::Entry categoryEdit("category edit with a blank on the clipboard", [] {
     Shop shop;
-    shop.addFunction({9001,
-                      "类别",
-                      "w_lb_base",
-                      {{"O", "确定", "ue_select"},
-                       {"X", "取消", "ue_close"},
-                       {"A", "同级", "ue_insert"},
-                       {"B", "下级", "ue_insert_child"},
-                       {"M", "修改", "ue_modify"},
-                       {"D", "删除", "ue_dele_lb"}}});
-    shop.run("delete from bmgz_tbl");
-    shop.run("insert into bmgz_tbl (pj_lb, bmgz_cn) values ('cp_lb_tbl', '2-3')");
+    addCategoryFunction(shop);
     shop.run(
         "insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('02', '电料', '', 'Y', 1)");
     auto created = std::make_unique<w_lb_base>();

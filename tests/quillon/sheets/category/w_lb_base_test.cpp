@@ -1,5 +1,6 @@
 #include "quillon/sheets/category/w_lb_base.h"
 
+#include "quillon/sheets/category/category_function.h"
 #include "quillon/sheets/category/w_lb_edit_base.h"
 #include "support/commit_cutter.h"
 #include "support/shop_test.h"
@@ -18,17 +19,7 @@ class CategoryWindow : public ShopTest
 protected:
     CategoryWindow()
     {
-        addFunction({9001,
-                     "类别",
-                     "w_lb_base",
-                     {{"O", "确定", "ue_select"},
-                      {"X", "取消", "ue_close"},
-                      {"A", "同级", "ue_insert"},
-                      {"B", "下级", "ue_insert_child"},
-                      {"M", "修改", "ue_modify"},
-                      {"D", "删除", "ue_dele_lb"}}});
-        run("delete from bmgz_tbl");
-        run("insert into bmgz_tbl (pj_lb, bmgz_cn) values ('cp_lb_tbl', '2-3')");
+        addCategoryFunction(*this);
         run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('01', '五金', '', 'N', 1),"
             " ('01''1', '螺丝', '01', 'Y', 2), ('02', '电料', '', 'Y', 1), ('00', '保留', '', 'Y', 1)");
         run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('A', '灯泡', '02')");
