@@ -328,10 +328,20 @@ std::optional<QString> placeAside(Transaction &root, const QString &schema, cons
         if (stands[0].toInteger() > 0 && !clash)
             return earlier.last();
     }
-    // Recorded first, so that no cut leaves a database that nothing names.
-    const QString made = schema + "_damaged_" + wallclock::now().toString("yyyyMMddhhmmss");
+    // A name that no database has: two restores of one schema within a second would otherwise meet in
+    // one, and the second could not move its tables there. Recorded first, so that no cut leaves a
+    // database that nothing names.
+    const QString stem = schema + "_damaged_" + wallclock::now().toString("yyyyMMddhhmmss");
+    const std::optional<QStringList> taken =
+        namesIn(root, "select schema_name from information_schema.schemata where left(schema_name, ?) = ?",
+                {static_cast<qlonglong>(stem.size()), stem});
+    if (!taken)
+        return std::nullopt;
+    QString made = stem;
+    for (int next = 2; taken->contains(made, Qt::CaseInsensitive); ++next)
+        made = stem + "_" + QString::number(next);
     record.setAside(schema, made);
-    if (!root.executeImmediate("create database if not exists " + *sql::quotedName(made) +
+    if (!root.executeImmediate("create database " + *sql::quotedName(made) +
                                " character set utf8mb4 collate utf8mb4_general_ci"))
         return std::nullopt;
     return made;

@@ -34,7 +34,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <atomic>
 #include <gmock/gmock.h>
+#include <thread>
 
 #include <csignal>
 #include <unistd.h>
@@ -678,14 +680,24 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     const QString last =
         shop.value("select max(table_name) from information_schema.tables where table_schema = ?", {set})
             .toText();
-    // A table of that name where the restore moves the damaged ones stops it at the last of them, which is
-    // kept where it is.
+    // A file of the last table's name, left where the restore moves the damaged tables, stops the move at
+    // that table, which is kept where it is. The file is put there as soon as the database that the
+    // restore makes for them appears, long before the last table's turn.
     wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
     const QString first = set + "_damaged_20260306100000";
-    shop.run("create database " + first);
-    shop.run("create table " + first + "." + last + " (id int)");
+    const QString stray = QDir(shop.value("select @@datadir").toText()).filePath(first + '/' + last + ".ibd");
+    std::atomic<bool> stop = false;
+    std::thread leaver([&] {
+        while (!stop && !QFileInfo(stray).dir().exists())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!stop)
+            (void)paths::writeFile(stray, QByteArray(65536, '\0'));
+    });
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_EQ(goOnAndClose(), "");
+    stop = true;
+    leaver.join();
+    ASSERT_TRUE(QFile::exists(stray));
     QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
     const auto aside = [&] {
@@ -703,7 +715,7 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
         shop.value("select group_concat(table_name) from information_schema.tables where table_schema = ?",
                    {set}),
         Value(last));
-    shop.run("drop table " + first + "." + last);
+    ASSERT_TRUE(QFile::remove(stray));
     wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 5)));
 
     dialogs.answer(dialogs::Answer::Yes);
@@ -905,6 +917,8 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
         {"a later backup too", exitBackup, false},
         {"only the one before the upgrade", beforeUpgrade, true},
     };
+    // Both restores within one second: the second sets the damaged tables aside in a database of its own.
+    wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
     for (const auto &[backups, chosen, older] : cases) {
         SCOPED_TRACE(backups);
         if (older) {
@@ -931,8 +945,12 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
         EXPECT_EQ(customers(), older ? 0 : 1);
         EXPECT_EQ(oldBills(), older ? 0 : 1);
         EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), std::optional(older));
+        EXPECT_THAT(told[1].toStdString(), HasSubstr(("损坏的表保存在数据库 " + upgraded +
+                                                      "_damaged_20260306100000" + (older ? "_2" : "") + " 中")
+                                                         .toStdString()));
         sqlca().disconnect();
     }
+    wallclock::freeze(std::nullopt);
 }
 
 // Two programs show the same offer. The one answered first restores the set; the other, answered after,
