@@ -189,6 +189,8 @@ TEST_F(MasterLists, theQuickQueryFindsNamesAsAReaderSeesThem)
                                                     {"𠀀%家", "K4"},   {"%𠮷", "K3"}, {"CAFE", "K6"}};
     for (const auto &[keyword, expected] : keywords)
         EXPECT_EQ(quickQuery(keyword), expected) << qPrintable(keyword);
+    EXPECT_EQ(quickQuery("🍌水果店"), "K2");
+    widgets::screenshot(&mainWindow(), "w_kh_found_beyond_the_plane");
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
