@@ -3,6 +3,8 @@
 #include "context/context.h"
 #include "platform/core/lookalikes.h"
 
+#include <QMutex>
+
 #include <algorithm>
 
 namespace name_twins {
@@ -69,8 +71,17 @@ QStringList textsFrom(const ValueList &record, int from)
 } // namespace
 
 // One key for each way of taking the parts, each in small letters or in capitals, marked with that way.
+// Every stored record is held against a typed name, once for each name that a note binds, so the keys of
+// the texts seen are kept.
 QStringList keys(const QString &name, const QStringList &identityValues)
 {
+    static QMutex guard;
+    static QHash<QString, QStringList> known;
+    constexpr qsizetype mostKnown = 200'000;
+    const QString texts = (QStringList{name} + identityValues).join(QChar(0x1f));
+    const QMutexLocker locked(&guard);
+    if (const auto found = known.constFind(texts); found != known.cend())
+        return *found;
     QList<lookalikes::Keys> parts{lookalikes::keys(name)};
     for (const QString &value : identityValues)
         parts << lookalikes::keys(value);
@@ -81,6 +92,9 @@ QStringList keys(const QString &name, const QStringList &identityValues)
             taken << ((way >> part & 1) ? parts[part].capital : parts[part].small);
         all << taken.join(QChar(0x1f));
     }
+    if (known.size() >= mostKnown)
+        known.clear();
+    known.insert(texts, all);
     return all;
 }
 
