@@ -112,8 +112,6 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
         values);
     if (!found)
         return {StoredRecord::Failed};
-    if (found->isEmpty())
-        return {StoredRecord::Missing};
     // The database compares under the set's collation; the record meant is the one whose name is the
     // typed one to the letter.
     const QStringList typed = identityTexts(grid, row, field);
@@ -137,17 +135,14 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
         return {StoredRecord::Several, QString("有 %1 个名为“%2”的%3，请从列表中选择要用的一个")
                                            .arg(exact.size())
                                            .arg(name, field.noun)};
-    // The server's collation also takes for one what a reader tells apart, such as 🍌 and 🍎: only a
-    // record of the same name to a reader is a twin.
-    const QString wanted = name_twins::key(typed.first(), typed.mid(1));
-    for (const ValueList &record : *found) {
-        QStringList texts;
-        for (int column = 2; column < record.size(); ++column)
-            texts << record[column].toText();
-        if (name_twins::key(record[1].toText(), texts) == wanted)
-            return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
-                                            .arg(name, field.noun, record[1].toText(), record[0].toText())};
-    }
+    // The server's collation takes for one what a reader tells apart, such as 🍌 and 🍎, and for two what
+    // a reader cannot, such as ＷＡＮＧ and Wang: every stored record is held against the name.
+    const auto twin = name_twins::storedTwin(twinKind(field), typed.first(), typed.mid(1));
+    if (!twin)
+        return {StoredRecord::Failed};
+    if (*twin)
+        return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
+                                        .arg(name, field.noun, (*twin)->texts.first(), (*twin)->code)};
     return {StoredRecord::Missing};
 }
 

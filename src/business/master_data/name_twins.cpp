@@ -3,6 +3,10 @@
 #include "context/context.h"
 #include "platform/core/lookalikes.h"
 
+#include <QMutex>
+
+#include <algorithm>
+
 namespace name_twins {
 
 namespace {
@@ -66,28 +70,64 @@ QStringList textsFrom(const ValueList &record, int from)
 
 } // namespace
 
-QString key(const QString &name, const QStringList &identityValues)
+// One key for each way of taking the parts, each in small letters or in capitals, marked with that way.
+// Every stored record is held against a typed name, once for each name that a note binds, so the keys of
+// the texts seen are kept.
+QStringList keys(const QString &name, const QStringList &identityValues)
 {
-    QStringList parts{lookalikes::key(name)};
+    static QMutex guard;
+    static QHash<QString, QStringList> known;
+    constexpr qsizetype mostKnown = 200'000;
+    const QString texts = (QStringList{name} + identityValues).join(QChar(0x1f));
+    const QMutexLocker locked(&guard);
+    if (const auto found = known.constFind(texts); found != known.cend())
+        return *found;
+    QList<lookalikes::Keys> parts{lookalikes::keys(name)};
     for (const QString &value : identityValues)
-        parts << lookalikes::key(value);
-    return parts.join(QChar(0x1f));
+        parts << lookalikes::keys(value);
+    QStringList all;
+    for (qsizetype way = 0; way < qsizetype(1) << parts.size(); ++way) {
+        QStringList taken{QString::number(way)};
+        for (qsizetype part = 0; part < parts.size(); ++part)
+            taken << ((way >> part & 1) ? parts[part].capital : parts[part].small);
+        all << taken.join(QChar(0x1f));
+    }
+    if (known.size() >= mostKnown)
+        known.clear();
+    known.insert(texts, all);
+    return all;
+}
+
+bool twins(const QStringList &keys, const QStringList &otherKeys)
+{
+    return std::ranges::any_of(keys, [&](const QString &key) { return otherKeys.contains(key); });
+}
+
+std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QString &name,
+                                                    const QStringList &identityValues, const QString &ownCode)
+{
+    // Compared here, not by the server: its collation weighs every character beyond the Basic Multilingual
+    // Plane alike, so that 🍌 and 🍎 would be one name to it, and takes ＷＡＮＧ and Wang for two.
+    const std::optional<QList<ValueList>> records = allRecords(kind);
+    if (!records)
+        return std::nullopt;
+    const QStringList wanted = keys(name, identityValues);
+    for (const ValueList &record : *records) {
+        if (record[0].toText().compare(ownCode, Qt::CaseInsensitive) != 0 &&
+            twins(keys(record[1].toText(), textsFrom(record, 2)), wanted))
+            return std::optional(StoredName{record[0].toText(), textsFrom(record, 1)});
+    }
+    return std::optional<StoredName>();
 }
 
 std::optional<QString> refusal(const Kind &kind, const QString &name, const QStringList &identityValues,
                                const QString &ownCode)
 {
-    // Compared here, not by the server: its collation weighs every character beyond the Basic Multilingual
-    // Plane alike, so that 🍌 and 🍎 would be one name to it.
-    const std::optional<QList<ValueList>> records = allRecords(kind);
-    if (!records)
+    const auto twin = storedTwin(kind, name, identityValues, ownCode);
+    if (!twin)
         return std::nullopt;
-    const QString wanted = key(name, identityValues);
-    for (const ValueList &record : *records) {
-        if (record[0].toText().compare(ownCode, Qt::CaseInsensitive) != 0 &&
-            key(record[1].toText(), textsFrom(record, 2)) == wanted)
-            return twinOf(kind, QStringList{name} + identityValues, textsFrom(record, 1), record[0].toText());
-    }
+    if (*twin)
+        return twinOf(kind, QStringList{name} + identityValues, (*twin)->texts, (*twin)->code);
     return lookalikes::mixesScripts(name) ? mixedScripts(kind, name) : QString();
 }
 
@@ -97,19 +137,25 @@ bool Batch::read()
     if (!records)
         return false;
     for (const ValueList &record : *records)
-        m_keys.insert(key(record[1].toText(), textsFrom(record, 2)),
-                      {record[0].toText(), textsFrom(record, 1)});
+        add(record[1].toText(), textsFrom(record, 2), {record[0].toText(), textsFrom(record, 1)});
     return true;
+}
+
+void Batch::add(const QString &name, const QStringList &identityValues, const StoredName &stored)
+{
+    for (const QString &each : keys(name, identityValues))
+        m_keys.insert(each, stored);
 }
 
 QString Batch::refusal(const QString &name, const QStringList &identityValues, const QString &code)
 {
-    const QString wanted = key(name, identityValues);
-    if (const auto stored = m_keys.constFind(wanted); stored != m_keys.cend())
-        return twinOf(m_kind, QStringList{name} + identityValues, stored->texts, stored->code);
+    for (const QString &each : keys(name, identityValues)) {
+        if (const auto stored = m_keys.constFind(each); stored != m_keys.cend())
+            return twinOf(m_kind, QStringList{name} + identityValues, stored->texts, stored->code);
+    }
     if (lookalikes::mixesScripts(name))
         return mixedScripts(m_kind, name);
-    m_keys.insert(wanted, {code, QStringList{name} + identityValues});
+    add(name, identityValues, {code, QStringList{name} + identityValues});
     return {};
 }
 
@@ -118,22 +164,45 @@ std::optional<QStringList> storedTwins(const Kind &kind)
     const std::optional<QList<ValueList>> records = allRecords(kind);
     if (!records)
         return std::nullopt;
-    QHash<QString, QStringList> groups;
-    QStringList order;
+    // A record that shares a key with records of two groups joins them into one.
+    QList<QStringList> groups; // of the records' texts, "“Café”（KH0001）"; emptied when joined to another
+    QHash<QString, qsizetype> groupOfKey;
     for (const ValueList &record : *records) {
         if (record[1].toText().trimmed().isEmpty())
             continue; // no name to mistake
-        const QString group = key(record[1].toText(), textsFrom(record, 2));
-        if (!groups.contains(group))
-            order << group;
+        const QStringList recordKeys = keys(record[1].toText(), textsFrom(record, 2));
+        qsizetype group = -1;
+        for (const QString &each : recordKeys) {
+            const qsizetype other = groupOfKey.value(each, -1);
+            if (other < 0 || other == group)
+                continue;
+            if (group < 0) {
+                group = other;
+                continue;
+            }
+            const auto [kept, joined] = std::minmax(group, other);
+            groups[kept] << groups[joined];
+            groups[joined].clear();
+            for (qsizetype &owner : groupOfKey) {
+                if (owner == joined)
+                    owner = kept;
+            }
+            group = kept;
+        }
+        if (group < 0) {
+            group = groups.size();
+            groups.emplace_back();
+        }
         groups[group] << QString("“%1”（%2）").arg(record[1].toText(), record[0].toText());
+        for (const QString &each : recordKeys)
+            groupOfKey.insert(each, group);
     }
-    QStringList twins;
-    for (const QString &group : std::as_const(order)) {
-        if (groups[group].size() > 1)
-            twins << kind.noun + groups[group].join("、");
+    QStringList twinGroups;
+    for (const QStringList &group : std::as_const(groups)) {
+        if (group.size() > 1)
+            twinGroups << kind.noun + group.join("、");
     }
-    return twins;
+    return twinGroups;
 }
 
 } // namespace name_twins

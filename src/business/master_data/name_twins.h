@@ -19,9 +19,22 @@ struct Kind {
     QStringList identity;
 };
 
-// What two records of one kind share when they are twins: their names and identity values as a reader
-// sees them, case, accents and width left out.
-QString key(const QString &name, const QStringList &identityValues);
+// What two records of one kind may share when they are twins: their names and identity values as a reader
+// sees them, case, accents and width left out, each in small letters or in capitals. Two records are twins
+// where any of the keys of one is among those of the other.
+QStringList keys(const QString &name, const QStringList &identityValues);
+bool twins(const QStringList &keys, const QStringList &otherKeys);
+
+struct StoredName {
+    QString code;
+    QStringList texts; // the name and the identity values
+};
+// The stored record, other than the one of ownCode, that is the twin of the name: none when there is none,
+// and nothing on a database error. All records are held against it, not those that the server's collation
+// takes for the name.
+std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QString &name,
+                                                    const QStringList &identityValues,
+                                                    const QString &ownCode = {});
 
 // Why the name may not be stored beside the records of the table, other than the one of ownCode; empty
 // when it may be; nothing on a database error.
@@ -39,12 +52,10 @@ public:
     QString refusal(const QString &name, const QStringList &identityValues, const QString &code);
 
 private:
-    struct Stored {
-        QString code;
-        QStringList texts; // the name and the identity values
-    };
     Kind m_kind;
-    QHash<QString, Stored> m_keys;
+    QHash<QString, StoredName> m_keys;
+
+    void add(const QString &name, const QStringList &identityValues, const StoredName &stored);
 };
 
 // The groups of stored records whose names are one to the statements, each as

@@ -73,10 +73,13 @@ QString plain(const QString &text)
     return bare.toCaseFolded().simplified();
 }
 
-// Case is folded before the skeleton is taken, which tells a small m from rn but not a capital M.
-QString key(const QString &text)
+// A skeleton alone knows no case: of small letters it tells m from rn, of capitals Т from T. Many small
+// letters of other scripts, such as т, к, м and н, look like no Latin one, although their capitals do. The
+// skeleton of capitals is kept as it is, in which an I is an l, and ALI no ALL.
+Keys keys(const QString &text)
 {
-    return plain(skeleton(plain(text)));
+    const QString folded = plain(text);
+    return {plain(skeleton(folded)), skeleton(folded.toUpper())};
 }
 
 } // namespace lookalikes

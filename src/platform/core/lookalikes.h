@@ -12,7 +12,13 @@ bool mixesScripts(const QString &text);
 // What texts that differ only in case, accents or width have in common: Café, CAFE and ｃａｆｅ are one.
 // Every other character counts as a reader sees it, in every plane of Unicode.
 QString plain(const QString &text);
-// What all texts that look alike, or that differ only in case, accents or width, have in common.
-QString key(const QString &text);
+// What all texts that look alike, or that differ only in case, accents or width, have in common: once as
+// they look in small letters, where m6 and rn6 are one, and once in capitals, where the Cyrillic КОТ and the
+// Latin KOT are one. Two texts are one where either of the two is the same.
+struct Keys {
+    QString small;
+    QString capital;
+};
+Keys keys(const QString &text);
 
 } // namespace lookalikes

@@ -195,6 +195,11 @@ QString literal(const Value &value)
     return value.isNumber() ? value.toText() : quotedText(value.toText());
 }
 
+QString code(const QString &column)
+{
+    return QString("if(%1 regexp '[^\\\\p{Zs}]', %1, null)").arg(column);
+}
+
 std::optional<QString> quotedName(const QString &name)
 {
     constexpr int longestName = 64;

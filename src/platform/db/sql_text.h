@@ -40,6 +40,9 @@ Positional toPositional(const QString &text);
 
 // For a condition that has to travel as text: quoted and escaped, backslashes included.
 QString literal(const Value &value);
+// The code that the column, a name or "table.name" ready for the statement, holds as a query takes it: null
+// where the text is empty or blanks alone, which is no code. The statements spell out the same.
+QString code(const QString &column);
 // A back-quoted table, column or schema name; nothing when the text cannot be one.
 std::optional<QString> quotedName(const QString &name);
 

@@ -4,6 +4,8 @@
 #include "platform/data/row_store.h"
 #include "platform/expr/format.h"
 
+#include <functional>
+
 namespace files {
 namespace {
 
@@ -37,7 +39,8 @@ Field shownField(const RowStore &store, const Element &element)
 }
 
 // What a total band shows under each exported column: the text or computed field of the band that lies
-// most over the column, as the screen shows it beneath. Empty where the band shows nothing there.
+// most over the column, as the screen shows it beneath. Empty where the band shows nothing there, and
+// where no column is shown.
 class TotalRows
 {
 public:
@@ -51,7 +54,7 @@ public:
         ValueList values;
         bool shown = false;
         for (const Element *column : m_columns) {
-            const Element *total = beneath(*column, band, group);
+            const Element *total = column ? beneath(*column, band, group) : nullptr;
             values << (total ? valueOf(*total, row) : Value());
             shown = shown || !values.last().isNull();
         }
@@ -95,31 +98,56 @@ private:
     Cells m_cells;
 };
 
+// The rows of the store, each followed by the totals that the screen shows beneath it: the trailers of
+// the groups that it ends, and after the last the summary.
+void addRows(Table &table, const RowStore &store, const QList<const Element *> &columns, Cells cells,
+             Totals totals, const std::function<void(ValueList &, int row)> &rowValues)
+{
+    const TotalRows totalRows(store, columns, cells);
+    const int groups = totals == Totals::Shown ? int(store.definition().groups.size()) : 0;
+    const auto addTotal = [&](Band band, int group, int row) {
+        if (std::optional<ValueList> values = totalRows.of(band, group, row))
+            table.rows.push_back(std::move(*values));
+    };
+    for (int row = 1; row <= store.rowCount(); ++row) {
+        waiting::meanwhile();
+        rowValues(table.rows.emplace_back(), row);
+        for (int group = groups; group > 0; --group) {
+            if (store.groupSpan(group, row).last == row &&
+                store.definition().groups[group - 1].trailerHeight > 0)
+                addTotal(Band::GroupTrailer, group, row);
+        }
+    }
+    if (totals == Totals::Shown && store.rowCount() > 0 && store.definition().summaryHeight > 0)
+        addTotal(Band::Summary, 0, store.rowCount());
+}
+
 } // namespace
 
-Table storedTable(const RowStore &store)
+Table storedTable(const RowStore &store, Totals totals)
 {
     Table table;
     QList<bool> secret;
+    QList<const Element *> elements;
     for (const Column &column : store.definition().columns) {
         const Element *element = store.object(column.name);
         table.fields << Field{column.name, column.name};
         secret << (element && element->edit.password);
+        const bool shown = element && element->kind == Element::Kind::Column && element->visible.value;
+        elements << (shown ? element : nullptr);
     }
-    for (int row = 1; row <= store.rowCount(); ++row) {
-        waiting::meanwhile();
-        ValueList &values = table.rows.emplace_back();
+    addRows(table, store, elements, Cells::Typed, totals, [&](ValueList &values, int row) {
         for (int column = 1; column <= secret.size(); ++column)
             values << (secret[column - 1] ? Value() : store.item(row, column));
-    }
+    });
     return table;
 }
 
 bool saveStore(const RowStore &store, const QString &path, Format format, const WriteOptions &options,
-               QString *error)
+               QString *error, Totals totals)
 {
     if (store.hasDefinition())
-        return writeTable(path, storedTable(store), format, options, error);
+        return writeTable(path, storedTable(store, totals), format, options, error);
     if (error)
         *error = "没有可导出的数据";
     return false;
@@ -157,25 +185,10 @@ Table shownTable(const RowStore &store, const QList<const Element *> &elements, 
     Table table;
     for (const Element *element : elements)
         table.fields << shownField(store, *element);
-    const TotalRows totals(store, elements, cells);
-    const int groups = int(store.definition().groups.size());
-    const auto addTotal = [&](Band band, int group, int row) {
-        if (std::optional<ValueList> values = totals.of(band, group, row))
-            table.rows.push_back(std::move(*values));
-    };
-    for (int row = 1; row <= store.rowCount(); ++row) {
-        waiting::meanwhile();
-        ValueList &values = table.rows.emplace_back();
+    addRows(table, store, elements, cells, Totals::Shown, [&](ValueList &values, int row) {
         for (const Element *element : elements)
             values << shownValue(store, row, *element, cells);
-        for (int group = groups; group > 0; --group) {
-            if (store.groupSpan(group, row).last == row &&
-                store.definition().groups[group - 1].trailerHeight > 0)
-                addTotal(Band::GroupTrailer, group, row);
-        }
-    }
-    if (store.rowCount() > 0 && store.definition().summaryHeight > 0)
-        addTotal(Band::Summary, 0, store.rowCount());
+    });
     return table;
 }
 

@@ -8,11 +8,16 @@ struct Element;
 // The rows of a store as a table or a file.
 namespace files {
 
+// Whether a table of the stored values also carries the totals that the screen shows, as shownTable()
+// does. A list whose rows are stored keeps them out, so that its file reads back as its rows.
+enum class Totals { Left, Shown };
+
 // Every column of the result set in its order, with the stored values and its name as its heading. This
 // is the form that importFile() reads back.
-Table storedTable(const RowStore &store);
+Table storedTable(const RowStore &store, Totals totals = Totals::Left);
 [[nodiscard]] bool saveStore(const RowStore &store, const QString &path, Format format,
-                             const WriteOptions &options = {}, QString *error = nullptr);
+                             const WriteOptions &options = {}, QString *error = nullptr,
+                             Totals totals = Totals::Left);
 
 // The columns and computed fields of the detail band, in the definition's order, hidden ones included.
 QList<const Element *> detailElements(const RowStore &store);

@@ -85,8 +85,12 @@ void run(DataView &list, const Style &style)
         const waiting::Meanwhile painted(&servePaintWhileBusy);
         if (!format)
             return style.writeWorkbook(*path, &cause);
+        // A report, such as a statement, stores no rows: its file is read, and carries its totals.
+        const files::Totals totals =
+            list.definition().updateTable.isEmpty() ? files::Totals::Shown : files::Totals::Left;
         return files::saveStore(list, *path, *format,
-                                {.headings = false, .encoding = encodings::Encoding::Utf16Le}, &cause);
+                                {.headings = false, .encoding = encodings::Encoding::Utf16Le}, &cause,
+                                totals);
     }();
     report(written,
            written && format == files::Format::Html ? copyToXls(*path, style.html) : QStringList{*path},

@@ -3,6 +3,7 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/delivery_notes.h"
+#include "support/lookalike_names.h"
 #include "support/shop_test.h"
 #include "support/toolbar.h"
 #include "support/views.h"
@@ -123,6 +124,33 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
         dialogs.takeTexts();
     }
     EXPECT_EQ(value("select count(*) from contacts_tbl"), 6); // 王五 alone stays added
+}
+
+// A typed name that looks like a stored one in small letters or in capitals binds nothing and adds nothing,
+// whatever the set's collation takes it for.
+TEST_F(ChosenRecords, aTypedNameThatLooksLikeAStoredOneInEitherCaseIsTold)
+{
+    for (const LookalikeName &name : lookalikeNames)
+        run("insert into contacts_tbl (kh_bm, kh_mc) values (?, ?)", {name.code, name.stored});
+    for (const LookalikeName &name : lookalikeNames) {
+        SCOPED_TRACE(name.typed.toStdString());
+        startNote([&] { widgets::type(name.typed + "\n"); });
+        click("保存");
+        if (name.twin == LookalikeName::Apart) {
+            EXPECT_EQ(dialogs.takeTexts(),
+                      QStringList{QString("保存成功\n新增客户：%1（%2）")
+                                      .arg(name.typed, value("select kh_bm from vrn_main_tbl").toText())});
+            EXPECT_EQ(storedCustomers(), "new " + name.typed);
+            continue;
+        }
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{QString("“%1”与已有的客户“%2”（%3）同名，请从列表中选择")
+                                                       .arg(name.typed, name.stored, name.code)});
+        EXPECT_EQ(storedNotes(), "");
+        if (note->isEditing())
+            click("放弃");
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(value("select count(*) from contacts_tbl"), 5 + std::size(lookalikeNames) + 1);
 }
 
 // A line's product typed without a pick: its whole name or the initials of one product bind it, and any other

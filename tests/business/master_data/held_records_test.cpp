@@ -2,6 +2,7 @@
 #include "business/master_data/master_list.h"
 #include "platform/ui/events.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "support/lookalike_names.h"
 #include "support/main_window_test.h"
 #include "support/toolbar.h"
 #include "support/trees.h"
@@ -232,6 +233,64 @@ TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)
     EXPECT_EQ(dialogs.takeTexts(),
               QStringList{"下列客户的名称在单据和对账单中会被当作同一个：\n客户“Café”（KH0001）、"
                           "“cafe”（KH0099）\n\n请在客户编辑中把其中一个改成别的名称。"});
+}
+
+// Names that look the same in small letters or in capitals are refused beside one another by the form and
+// by an import, and the administrator is shown those stored before.
+TEST_F(HeldRecords, aNameThatLooksLikeAStoredOneInEitherCaseIsRefused)
+{
+    for (const LookalikeName &name : lookalikeNames)
+        run("insert into contacts_tbl (kh_bm, kh_mc) values (?, ?)", {name.code, name.stored});
+    const auto refusal = [](const LookalikeName &name) {
+        if (name.twin == LookalikeName::Apart)
+            return QString();
+        return QString("客户“%1”与已有的客户“%2”（%3）%4，不能重复")
+            .arg(name.typed, name.stored, name.code,
+                 name.twin == LookalikeName::SameLetters ? "同名" : "看起来相同");
+    };
+    list = &launch<MasterList>(206002);
+    dialogs.takeTexts();
+    for (const LookalikeName &name : lookalikeNames) {
+        SCOPED_TRACE(name.typed.toStdString());
+        inForm("新增", [&](MasterForm &form) {
+            form.dw_browse->setItem(form.dw_browse->currentRow(), "kh_mc", name.typed);
+            form.ue_save();
+            const QString told = refusal(name);
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{told.isEmpty() ? "保存成功" : told});
+            if (!told.isEmpty())
+                dialogs.answer(Answer::No); // to the question of the close
+        });
+        dialogs.takeTexts();
+
+        run("delete from contacts_tbl where kh_bm not like 'LA%'"); // what the form may have stored
+        QFile file(folder.path("rows.csv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("客户编码,客户名称,类别\n," + name.typed + ",\n").toUtf8());
+        file.close();
+        dialogs.pickFile(file.fileName());
+        click("导入");
+        const QString told = refusal(name);
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{told.isEmpty() ? "导入成功，共 1 条" : "没有导入任何数据。\n第 2 行：" + told});
+    }
+    EXPECT_EQ(value("select group_concat(kh_mc) from contacts_tbl where kh_bm not like 'LA%'"), "Ali");
+
+    // Stored before, the twins are shown to the administrator, and the pair apart is not.
+    run("delete from contacts_tbl where kh_mc = 'Ali'");
+    for (const LookalikeName &name : lookalikeNames)
+        run("insert into contacts_tbl (kh_bm, kh_mc) values (?, ?)", {"LB" + name.code.mid(2), name.typed});
+    widgets::destroyWindows();
+    list = &launch<MasterList>(206002);
+    widgets::settle();
+    QStringList groups;
+    for (const LookalikeName &name : lookalikeNames) {
+        if (name.twin != LookalikeName::Apart)
+            groups << QString("客户“%1”（%2）、“%3”（LB%4）")
+                          .arg(name.stored, name.code, name.typed, name.code.mid(2));
+    }
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"下列客户的名称在单据和对账单中会被当作同一个：\n" + groups.join('\n') +
+                          "\n\n请在客户编辑中把其中一个改成别的名称。"});
 }
 
 } // namespace

@@ -175,6 +175,25 @@ TEST_F(MasterLists, customersHaveCategoriesOfTheirOwn)
     EXPECT_EQ(value("select count(*) from cp_lb_tbl"), Value(1));
 }
 
+// The find box tells characters beyond the Basic Multilingual Plane apart, as the pickers do, with its
+// wildcards kept; the set's collation weighs them all alike.
+TEST_F(MasterLists, theQuickQueryFindsNamesAsAReaderSeesThem)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, lb_bm) values ('K1', '🍎水果店', '000'), "
+        "('K2', '🍌水果店', '000'), ('K3', '𠮷野家', '000'), ('K4', '𠀀野家', '000'), ('K5', '𠀁野家', "
+        "'000'), "
+        "('K6', 'Café', '000')");
+    list = &launch<w_kh>(206002);
+    const std::pair<QString, QString> keywords[] = {{"🍌水果店", "K2"}, {"🍌", "K2"},   {"水果", "K1 K2"},
+                                                    {"𠀀野家", "K4"},  {"𠀁", "K5"},  {"_野家", "K3 K4 K5"},
+                                                    {"𠀀%家", "K4"},   {"%𠮷", "K3"}, {"CAFE", "K6"}};
+    for (const auto &[keyword, expected] : keywords)
+        EXPECT_EQ(quickQuery(keyword), expected) << qPrintable(keyword);
+    EXPECT_EQ(quickQuery("🍌水果店"), "K2");
+    widgets::screenshot(&mainWindow(), "w_kh_found_beyond_the_plane");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
 TEST_F(MasterLists, theTreeAndTheQuickQueryEachStartFromAllRows)
 {
     stockProducts();

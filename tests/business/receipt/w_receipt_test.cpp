@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/data/row_store.h"
 #include "support/commit_cutter.h"
+#include "support/lookalike_names.h"
 
 namespace {
 
@@ -129,6 +130,34 @@ TEST_F(Receipts, takeOnlyTheCustomerThatTheTypedTextNames)
             command("删除");
             dialogs.takeTexts();
         }
+    }
+}
+
+// A typed name is held against every customer as a note holds it, not against those that the set's
+// collation takes it for: ＷＡＮＧ, which notes name without a code, is the twin of the customer Wang.
+TEST_F(Receipts, refuseATypedNameThatLooksLikeACustomersInEitherCase)
+{
+    for (const LookalikeName &name : lookalikeNames) {
+        run("insert into contacts_tbl (kh_bm, kh_mc) values (?, ?)", {name.code, name.stored});
+        run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values (?, '2024-03-01', ?)",
+            {"XS" + name.code, name.typed});
+    }
+    for (const LookalikeName &name : lookalikeNames) {
+        SCOPED_TRACE(qPrintable(name.typed));
+        command("新增");
+        widgets::type("\n" + name.typed + "\n7");
+        const QString told = save();
+        if (name.twin == LookalikeName::Apart) {
+            EXPECT_EQ(told, "保存成功!");
+            EXPECT_EQ(stored("kh_bm, kh_mc", "bill_tbl"), name.typed);
+            continue;
+        }
+        EXPECT_EQ(told, QString("“%1”与已有的客户“%2”（%3）同名，请从列表中选择")
+                            .arg(name.typed, name.stored, name.code));
+        EXPECT_EQ(value("select count(*) from bill_tbl"), 0);
+        dialogs.answer(dialogs::Answer::Yes);
+        command("删除");
+        dialogs.takeTexts();
     }
 }
 

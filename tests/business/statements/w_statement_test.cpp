@@ -1,6 +1,7 @@
 #include "business/statements/w_statement.h"
 
 #include "platform/core/clock.h"
+#include "platform/files/table_file.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/print/w_print_preview.h"
 #include "quillon/sheets/conditions/condition_lookup.h"
@@ -279,6 +280,39 @@ TEST_F(Statements, exportPreviewPrintAndColumnButtonsWork)
         EXPECT_EQ(exported.last(), grandTotal);
         EXPECT_EQ(exported.filter(QRegularExpression("^'小计'")), subtotals);
 
+        // The file of text holds the stored values of every column, and the same totals after them.
+        const auto filled = [](QStringList cells) {
+            cells.removeAll(QString());
+            for (QString &cell : cells) {
+                bool isNumber = false;
+                if (const double number = cell.toDouble(&isNumber); isNumber)
+                    cell = QString::number(number); // of its column's places in the file
+            }
+            return cells.replaceInStrings("'", "").join('|');
+        };
+        const QString text = folder.path(title + ".txt");
+        dialogs.takeTexts();
+        dialogs.pickFile(text);
+        toolbar::click(*statement.dw_toolbar, "导出");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"导出文件成功\n" + text});
+        const std::optional<files::Rows> read = files::readTable(text);
+        ASSERT_TRUE(read);
+        QStringList written, writtenSubtotals;
+        for (const ValueList &row : *read) {
+            QStringList cells;
+            for (const Value &cell : row)
+                cells << cell.toText();
+            written << filled(cells);
+            if (cells.first() == "小计")
+                writtenSubtotals << written.last();
+        }
+        ASSERT_EQ(written.size(), statement.dw_browse->rowCount() + subtotals.size() + 1);
+        EXPECT_EQ(written.last(), filled(grandTotal.split('|')));
+        QStringList shownSubtotals;
+        for (const QString &subtotal : subtotals)
+            shownSubtotals << filled(subtotal.split('|'));
+        EXPECT_EQ(writtenSubtotals, shownSubtotals);
+
         for (const char *button : {"预览", "打印"}) {
             toolbar::click(*statement.dw_toolbar, button);
             auto *preview = dynamic_cast<w_print_preview *>(windows::all().last());
@@ -417,8 +451,15 @@ protected:
         run("insert into cp_tbl (cp_bm, cp_mc, cp_unit, memory_code) values ('P001', '货品001X', '箱', "
             "'HP1X'), "
             "('P002', '螺丝', '件', 'LS')");
+        // A document or line without a code holds null, the empty text or blanks, as older sets and other
+        // programs have written them.
+        const Value noCodes[] = {Value(), Value(""), Value("  "), Value("\u3000")};
+        int written = 0;
+        const auto codeOf = [&](const QString &code) {
+            return code.isEmpty() ? noCodes[written++ % std::size(noCodes)] : Value(code);
+        };
         for (const Document &document : documents) {
-            const Value code = document.code.isEmpty() ? Value() : Value(document.code);
+            const Value code = codeOf(document.code);
             if (document.isReceipt()) {
                 run("insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values (?, ?, ?, ?, ?)",
                     {document.number, document.date, code, document.name, document.receiptCents / 100.0});
@@ -429,8 +470,8 @@ protected:
             for (const Line &line : document.lines) {
                 run("insert into sh_detail_tbl (main_id, cp_bm, cp_mc, cp_unit, quantity, price, je) "
                     "select main_id, ?, ?, ?, 1, ?, ? from vrn_main_tbl where bill_no = ?",
-                    {line.code.isEmpty() ? Value() : Value(line.code), line.name, line.unit,
-                     line.cents / 100.0, line.cents / 100.0, document.number});
+                    {codeOf(line.code), line.name, line.unit, line.cents / 100.0, line.cents / 100.0,
+                     document.number});
             }
         }
     }
@@ -494,6 +535,8 @@ TEST_F(CustomerFigures, receivablesAreReckonedByTheCustomerWhateverItsNameWasOrH
                                             "kh_mc");
     };
     EXPECT_EQ(customerOfNote("XS08"), "Acme贸易（K033）");
+    // As the ledger has it: K060's, whose name K061's is to the set.
+    EXPECT_EQ(customerOfNote("XS12"), "Wang（K060）");
     EXPECT_EQ(customerOfNote("XS13"), "wang");
     EXPECT_EQ(customerOfNote("XS11"), "百分之百商店");
 }
@@ -507,6 +550,7 @@ TEST_F(CustomerFigures, aChosenCustomerIsFoundByItsCodeAndATypedPatternByItsName
         {"acmemya", "Acme贸易", {"XS08"}},
         {"acmemyb", "ACME贸易", {"XS09"}},
         {"bfsd", "百分%_商店", {"XS10"}},
+        {"wanga", "Wang", {"XS12"}},
         {"百分%", "百分%", {"XS10", "XS11"}}};
     for (const Function function : {Deliveries, Receipts, Sales, Receivables}) {
         auto &statement = launch<w_statement>(function);

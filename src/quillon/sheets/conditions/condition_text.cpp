@@ -3,6 +3,8 @@
 #include "platform/data/row_store.h"
 #include "platform/db/sql_text.h"
 
+#include <algorithm>
+
 namespace {
 
 // What cannot be a name gives a column that no table has: the query then fails, and does not list too much.
@@ -14,9 +16,21 @@ QString quotedColumn(const QString &column)
     return parts.join('.');
 }
 
+// The set's collation weighs every character beyond the Basic Multilingual Plane alike, so that 🍌 would
+// find 🍎 and 𠀀 find 𠮷: a text that holds such a character must match as well under a collation that
+// tells them apart, as the pickers do.
+QString asReaderSees(const QString &column, const QString &relation, const QString &text)
+{
+    const QString name = quotedColumn(column);
+    const QString literal = sql::literal(text);
+    if (!std::ranges::any_of(text, [](QChar unit) { return unit.isSurrogate(); }))
+        return QString("%1 %2 %3").arg(name, relation, literal);
+    return QString("(%1 %2 %3 and %1 %2 %3 collate utf8mb4_unicode_520_ci)").arg(name, relation, literal);
+}
+
 QString like(const QString &column, QString pattern)
 {
-    return quotedColumn(column) + " like " + sql::literal(pattern.replace('\\', "\\\\"));
+    return asReaderSees(column, "like", pattern.replace('\\', "\\\\"));
 }
 
 QString compared(const QString &column, const char *relation, const Value &value)
@@ -61,7 +75,7 @@ QStringList takenTerms(const RowStore &list, int row, const QString &column, con
     if (list.text(row, "key_col").isEmpty())
         return {exactly(column, value)};
     const QString keyColumn = keyColumnBeside(column, list.text(row, "key_col"));
-    const QString withoutKey = quotedColumn(keyColumn) + " is null and " + exactly(column, value);
+    const QString withoutKey = sql::code(quotedColumn(keyColumn)) + " is null and " + exactly(column, value);
     const QString key = list.text(row, "key1");
     if (key.isEmpty())
         return {'(' + withoutKey + ')'};
@@ -95,7 +109,7 @@ QStringList termsOf(const RowStore &list, int row)
         if (list.text(row, "taken1") == text)
             return takenTerms(list, row, column, first);
         // Typed, not taken: only a % typed makes it a pattern.
-        return {text.contains('%') ? like(column, text) : compared(column, "=", first)};
+        return {text.contains('%') ? like(column, text) : asReaderSees(column, "=", text)};
     }
     QStringList terms;
     if (!first.isNull())
