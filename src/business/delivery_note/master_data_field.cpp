@@ -164,18 +164,23 @@ StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &fie
         return {};
     const QString typed = grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C);
     const QString code = memory_code::isCode(typed) ? memory_code::folded(typed) : QString();
+    const bool bare = std::ranges::all_of(
+        field.identity, [&](const QString &column) { return grid.text(row, column).isEmpty(); });
     const QStringList columns =
         QStringList{field.codeColumn, field.nameColumn, "memory_code"} + field.furtherColumns;
-    const auto found = sqlca().selectAll(QString("select %1 from %2 where %3 = ?%4 order by %3")
-                                             .arg(columns.join(", "), field.table, field.codeColumn,
-                                                  code.isEmpty() ? "" : " or memory_code = ?"),
-                                         code.isEmpty() ? ValueList{typed} : ValueList{typed, code});
+    const auto found =
+        sqlca().selectAll(QString("select %1 from %2 where %3 = ? or %4 = ?%5 order by %3")
+                              .arg(columns.join(", "), field.table, field.codeColumn, field.nameColumn,
+                                   code.isEmpty() ? "" : " or memory_code = ?"),
+                          code.isEmpty() ? ValueList{typed, typed} : ValueList{typed, typed, code});
     if (!found)
         return {StoredRecord::Failed};
-    // The server compares under the set's collation; the code meant is the typed one to the letter.
+    // The server compares under the set's collation; the code meant is the typed one to the letter. A name
+    // of another size is another product's.
     QList<ValueList> meant;
     for (const ValueList &record : *found) {
-        if (record[0].toText() == typed || (!code.isEmpty() && record[2].toText() == code))
+        if (record[0].toText() == typed || (!code.isEmpty() && record[2].toText() == code) ||
+            (bare && record[1].toText() == typed))
             meant << record;
     }
     if (meant.size() != 1)

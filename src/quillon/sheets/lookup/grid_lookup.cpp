@@ -41,8 +41,10 @@ void GridLookup::setAuxiliaryColumns(const QStringList &columns)
 void GridLookup::refresh()
 {
     for (auto *sources : {&m_configured, &m_auxiliary}) {
-        for (Source &source : *sources)
+        for (Source &source : *sources) {
             source.lookup.lb_found = false;
+            source.failureTold = false;
+        }
     }
 }
 
