@@ -178,11 +178,16 @@ StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &fie
     // The server compares under the set's collation; the code meant is the typed one to the letter. A name
     // of another size is another product's.
     QList<ValueList> meant;
+    int named = 0;
     for (const ValueList &record : *found) {
-        if (record[0].toText() == typed || (!code.isEmpty() && record[2].toText() == code) ||
-            (bare && record[1].toText() == typed))
+        const bool isNamed = bare && record[1].toText() == typed;
+        named += isNamed;
+        if (isNamed || record[0].toText() == typed || (!code.isEmpty() && record[2].toText() == code))
             meant << record;
     }
+    if (named > 1)
+        return {StoredRecord::Several,
+                QString("有 %1 个名为“%2”的%3，请从列表中选择要用的一个").arg(named).arg(typed, field.noun)};
     if (meant.size() != 1)
         return {StoredRecord::Missing};
     const ValueList &record = meant.first();

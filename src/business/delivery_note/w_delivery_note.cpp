@@ -403,9 +403,13 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             m_newProductLines << dw_detail->rowId(row);
             continue;
         }
-        const std::optional<QString> code = numbering.products.drawUnused();
-        const StoredLookup product =
-            code ? storedRecord(*dw_detail, row, products) : StoredLookup{StoredRecord::Failed};
+        // Looked at before a code is drawn, which the series would then pass over, and again after.
+        StoredLookup product = takeCodedRecord(*dw_detail, row, products);
+        std::optional<QString> code;
+        if (product.outcome == StoredRecord::Missing) {
+            code = numbering.products.drawUnused();
+            product = code ? storedRecord(*dw_detail, row, products) : StoredLookup{StoredRecord::Failed};
+        }
         if (product.outcome == StoredRecord::Failed)
             return failed();
         if (!refuseName(product, *dw_detail, row, products.nameColumn))

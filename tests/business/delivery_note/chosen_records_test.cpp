@@ -373,22 +373,40 @@ TEST_F(ChosenRecords, aRecordAddedByAnotherClerkAfterTheListWasReadIsTakenAtTheS
     EXPECT_EQ(value("select count(*) from contacts_tbl"), 6);
 }
 
-// A product's initials that the save matches bring its size; a line that holds another is the clerk's to
-// settle, from the list that shows the product.
-TEST_F(ChosenRecords, aProductTakenByItsInitialsAtTheSaveKeepsTheSizeTyped)
+// A line's text that no list has matched, set as an import would set it, is matched at the save: initials
+// bring the product's size, unit and price, and the amount follows them; a size that is not the product's,
+// or a name that two products have, is the clerk's to settle from the list; a name of another size is
+// another product.
+TEST_F(ChosenRecords, aLineMatchedAtTheSaveIsBoundWhereItsSizeAgrees)
 {
-    startNote([] { widgets::type("zs\n"); });
-    note->dw_detail->setItem(1, "cp_mc", "lm");
-    note->dw_detail->setItem(1, "cp_gg", "5");
-    click("保存");
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{"“lm”是货品“螺母”（0000002）的编码或助记码，但规格不是“M4”，请从列表中选择"});
-    EXPECT_EQ(storedNotes(), "");
-    EXPECT_EQ(value("select count(*) from cp_tbl"), 2);
-    views::click(*note->dw_detail, 1, "cp_mc");
-    widgets::press(Qt::Key_A, Qt::ControlModifier);
-    widgets::type("lm");
-    EXPECT_EQ(note->lookup_detail->list().text(1, "cp_bm"), "0000002");
+    run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, cp_unit, price, memory_code) values "
+        "('0000003', '螺丝', 'M5', '盒', 3, 'LS')");
+    const struct {
+        QString name, size, told, stored;
+    } cases[] = {
+        {"lm", "", "保存成功", "0000002 螺母 M4 个 0.60"},
+        {"lm", "5", "“lm”是货品“螺母”（0000002）的编码或助记码，但规格不是“M4”，请从列表中选择", ""},
+        {"螺丝", "", "有 2 个名为“螺丝”的货品，请从列表中选择要用的一个", ""},
+        {"螺丝", "M6", "保存成功\n新增货品：螺丝（0000004）", "0000004 螺丝 M6 -"},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(qPrintable(each.name + " " + each.size));
+        run("delete from vrn_main_tbl");
+        run("delete from sh_detail_tbl");
+        startNote([] { widgets::type("zs\n"); });
+        note->dw_detail->setItem(1, "cp_mc", each.name);
+        note->dw_detail->setItem(1, "cp_gg", each.size);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told});
+        EXPECT_EQ(
+            value("select concat_ws(' ', cp_bm, cp_mc, cp_gg, cp_unit, ifnull(je, '-')) from sh_detail_tbl")
+                .toText(),
+            each.stored);
+        if (note->isEditing())
+            click("放弃");
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(value("select count(*) from cp_tbl"), 4);
 }
 
 // What the pickers list agrees with what the twin check says, and a code beside a name is the one that the
