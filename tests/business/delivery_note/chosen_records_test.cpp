@@ -1,5 +1,6 @@
 #include "business/delivery_note/w_delivery_note.h"
 #include "platform/core/clock.h"
+#include "platform/core/settings.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
@@ -7,6 +8,9 @@
 #include "support/shop_test.h"
 #include "support/toolbar.h"
 #include "support/views.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -348,6 +352,31 @@ TEST_F(ChosenRecords, aTextTypedWhileTheListsCannotBeReadIsMatchedAgainstTheData
             click("放弃");
         dialogs.takeTexts();
     }
+}
+
+// A server that stops answering in the middle of the read is told within the limit of one read, and the text
+// pasted meanwhile is matched at the save.
+TEST_F(ChosenRecords, aTextPastedWhileTheServerHangsIsMatchedOnceItAnswers)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH0004', '王氏百货', 'WSBH')");
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing);
+    control(Qt::Key_N);
+    network.setServerHung(true);
+    QApplication::clipboard()->setText("wsbh");
+    control(Qt::Key_V);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    widgets::type("\n");
+    EXPECT_EQ(shownCustomer(), "wsbh|");
+
+    network.setServerHung(false);
+    note->dw_detail->setItem(1, "cp_mc", "螺丝");
+    note->dw_detail->setItem(1, "cp_gg", "M4");
+    note->dw_detail->setItem(1, "quantity", 1);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(storedNotes(), "KH0004 王氏百货");
 }
 
 // Another clerk adds a customer after this clerk's list was read, and this clerk types it by its name,
