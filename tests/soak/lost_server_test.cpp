@@ -52,7 +52,7 @@ TEST_F(LostServer, AStatementRetrievesAgainOnceItIsBack)
     EXPECT_EQ(statement.dw_browse->text(1, "kh_mc"), "张三商店");
 }
 
-// A list that cannot be read offers nothing, and is read when next typed into.
+// A list that cannot be read says so and binds nothing, and is read when next typed into.
 TEST_F(LostServer, ANoteOpensOnceItIsBackAndItsListsServeWithoutIt)
 {
     mainWindow();
@@ -66,8 +66,8 @@ TEST_F(LostServer, ANoteOpensOnceItIsBackAndItsListsServeWithoutIt)
     network.setServerGone(true);
     toolbar::click(*note.dw_toolbar, "新增");
     widgets::type("zs\n");
-    EXPECT_EQ(note.dw_main->text(1, "kh_mc"), "zs");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(note.dw_main->text(1, "kh_mc") + note.dw_main->text(1, "kh_bm"), "zs");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
 
     network.setServerGone(false);
     views::click(*note.dw_main, 1, "kh_mc");

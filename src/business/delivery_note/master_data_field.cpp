@@ -44,9 +44,16 @@ MasterDataField customerColumn(const QString &list)
 RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataField &field)
 {
     const QString searched = field.nameColumn + ";memory_code;" + field.codeColumn;
-    RowStore &records =
-        lookup.add({field.nameColumn, field.nameColumn, field.list, field.lastListColumn, searched});
+    // Codes and initials are searched from their start: every code KH#### holds an H.
+    RowStore &records = lookup.add({.col = field.nameColumn,
+                                    .col_name_dw1 = field.nameColumn,
+                                    .dataobject_dw1 = field.list,
+                                    .last_cx_col = field.lastListColumn,
+                                    .sfilter = searched,
+                                    .fromStart = "memory_code;" + field.codeColumn});
     lookup.cb_cx->onClicked.extend([&lookup] { lookup.offerAll(); });
+    // A name being typed over is bound to nothing until it is taken.
+    grid.followTyping(field.codeColumn, field.nameColumn, [](const QString &) { return Value(); });
     lookup.onTaken.extend([&grid, &lookup, field](const QString &column, const QString &) {
         if (column == field.nameColumn)
             copyRecord(lookup.list(), lookup.list().currentRow(), grid, grid.currentRow(), field);
@@ -144,6 +151,58 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
         return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
                                         .arg(name, field.noun, (*twin)->texts.first(), (*twin)->code)};
     return {StoredRecord::Missing};
+}
+
+StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field)
+{
+    if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
+        return {};
+    const QString typed = grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C);
+    const QString code = memory_code::isCode(typed) ? memory_code::folded(typed) : QString();
+    const bool bare = std::ranges::all_of(
+        field.identity, [&](const QString &column) { return grid.text(row, column).isEmpty(); });
+    const QStringList columns =
+        QStringList{field.codeColumn, field.nameColumn, "memory_code"} + field.furtherColumns;
+    const auto found =
+        sqlca().selectAll(QString("select %1 from %2 where %3 = ? or %4 = ?%5 order by %3")
+                              .arg(columns.join(", "), field.table, field.codeColumn, field.nameColumn,
+                                   code.isEmpty() ? "" : " or memory_code = ?"),
+                          code.isEmpty() ? ValueList{typed, typed} : ValueList{typed, typed, code});
+    if (!found)
+        return {StoredRecord::Failed};
+    // The server compares under the set's collation; the code meant is the typed one to the letter. A name
+    // of another size is another product's.
+    QList<ValueList> meant;
+    int named = 0;
+    for (const ValueList &record : *found) {
+        const bool isNamed = bare && record[1].toText() == typed;
+        named += isNamed;
+        if (isNamed || record[0].toText() == typed || (!code.isEmpty() && record[2].toText() == code))
+            meant << record;
+    }
+    if (named > 1)
+        return {StoredRecord::Several,
+                QString("有 %1 个名为“%2”的%3，请从列表中选择要用的一个").arg(named).arg(typed, field.noun)};
+    if (meant.size() != 1)
+        return {StoredRecord::Missing};
+    const ValueList &record = meant.first();
+    for (const QString &column : field.identity) {
+        const QString held = grid.text(row, column), stored = record[columns.indexOf(column)].toText();
+        if (!held.isEmpty() && held != stored) {
+            const Element *heading = grid.object(column + "_t");
+            return {StoredRecord::Differs,
+                    QString("“%1”是%2“%3”（%4）的编码或助记码，但%5不是“%6”，请从列表中选择")
+                        .arg(typed, field.noun, record[1].toText(), record[0].toText(),
+                             heading ? heading->text : column, stored)};
+        }
+    }
+    grid.setItem(row, field.nameColumn, record[1]);
+    grid.setItem(row, field.codeColumn, record[0]);
+    for (const QString &column : field.furtherColumns) {
+        if (f_str_isnull(grid.item(row, column)))
+            grid.setItem(row, column, record[columns.indexOf(column)]);
+    }
+    return {StoredRecord::Found};
 }
 
 QString recordKey(const RowStore &grid, int row, const MasterDataField &field)

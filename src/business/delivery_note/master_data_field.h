@@ -36,12 +36,20 @@ RowStore &attachMasterData(DataView &grid, GridLookup &lookup, const MasterDataF
 // name. Names that the database only compares equal (another case, accent or width) are the same name to
 // the statements, so such a record is told as a twin and nothing is bound; so are several records of the
 // name, among which the clerk has to choose.
-enum class StoredRecord { NotAsked, Found, Missing, Several, Twin, Failed };
+enum class StoredRecord { NotAsked, Found, Missing, Several, Twin, Differs, Failed };
 struct StoredLookup {
     StoredRecord outcome = StoredRecord::NotAsked;
-    QString refusal; // for Several and Twin: what the clerk is told
+    QString refusal; // for Several, Twin and Differs: what the clerk is told
 };
 StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field);
+// For a row without a code whose name and identity values no stored record holds: binds it as typing would
+// have, to the one stored record whose code the text is, or whose memory code it is where it is one, or,
+// where the row has no identity values, whose name it is; so that a text typed while the list could not be
+// read, or before another clerk added the record, is no new record. The record brings what the row lacks
+// of its further columns; a code or memory code of one whose identity values are not the row's is told as
+// Differs, and nothing is bound; several of the name are told as Several. Missing where no record, or
+// several by their codes, are meant.
+StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field);
 // The same for many rows with one question to the server. Gives the rows that still lack a code, or nothing
 // on a database error. A row whose name matches no record exactly, or several, is among them.
 std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,

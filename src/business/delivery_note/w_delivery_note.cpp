@@ -312,11 +312,23 @@ bool w_delivery_note::confirmChosenRecords()
     }
 }
 
+namespace {
+
+// The record that a row's text means, asked of the database at the save: one of exactly that name, or else
+// the one whose code or initials the text is.
+StoredLookup storedRecord(RowStore &grid, int row, const MasterDataField &field)
+{
+    const StoredLookup named = takeStoredCode(grid, row, field);
+    return named.outcome == StoredRecord::Missing ? takeCodedRecord(grid, row, field) : named;
+}
+
+} // namespace
+
 // The clerk chooses among records of one name, or one that the statements would take for another.
 bool w_delivery_note::refuseName(const StoredLookup &lookup, dw_keysearch &grid, int row,
                                  const QString &column)
 {
-    if (lookup.outcome != StoredRecord::Several && lookup.outcome != StoredRecord::Twin)
+    if (lookup.refusal.isEmpty())
         return true;
     sqlca().rollback();
     dialogs::message("提示", lookup.refusal);
@@ -327,7 +339,8 @@ bool w_delivery_note::refuseName(const StoredLookup &lookup, dw_keysearch &grid,
 }
 
 // A customer or product typed in that is not on file is added to it in the note's own transaction, so that
-// the next note finds it by its initials. One on file of exactly that name is taken as it is. The customer
+// the next note finds it by its initials. One on file of exactly that name is taken as it is, and so is the
+// one whose code or initials the text is, as typing takes it where the list has been read. The customer
 // gets its code where the head gets it, the products theirs here. A drawn code holds its series until the
 // commit, so a second look after the draw also sees one that another clerk has just added under that name.
 bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead)
@@ -367,7 +380,7 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     };
     if (!confirmChosenRecords())
         return false;
-    const StoredLookup customer = takeStoredCode(*dw_main, head, customers);
+    const StoredLookup customer = storedRecord(*dw_main, head, customers);
     if (customer.outcome == StoredRecord::Failed)
         return failed();
     if (!refuseName(customer, *dw_main, head, customers.nameColumn))
@@ -382,6 +395,7 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     if (!unknown)
         return failed();
     QHash<QString, QString> added; // a product on several lines is added once
+    bool codedLines = false;
     for (const int row : *unknown) {
         const QString key = recordKey(*dw_detail, row, products);
         if (added.contains(key)) {
@@ -389,13 +403,18 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             m_newProductLines << dw_detail->rowId(row);
             continue;
         }
-        const std::optional<QString> code = numbering.products.drawUnused();
-        const StoredLookup product =
-            code ? takeStoredCode(*dw_detail, row, products) : StoredLookup{StoredRecord::Failed};
+        // Looked at before a code is drawn, which the series would then pass over, and again after.
+        StoredLookup product = takeCodedRecord(*dw_detail, row, products);
+        std::optional<QString> code;
+        if (product.outcome == StoredRecord::Missing) {
+            code = numbering.products.drawUnused();
+            product = code ? storedRecord(*dw_detail, row, products) : StoredLookup{StoredRecord::Failed};
+        }
         if (product.outcome == StoredRecord::Failed)
             return failed();
         if (!refuseName(product, *dw_detail, row, products.nameColumn))
             return false;
+        codedLines = codedLines || product.outcome == StoredRecord::Found;
         if (product.outcome == StoredRecord::Missing) {
             const std::optional<bool> allowed = mayAdd(*dw_detail, row, products, productNames);
             if (allowed != true)
@@ -409,13 +428,19 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             m_added << addedRecord(*dw_detail, row, products);
         }
     }
+    // A product taken by its code brings its price and unit where the line had none.
+    if (codedLines) {
+        wf_getdata();
+        if (!checkFormulaResults())
+            return false;
+    }
     if (!completeHead())
         return false;
     if (customer.outcome != StoredRecord::Missing)
         return true;
     const Value drawn = dw_main->item(head, customers.codeColumn);
     dw_main->setItem(head, customers.codeColumn, {});
-    const StoredLookup again = takeStoredCode(*dw_main, head, customers);
+    const StoredLookup again = storedRecord(*dw_main, head, customers);
     switch (again.outcome) {
     case StoredRecord::Found:
         return true;
@@ -431,6 +456,7 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     }
     case StoredRecord::Several:
     case StoredRecord::Twin:
+    case StoredRecord::Differs:
         return refuseName(again, *dw_main, head, customers.nameColumn);
     default:
         return failed();

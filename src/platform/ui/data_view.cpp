@@ -312,6 +312,13 @@ void DataView::deriveColumn(const QString &target, std::function<QString()> sour
     d->derived.add(target, std::move(source), std::move(make));
 }
 
+void DataView::followTyping(const QString &target, const QString &source,
+                            std::function<Value(const QString &)> make)
+{
+    d->derived.add(
+        target, [source] { return source; }, std::move(make), true);
+}
+
 QString DataView::editText() const
 {
     return d->settled().editor.box().text();

@@ -73,6 +73,11 @@ public:
     // asked each time, and none (empty) derives nothing.
     void deriveColumn(const QString &target, std::function<QString()> source,
                       std::function<Value(const QString &)> make);
+    // A column that shows what the typing in another makes of it, only while it is typed, such as no code
+    // beside a name being typed over. The typing taken back gives the value back, unless the program has
+    // set it meanwhile; once the typing is stored, what the program makes of it stands.
+    void followTyping(const QString &target, const QString &source,
+                      std::function<Value(const QString &)> make);
 
     // Sets a value that the program has worked out for the user, from a list or a numbering. One that the
     // column cannot take is named to the user with the column's limit, and the cell keeps what it held.

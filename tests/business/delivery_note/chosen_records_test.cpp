@@ -1,12 +1,17 @@
 #include "business/delivery_note/w_delivery_note.h"
 #include "platform/core/clock.h"
+#include "platform/core/settings.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
 #include "support/lookalike_names.h"
 #include "support/shop_test.h"
 #include "support/toolbar.h"
 #include "support/views.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -40,6 +45,21 @@ protected:
         note->dw_detail->setItem(1, "cp_mc", "螺丝");
         note->dw_detail->setItem(1, "cp_gg", "M4");
         note->dw_detail->setItem(1, "quantity", 2);
+    }
+
+    // The head's name and the code beside it, as the clerk sees them.
+    QString shownCustomer() const
+    {
+        const int row = note->dw_main->currentRow();
+        return note->dw_main->displayText(row, "kh_mc") + "|" + note->dw_main->displayText(row, "kh_bm");
+    }
+    QStringList listedCustomers() const
+    {
+        QStringList names;
+        const dw_keysearch &list = note->lookup_main->list();
+        for (int row = 1; note->lookup_main->isShown() && row <= list.rowCount(); ++row)
+            names << list.text(row, "kh_mc");
+        return names;
     }
 
     QString storedNotes()
@@ -294,6 +314,208 @@ TEST_F(ChosenRecords, aRecordDeletedSinceItWasChosenIsToldAndAddedAgainOrTheNote
             "contacts_tbl c using (kh_bm) join sh_detail_tbl l using (main_id) join cp_tbl p using (cp_bm)"),
         "KH0004 张三 0000001 螺丝");
     EXPECT_EQ(value("select kh_bm from vrn_main_tbl where bill_no = 'XS1'"), "KH0003");
+}
+
+// While the server is away the lists cannot be read: the clerk is told, the texts stay as typed, and the
+// save, once the server is back, takes the stored record that each text names, or whose code or initials
+// it is, as the lists would have; nothing that the master data holds is added again.
+TEST_F(ChosenRecords, aTextTypedWhileTheListsCannotBeReadIsMatchedAgainstTheDatabaseAtTheSave)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH0004', '王氏百货', 'WSBH')");
+    const struct {
+        QString customer, product;
+        QStringList told; // at the save
+        QString stored;   // the note's customer, and its line, by code
+    } cases[] = {
+        {"sbh",
+         "lsj",
+         {"保存成功\n新增客户：sbh（KH0005）\n新增货品：lsj（0000003）"},
+         "new sbh / new lsj -"},
+        {"wsbh", "lm", {"保存成功"}, "KH0004 王氏百货 / 0000002 螺母 0.30"},
+        {"WSBH", "LM", {"保存成功"}, "KH0004 王氏百货 / 0000002 螺母 0.30"},
+        {"王氏百货", "螺母", {"保存成功"}, "KH0004 王氏百货 / 0000002 螺母 0.30"},
+        {"KH0004", "0000001", {"保存成功"}, "KH0004 王氏百货 / 0000001 螺丝 2.50"},
+        {"cafe", "lm", {"“cafe”与已有的客户“Café”（KH0001）同名，请从列表中选择"}, ""},
+    };
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    for (const auto &each : cases) {
+        SCOPED_TRACE(qPrintable(each.customer + " " + each.product));
+        run("delete from vrn_main_tbl");
+        run("delete from sh_detail_tbl");
+        run("delete from contacts_tbl where kh_bm > 'KH0004' and kh_bm not in ('KH0007', 'KH0008')");
+        run("delete from cp_tbl where cp_bm > '0000002'");
+        control(Qt::Key_N);
+        network.setServerGone(true);
+        widgets::type(each.customer);
+        EXPECT_TRUE(note->lookup_main->isShown() && note->lookup_main->list().isUnread());
+        widgets::screenshot(note, "note_list_unread");
+        widgets::type("\n");
+        EXPECT_EQ(shownCustomer(), each.customer + "|");
+        views::click(*note->dw_detail, 1, "cp_mc");
+        widgets::type(each.product + "\n");
+        EXPECT_EQ(note->dw_detail->text(1, "cp_mc") + note->dw_detail->text(1, "cp_bm"), each.product);
+        const QStringList told = dialogs.takeTexts();
+        EXPECT_EQ(told.size(), 2) << qPrintable(told.join('|')); // once for each list
+        for (const QString &text : told)
+            EXPECT_TRUE(text.endsWith(DbError::lostServerText)) << qPrintable(text);
+
+        network.setServerGone(false);
+        note->dw_detail->setItem(1, "quantity", 2);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), each.told);
+        EXPECT_EQ(
+            value("select concat(if(h.kh_bm in ('KH0001', 'KH0004'), h.kh_bm, 'new'), ' ', h.kh_mc, ' / ', "
+                  "if(l.cp_bm in ('0000001', '0000002'), l.cp_bm, 'new'), ' ', l.cp_mc, ' ', "
+                  "ifnull(cast(l.price as "
+                  "decimal(9, 2)), '-')) "
+                  "from vrn_main_tbl h join sh_detail_tbl l using (main_id)")
+                .toText(),
+            each.stored);
+        if (!each.stored.startsWith("new")) { // nothing added
+            EXPECT_EQ(value("select concat(count(*), ' ', (select count(*) from cp_tbl)) from contacts_tbl"),
+                      "6 2");
+        }
+        if (note->isEditing())
+            click("放弃");
+        dialogs.takeTexts();
+    }
+}
+
+// A server that stops answering in the middle of the read is told within the limit of one read, and the text
+// pasted meanwhile is matched at the save.
+TEST_F(ChosenRecords, aTextPastedWhileTheServerHangsIsMatchedOnceItAnswers)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH0004', '王氏百货', 'WSBH')");
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing);
+    control(Qt::Key_N);
+    network.setServerHung(true);
+    QApplication::clipboard()->setText("wsbh");
+    control(Qt::Key_V);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::lostServerText});
+    widgets::type("\n");
+    EXPECT_EQ(shownCustomer(), "wsbh|");
+
+    network.setServerHung(false);
+    note->dw_detail->setItem(1, "cp_mc", "螺丝");
+    note->dw_detail->setItem(1, "cp_gg", "M4");
+    note->dw_detail->setItem(1, "quantity", 1);
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    EXPECT_EQ(storedNotes(), "KH0004 王氏百货");
+}
+
+// Another clerk adds a customer after this clerk's list was read, and this clerk types it by its name,
+// code or initials, which the list does not hold: the save takes the stored customer.
+TEST_F(ChosenRecords, aRecordAddedByAnotherClerkAfterTheListWasReadIsTakenAtTheSave)
+{
+    for (const QString typed : {"王氏百货", "wsbh", "KH0004"}) {
+        SCOPED_TRACE(qPrintable(typed));
+        run("delete from vrn_main_tbl");
+        run("delete from contacts_tbl where kh_bm = 'KH0004'");
+        startNote([&] {
+            widgets::type("z"); // the list is read
+            run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH0004', '王氏百货', 'WSBH')");
+            widgets::press(Qt::Key_A, Qt::ControlModifier);
+            widgets::type(typed + "\n");
+        });
+        EXPECT_EQ(shownCustomer(), typed + "|");
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        EXPECT_EQ(storedNotes(), "KH0004 王氏百货");
+        EXPECT_EQ(shownCustomer(), "王氏百货|KH0004");
+    }
+    EXPECT_EQ(value("select count(*) from contacts_tbl"), 6);
+}
+
+// A line's text that no list has matched, set as an import would set it, is matched at the save: initials
+// bring the product's size, unit and price, and the amount follows them; a size that is not the product's,
+// or a name that two products have, is the clerk's to settle from the list; a name of another size is
+// another product.
+TEST_F(ChosenRecords, aLineMatchedAtTheSaveIsBoundWhereItsSizeAgrees)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, cp_unit, price, memory_code) values "
+        "('0000003', '螺丝', 'M5', '盒', 3, 'LS')");
+    const struct {
+        QString name, size, told, stored;
+    } cases[] = {
+        {"lm", "", "保存成功", "0000002 螺母 M4 个 0.60"},
+        {"lm", "5", "“lm”是货品“螺母”（0000002）的编码或助记码，但规格不是“M4”，请从列表中选择", ""},
+        {"螺丝", "", "有 2 个名为“螺丝”的货品，请从列表中选择要用的一个", ""},
+        {"螺丝", "M6", "保存成功\n新增货品：螺丝（0000004）", "0000004 螺丝 M6 -"},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(qPrintable(each.name + " " + each.size));
+        run("delete from vrn_main_tbl");
+        run("delete from sh_detail_tbl");
+        startNote([] { widgets::type("zs\n"); });
+        note->dw_detail->setItem(1, "cp_mc", each.name);
+        note->dw_detail->setItem(1, "cp_gg", each.size);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{each.told});
+        EXPECT_EQ(
+            value("select concat_ws(' ', cp_bm, cp_mc, cp_gg, cp_unit, ifnull(je, '-')) from sh_detail_tbl")
+                .toText(),
+            each.stored);
+        if (note->isEditing())
+            click("放弃");
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(value("select count(*) from cp_tbl"), 4);
+}
+
+// What the pickers list agrees with what the twin check says, and a code beside a name is the one that the
+// name is bound to.
+TEST_F(ChosenRecords, theListShowsTheRecordThatARefusalNamesAndCodesFromTheirStart)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH0004', 'Wang五金', 'WANGWJ'), "
+        "('KH0005', '王氏百货', 'WSBH'), ('KH0006', 'Hello', 'HELLO')");
+    const struct {
+        QString typed;
+        QStringList listed;
+    } cases[] = {
+        {"wang五金", {"Wang五金"}},
+        {"WANG五金", {"Wang五金"}},
+        {"ｗａｎｇ", {"Wang五金"}},
+        {"cafe", {"Café"}},
+        {"h", {"Hello"}},
+        {"H", {"Hello"}},
+        {"h0", {}},
+        {"sbh", {}},
+        {"ws", {"王氏百货"}},
+    };
+    control(Qt::Key_N);
+    for (const auto &[typed, listed] : cases) {
+        SCOPED_TRACE(qPrintable(typed));
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        widgets::type(typed);
+        EXPECT_EQ(listedCustomers(), listed);
+    }
+    widgets::screenshot(note, "note_list_as_twins");
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("wang五金\n");
+    note->dw_detail->setItem(1, "cp_mc", "螺丝");
+    note->dw_detail->setItem(1, "cp_gg", "M4");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"“wang五金”与已有的客户“Wang五金”（KH0004）同名，请从列表中选择"});
+
+    // Typed over, a name shows no code until it is taken; taken back, it has its own again.
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("zs\n");
+    ASSERT_EQ(shownCustomer(), "张三|KH0003");
+    widgets::press(Qt::Key_Tab, Qt::ShiftModifier);
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("李_");
+    EXPECT_EQ(note->dw_main->displayText(1, "kh_bm"), "");
+    widgets::screenshot(note, "note_code_while_typed");
+    widgets::press(Qt::Key_Escape);
+    EXPECT_EQ(shownCustomer(), "张三|KH0003");
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("李_\n");
+    EXPECT_EQ(shownCustomer(), "李_|");
 }
 
 // A set that lost its root category files no new record under it.

@@ -6,11 +6,11 @@
 
 namespace dataview {
 
-void DerivedColumns::add(const QString &target, std::function<QString()> source, Make make)
+void DerivedColumns::add(const QString &target, std::function<QString()> source, Make make, bool whileTyped)
 {
     std::erase_if(m_rules,
                   [&](const Rule &rule) { return rule.target.compare(target, Qt::CaseInsensitive) == 0; });
-    m_rules.push_back({target, source, std::move(make)});
+    m_rules.push_back({target, source, std::move(make), whileTyped});
 }
 
 void DerivedColumns::apply(int row, const QString &target, const Value &value)
@@ -32,14 +32,18 @@ void DerivedColumns::typed(int row, const QString &column, const QString &text, 
         if (before == m_before.end())
             before = m_before.insert(m_before.end(), {id, rule.target, m_view.item(row, rule.target)});
         // Typing back to the stored text is taking the change back, by keys or by an undo.
-        apply(row, rule.target, text == stored ? before->value : rule.make(text));
+        const Value value = text == stored ? before->value : rule.make(text);
+        apply(row, rule.target, value);
+        if (rule.whileTyped)
+            before->made = value;
     }
 }
 
 void DerivedColumns::takeBack()
 {
     for (const Before &before : std::exchange(m_before, {})) {
-        if (const int row = m_view.rowOfId(before.rowId); row > 0)
+        const int row = m_view.rowOfId(before.rowId);
+        if (row > 0 && (!before.made || m_view.item(row, before.target) == *before.made))
             apply(row, before.target, before.value);
     }
 }
@@ -63,6 +67,8 @@ void DerivedColumns::itemSet(int row, int column, bool byEditor)
         return;
     }
     for (const Rule &rule : m_rules) {
+        if (rule.whileTyped)
+            continue;
         const Key key{id, rule.target};
         if (byEditor && column == m_view.columnNumber(rule.target))
             m_byHand.insert(key);

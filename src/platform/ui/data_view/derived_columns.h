@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 class DataView;
 
@@ -21,8 +22,10 @@ public:
 
     explicit DerivedColumns(DataView &view) : m_view(view) {}
 
-    // The source is asked each time, for a window whose name column is set after it is built.
-    void add(const QString &target, std::function<QString()> source, Make make);
+    // The source is asked each time, for a window whose name column is set after it is built. A rule
+    // `whileTyped` follows the typing alone: what the program sets leaves the target alone, and taking the
+    // typing back gives the target back only where nothing else has set it since.
+    void add(const QString &target, std::function<QString()> source, Make make, bool whileTyped = false);
     bool isEmpty() const { return m_rules.empty(); }
 
     // The user's text in a cell of `column`, which showed `stored` before the typing began.
@@ -40,11 +43,13 @@ private:
         QString target;
         std::function<QString()> source;
         Make make;
+        bool whileTyped = false;
     };
     struct Before {
         quint64 rowId = 0;
         QString target;
         Value value;
+        std::optional<Value> made; // by the typing, for a rule that follows it alone
     };
     using Key = std::pair<quint64, QString>; // row id and target column
 

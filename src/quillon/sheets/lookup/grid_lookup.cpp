@@ -41,8 +41,10 @@ void GridLookup::setAuxiliaryColumns(const QStringList &columns)
 void GridLookup::refresh()
 {
     for (auto *sources : {&m_configured, &m_auxiliary}) {
-        for (Source &source : *sources)
+        for (Source &source : *sources) {
             source.lookup.lb_found = false;
+            source.failureTold = false;
+        }
     }
 }
 
@@ -87,8 +89,14 @@ int GridLookup::retrieve()
         const int read = source->rows.retrieve(isAuxiliary ? ValueList{bill_xh, is_col} : ValueList{is_data});
         source->lookup.lb_found = read >= 0;
         count = isAuxiliary ? 0 : read;
+        // Told once, in the list's words; until a read goes through, the list shows that it is unread.
+        if (read < 0 && !std::exchange(source->failureTold, true))
+            list().onDatabaseError(source->rows.lastError());
+        else if (read >= 0)
+            source->failureTold = false;
     }
-    filter(is_data, source ? source->lookup.sfilter : QString());
+    filter(is_data, source ? source->lookup.sfilter : QString(),
+           source ? source->lookup.fromStart : QString());
     return count;
 }
 

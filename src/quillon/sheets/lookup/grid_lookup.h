@@ -13,6 +13,7 @@ struct s_src_dddw {
     QString last_cx_col;    // the list's rightmost column
     QString sfilter;        // the list columns that are searched: "kh_mc;memory_code"
     bool lb_found = false;  // the rows have been retrieved
+    QString fromStart;      // the searched columns that are matched from their start, as codes: "kh_bm"
 };
 
 // The lookups of one grid, chosen by its columns' tags: "1" and "2" offer auxiliary values, "5" a
@@ -38,7 +39,7 @@ public:
     // other code columns.
     void prepare(Shape shape);
     // Reads the rows of is_col if need be and filters them by is_data. Gives the result of reading a
-    // configured list, else 0.
+    // configured list, else 0. A read that fails is told, and tried again at the next keystroke.
     int retrieve();
     // Drops the current column's list with all its rows.
     void offerAll();
@@ -68,6 +69,7 @@ private:
 
         s_src_dddw lookup;
         RowStore rows;
+        bool failureTold = false; // since the last read that went through
     };
 
     Source *sourceOf(const QString &column);

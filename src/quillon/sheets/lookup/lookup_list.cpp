@@ -1,6 +1,7 @@
 #include "quillon/sheets/lookup/lookup_list.h"
 
 #include "context/context.h"
+#include "platform/core/lookalikes.h"
 #include "platform/data/column_values.h"
 #include "platform/expr/expression.h"
 #include "platform/ui/controls/picture.h"
@@ -39,16 +40,32 @@ bool needsOwnCase(const QString &text)
     return text != text.toUpper() && !text.contains(plain);
 }
 
+// A name column of the list may come with one that holds it as a reader compares names, without case,
+// accents or width, so that the list shows what the refusal of a twin names: wang五金 finds Wang五金.
+const QString plainSuffix = "_plain";
+[[maybe_unused]] const bool plainCodecAdded = [] {
+    ColumnCodec::add("plain", {.encode = [](const Value &value) { return std::optional(value); },
+                               .decode =
+                                   [](const Value &value) {
+                                       return std::optional(Value(lookalikes::plain(value.toText())));
+                                   }});
+    return true;
+}();
+
 // A memory code is searched by the typed text folded as codes are kept; text that folds to nothing, such
-// as Chinese, is no code.
-QString searchCondition(bool auxiliary, const QString &columns, const QString &comparison,
-                        const QString &text)
+// as Chinese, is no code. A column among `fromStart` is matched from its start, as a code is.
+QString searchCondition(const RowStore &list, bool auxiliary, const QString &columns,
+                        const QString &fromStart, const QString &comparison, const QString &text)
 {
     const bool isCode = !memory_code::searched(text).isEmpty();
+    const QStringList starting = fromStart.split(';', Qt::SkipEmptyParts);
+    const auto placeholder = [&](const QString &column, const QString &binding) {
+        return starting.contains(column, Qt::CaseInsensitive) ? binding + "Start" : binding;
+    };
     QStringList tests;
     const auto searchCode = [&] {
         if (isCode)
-            tests << QString("memory_code %1 :code").arg(comparison);
+            tests << QString("memory_code %1 :%2").arg(comparison, placeholder("memory_code", "code"));
     };
     if (auxiliary) {
         tests << QString("fz_value %1 :typed").arg(comparison);
@@ -60,19 +77,27 @@ QString searchCondition(bool auxiliary, const QString &columns, const QString &c
             searchCode();
             continue;
         }
-        tests << QString("%1 %2 :capitals").arg(column, comparison);
+        if (list.column(column + plainSuffix)) {
+            tests << QString("%1 %2 :%3").arg(column + plainSuffix, comparison, placeholder(column, "plain"));
+            continue;
+        }
+        tests << QString("%1 %2 :%3").arg(column, comparison, placeholder(column, "capitals"));
         if (needsOwnCase(text))
-            tests << QString("%1 %2 :typed").arg(column, comparison);
+            tests << QString("%1 %2 :%3").arg(column, comparison, placeholder(column, "typed"));
     }
     return tests.isEmpty() ? QString("1 = 0") : tests.join(" or ");
 }
 
-// `pattern` is what the comparison takes: the text itself, or the text with wildcards about it.
-Bindings searchBindings(const QString &text, const std::function<QString(const QString &)> &pattern)
+// `pattern` is what the comparison takes: the text itself, or the text with wildcards about it; `start`
+// the same for a comparison from the start.
+Bindings searchBindings(const QString &text, const std::function<QString(const QString &)> &pattern,
+                        const std::function<QString(const QString &)> &start)
 {
-    return {{"typed", pattern(text)},
-            {"capitals", pattern(text.toUpper())},
-            {"code", pattern(memory_code::searched(text))}};
+    const QString code = memory_code::searched(text), plain = lookalikes::plain(text);
+    return {{"typed", pattern(text)},    {"capitals", pattern(text.toUpper())},
+            {"code", pattern(code)},     {"plain", pattern(plain)},
+            {"typedStart", start(text)}, {"capitalsStart", start(text.toUpper())},
+            {"codeStart", start(code)},  {"plainStart", start(plain)}};
 }
 
 void showAtCorner(QWidget *button, bool shown, const QPoint &topRight)
@@ -156,23 +181,26 @@ bool LookupList::isAuxiliary() const
     return list().definitionName() == auxiliaryDefinition;
 }
 
-void LookupList::filter(const QString &text, const QString &columns)
+void LookupList::filter(const QString &text, const QString &columns, const QString &fromStart)
 {
     // Literally: a % or _ that a name holds is a character to find, not a wildcard.
-    list().setFilter(searchCondition(isAuxiliary(), columns, "like", text), searchBindings(text, containing));
+    list().setFilter(searchCondition(list(), isAuxiliary(), columns, fromStart, "like", text),
+                     searchBindings(text, containing, startingWith));
 }
 
 bool LookupList::isExactMatch(const QString &text, const QString &columns) const
 {
+    const auto asTyped = [](const QString &part) { return part; };
     return list().rowCount() == 1 &&
-           list().find(searchCondition(isAuxiliary(), columns, "=", text),
-                       searchBindings(text, [](const QString &part) { return part; })) == 1;
+           list().find(searchCondition(list(), isAuxiliary(), columns, {}, "=", text),
+                       searchBindings(text, asTyped, asTyped)) == 1;
 }
 
 void LookupList::offer()
 {
     const QRect where = cell();
-    if (list().rowCount() == 0 || where.isEmpty())
+    // A list that could not be read says so in its place.
+    if ((list().rowCount() == 0 && !list().isUnread()) || where.isEmpty())
         return hide();
     placeList(where);
     list().scrollToRow(1);
@@ -259,9 +287,11 @@ void LookupList::placeList(const QRect &cell)
     const QSize room = units::geometry(m_grid.parentWidget()).size();
     const QPoint below = QPoint(cell.x(), cell.y() + cell.height()) + offsetsFor(m_shape).list;
     const int frameHeight = definition.headerHeight + 16;
+    // Room for the note of an unread list.
+    const int wanted = list().rowCount() == 0 && list().isUnread() ? 3 : list().rowCount();
     const auto rowsWithin = [&](int height) {
         const int fitting = (height - frameHeight) / std::max(definition.detailHeight, 1);
-        return std::clamp(fitting, 1, std::clamp(list().rowCount(), 1, mostRows));
+        return std::clamp(fitting, 1, std::clamp(wanted, 1, mostRows));
     };
     const bool goesAbove = rowsWithin(cell.y()) > rowsWithin(room.height() - below.y());
     const int rows = rowsWithin(goesAbove ? cell.y() : room.height() - below.y());

@@ -35,12 +35,16 @@ public:
     dw_keysearch &list() const;
 
     // --- While the user types
-    // Keeps the rows in which one of the columns ("a;b") contains the text in capitals; % and _ are
-    // wildcards. Auxiliary values need no columns: they are searched by value, as typed, and memory code.
-    void filter(const QString &text, const QString &columns);
+    // Keeps the rows in which one of the columns ("a;b") contains the text in capitals, or begins with it
+    // for those among `fromStart`; % and _ are characters. A column of the list named like a searched one
+    // with "_plain" after it, whose codec "plain" gives the name as a reader compares names, is searched
+    // in its place, by the text compared so. Auxiliary values need no columns: they are searched by value,
+    // as typed, and memory code.
+    void filter(const QString &text, const QString &columns, const QString &fromStart = {});
     // Whether a single row is left, and one of those columns equals the text.
     bool isExactMatch(const QString &text, const QString &columns) const;
-    // Shows up to eight rows with none highlighted; hides an empty list.
+    // Shows up to eight rows with none highlighted; hides an empty list, unless its read failed, which it
+    // then shows in its place.
     void offer();
     void hide();
     bool isShown() const;
