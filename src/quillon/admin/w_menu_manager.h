@@ -34,8 +34,7 @@ private:
     bool offerToSave(DataView &list);
     bool saveFunctions(std::initializer_list<DataView *> lists);
     CommitOutcome writeFunctions(std::initializer_list<DataView *> lists, const std::function<bool()> &first);
-    bool mayRenumber();
-    bool followRenumberedFunctions();
+    static QString refusalOfId(qint64 funcid, const QString &change, const QStringList &places);
     void addFunction();
     void deleteFunction();
 

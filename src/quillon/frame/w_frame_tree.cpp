@@ -4,6 +4,7 @@
 
 #include "context/context.h"
 #include "platform/core/ini.h"
+#include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/input.h"
@@ -60,6 +61,15 @@ void w_frame::wf_choosemodule(int index)
         tv_1->reportUnbound();
     if (name != allModules)
         tv_1->ue_expandall();
+}
+
+// The tree and the navigation page show what the role holds and sees now.
+void w_frame::ue_functionschanged()
+{
+    if (!m_modulesUnread && !ddplb_1->isHidden())
+        wf_choosemodule(ddplb_1->selectedItem());
+    if (mdiwallpaper && mdiwallpaper->isOpen())
+        events::trigger(mdiwallpaper.data(), "wf_refresh");
 }
 
 // A function's item stands for its module, except under module 200, where it stands for itself.

@@ -114,19 +114,26 @@ TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
     views::click(*manager->dw_2, 3, "funcid");
     widgets::type("903\t新功能\tw_sheet");
     press("导入模板");
+    // Its buttons wait for the function itself.
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"功能 903 还没有保存：请先按“保存”，再保存它的工具栏按钮。"});
+    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
+    press("保存");
     views::click(*manager->dw_3, 4, "methname");
     const QString deletedName = manager->dw_3->text(4, "methname");
     press("保存工具栏");
     dialogs.answer(dialogs::Answer::Ok);
     press("删除工具栏");
-    press("保存");
     widgets::screenshot(manager, "menu_manager");
     EXPECT_EQ(dialogs.texts().last(2),
               (QStringList{"成功", "删除工具栏按钮“" + deletedName + "”？\n持有它的角色：0000、4。"}));
     EXPECT_EQ(value("select concat_ws(' ', funcname, upid, runpara, runwhat, runhow) from pub_t_func where "
                     "funcid = 903"),
               "新功能 900 13 w_sheet N");
-    EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 903"), 1);
+    // A row of print settings that says nothing of the paper, so that the layout's own holds.
+    EXPECT_EQ(value("select concat_ws(' ', bill_xh, page_size, page_in, page_left, page_w) from bill_info "
+                    "where bill_xh = 903"),
+              "903");
     EXPECT_EQ(counts("pub_t_userfunc"), "901:2 902:2 903:2");
     EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4 903:14");
 
@@ -350,7 +357,7 @@ TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
     press("删除二级");
     EXPECT_EQ(dialogs.takeTexts(),
               (QStringList{"删除功能“功能”？\n它的 2 个工具栏按钮一并删除。\n持有它的角色：0000、7。",
-                           "删除失败"}));
+                           "删除失败：\nno"}));
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
     EXPECT_EQ(manager->dw_2->rowCount(), 2);
     EXPECT_FALSE(manager->dw_2->hasChanges());
@@ -436,7 +443,7 @@ TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
         typeInto(*manager->dw_3, 1, "methname", name);
         refuse(c.refused);
         press(c.button);
-        EXPECT_EQ(dialogs.lastText(), "保存失败");
+        EXPECT_EQ(dialogs.takeTexts().filter("失败"), QStringList{"保存失败：\nno"}); // one box, with the cause
         EXPECT_NE(value(c.stored), name);
         run("drop trigger refusal");
         press(c.button);
@@ -594,7 +601,7 @@ TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)
         refuse("update on pub_t_func");
         widgets::clickButton(&dialog, "保存");
         EXPECT_TRUE(dialog.isOpen());
-        EXPECT_EQ(dialogs.takeTexts().filter("保存失败"), QStringList()); // the refusal speaks for itself
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败：\nno"});
         EXPECT_EQ(value("select isvisible from pub_t_groupfunc where moduleid = 900"), 1);
         run("drop trigger refusal");
         CommitCutter network;
