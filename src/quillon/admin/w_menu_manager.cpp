@@ -382,8 +382,27 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions)
         if (!functions.contains(change.funcid))
             functions << change.funcid;
     }
+    // Letters may pass from button to button in one save, but two that change places meet each other, the
+    // database holding one letter once.
+    QString swapped;
+    const auto givingUp = [&](const catalogue::MethodChange &taking) {
+        return std::ranges::find_if(changes, [&](const catalogue::MethodChange &change) {
+            return change.funcid == taking.funcid && !change.after.isEmpty() &&
+                   change.before.compare(taking.after, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const catalogue::MethodChange &taking : changes) {
+        auto giving = taking.before.isEmpty() ? changes.end() : givingUp(taking);
+        for (qsizetype steps = 0; giving != changes.end() && &*giving != &taking && steps < changes.size(); ++steps)
+            giving = givingUp(*giving);
+        if (giving != changes.end() && &*giving == &taking && swapped.isEmpty())
+            swapped = QString("快捷键 %1 和 %2 不能在一次保存中互换：请先把其中一个改成别的字母并保存。")
+                          .arg(taking.before, taking.after);
+    }
     const Value shown = dw_3->lastArguments().value(0);
-    const auto functionsStand = [this, functions, shown] {
+    const auto functionsStand = [this, functions, shown, swapped] {
+        if (!swapped.isEmpty())
+            return refuse(swapped);
         for (const qint64 funcid : functions) {
             const std::optional<bool> stands = catalogue::stands(funcid);
             if (!stands)

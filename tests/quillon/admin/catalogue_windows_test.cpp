@@ -68,6 +68,28 @@ protected:
                      table + " where funcid between 900 and 999 group by funcid) c")
             .toText();
     }
+    // Every row that hangs on the test's function ids, table by table.
+    QString dependents()
+    {
+        const std::pair<const char *, const char *> tables[] = {
+            {"pub_t_func", "concat(funcid, ' ', funcname)"},
+            {"pub_t_funcmeth", "concat(funcid, ':', methid, ' ', methname)"},
+            {"pub_t_userfunc", "concat(usergh, ':', funcid)"},
+            {"pub_t_userfuncmeth", "concat(usergh, ':', funcid, ':', methid)"},
+            {"pub_userlast", "concat(userid, ':', funcid, ':', comflag)"},
+            {"bill_info", "concat(bill_xh, ':', ifnull(page_size, '-'))"},
+        };
+        QStringList all;
+        for (const auto &[table, row] : tables) {
+            const QString id = QString(table) == "bill_info" ? "bill_xh" : "funcid";
+            all << QString(table) + ": " +
+                       value(QString("select group_concat(%1 order by %1 separator ', ') from %2 where %3 "
+                                     "between 900 and 999")
+                                 .arg(row, table, id))
+                           .toText();
+        }
+        return all.join('\n');
+    }
     void refuse(const QString &what)
     {
         ASSERT_TRUE(db().executeImmediate("create trigger refusal before " + what +
@@ -309,6 +331,44 @@ TEST_F(Catalogue, EveryButtonSequenceChangesTheGrantsByExactlyWhatItDid)
     }
 }
 
+// As 刷新 takes the letter of 删除 while 删除 goes, in one 删除工具栏, and as two buttons change letters:
+// each is stored, and the grants follow the letters.
+TEST_F(Catalogue, ALetterPassesFromOneButtonToAnother)
+{
+    run("insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'R', '刷新')");
+    run("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('0000', 901, 'R'), ('4', 901, 'R')");
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    const auto rowOf = [this](const QString &name) { return manager->dw_3->findValue("methname", name); };
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "D");
+    views::click(*manager->dw_3, rowOf("删除"), "methname");
+    dialogs.answer(dialogs::Answer::Ok);
+    press("删除工具栏");
+    EXPECT_EQ(dialogs.takeTexts().filter("失败"), QStringList());
+    EXPECT_EQ(dependents().section('\n', 1, 3), "pub_t_funcmeth: 901:D 刷新, 901:S 保存, 902:D 删除, 902:S 保存\n"
+                                                "pub_t_userfunc: 0000:901, 0000:902, 7:901, 7:902\n"
+                                                "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:902:D, "
+                                                "0000:902:S, 4:901:D, 7:901:S, 7:902:D, 7:902:S");
+
+    // Two buttons that change letters with each other do so in two saves, as the box says; a letter given
+    // up to another letter is taken at once.
+    const QString before = dependents();
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
+    typeInto(*manager->dw_3, rowOf("保存"), "methid", "D");
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"快捷键 D 和 S 不能在一次保存中互换：请先把其中一个改成别的字母并保存。"});
+    EXPECT_EQ(dependents(), before);
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "X");
+    press("保存工具栏");
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"成功", "成功"}));
+    EXPECT_EQ(dependents().section('\n', 1, 1), "pub_t_funcmeth: 901:D 保存, 901:S 刷新, 902:D 删除, 902:S 保存");
+    EXPECT_EQ(value("select group_concat(usergh, methid order by usergh, methid) from pub_t_userfuncmeth "
+                    "where funcid = 901"),
+              "0000D,0000S,4S,7D");
+}
+
 // Killed, or stopped so that it answers nothing: a delete that cannot read what goes with it says so once,
 // asks nothing and deletes nothing.
 TEST_F(Catalogue, ADeleteWithoutTheServerAsksNothingAndDeletesNothing)
@@ -371,18 +431,100 @@ TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
     EXPECT_EQ(manager->dw_3->rowCount(), 2);
 }
 
+// A new id takes along all that hangs on the function, favourites and last use too, and finds nothing that
+// an earlier function of that id left.
 TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
 {
-    run("insert into bill_info (bill_xh, page_size) values (901, 1), (902, 2)");
+    run("insert into bill_info (bill_xh, page_size) values (901, 1), (902, 2), (950, 9)");
+    run("insert into pub_userlast (userid, funcid, comflag) values ('0000', 901, 1), ('0000', 902, 1), ('4', "
+        "902, 0), ('0000', 950, 0)");
+    run("insert into pub_t_userfunc (usergh, funcid) values ('7', 950)");
+    run("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('7', 950, 'W')");
     openManager();
     views::click(*manager->dw_2, 1, "funcid");
     widgets::press(Qt::Key_Down);
     retype("950");
     press("保存");
-    EXPECT_EQ(value("select group_concat(bill_xh, ':', page_size order by bill_xh) from bill_info"),
-              "901:1,950:2");
-    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 950:2");
-    EXPECT_EQ(counts("pub_t_userfunc"), "901:2 950:2");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(dependents(), "pub_t_func: 901 功能, 950 功能\n"
+                            "pub_t_funcmeth: 901:D 删除, 901:S 保存, 950:D 删除, 950:S 保存\n"
+                            "pub_t_userfunc: 0000:901, 0000:950, 7:901, 7:950\n"
+                            "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:950:D, 0000:950:S, 7:901:D, "
+                            "7:901:S, 7:950:D, 7:950:S\n"
+                            "pub_userlast: 0000:901:1, 0000:950:1, 4:950:0\n"
+                            "bill_info: 901:1, 950:2");
+}
+
+// Another administrator has deleted the function meanwhile: whatever this one saves on it is refused in one
+// box, and nothing is written. A function added later on that id starts from nothing but its own defaults,
+// whatever an older release left there.
+TEST_F(Catalogue, NothingIsSavedOnAFunctionThatAnotherAdministratorDeleted)
+{
+    const QString gone = "功能 901 已被其他用户删除，它的工具栏按钮没有保存。";
+    const QString changed = "保存失败：\n这条记录已被其他用户修改或删除，请刷新后重新操作";
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+        QString told;
+    } cases[] = {
+        {"a button added",
+         [&] {
+             press("增加工具栏");
+             typeInto(*manager->dw_3, 3, "methid", "Z");
+             press("保存工具栏");
+         },
+         gone},
+        {"a letter changed",
+         [&] {
+             typeInto(*manager->dw_3, 1, "methid", "K");
+             press("保存工具栏");
+         },
+         gone},
+        {"a rename",
+         [&] {
+             typeInto(*manager->dw_2, 1, "funcname", "改名");
+             press("保存");
+         },
+         changed},
+        {"a renumbering",
+         [&] {
+             typeInto(*manager->dw_2, 1, "funcid", "950");
+             press("保存");
+         },
+         changed},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        openManager();
+        views::click(*manager->dw_2, 1, "funcname");
+        for (const char *table : {"pub_t_func", "pub_t_funcmeth", "pub_t_userfunc", "pub_t_userfuncmeth"})
+            run(QString("delete from %1 where funcid = 901").arg(table));
+        const QString before = dependents();
+        test.edit();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{test.told});
+        EXPECT_EQ(dependents(), before);
+        widgets::destroyWindows();
+        for (const char *table : {"pub_t_funcmeth", "pub_t_userfuncmeth", "pub_t_userfunc", "pub_t_func"})
+            run(QString("delete from %1 where funcid between 900 and 999").arg(table));
+        addTestFunctions();
+    }
+
+    run("delete from pub_t_func where funcid = 901");
+    run("insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'W', '旧')");
+    run("insert into pub_userlast (userid, funcid, comflag) values ('0000', 901, 1)");
+    run("insert into bill_info (bill_xh, page_size) values (901, 9)");
+    openManager();
+    press("增加二级");
+    views::click(*manager->dw_2, 2, "funcid");
+    widgets::type("901\t新功能\tw_sheet");
+    press("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(dependents(), "pub_t_func: 901 新功能, 902 功能\n"
+                            "pub_t_funcmeth: 902:D 删除, 902:S 保存\n"
+                            "pub_t_userfunc: 0000:901, 0000:902, 4:901, 7:902\n"
+                            "pub_t_userfuncmeth: 0000:902:D, 0000:902:S, 7:902:D, 7:902:S\n"
+                            "pub_userlast: \n"
+                            "bill_info: 901:-");
 }
 
 // The main window and the navigation pages open some functions by id: such an id is neither given up nor
