@@ -563,6 +563,58 @@ TEST_F(Catalogue, AnIdThatTheMainWindowOpensIsNotRenumbered)
     }
 }
 
+// Nor is such an id, or one whose picker a query condition grants, deleted or given to a new function: the
+// button says where it is used, before it asks anything, and nothing changes.
+TEST_F(Catalogue, AnIdThatSomethingOpensAFunctionByIsNeitherDeletedNorAdded)
+{
+    run("insert into columnset_tbl (bill_xh, col_en, col_cn, pop_funcid) values (202114, 'zz', '客户', '901')");
+    const auto showModule = [this](int id) {
+        const int module = manager->dw_1->findValue("moduleid", id);
+        manager->dw_1->scrollToRow(module);
+        views::click(*manager->dw_1, module, "modulename");
+    };
+    const auto deleteFunction = [&](int module, int funcid) {
+        showModule(module);
+        const int row = manager->dw_2->findValue("funcid", funcid);
+        manager->dw_2->scrollToRow(row);
+        views::click(*manager->dw_2, row, "funcname");
+        press("删除二级");
+    };
+    const struct {
+        const char *what;
+        std::function<void()> buttons;
+        const char *told;
+    } cases[] = {
+        {"the note deleted", [&] { deleteFunction(202, 202111); },
+         "功能号 202111 不能删除：主窗口的“送货单”按钮、导航页的“送货单”按这个号打开功能。"},
+        {"a picker's function deleted", [&] { deleteFunction(900, 901); },
+         "功能号 901 不能删除：单据 202114 的查询条件“客户”按这个号打开功能。"},
+        {"a waiting card's id added",
+         [&] {
+             showModule(900);
+             press("增加二级");
+             views::click(*manager->dw_2, 3, "funcid");
+             widgets::type("206018\t期初\tw_sheet");
+             press("保存");
+         },
+         "功能号 206018 不能新增：导航页的“期初应收”按这个号打开功能。"},
+    };
+    const auto catalogue = [this] {
+        return value("select concat((select count(*) from pub_t_func), ':', (select count(*) from "
+                     "pub_t_funcmeth), ':', (select count(*) from pub_t_userfunc), ':', (select count(*) from "
+                     "pub_t_userfuncmeth))")
+            .toText();
+    };
+    openManager();
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        const QString before = catalogue();
+        test.buttons();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{test.told});
+        EXPECT_EQ(catalogue(), before);
+    }
+}
+
 TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
 {
     const struct {
