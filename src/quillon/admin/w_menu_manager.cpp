@@ -264,11 +264,11 @@ void w_menu_manager::deleteFunction()
         return;
     }
     sqlca().describeWrite("删除");
-    const auto dropMethodsOnceFound = [&] {
+    const auto asAsked = [&] {
         unanswered_commit::onceFoundStored(sqlca(), *this, dropMethods);
-        return true;
+        return stillGoesWith(funcid.toInteger(), {}, *dependents);
     };
-    if (told(writeFunctions({dw_2}, dropMethodsOnceFound), "删除失败")) {
+    if (told(writeFunctions({dw_2}, asAsked), "删除失败")) {
         dropMethods();
         return;
     }
@@ -279,22 +279,33 @@ void w_menu_manager::deleteFunction()
 }
 
 // What goes with a function (no letter) or one of its methods: the function's methods, and the roles that
-// hold it. Nothing when it cannot be read, or when the function may not be deleted; either has been told.
-std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString &letter)
+// hold it. Nothing when it cannot be read.
+std::optional<QString> w_menu_manager::readWhatGoesWith(qint64 funcid, const QString &letter)
 {
     const QString holders = "select group_concat(usergh order by usergh separator '、') from ";
-    const std::optional<QStringList> places =
-        letter.isEmpty() ? catalogue::placesOpening(funcid) : std::optional<QStringList>(QStringList());
     const SingleRow found =
-        !places ? SingleRow()
-        : letter.isEmpty()
+        letter.isEmpty()
             ? sqlca().selectRow("select (select count(*) from pub_t_funcmeth where funcid = ?), (" + holders +
                                     "pub_t_userfunc where funcid = ?)",
                                 {funcid, funcid})
             : sqlca().selectRow("select 0, (" + holders +
                                     "pub_t_userfuncmeth where funcid = ? and methid = ?)",
                                 {funcid, letter});
-    if (!found.ok()) {
+    if (!found.ok())
+        return std::nullopt;
+    const qint64 methods = found[0].toInteger();
+    return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
+           (found[1].isNull() ? QString("没有角色持有它。") : "持有它的角色：" + found[1].toText() + "。");
+}
+
+// As read for the question; nothing when it cannot be read, or when the function may not be deleted, either
+// of which has been told.
+std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString &letter)
+{
+    const std::optional<QStringList> places =
+        letter.isEmpty() ? catalogue::placesOpening(funcid) : std::optional<QStringList>(QStringList());
+    const std::optional<QString> dependents = places ? readWhatGoesWith(funcid, letter) : std::nullopt;
+    if (!dependents) {
         if (server_action::toBeTold(sqlca().error()))
             dialogs::message("提示", "无法读取要删除的内容：\n" + sqlca().error().text);
         return std::nullopt;
@@ -303,9 +314,14 @@ std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString
         dialogs::message("提示", refusalOfId(funcid, "删除", *places));
         return std::nullopt;
     }
-    const qint64 methods = found[0].toInteger();
-    return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
-           (found[1].isNull() ? QString("没有角色持有它。") : "持有它的角色：" + found[1].toText() + "。");
+    return dependents;
+}
+
+// Within the deletion's transaction: what goes with it is still what the question named.
+bool w_menu_manager::stillGoesWith(qint64 funcid, const QString &letter, const QString &asked)
+{
+    const std::optional<QString> now = readWhatGoesWith(funcid, letter);
+    return now && (*now == asked || refuse("要删除的内容已被其他用户改动，没有删除：\n" + *now));
 }
 
 // A deletion that is written takes the other edits of `written` along, and says so.
@@ -345,7 +361,7 @@ void w_menu_manager::deleteMethod()
     if (!stored)
         return;
     sqlca().describeWrite("删除");
-    told(writeMethods({funcid}), "删除失败");
+    told(writeMethods({funcid}, [&] { return stillGoesWith(funcid, letter.toText(), *dependents); }), "删除失败");
 }
 
 bool w_menu_manager::saveMethods()
@@ -361,7 +377,7 @@ bool w_menu_manager::saveMethods()
 // Every road that writes the method list writes onto functions that stand, and onto the methods shown as
 // they were read; it grants what it adds, moves the grants of a new letter and takes those of what is gone
 // from `functions`.
-CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions)
+CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::function<bool()> &asAsked)
 {
     QList<catalogue::MethodChange> changes;
     for (int row = 1; row <= dw_3->rowCount(Buffer::Deleted); ++row) {
@@ -400,7 +416,7 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions)
                           .arg(taking.before, taking.after);
     }
     const Value shown = dw_3->lastArguments().value(0);
-    const auto functionsStand = [this, functions, shown, swapped] {
+    const auto functionsStand = [this, functions, shown, swapped, asAsked] {
         if (!swapped.isEmpty())
             return refuse(swapped);
         for (const qint64 funcid : functions) {
@@ -413,6 +429,8 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions)
                                   ? QString("功能 %1 还没有保存：请先按“保存”，再保存它的工具栏按钮。").arg(funcid)
                                   : QString("功能 %1 已被其他用户删除，它的工具栏按钮没有保存。").arg(funcid));
         }
+        if (asAsked && !asAsked())
+            return false;
         if (shown.isNull() || dw_3->holdsAsRead("funcid", shown))
             return true;
         return dw_3->lastError().code == DbError::rowChanged ? refuse(dw_3->lastError().text) : false;

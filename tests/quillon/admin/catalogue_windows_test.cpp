@@ -331,6 +331,34 @@ TEST_F(Catalogue, EveryButtonSequenceChangesTheGrantsByExactlyWhatItDid)
     }
 }
 
+// Another administrator adds to what a deletion takes while its question waits: the deletion is refused,
+// naming what goes with it now, and nothing is deleted.
+TEST_F(Catalogue, ADeletionTakesNoMoreThanItsQuestionNamed)
+{
+    const struct {
+        const char *button, *meanwhile, *told;
+    } cases[] = {
+        {"删除二级", "insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'Q', '新')",
+         "要删除的内容已被其他用户改动，没有删除：\n它的 3 个工具栏按钮一并删除。\n持有它的角色：0000、7。"},
+        {"删除工具栏", "insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('4', 901, 'S')",
+         "要删除的内容已被其他用户改动，没有删除：\n持有它的角色：0000、4、7。"},
+    };
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.button);
+        views::click(*manager->dw_3, manager->dw_3->findValue("methid", "S"), "methname");
+        QString before;
+        dialogs.answer(dialogs::Answer::Ok, [&] {
+            run(test.meanwhile);
+            before = dependents();
+        });
+        press(test.button);
+        EXPECT_EQ(dialogs.takeTexts().value(1), test.told);
+        EXPECT_EQ(dependents(), before);
+    }
+}
+
 // As 刷新 takes the letter of 删除 while 删除 goes, in one 删除工具栏, and as two buttons change letters:
 // each is stored, and the grants follow the letters.
 TEST_F(Catalogue, ALetterPassesFromOneButtonToAnother)
