@@ -287,7 +287,8 @@ TEST_F(ClassicFrame, theTreesPopupAddsAFunctionToThisRolesFrequentlyUsedOnes)
     EXPECT_EQ(value("select comflag from pub_userlast where funcid = 206901"), 0);
 }
 
-// A function hidden in 菜单管理 leaves the tree as its save goes through, and no double click opens it.
+// A function hidden in 菜单管理 leaves the tree and the page as its save goes through, and the tree keeps its
+// choice.
 TEST_F(ClassicFrame, theTreeFollowsASaveInTheMenuManager)
 {
     addSheetFunction(206901, "甲");
@@ -305,6 +306,9 @@ TEST_F(ClassicFrame, theTreeFollowsASaveInTheMenuManager)
     widgets::settle();
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_FALSE(trees::outline(classic.tv_1).contains("甲"));
+    EXPECT_EQ(classic.is_funcid, "206"); // the page stays on the module that the tree shows
+    manager->close();
+    widgets::screenshot(&classic, "classic_frame_after_menu_save");
 }
 
 TEST_F(ClassicFrame, theTreeSwitchesTheNavigationPageToTheSelectedModule)
