@@ -17,13 +17,17 @@ struct Dependent {
     const char *only = nullptr;
 };
 constexpr Dependent dependents[] = {
-    {"pub_t_funcmeth", "funcid"}, {"pub_t_userfuncmeth", "funcid"}, {"pub_t_userfunc", "funcid"},
-    {"pub_userlast", "funcid"},   {"bill_info", "bill_xh", "bill_dw is null"},
+    {"pub_t_funcmeth", "funcid"},
+    {"pub_t_userfuncmeth", "funcid"},
+    {"pub_t_userfunc", "funcid"},
+    {"pub_userlast", "funcid"},
+    {"bill_info", "bill_xh", "bill_dw is null"},
 };
 
 QString rowsOf(const Dependent &dependent)
 {
-    return QString(" where %1 = ?").arg(dependent.id) + (dependent.only ? QString(" and ") + dependent.only : "");
+    return QString(" where %1 = ?").arg(dependent.id) +
+           (dependent.only ? QString(" and ") + dependent.only : "");
 }
 
 bool dropAll(qint64 funcid)
@@ -36,9 +40,9 @@ bool dropAll(qint64 funcid)
 bool grantToBuiltInRoles(const QString &table, const ValueList &values)
 {
     const QString marks = QStringList(values.size() + 1, "?").join(", ");
-    const QString columns = table == "pub_t_userfunc" ? "usergh, funcid, comflag, comtimes) values (" + marks +
-                                                            ", 0, 0)"
-                                                      : "usergh, funcid, methid) values (" + marks + ")";
+    const QString columns = table == "pub_t_userfunc"
+                                ? "usergh, funcid, comflag, comtimes) values (" + marks + ", 0, 0)"
+                                : "usergh, funcid, methid) values (" + marks + ")";
     return std::ranges::all_of(builtInRoles, [&](const Value &role) {
         return sqlca().execute("insert into " + table + " (" + columns, ValueList{role} + values);
     });
@@ -52,7 +56,8 @@ bool moveGrants(qint64 funcid, const QList<catalogue::MethodChange> &moves)
     ValueList letters{funcid};
     for (const catalogue::MethodChange &move : moves)
         letters << move.before;
-    const QString among = " where funcid = ? and methid in (" + QStringList(moves.size(), "?").join(", ") + ")";
+    const QString among =
+        " where funcid = ? and methid in (" + QStringList(moves.size(), "?").join(", ") + ")";
     const auto grants =
         sqlca().selectAll("select usergh, methid from pub_t_userfuncmeth" + among + " for update", letters);
     if (!grants || !sqlca().execute("delete from pub_t_userfuncmeth" + among, letters))
@@ -72,19 +77,21 @@ bool moveGrants(qint64 funcid, const QList<catalogue::MethodChange> &moves)
 std::optional<QStringList> catalogue::placesOpening(qint64 funcid)
 {
     QStringList places = fixed_functions::placesOf(funcid);
-    const auto conditions =
-        sqlca().selectAll("select bill_xh, col_cn from columnset_tbl where pop_funcid = ? order by bill_xh, col_en",
-                          {QString::number(funcid)});
+    const auto conditions = sqlca().selectAll(
+        "select bill_xh, col_cn from columnset_tbl where pop_funcid = ? order by bill_xh, col_en",
+        {QString::number(funcid)});
     if (!conditions)
         return std::nullopt;
     for (const ValueList &condition : *conditions)
-        places << QString("单据 %1 的查询条件“%2”").arg(condition.value(0).toText(), condition.value(1).toText());
+        places << QString("单据 %1 的查询条件“%2”")
+                      .arg(condition.value(0).toText(), condition.value(1).toText());
     return places;
 }
 
 std::optional<bool> catalogue::stands(qint64 funcid)
 {
-    const SingleRow found = sqlca().selectRow("select funcid from pub_t_func where funcid = ? for update", {funcid});
+    const SingleRow found =
+        sqlca().selectRow("select funcid from pub_t_func where funcid = ? for update", {funcid});
     if (found.failed())
         return std::nullopt;
     return found.ok();
@@ -94,8 +101,9 @@ bool catalogue::startAddedFunctions(const QList<qint64> &added)
 {
     const auto start = [](qint64 funcid) {
         return dropAll(funcid) && grantToBuiltInRoles("pub_t_userfunc", {funcid}) &&
-               sqlca().execute("insert into bill_info (bill_xh) values (?) on duplicate key update bill_xh = bill_xh",
-                               {funcid});
+               sqlca().execute(
+                   "insert into bill_info (bill_xh) values (?) on duplicate key update bill_xh = bill_xh",
+                   {funcid});
     };
     return sqlca().execute(
                "delete from pub_t_userfunc where funcid not in (select funcid from pub_t_func)") &&

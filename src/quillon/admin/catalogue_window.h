@@ -30,7 +30,8 @@ protected:
     // Does `checks`, writes the lists in order, then does `further`, and commits. Only then are their rows
     // marked as saved; on any failure everything is rolled back and the edits stay. `checks` and `further`
     // may refuse().
-    CommitOutcome saveTogether(std::initializer_list<DataView *> lists, const std::function<bool()> &further = {},
+    CommitOutcome saveTogether(std::initializer_list<DataView *> lists,
+                               const std::function<bool()> &further = {},
                                const std::function<bool()> &checks = {});
     // Within a save: it does not go through, for this reason, which is told once the work is rolled back,
     // so that no lock waits on the box.

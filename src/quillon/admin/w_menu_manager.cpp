@@ -190,7 +190,8 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
             if (isNew(dw_2->rowState(row)) && !dw_2->item(row, "funcid").isNull())
                 added << dw_2->integer(row, "funcid");
             else if (dw_2->rowState(row) == RowState::Changed && dw_2->isItemChanged(row, "funcid"))
-                renumbered.append({dw_2->originalItem(row, "funcid").toInteger(), dw_2->integer(row, "funcid")});
+                renumbered.append(
+                    {dw_2->originalItem(row, "funcid").toInteger(), dw_2->integer(row, "funcid")});
         }
         for (int row = 1; row <= dw_2->rowCount(Buffer::Deleted); ++row) {
             if (!isNew(dw_2->rowState(row, Buffer::Deleted)))
@@ -212,8 +213,9 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
     const auto followFunctions = [&] {
         return first() &&
                std::ranges::all_of(deleted, [](qint64 id) { return catalogue::dropDependents(id); }) &&
-               std::ranges::all_of(renumbered,
-                                   [](const auto &ids) { return catalogue::moveDependents(ids.first, ids.second); }) &&
+               std::ranges::all_of(
+                   renumbered,
+                   [](const auto &ids) { return catalogue::moveDependents(ids.first, ids.second); }) &&
                catalogue::startAddedFunctions(added);
     };
     return saveTogether(lists, followFunctions, idsStayFree);
@@ -221,7 +223,8 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
 
 QString w_menu_manager::refusalOfId(qint64 funcid, const QString &change, const QStringList &places)
 {
-    return QString("功能号 %1 不能%2：%3按这个号打开功能。").arg(QString::number(funcid), change, places.join("、"));
+    return QString("功能号 %1 不能%2：%3按这个号打开功能。")
+        .arg(QString::number(funcid), change, places.join("、"));
 }
 
 void w_menu_manager::addFunction()
@@ -361,7 +364,8 @@ void w_menu_manager::deleteMethod()
     if (!stored)
         return;
     sqlca().describeWrite("删除");
-    told(writeMethods({funcid}, [&] { return stillGoesWith(funcid, letter.toText(), *dependents); }), "删除失败");
+    told(writeMethods({funcid}, [&] { return stillGoesWith(funcid, letter.toText(), *dependents); }),
+         "删除失败");
 }
 
 bool w_menu_manager::saveMethods()
@@ -409,7 +413,8 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::f
     };
     for (const catalogue::MethodChange &taking : changes) {
         auto giving = taking.before.isEmpty() ? changes.end() : givingUp(taking);
-        for (qsizetype steps = 0; giving != changes.end() && &*giving != &taking && steps < changes.size(); ++steps)
+        for (qsizetype steps = 0; giving != changes.end() && &*giving != &taking && steps < changes.size();
+             ++steps)
             giving = givingUp(*giving);
         if (giving != changes.end() && &*giving == &taking && swapped.isEmpty())
             swapped = QString("快捷键 %1 和 %2 不能在一次保存中互换：请先把其中一个改成别的字母并保存。")
@@ -424,10 +429,11 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::f
             if (!stands)
                 return false;
             if (!*stands)
-                return refuse(dw_2->findValue("funcid", funcid) > 0 &&
-                                      isNew(dw_2->rowState(dw_2->findValue("funcid", funcid)))
-                                  ? QString("功能 %1 还没有保存：请先按“保存”，再保存它的工具栏按钮。").arg(funcid)
-                                  : QString("功能 %1 已被其他用户删除，它的工具栏按钮没有保存。").arg(funcid));
+                return refuse(
+                    dw_2->findValue("funcid", funcid) > 0 &&
+                            isNew(dw_2->rowState(dw_2->findValue("funcid", funcid)))
+                        ? QString("功能 %1 还没有保存：请先按“保存”，再保存它的工具栏按钮。").arg(funcid)
+                        : QString("功能 %1 已被其他用户删除，它的工具栏按钮没有保存。").arg(funcid));
         }
         if (asAsked && !asAsked())
             return false;
@@ -435,15 +441,16 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::f
             return true;
         return dw_3->lastError().code == DbError::rowChanged ? refuse(dw_3->lastError().text) : false;
     };
-    return saveTogether({dw_3}, [=] { return catalogue::grantMethodChanges(changes, functions); },
-                        functionsStand);
+    return saveTogether(
+        {dw_3}, [=] { return catalogue::grantMethodChanges(changes, functions); }, functionsStand);
 }
 
 // The template is named by its id, which must be that of a function with methods.
 void w_menu_manager::importMethods()
 {
     const QString typed = written::halfWidth(sle_1->text()).trimmed();
-    bool isNumber = !typed.isEmpty() && std::ranges::all_of(typed, [](QChar c) { return c >= '0' && c <= '9'; });
+    bool isNumber =
+        !typed.isEmpty() && std::ranges::all_of(typed, [](QChar c) { return c >= '0' && c <= '9'; });
     const qint64 templateId = isNumber ? typed.toLongLong(&isNumber) : 0;
     if (!isNumber || templateId > std::numeric_limits<qint32>::max()) {
         dialogs::message("提示", QString("模板号“%1”不是功能号。").arg(sle_1->text()));
@@ -452,7 +459,8 @@ void w_menu_manager::importMethods()
     RowStore dw_4("d_menu_toolbar", &sqlca());
     const int count = dw_4.retrieve({templateId});
     const SingleRow named =
-        count == 0 ? sqlca().selectRow("select funcname from pub_t_func where funcid = ?", {templateId}) : SingleRow();
+        count == 0 ? sqlca().selectRow("select funcname from pub_t_func where funcid = ?", {templateId})
+                   : SingleRow();
     if (count < 0 || (count == 0 && named.failed())) {
         const DbError &error = count < 0 ? dw_4.lastError() : sqlca().error();
         if (server_action::toBeTold(error))

@@ -1121,7 +1121,8 @@ TEST_F(DeliveryNotePrinting, StaysOnItsFormAfterASaveInTheMenuManager)
              views::click(*manager->dw_2, manager->dw_2->rowCount(), "funcid");
              widgets::type("202111\t送货单\tw_delivery_note");
              widgets::clickButton(manager, "保存");
-             const QString refused = "功能号 202111 不能%1：主窗口的“送货单”按钮、导航页的“送货单”按这个号打开功能。";
+             const QString refused =
+                 "功能号 202111 不能%1：主窗口的“送货单”按钮、导航页的“送货单”按这个号打开功能。";
              EXPECT_EQ(dialogs.takeTexts(), (QStringList{refused.arg("删除"), refused.arg("新增")}));
              EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 202111"), 0);
              dialogs.answer(Answer::No);

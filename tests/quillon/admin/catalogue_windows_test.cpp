@@ -373,10 +373,11 @@ TEST_F(Catalogue, ALetterPassesFromOneButtonToAnother)
     dialogs.answer(dialogs::Answer::Ok);
     press("删除工具栏");
     EXPECT_EQ(dialogs.takeTexts().filter("失败"), QStringList());
-    EXPECT_EQ(dependents().section('\n', 1, 3), "pub_t_funcmeth: 901:D 刷新, 901:S 保存, 902:D 删除, 902:S 保存\n"
-                                                "pub_t_userfunc: 0000:901, 0000:902, 7:901, 7:902\n"
-                                                "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:902:D, "
-                                                "0000:902:S, 4:901:D, 7:901:S, 7:902:D, 7:902:S");
+    EXPECT_EQ(dependents().section('\n', 1, 3),
+              "pub_t_funcmeth: 901:D 刷新, 901:S 保存, 902:D 删除, 902:S 保存\n"
+              "pub_t_userfunc: 0000:901, 0000:902, 7:901, 7:902\n"
+              "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:902:D, "
+              "0000:902:S, 4:901:D, 7:901:S, 7:902:D, 7:902:S");
 
     // Two buttons that change letters with each other do so in two saves, as the box says; a letter given
     // up to another letter is taken at once.
@@ -384,30 +385,33 @@ TEST_F(Catalogue, ALetterPassesFromOneButtonToAnother)
     typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
     typeInto(*manager->dw_3, rowOf("保存"), "methid", "D");
     press("保存工具栏");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"快捷键 D 和 S 不能在一次保存中互换：请先把其中一个改成别的字母并保存。"});
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"快捷键 D 和 S 不能在一次保存中互换：请先把其中一个改成别的字母并保存。"});
     EXPECT_EQ(dependents(), before);
     typeInto(*manager->dw_3, rowOf("刷新"), "methid", "X");
     press("保存工具栏");
     typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
     press("保存工具栏");
     EXPECT_EQ(dialogs.takeTexts(), (QStringList{"成功", "成功"}));
-    EXPECT_EQ(dependents().section('\n', 1, 1), "pub_t_funcmeth: 901:D 保存, 901:S 刷新, 902:D 删除, 902:S 保存");
+    EXPECT_EQ(dependents().section('\n', 1, 1),
+              "pub_t_funcmeth: 901:D 保存, 901:S 刷新, 902:D 删除, 902:S 保存");
     EXPECT_EQ(value("select group_concat(usergh, methid order by usergh, methid) from pub_t_userfuncmeth "
                     "where funcid = 901"),
               "0000D,0000S,4S,7D");
 }
 
 // Killed, or stopped so that it answers nothing: a delete that cannot read what goes with it says so once,
-// asks nothing and deletes nothing.
+// asks nothing and deletes nothing; a save says so in one box.
 TEST_F(Catalogue, ADeleteWithoutTheServerAsksNothingAndDeletesNothing)
 {
     ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
     openManager();
+    typeInto(*manager->dw_2, 2, "funcname", "改名");
     views::click(*manager->dw_2, 1, "funcname");
     for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
-        for (const char *button : {"删除工具栏", "删除二级"}) {
+        for (const char *button : {"删除工具栏", "删除二级", "保存"}) {
             SCOPED_TRACE(button);
             (network.*fault)(true);
             press(button);
@@ -595,7 +599,8 @@ TEST_F(Catalogue, AnIdThatTheMainWindowOpensIsNotRenumbered)
 // button says where it is used, before it asks anything, and nothing changes.
 TEST_F(Catalogue, AnIdThatSomethingOpensAFunctionByIsNeitherDeletedNorAdded)
 {
-    run("insert into columnset_tbl (bill_xh, col_en, col_cn, pop_funcid) values (202114, 'zz', '客户', '901')");
+    run("insert into columnset_tbl (bill_xh, col_en, col_cn, pop_funcid) values (202114, 'zz', '客户', "
+        "'901')");
     const auto showModule = [this](int id) {
         const int module = manager->dw_1->findValue("moduleid", id);
         manager->dw_1->scrollToRow(module);
@@ -628,9 +633,10 @@ TEST_F(Catalogue, AnIdThatSomethingOpensAFunctionByIsNeitherDeletedNorAdded)
          "功能号 206018 不能新增：导航页的“期初应收”按这个号打开功能。"},
     };
     const auto catalogue = [this] {
-        return value("select concat((select count(*) from pub_t_func), ':', (select count(*) from "
-                     "pub_t_funcmeth), ':', (select count(*) from pub_t_userfunc), ':', (select count(*) from "
-                     "pub_t_userfuncmeth))")
+        return value(
+                   "select concat((select count(*) from pub_t_func), ':', (select count(*) from "
+                   "pub_t_funcmeth), ':', (select count(*) from pub_t_userfunc), ':', (select count(*) from "
+                   "pub_t_userfuncmeth))")
             .toText();
     };
     openManager();
@@ -665,7 +671,8 @@ TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
         typeInto(*manager->dw_3, 1, "methname", name);
         refuse(c.refused);
         press(c.button);
-        EXPECT_EQ(dialogs.takeTexts().filter("失败"), QStringList{"保存失败：\nno"}); // one box, with the cause
+        EXPECT_EQ(dialogs.takeTexts().filter("失败"),
+                  QStringList{"保存失败：\nno"}); // one box, with the cause
         EXPECT_NE(value(c.stored), name);
         run("drop trigger refusal");
         press(c.button);
