@@ -100,6 +100,17 @@ CommitOutcome CatalogueWindow::saveTogether(std::initializer_list<DataView *> li
         return refused;
     }
     Transaction::Scope work(sqlca());
+    // A deletion that a check refuses comes back as one that the database refused.
+    for (DataView *list : lists) {
+        QSet<quint64> deleted;
+        for (int row = 1; row <= list->rowCount(Buffer::Deleted); ++row)
+            deleted << list->rowId(row, Buffer::Deleted);
+        if (!deleted.isEmpty())
+            sqlca().ifNotStored(list, [list = QPointer<DataView>(list), deleted](const QString &what) {
+                if (list && what == "删除")
+                    list->putBack(deleted);
+            });
+    }
     if (checks && !checks())
         return refused;
     {

@@ -20,6 +20,21 @@ namespace {
 constexpr int margin = 18;
 constexpr int methodsTop = 1544;
 
+// A function that takes the id that another one gives up follows it, as the list writes them, so that what
+// hangs on the one is gone from the id before the other's arrives.
+QList<std::pair<qint64, qint64>> inOrderOfWriting(QList<std::pair<qint64, qint64>> moves)
+{
+    QList<std::pair<qint64, qint64>> ordered;
+    while (!moves.isEmpty()) {
+        const auto free = std::ranges::find_if(moves, [&](const auto &move) {
+            return std::ranges::none_of(moves, [&](const auto &other) { return other.first == move.second; });
+        });
+        const qsizetype next = free == moves.end() ? 0 : free - moves.begin();
+        ordered << moves.takeAt(next);
+    }
+    return ordered;
+}
+
 } // namespace
 
 w_menu_manager::w_menu_manager() : CatalogueWindow(Kind::Main, "菜单管理", {4045, 2544}, "d_menu_secondlevel")
@@ -214,7 +229,7 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
         return first() &&
                std::ranges::all_of(deleted, [](qint64 id) { return catalogue::dropDependents(id); }) &&
                std::ranges::all_of(
-                   renumbered,
+                   inOrderOfWriting(renumbered),
                    [](const auto &ids) { return catalogue::moveDependents(ids.first, ids.second); }) &&
                catalogue::startAddedFunctions(added);
     };
@@ -428,12 +443,12 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::f
             const std::optional<bool> stands = catalogue::stands(funcid);
             if (!stands)
                 return false;
-            if (!*stands)
+            const int row = dw_2->findValue("funcid", funcid);
+            if (!*stands && row > 0 && isNew(dw_2->rowState(row)))
                 return refuse(
-                    dw_2->findValue("funcid", funcid) > 0 &&
-                            isNew(dw_2->rowState(dw_2->findValue("funcid", funcid)))
-                        ? QString("功能 %1 还没有保存：请先按“保存”，再保存它的工具栏按钮。").arg(funcid)
-                        : QString("功能 %1 已被其他用户删除，它的工具栏按钮没有保存。").arg(funcid));
+                    QString("功能 %1 还没有保存：请先按“保存”，再保存它的工具栏按钮。").arg(funcid));
+            if (!*stands)
+                return refuse(QString("功能 %1 已被其他用户删除，它的工具栏按钮没有保存。").arg(funcid));
         }
         if (asAsked && !asAsked())
             return false;

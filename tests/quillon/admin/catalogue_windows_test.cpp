@@ -353,9 +353,11 @@ TEST_F(Catalogue, ADeletionTakesNoMoreThanItsQuestionNamed)
             run(test.meanwhile);
             before = dependents();
         });
+        const int shown = manager->dw_2->rowCount() + manager->dw_3->rowCount();
         press(test.button);
         EXPECT_EQ(dialogs.takeTexts().value(1), test.told);
         EXPECT_EQ(dependents(), before);
+        EXPECT_EQ(manager->dw_2->rowCount() + manager->dw_3->rowCount(), shown); // back where it stood
     }
 }
 
@@ -485,6 +487,14 @@ TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
                             "7:901:S, 7:950:D, 7:950:S\n"
                             "pub_userlast: 0000:901:1, 0000:950:1, 4:950:0\n"
                             "bill_info: 901:1, 950:2");
+
+    // An id passed on in the same save: each function takes its own along.
+    typeInto(*manager->dw_2, manager->dw_2->findValue("funcid", 950), "funcid", "951");
+    typeInto(*manager->dw_2, manager->dw_2->findValue("funcid", 901), "funcid", "950");
+    press("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(dependents().section('\n', 4), "pub_userlast: 0000:950:1, 0000:951:1, 4:951:0\n"
+                                             "bill_info: 950:1, 951:2");
 }
 
 // Another administrator has deleted the function meanwhile: whatever this one saves on it is refused in one
