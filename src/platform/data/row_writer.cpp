@@ -5,6 +5,7 @@
 #include "platform/db/sql_text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ranges>
 #include <utility>
 
@@ -14,6 +15,7 @@ constexpr size_t rowsPerReadBack = 50;
 // A statement takes at most 65,535 marks. A document's lines mostly go in one.
 constexpr size_t rowsPerInsert = 200;
 constexpr size_t mostMarks = 65535;
+constexpr size_t keyChangesOrdered = 100;
 
 DbError rowChanged()
 {
@@ -95,16 +97,20 @@ void RowWriter::orderKeyChanges(std::vector<Slot> &updated) const
             values << m_rows.value(slot, field.index);
         return values;
     };
-    std::vector<std::pair<ValueList, ValueList>> keys; // as read, as written
+    const auto keyChanges = [this](Slot slot) {
+        return std::ranges::any_of(m_fields, [&](const Field &field) {
+            return field.column.key && m_rows.differs(slot, field.index);
+        });
+    };
     std::vector<Slot> moving;
-    for (const Slot slot : updated) {
-        if (ValueList before = originals(slot), after = present(slot); !haveSameKey(before, after)) {
-            moving.push_back(slot);
-            keys.emplace_back(std::move(before), std::move(after));
-        }
-    }
-    if (moving.size() < 2)
+    std::ranges::copy_if(updated, std::back_inserter(moving), keyChanges);
+    // The order is found in cubic time: rows that change keys by the hundred, as no window of the program
+    // lets them, keep theirs.
+    if (moving.size() < 2 || moving.size() > keyChangesOrdered)
         return;
+    std::vector<std::pair<ValueList, ValueList>> keys; // as read, as written
+    for (const Slot slot : moving)
+        keys.emplace_back(originals(slot), present(slot));
     std::erase_if(updated, [&](Slot slot) { return std::ranges::find(moving, slot) != moving.end(); });
     while (!moving.empty()) {
         size_t next = 0;
