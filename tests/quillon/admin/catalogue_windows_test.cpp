@@ -331,6 +331,34 @@ TEST_F(Catalogue, EveryButtonSequenceChangesTheGrantsByExactlyWhatItDid)
     }
 }
 
+// 导入模板 copies the methods of the function that 模板号 names, typed as a clerk types numbers; a template
+// that is no function's id, or has no methods, is told, and the list stays as it was.
+TEST_F(Catalogue, ImportingSaysWhatIsWrongWithTheTemplatesId)
+{
+    addFunction({.id = 903, .name = "空", .window = "w_sheet", .module = 900});
+    const struct {
+        const char *typed, *told;
+        int rows;
+    } cases[] = {
+        {"999999", "没有功能号为 999999 的功能。", 2},
+        {"abc", "模板号“abc”不是功能号。", 2},
+        {"", "模板号“”不是功能号。", 2},
+        {"99999999999", "模板号“99999999999”不是功能号。", 2},
+        {"903", "模板 903（空）没有工具栏按钮。", 2},
+        {" ９０２ ", nullptr, 4},
+    };
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.typed);
+        manager->sle_1->setText(test.typed);
+        press("导入模板");
+        EXPECT_EQ(dialogs.takeTexts(), test.told ? QStringList{test.told} : QStringList());
+        EXPECT_EQ(manager->dw_3->rowCount(), test.rows);
+    }
+    EXPECT_EQ(manager->dw_3->item(1, "funcid"), Value(901));
+}
+
 // Another administrator adds to what a deletion takes while its question waits: the deletion is refused,
 // naming what goes with it now, and nothing is deleted.
 TEST_F(Catalogue, ADeletionTakesNoMoreThanItsQuestionNamed)
