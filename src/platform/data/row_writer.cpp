@@ -5,6 +5,8 @@
 #include "platform/db/sql_text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <ranges>
 #include <utility>
 
 namespace {
@@ -13,6 +15,7 @@ constexpr size_t rowsPerReadBack = 50;
 // A statement takes at most 65,535 marks. A document's lines mostly go in one.
 constexpr size_t rowsPerInsert = 200;
 constexpr size_t mostMarks = 65535;
+constexpr size_t keyChangesOrdered = 100;
 
 DbError rowChanged()
 {
@@ -56,11 +59,11 @@ bool RowWriter::write()
         tell(WriteStage::Sending, ++sent, total);
     }
     std::vector<Slot> added;
-    for (const Slot slot : changed) {
-        if (isNew(m_rows.state(slot))) {
-            added.push_back(slot);
-            continue;
-        }
+    std::vector<Slot> updated;
+    for (const Slot slot : changed)
+        (isNew(m_rows.state(slot)) ? added : updated).push_back(slot);
+    orderKeyChanges(updated);
+    for (const Slot slot : updated) {
         if (!update(slot))
             return false;
         tell(WriteStage::Sending, ++sent, total);
@@ -82,6 +85,48 @@ bool RowWriter::write()
     for (const Written &row : m_written)
         takeOver(row);
     return true;
+}
+
+// A row that takes the key that another row gives up is updated after that one, so that a key can pass from
+// row to row in one write; rows that only swap keys still meet each other's. Such rows go after the others.
+void RowWriter::orderKeyChanges(std::vector<Slot> &updated) const
+{
+    const auto present = [this](Slot slot) {
+        ValueList values;
+        for (const Field &field : m_fields)
+            values << m_rows.value(slot, field.index);
+        return values;
+    };
+    const auto keyChanges = [this](Slot slot) {
+        return std::ranges::any_of(m_fields, [&](const Field &field) {
+            return field.column.key && m_rows.differs(slot, field.index);
+        });
+    };
+    std::vector<Slot> moving;
+    std::ranges::copy_if(updated, std::back_inserter(moving), keyChanges);
+    // The order is found in cubic time: rows that change keys by the hundred, as no window of the program
+    // lets them, keep theirs.
+    if (moving.size() < 2 || moving.size() > keyChangesOrdered)
+        return;
+    std::vector<std::pair<ValueList, ValueList>> keys; // as read, as written
+    for (const Slot slot : moving)
+        keys.emplace_back(originals(slot), present(slot));
+    std::erase_if(updated, [&](Slot slot) { return std::ranges::find(moving, slot) != moving.end(); });
+    while (!moving.empty()) {
+        size_t next = 0;
+        for (size_t candidate = 0; candidate < moving.size(); ++candidate) {
+            const auto givenUp = [&](size_t other) {
+                return other != candidate && haveSameKey(keys[other].first, keys[candidate].second);
+            };
+            if (std::ranges::none_of(std::views::iota(size_t(0), moving.size()), givenUp)) {
+                next = candidate;
+                break;
+            }
+        }
+        updated.push_back(moving[next]);
+        moving.erase(moving.begin() + std::ptrdiff_t(next));
+        keys.erase(keys.begin() + std::ptrdiff_t(next));
+    }
 }
 
 void RowWriter::tell(WriteStage stage, qsizetype done, qsizetype total) const

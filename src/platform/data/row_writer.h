@@ -44,6 +44,7 @@ private:
     };
 
     bool collectFields();
+    void orderKeyChanges(std::vector<Slot> &updated) const;
     bool remove(Slot slot);
     size_t insertedAtOnce(std::span<const Slot> rows) const;
     bool insert(std::span<const Slot> rows);

@@ -1,89 +1,160 @@
 #include "quillon/admin/catalogue_tables.h"
 
 #include "context/context.h"
-#include "platform/data/row_store.h"
-#include "quillon/print/stored_paper.h"
+#include "quillon/frame/fixed_functions.h"
 
 #include <algorithm>
 
 namespace {
 
 const ValueList builtInRoles{"0000", "4"};
-const QStringList dependentTables{"pub_t_funcmeth", "pub_t_userfuncmeth", "pub_t_userfunc"};
 
-// A function that had no print settings gets none with its new id, so that it prints as before.
-bool movePrintSettings(qint64 oldId, qint64 newId)
+// Every table that holds rows of a function by its id. A list's own print settings name the list
+// (bill_dw), not a function, and stay where they are.
+struct Dependent {
+    const char *table;
+    const char *id;
+    const char *only = nullptr;
+};
+constexpr Dependent dependents[] = {
+    {"pub_t_funcmeth", "funcid"},
+    {"pub_t_userfuncmeth", "funcid"},
+    {"pub_t_userfunc", "funcid"},
+    {"pub_userlast", "funcid"},
+    {"bill_info", "bill_xh", "bill_dw is null"},
+};
+
+QString rowsOf(const Dependent &dependent)
 {
-    RowStore settings("d_bill_info_add", &sqlca());
-    if (const int found = settings.retrieve({newId}); found != 0)
-        return found > 0;
-    const int found = settings.retrieve({oldId});
-    return found == 0 || (found > 0 && settings.setItem(1, "bill_xh", newId) && settings.write());
+    return QString(" where %1 = ?").arg(dependent.id) +
+           (dependent.only ? QString(" and ") + dependent.only : "");
+}
+
+bool dropAll(qint64 funcid)
+{
+    return std::ranges::all_of(dependents, [funcid](const Dependent &dependent) {
+        return sqlca().execute(QString("delete from ") + dependent.table + rowsOf(dependent), {funcid});
+    });
+}
+
+bool grantToBuiltInRoles(const QString &table, const ValueList &values)
+{
+    const QString marks = QStringList(values.size() + 1, "?").join(", ");
+    const QString columns = table == "pub_t_userfunc"
+                                ? "usergh, funcid, comflag, comtimes) values (" + marks + ", 0, 0)"
+                                : "usergh, funcid, methid) values (" + marks + ")";
+    return std::ranges::all_of(builtInRoles, [&](const Value &role) {
+        return sqlca().execute("insert into " + table + " (" + columns, ValueList{role} + values);
+    });
+}
+
+// The grants of a method go with it to its new letter, all at once, so that letters may change places.
+bool moveGrants(qint64 funcid, const QList<catalogue::MethodChange> &moves)
+{
+    if (moves.isEmpty())
+        return true;
+    ValueList letters{funcid};
+    for (const catalogue::MethodChange &move : moves)
+        letters << move.before;
+    const QString among =
+        " where funcid = ? and methid in (" + QStringList(moves.size(), "?").join(", ") + ")";
+    const auto grants =
+        sqlca().selectAll("select usergh, methid from pub_t_userfuncmeth" + among + " for update", letters);
+    if (!grants || !sqlca().execute("delete from pub_t_userfuncmeth" + among, letters))
+        return false;
+    return std::ranges::all_of(*grants, [&](const ValueList &grant) {
+        const auto move = std::ranges::find_if(moves, [&](const catalogue::MethodChange &each) {
+            return each.before.compare(grant.value(1).toText(), Qt::CaseInsensitive) == 0;
+        });
+        return move == moves.end() ||
+               sqlca().execute("insert into pub_t_userfuncmeth (usergh, funcid, methid) values (?, ?, ?)",
+                               {grant.value(0), funcid, move->after});
+    });
 }
 
 } // namespace
 
-// A new function holds no grant from before, such as one that a function of the same id left behind.
-bool catalogue::grantAddedFunctions(const QList<qint64> &added)
+std::optional<QStringList> catalogue::placesOpening(qint64 funcid)
 {
-    const auto grant = [](qint64 funcid) {
-        return sqlca().execute("delete from pub_t_userfunc where funcid = ?", {funcid}) &&
-               std::ranges::all_of(builtInRoles, [funcid](const Value &role) {
-                   return sqlca().execute("insert into pub_t_userfunc (usergh, funcid, comflag, comtimes) "
-                                          "values (?, ?, 0, 0)",
-                                          {role, funcid});
-               });
+    QStringList places = fixed_functions::placesOf(funcid);
+    const auto conditions = sqlca().selectAll(
+        "select bill_xh, col_cn from columnset_tbl where pop_funcid = ? order by bill_xh, col_en",
+        {QString::number(funcid)});
+    if (!conditions)
+        return std::nullopt;
+    for (const ValueList &condition : *conditions)
+        places << QString("单据 %1 的查询条件“%2”")
+                      .arg(condition.value(0).toText(), condition.value(1).toText());
+    return places;
+}
+
+std::optional<bool> catalogue::stands(qint64 funcid)
+{
+    const SingleRow found =
+        sqlca().selectRow("select funcid from pub_t_func where funcid = ? for update", {funcid});
+    if (found.failed())
+        return std::nullopt;
+    return found.ok();
+}
+
+bool catalogue::startAddedFunctions(const QList<qint64> &added)
+{
+    const auto start = [](qint64 funcid) {
+        return dropAll(funcid) && grantToBuiltInRoles("pub_t_userfunc", {funcid}) &&
+               sqlca().execute(
+                   "insert into bill_info (bill_xh) values (?) on duplicate key update bill_xh = bill_xh",
+                   {funcid});
     };
     return sqlca().execute(
                "delete from pub_t_userfunc where funcid not in (select funcid from pub_t_func)") &&
-           std::ranges::all_of(added, grant);
+           std::ranges::all_of(added, start);
 }
 
 bool catalogue::grantMethodChanges(const QList<MethodChange> &changes, const QList<qint64> &functions)
 {
-    const auto follow = [](const MethodChange &change) {
-        if (change.before.isEmpty())
-            return sqlca().execute("delete from pub_t_userfuncmeth where funcid = ? and methid = ?",
-                                   {change.funcid, change.after}) &&
-                   std::ranges::all_of(builtInRoles, [&](const Value &role) {
-                       return sqlca().execute(
-                           "insert into pub_t_userfuncmeth (usergh, funcid, methid) values (?, ?, ?)",
-                           {role, change.funcid, change.after});
-                   });
-        return sqlca().execute("update pub_t_userfuncmeth set methid = ? where funcid = ? and methid = ?",
-                               {change.after, change.funcid, change.before});
+    const auto drop = [](const MethodChange &change) {
+        return !change.after.isEmpty() ||
+               sqlca().execute("delete from pub_t_userfuncmeth where funcid = ? and methid = ?",
+                               {change.funcid, change.before});
+    };
+    const auto move = [&changes](qint64 funcid) {
+        QList<MethodChange> moves;
+        for (const MethodChange &change : changes) {
+            if (change.funcid == funcid && !change.before.isEmpty() && !change.after.isEmpty())
+                moves << change;
+        }
+        return moveGrants(funcid, moves);
+    };
+    const auto add = [](const MethodChange &change) {
+        return !change.before.isEmpty() ||
+               (sqlca().execute("delete from pub_t_userfuncmeth where funcid = ? and methid = ?",
+                                {change.funcid, change.after}) &&
+                grantToBuiltInRoles("pub_t_userfuncmeth", {change.funcid, change.after}));
     };
     const auto dropStale = [](qint64 funcid) {
         return sqlca().execute("delete from pub_t_userfuncmeth where funcid = ? and methid not in (select "
                                "methid from pub_t_funcmeth where funcid = ?)",
                                {funcid, funcid});
     };
-    return std::ranges::all_of(changes, follow) && std::ranges::all_of(functions, dropStale);
+    QList<qint64> changed;
+    for (const MethodChange &change : changes) {
+        if (!changed.contains(change.funcid))
+            changed << change.funcid;
+    }
+    return std::ranges::all_of(changes, drop) && std::ranges::all_of(changed, move) &&
+           std::ranges::all_of(changes, add) && std::ranges::all_of(functions, dropStale);
 }
 
 bool catalogue::dropDependents(qint64 funcid)
 {
-    return std::ranges::all_of(dependentTables, [funcid](const QString &table) {
-        return sqlca().execute("delete from " + table + " where funcid = ?", {funcid});
-    });
+    return dropAll(funcid);
 }
 
 bool catalogue::moveDependents(qint64 oldId, qint64 newId)
 {
-    const auto move = [=](const QString &table) {
-        return sqlca().execute("update " + table + " set funcid = ? where funcid = ?", {newId, oldId});
-    };
-    return std::ranges::all_of(dependentTables, move) && movePrintSettings(oldId, newId);
-}
-
-bool catalogue::addPrintSettings(const QList<qint64> &added)
-{
-    return std::ranges::all_of(added, [](qint64 funcid) {
-        const int margin = stored_paper::defaultMargin;
-        return sqlca().execute(
-            "insert into bill_info (bill_xh, page_size, page_in, page_left, page_right, page_up, "
-            "page_bottom, page_w, page_h) values (?, ?, 0, ?, ?, ?, ?, 0, 0) on duplicate key "
-            "update bill_xh = bill_xh",
-            {funcid, PrintSettings::a4, margin, margin, margin, margin});
-    });
+    return dropAll(newId) && std::ranges::all_of(dependents, [=](const Dependent &dependent) {
+               return sqlca().execute(QString("update %1 set %2 = ?").arg(dependent.table, dependent.id) +
+                                          rowsOf(dependent),
+                                      {newId, oldId});
+           });
 }

@@ -1,6 +1,7 @@
 #include "quillon/admin/w_menu_manager.h"
 
 #include "context/context.h"
+#include "platform/core/written_number.h"
 #include "platform/db/server_action.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/dialogs.h"
@@ -8,9 +9,9 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/catalogue_tables.h"
-#include "quillon/frame/fixed_functions.h"
 
 #include <algorithm>
+#include <limits>
 
 REGISTER_WINDOW(w_menu_manager);
 
@@ -19,18 +20,19 @@ namespace {
 constexpr int margin = 18;
 constexpr int methodsTop = 1544;
 
-// Whether it was stored; a commit that is not known yet is told as such, and the next step finds out.
-bool reportingFailure(const CommitOutcome &outcome, const QString &failed = "保存失败")
+// A function that takes the id that another one gives up follows it, as the list writes them, so that what
+// hangs on the one is gone from the id before the other's arrives.
+QList<std::pair<qint64, qint64>> inOrderOfWriting(QList<std::pair<qint64, qint64>> moves)
 {
-    return outcome.match([] { return true; },
-                         [&] {
-                             dialogs::message("提示", failed);
-                             return false;
-                         },
-                         [] {
-                             unanswered_commit::tellNotKnown(sqlca());
-                             return false;
-                         });
+    QList<std::pair<qint64, qint64>> ordered;
+    while (!moves.isEmpty()) {
+        const auto free = std::ranges::find_if(moves, [&](const auto &move) {
+            return std::ranges::none_of(moves, [&](const auto &other) { return other.first == move.second; });
+        });
+        const qsizetype next = free == moves.end() ? 0 : free - moves.begin();
+        ordered << moves.takeAt(next);
+    }
+    return ordered;
 }
 
 } // namespace
@@ -178,7 +180,7 @@ bool w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
         if (selected != selectedBefore)
             dw_3->retrieve({selected});
     };
-    const bool saved = reportingFailure(writeFunctions(lists, [&] {
+    const bool saved = told(writeFunctions(lists, [&] {
         unanswered_commit::onceFoundStored(sqlca(), *this, followSelected);
         return true;
     }));
@@ -188,56 +190,56 @@ bool w_menu_manager::saveFunctions(std::initializer_list<DataView *> lists)
 }
 
 // Every road that writes the function list writes what follows from its rows: the grants of the added
-// functions, their print settings, and the dependents of a renumbered one.
+// functions, their print settings, and all that hangs on a deleted or renumbered one. An id that the
+// program or a query condition opens a function by is neither given up nor taken.
 CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> lists,
                                              const std::function<bool()> &first)
 {
     QList<qint64> added;
+    QList<qint64> deleted;
+    QList<std::pair<qint64, qint64>> renumbered;
     if (std::ranges::find(lists, dw_2) != lists.end()) {
         if (!dw_2->acceptText())
             return CommitOutcome(CommitOutcome::Kind::NotStored);
         for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
             if (isNew(dw_2->rowState(row)) && !dw_2->item(row, "funcid").isNull())
                 added << dw_2->integer(row, "funcid");
+            else if (dw_2->rowState(row) == RowState::Changed && dw_2->isItemChanged(row, "funcid"))
+                renumbered.append(
+                    {dw_2->originalItem(row, "funcid").toInteger(), dw_2->integer(row, "funcid")});
         }
-        if (!mayRenumber())
-            return CommitOutcome(CommitOutcome::Kind::NotStored);
-    }
-    return saveTogether(lists, [&] {
-        return first() && followRenumberedFunctions() && catalogue::grantAddedFunctions(added) &&
-               catalogue::addPrintSettings(added);
-    });
-}
-
-// The main window and the navigation pages open some functions by their ids, which a new id would leave
-// to another function.
-bool w_menu_manager::mayRenumber()
-{
-    for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
-        if (dw_2->rowState(row) != RowState::Changed || !dw_2->isItemChanged(row, "funcid"))
-            continue;
-        for (const Value &id : {dw_2->originalItem(row, "funcid"), dw_2->item(row, "funcid")}) {
-            const QStringList places = fixed_functions::placesOf(id.toInteger());
-            if (!places.isEmpty()) {
-                dialogs::message(
-                    "提示",
-                    QString("功能号 %1 不能改动：%2按这个号打开功能。").arg(id.toText(), places.join("、")));
-                return false;
-            }
+        for (int row = 1; row <= dw_2->rowCount(Buffer::Deleted); ++row) {
+            if (!isNew(dw_2->rowState(row, Buffer::Deleted)))
+                deleted << dw_2->originalItem(row, "funcid", Buffer::Deleted).toInteger();
         }
     }
-    return true;
+    const auto idsStayFree = [&] {
+        const auto mayChange = [this](qint64 id, const char *change) {
+            const std::optional<QStringList> places = catalogue::placesOpening(id);
+            return places && (places->isEmpty() || refuse(refusalOfId(id, change, *places)));
+        };
+        return std::ranges::all_of(deleted, [&](qint64 id) { return mayChange(id, "删除"); }) &&
+               std::ranges::all_of(renumbered,
+                                   [&](const auto &ids) {
+                                       return mayChange(ids.first, "改动") && mayChange(ids.second, "改动");
+                                   }) &&
+               std::ranges::all_of(added, [&](qint64 id) { return mayChange(id, "新增"); });
+    };
+    const auto followFunctions = [&] {
+        return first() &&
+               std::ranges::all_of(deleted, [](qint64 id) { return catalogue::dropDependents(id); }) &&
+               std::ranges::all_of(
+                   inOrderOfWriting(renumbered),
+                   [](const auto &ids) { return catalogue::moveDependents(ids.first, ids.second); }) &&
+               catalogue::startAddedFunctions(added);
+    };
+    return saveTogether(lists, followFunctions, idsStayFree);
 }
 
-bool w_menu_manager::followRenumberedFunctions()
+QString w_menu_manager::refusalOfId(qint64 funcid, const QString &change, const QStringList &places)
 {
-    for (int row = dw_2->nextChangedRow(0); row > 0; row = dw_2->nextChangedRow(row)) {
-        if (dw_2->rowState(row) == RowState::Changed && dw_2->isItemChanged(row, "funcid") &&
-            !catalogue::moveDependents(dw_2->originalItem(row, "funcid").toInteger(),
-                                       dw_2->integer(row, "funcid")))
-            return false;
-    }
-    return true;
+    return QString("功能号 %1 不能%2：%3按这个号打开功能。")
+        .arg(QString::number(funcid), change, places.join("、"));
 }
 
 void w_menu_manager::addFunction()
@@ -280,11 +282,11 @@ void w_menu_manager::deleteFunction()
         return;
     }
     sqlca().describeWrite("删除");
-    const auto dropDependents = [&] {
+    const auto asAsked = [&] {
         unanswered_commit::onceFoundStored(sqlca(), *this, dropMethods);
-        return catalogue::dropDependents(funcid.toInteger());
+        return stillGoesWith(funcid.toInteger(), {}, *dependents);
     };
-    if (reportingFailure(writeFunctions({dw_2}, dropDependents), "删除失败")) {
+    if (told(writeFunctions({dw_2}, asAsked), "删除失败")) {
         dropMethods();
         return;
     }
@@ -295,8 +297,8 @@ void w_menu_manager::deleteFunction()
 }
 
 // What goes with a function (no letter) or one of its methods: the function's methods, and the roles that
-// hold it. Nothing when it cannot be read, which has been told.
-std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString &letter)
+// hold it. Nothing when it cannot be read.
+std::optional<QString> w_menu_manager::readWhatGoesWith(qint64 funcid, const QString &letter)
 {
     const QString holders = "select group_concat(usergh order by usergh separator '、') from ";
     const SingleRow found =
@@ -307,14 +309,37 @@ std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString
             : sqlca().selectRow("select 0, (" + holders +
                                     "pub_t_userfuncmeth where funcid = ? and methid = ?)",
                                 {funcid, letter});
-    if (!found.ok()) {
+    if (!found.ok())
+        return std::nullopt;
+    const qint64 methods = found[0].toInteger();
+    return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
+           (found[1].isNull() ? QString("没有角色持有它。") : "持有它的角色：" + found[1].toText() + "。");
+}
+
+// As read for the question; nothing when it cannot be read, or when the function may not be deleted, either
+// of which has been told.
+std::optional<QString> w_menu_manager::whatGoesWith(qint64 funcid, const QString &letter)
+{
+    const std::optional<QStringList> places =
+        letter.isEmpty() ? catalogue::placesOpening(funcid) : std::optional<QStringList>(QStringList());
+    const std::optional<QString> dependents = places ? readWhatGoesWith(funcid, letter) : std::nullopt;
+    if (!dependents) {
         if (server_action::toBeTold(sqlca().error()))
             dialogs::message("提示", "无法读取要删除的内容：\n" + sqlca().error().text);
         return std::nullopt;
     }
-    const qint64 methods = found[0].toInteger();
-    return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
-           (found[1].isNull() ? QString("没有角色持有它。") : "持有它的角色：" + found[1].toText() + "。");
+    if (!places->isEmpty()) {
+        dialogs::message("提示", refusalOfId(funcid, "删除", *places));
+        return std::nullopt;
+    }
+    return dependents;
+}
+
+// Within the deletion's transaction: what goes with it is still what the question named.
+bool w_menu_manager::stillGoesWith(qint64 funcid, const QString &letter, const QString &asked)
+{
+    const std::optional<QString> now = readWhatGoesWith(funcid, letter);
+    return now && (*now == asked || refuse("要删除的内容已被其他用户改动，没有删除：\n" + *now));
 }
 
 // A deletion that is written takes the other edits of `written` along, and says so.
@@ -354,24 +379,32 @@ void w_menu_manager::deleteMethod()
     if (!stored)
         return;
     sqlca().describeWrite("删除");
-    reportingFailure(writeMethods({funcid}), "删除失败");
+    told(writeMethods({funcid}, [&] { return stillGoesWith(funcid, letter.toText(), *dependents); }),
+         "删除失败");
 }
 
 bool w_menu_manager::saveMethods()
 {
     dw_3->acceptText();
     const int row = dw_3->currentRow();
-    if (row < 1 || !reportingFailure(writeMethods({dw_3->integer(row, "funcid")})))
+    if (row < 1 || !told(writeMethods({dw_3->integer(row, "funcid")})))
         return false;
     dialogs::message("", "成功");
     return true;
 }
 
-// Every road that writes the method list grants what it adds, moves the grants of a new letter and takes
-// those of what is gone from `functions`.
-CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions)
+// Every road that writes the method list writes onto functions that stand, and onto the methods shown as
+// they were read; it grants what it adds, moves the grants of a new letter and takes those of what is gone
+// from `functions`.
+CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::function<bool()> &asAsked)
 {
     QList<catalogue::MethodChange> changes;
+    for (int row = 1; row <= dw_3->rowCount(Buffer::Deleted); ++row) {
+        if (!isNew(dw_3->rowState(row, Buffer::Deleted)))
+            changes.append({dw_3->originalItem(row, "funcid", Buffer::Deleted).toInteger(),
+                            dw_3->originalItem(row, "methid", Buffer::Deleted).toText(),
+                            {}});
+    }
     for (int changed = dw_3->nextChangedRow(0); changed > 0; changed = dw_3->nextChangedRow(changed)) {
         const qint64 funcid = dw_3->integer(changed, "funcid");
         const QString letter = dw_3->text(changed, "methid");
@@ -379,20 +412,82 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions)
             changes.append({funcid, {}, letter});
         else if (dw_3->isItemChanged(changed, "methid"))
             changes.append({funcid, dw_3->originalItem(changed, "methid").toText(), letter});
-        if (!functions.contains(funcid))
-            functions << funcid;
     }
-    return saveTogether({dw_3}, [=] { return catalogue::grantMethodChanges(changes, functions); });
+    for (const catalogue::MethodChange &change : changes) {
+        if (!functions.contains(change.funcid))
+            functions << change.funcid;
+    }
+    // Letters may pass from button to button in one save, but two that change places meet each other, the
+    // database holding one letter once.
+    QString swapped;
+    const auto givingUp = [&](const catalogue::MethodChange &taking) {
+        return std::ranges::find_if(changes, [&](const catalogue::MethodChange &change) {
+            return change.funcid == taking.funcid && !change.after.isEmpty() &&
+                   change.before.compare(taking.after, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const catalogue::MethodChange &taking : changes) {
+        auto giving = taking.before.isEmpty() ? changes.end() : givingUp(taking);
+        for (qsizetype steps = 0; giving != changes.end() && &*giving != &taking && steps < changes.size();
+             ++steps)
+            giving = givingUp(*giving);
+        if (giving != changes.end() && &*giving == &taking && swapped.isEmpty())
+            swapped = QString("快捷键 %1 和 %2 不能在一次保存中互换：请先把其中一个改成别的字母并保存。")
+                          .arg(taking.before, taking.after);
+    }
+    const Value shown = dw_3->lastArguments().value(0);
+    const auto functionsStand = [this, functions, shown, swapped, asAsked] {
+        if (!swapped.isEmpty())
+            return refuse(swapped);
+        for (const qint64 funcid : functions) {
+            const std::optional<bool> stands = catalogue::stands(funcid);
+            if (!stands)
+                return false;
+            const int row = dw_2->findValue("funcid", funcid);
+            if (!*stands && row > 0 && isNew(dw_2->rowState(row)))
+                return refuse(
+                    QString("功能 %1 还没有保存：请先按“保存”，再保存它的工具栏按钮。").arg(funcid));
+            if (!*stands)
+                return refuse(QString("功能 %1 已被其他用户删除，它的工具栏按钮没有保存。").arg(funcid));
+        }
+        if (asAsked && !asAsked())
+            return false;
+        if (shown.isNull() || dw_3->holdsAsRead("funcid", shown))
+            return true;
+        return dw_3->lastError().code == DbError::rowChanged ? refuse(dw_3->lastError().text) : false;
+    };
+    return saveTogether(
+        {dw_3}, [=] { return catalogue::grantMethodChanges(changes, functions); }, functionsStand);
 }
 
+// The template is named by its id, which must be that of a function with methods.
 void w_menu_manager::importMethods()
 {
-    RowStore dw_4("d_menu_toolbar", &sqlca());
-    const int count = dw_4.retrieve({sle_1->text().toLongLong()});
-    if (count < 0)
-        dialogs::message("提示", dw_4.lastError().text);
-    if (count < 1)
+    const QString typed = written::halfWidth(sle_1->text()).trimmed();
+    bool isNumber =
+        !typed.isEmpty() && std::ranges::all_of(typed, [](QChar c) { return c >= '0' && c <= '9'; });
+    const qint64 templateId = isNumber ? typed.toLongLong(&isNumber) : 0;
+    if (!isNumber || templateId > std::numeric_limits<qint32>::max()) {
+        dialogs::message("提示", QString("模板号“%1”不是功能号。").arg(sle_1->text()));
         return;
+    }
+    RowStore dw_4("d_menu_toolbar", &sqlca());
+    const int count = dw_4.retrieve({templateId});
+    const SingleRow named =
+        count == 0 ? sqlca().selectRow("select funcname from pub_t_func where funcid = ?", {templateId})
+                   : SingleRow();
+    if (count < 0 || (count == 0 && named.failed())) {
+        const DbError &error = count < 0 ? dw_4.lastError() : sqlca().error();
+        if (server_action::toBeTold(error))
+            dialogs::message("提示", "无法读取模板的工具栏按钮：\n" + error.text);
+        return;
+    }
+    if (count == 0) {
+        dialogs::message("提示", named.ok()
+                                     ? QString("模板 %1（%2）没有工具栏按钮。").arg(typed, named[0].toText())
+                                     : QString("没有功能号为 %1 的功能。").arg(typed));
+        return;
+    }
     dw_4.copyRows(1, count, *dw_3, 1);
     if (const Value function = selectedFunction(); !function.isNull()) {
         for (int row = 1; row <= count; ++row)

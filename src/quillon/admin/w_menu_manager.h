@@ -34,17 +34,19 @@ private:
     bool offerToSave(DataView &list);
     bool saveFunctions(std::initializer_list<DataView *> lists);
     CommitOutcome writeFunctions(std::initializer_list<DataView *> lists, const std::function<bool()> &first);
-    bool mayRenumber();
-    bool followRenumberedFunctions();
+    static QString refusalOfId(qint64 funcid, const QString &change, const QStringList &places);
     void addFunction();
     void deleteFunction();
 
     void addMethod();
     void deleteMethod();
     bool saveMethods();
-    CommitOutcome writeMethods(QList<qint64> functions);
+    // `asAsked` checks, before anything is written, that a deletion takes what its question named.
+    CommitOutcome writeMethods(QList<qint64> functions, const std::function<bool()> &asAsked = {});
     void importMethods();
 
+    static std::optional<QString> readWhatGoesWith(qint64 funcid, const QString &letter);
     static std::optional<QString> whatGoesWith(qint64 funcid, const QString &letter);
+    bool stillGoesWith(qint64 funcid, const QString &letter, const QString &asked);
     static bool confirmDeletion(const QString &what, const QString &dependents, const DataView *written);
 };

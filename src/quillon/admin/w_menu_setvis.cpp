@@ -3,7 +3,6 @@
 #include "context/context.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/geometry.h"
-#include "platform/ui/unanswered_commit.h"
 
 REGISTER_WINDOW(w_menu_setvis);
 
@@ -24,19 +23,10 @@ void w_menu_setvis::opened()
 
 void w_menu_setvis::save()
 {
-    bool written = false;
-    saveTogether({dw_1, dw_2}, [&] { return written = true; })
-        .match(
-            [&] {
-                dialogs::message("提示", "设置成功,下次启动生效!");
-                close();
-            },
-            [&] {
-                // A list that the database refused has shown why; a commit that failed has not.
-                if (written)
-                    dialogs::message("提示", "保存失败");
-            },
-            [] { unanswered_commit::tellNotKnown(sqlca()); });
+    if (!told(saveTogether({dw_1, dw_2})))
+        return;
+    dialogs::message("提示", "设置成功,下次启动生效!");
+    close();
 }
 
 #include "moc_w_menu_setvis.cpp"

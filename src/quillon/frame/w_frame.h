@@ -59,6 +59,8 @@ public:
     Q_INVOKABLE void ue_showtv();
     Q_INVOKABLE void ue_hidetv();
     Q_INVOKABLE void ue_netupdate();
+    // A save in the function catalogue may have given or taken a function, or hidden one.
+    Q_INVOKABLE void ue_functionschanged();
 
     // The function's window opens as a sheet, or its open sheet comes to the top.
     Q_INVOKABLE void of_select_function(const QString &as_id);

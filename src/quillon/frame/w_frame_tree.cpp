@@ -4,6 +4,7 @@
 
 #include "context/context.h"
 #include "platform/core/ini.h"
+#include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/input.h"
@@ -60,6 +61,31 @@ void w_frame::wf_choosemodule(int index)
         tv_1->reportUnbound();
     if (name != allModules)
         tv_1->ue_expandall();
+}
+
+// The tree and the navigation page show what the role holds and sees now; the tree keeps its choice where
+// it still offers it, and the page the module that the choice stands for.
+void w_frame::ue_functionschanged()
+{
+    if (mdiwallpaper && mdiwallpaper->isOpen())
+        events::trigger(mdiwallpaper.data(), "wf_refresh");
+    if (m_modulesUnread || ddplb_1->isHidden())
+        return;
+    const std::optional<TreeItem> chosen = tv_1->item(tv_1->selectedItem());
+    wf_choosemodule(ddplb_1->selectedItem());
+    const std::function<int(int)> find = [&](int parent) {
+        for (const int child : tv_1->childItems(parent)) {
+            if (tv_1->item(child)->data == chosen->data)
+                return child;
+            if (const int below = find(child))
+                return below;
+        }
+        return 0;
+    };
+    if (const int again = chosen ? find(0) : 0)
+        tv_1->selectItem(again);
+    is_funcid.clear();
+    treeSelectionChanged(tv_1->selectedItem());
 }
 
 // A function's item stands for its module, except under module 200, where it stands for itself.

@@ -1086,26 +1086,46 @@ TEST_F(DeliveryNotePrinting, PagesHoldTheTemplatesRowCountAndAnUnsavedNoteIsSave
         << qPrintable(pages[2].text());
 }
 
-// A save in 菜单管理 with the note's function chosen writes no print settings for it, and a row that holds
-// nothing of the paper, as earlier releases left there, is no settings: the note stays on its form.
+// A save in 菜单管理 with the note's function chosen writes no print settings for it, its deletion and adding
+// again are refused, and a row that holds nothing of the paper, as earlier releases left there, is no
+// settings: the note stays on its form.
 TEST_F(DeliveryNotePrinting, StaysOnItsFormAfterASaveInTheMenuManager)
 {
     saveNote("甲", 20);
+    QPointer<w_menu_manager> manager;
+    const auto chooseNote = [&] {
+        manager = widgets::open(std::make_unique<w_menu_manager>());
+        const int module = manager->dw_1->findValue("moduleid", 202);
+        manager->dw_1->scrollToRow(module);
+        views::click(*manager->dw_1, module, "modulename");
+        const int function = manager->dw_2->findValue("funcid", delivery_notes::function);
+        manager->dw_2->scrollToRow(function);
+        views::click(*manager->dw_2, function, "funcname");
+    };
     const std::pair<const char *, std::function<void()>> cases[] = {
         {"a save in 菜单管理",
          [&] {
-             auto manager = widgets::open(std::make_unique<w_menu_manager>());
-             const int module = manager->dw_1->findValue("moduleid", 202);
-             manager->dw_1->scrollToRow(module);
-             views::click(*manager->dw_1, module, "modulename");
-             const int function = manager->dw_2->findValue("funcid", delivery_notes::function);
-             manager->dw_2->scrollToRow(function);
-             views::click(*manager->dw_2, function, "funcname");
+             chooseNote();
              widgets::press(Qt::Key_End);
              widgets::type("单");
              widgets::clickButton(manager, "保存");
              EXPECT_EQ(value("select funcname from pub_t_func where funcid = 202111"), "送货单单");
              EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 202111"), 0);
+             manager->close();
+         }},
+        {"删除二级 and 增加二级 of the note",
+         [&] {
+             chooseNote();
+             widgets::clickButton(manager, "删除二级");
+             widgets::clickButton(manager, "增加二级");
+             views::click(*manager->dw_2, manager->dw_2->rowCount(), "funcid");
+             widgets::type("202111\t送货单\tw_delivery_note");
+             widgets::clickButton(manager, "保存");
+             const QString refused =
+                 "功能号 202111 不能%1：主窗口的“送货单”按钮、导航页的“送货单”按这个号打开功能。";
+             EXPECT_EQ(dialogs.takeTexts(), (QStringList{refused.arg("删除"), refused.arg("新增")}));
+             EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 202111"), 0);
+             dialogs.answer(Answer::No);
              manager->close();
          }},
         {"a row of nothing from before", [&] { run("insert into bill_info (bill_xh) values (202111)"); }},

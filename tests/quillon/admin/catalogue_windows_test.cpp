@@ -68,6 +68,28 @@ protected:
                      table + " where funcid between 900 and 999 group by funcid) c")
             .toText();
     }
+    // Every row that hangs on the test's function ids, table by table.
+    QString dependents()
+    {
+        const std::pair<const char *, const char *> tables[] = {
+            {"pub_t_func", "concat(funcid, ' ', funcname)"},
+            {"pub_t_funcmeth", "concat(funcid, ':', methid, ' ', methname)"},
+            {"pub_t_userfunc", "concat(usergh, ':', funcid)"},
+            {"pub_t_userfuncmeth", "concat(usergh, ':', funcid, ':', methid)"},
+            {"pub_userlast", "concat(userid, ':', funcid, ':', comflag)"},
+            {"bill_info", "concat(bill_xh, ':', ifnull(page_size, '-'))"},
+        };
+        QStringList all;
+        for (const auto &[table, row] : tables) {
+            const QString id = QString(table) == "bill_info" ? "bill_xh" : "funcid";
+            all << QString(table) + ": " +
+                       value(QString("select group_concat(%1 order by %1 separator ', ') from %2 where %3 "
+                                     "between 900 and 999")
+                                 .arg(row, table, id))
+                           .toText();
+        }
+        return all.join('\n');
+    }
     void refuse(const QString &what)
     {
         ASSERT_TRUE(db().executeImmediate("create trigger refusal before " + what +
@@ -114,19 +136,26 @@ TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
     views::click(*manager->dw_2, 3, "funcid");
     widgets::type("903\t新功能\tw_sheet");
     press("导入模板");
+    // Its buttons wait for the function itself.
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"功能 903 还没有保存：请先按“保存”，再保存它的工具栏按钮。"});
+    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
+    press("保存");
     views::click(*manager->dw_3, 4, "methname");
     const QString deletedName = manager->dw_3->text(4, "methname");
     press("保存工具栏");
     dialogs.answer(dialogs::Answer::Ok);
     press("删除工具栏");
-    press("保存");
     widgets::screenshot(manager, "menu_manager");
     EXPECT_EQ(dialogs.texts().last(2),
               (QStringList{"成功", "删除工具栏按钮“" + deletedName + "”？\n持有它的角色：0000、4。"}));
     EXPECT_EQ(value("select concat_ws(' ', funcname, upid, runpara, runwhat, runhow) from pub_t_func where "
                     "funcid = 903"),
               "新功能 900 13 w_sheet N");
-    EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 903"), 1);
+    // A row of print settings that says nothing of the paper, so that the layout's own holds.
+    EXPECT_EQ(value("select concat_ws(' ', bill_xh, page_size, page_in, page_left, page_w) from bill_info "
+                    "where bill_xh = 903"),
+              "903");
     EXPECT_EQ(counts("pub_t_userfunc"), "901:2 902:2 903:2");
     EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4 903:14");
 
@@ -302,17 +331,117 @@ TEST_F(Catalogue, EveryButtonSequenceChangesTheGrantsByExactlyWhatItDid)
     }
 }
 
+// 导入模板 copies the methods of the function that 模板号 names, typed as a clerk types numbers; a template
+// that is no function's id, or has no methods, is told, and the list stays as it was.
+TEST_F(Catalogue, ImportingSaysWhatIsWrongWithTheTemplatesId)
+{
+    addFunction({.id = 903, .name = "空", .window = "w_sheet", .module = 900});
+    const struct {
+        const char *typed, *told;
+        int rows;
+    } cases[] = {
+        {"999999", "没有功能号为 999999 的功能。", 2},
+        {"abc", "模板号“abc”不是功能号。", 2},
+        {"", "模板号“”不是功能号。", 2},
+        {"99999999999", "模板号“99999999999”不是功能号。", 2},
+        {"903", "模板 903（空）没有工具栏按钮。", 2},
+        {" ９０２ ", nullptr, 4},
+    };
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.typed);
+        manager->sle_1->setText(test.typed);
+        press("导入模板");
+        EXPECT_EQ(dialogs.takeTexts(), test.told ? QStringList{test.told} : QStringList());
+        EXPECT_EQ(manager->dw_3->rowCount(), test.rows);
+    }
+    EXPECT_EQ(manager->dw_3->item(1, "funcid"), Value(901));
+}
+
+// Another administrator adds to what a deletion takes while its question waits: the deletion is refused,
+// naming what goes with it now, and nothing is deleted.
+TEST_F(Catalogue, ADeletionTakesNoMoreThanItsQuestionNamed)
+{
+    const struct {
+        const char *button, *meanwhile, *told;
+    } cases[] = {
+        {"删除二级", "insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'Q', '新')",
+         "要删除的内容已被其他用户改动，没有删除：\n它的 3 个工具栏按钮一并删除。\n持有它的角色：0000、7。"},
+        {"删除工具栏", "insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('4', 901, 'S')",
+         "要删除的内容已被其他用户改动，没有删除：\n持有它的角色：0000、4、7。"},
+    };
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.button);
+        views::click(*manager->dw_3, manager->dw_3->findValue("methid", "S"), "methname");
+        QString before;
+        dialogs.answer(dialogs::Answer::Ok, [&] {
+            run(test.meanwhile);
+            before = dependents();
+        });
+        const int shown = manager->dw_2->rowCount() + manager->dw_3->rowCount();
+        press(test.button);
+        EXPECT_EQ(dialogs.takeTexts().value(1), test.told);
+        EXPECT_EQ(dependents(), before);
+        EXPECT_EQ(manager->dw_2->rowCount() + manager->dw_3->rowCount(), shown); // back where it stood
+    }
+}
+
+// As 刷新 takes the letter of 删除 while 删除 goes, in one 删除工具栏, and as two buttons change letters:
+// each is stored, and the grants follow the letters.
+TEST_F(Catalogue, ALetterPassesFromOneButtonToAnother)
+{
+    run("insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'R', '刷新')");
+    run("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('0000', 901, 'R'), ('4', 901, 'R')");
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    const auto rowOf = [this](const QString &name) { return manager->dw_3->findValue("methname", name); };
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "D");
+    views::click(*manager->dw_3, rowOf("删除"), "methname");
+    dialogs.answer(dialogs::Answer::Ok);
+    press("删除工具栏");
+    EXPECT_EQ(dialogs.takeTexts().filter("失败"), QStringList());
+    EXPECT_EQ(dependents().section('\n', 1, 3),
+              "pub_t_funcmeth: 901:D 刷新, 901:S 保存, 902:D 删除, 902:S 保存\n"
+              "pub_t_userfunc: 0000:901, 0000:902, 7:901, 7:902\n"
+              "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:902:D, "
+              "0000:902:S, 4:901:D, 7:901:S, 7:902:D, 7:902:S");
+
+    // Two buttons that change letters with each other do so in two saves, as the box says; a letter given
+    // up to another letter is taken at once.
+    const QString before = dependents();
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
+    typeInto(*manager->dw_3, rowOf("保存"), "methid", "D");
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"快捷键 D 和 S 不能在一次保存中互换：请先把其中一个改成别的字母并保存。"});
+    EXPECT_EQ(dependents(), before);
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "X");
+    press("保存工具栏");
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"成功", "成功"}));
+    EXPECT_EQ(dependents().section('\n', 1, 1),
+              "pub_t_funcmeth: 901:D 保存, 901:S 刷新, 902:D 删除, 902:S 保存");
+    EXPECT_EQ(value("select group_concat(usergh, methid order by usergh, methid) from pub_t_userfuncmeth "
+                    "where funcid = 901"),
+              "0000D,0000S,4S,7D");
+}
+
 // Killed, or stopped so that it answers nothing: a delete that cannot read what goes with it says so once,
-// asks nothing and deletes nothing.
+// asks nothing and deletes nothing; a save says so in one box.
 TEST_F(Catalogue, ADeleteWithoutTheServerAsksNothingAndDeletesNothing)
 {
     ASSERT_TRUE((Setting{"database", "timeout"}.set("1")));
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
     openManager();
+    typeInto(*manager->dw_2, 2, "funcname", "改名");
     views::click(*manager->dw_2, 1, "funcname");
     for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
-        for (const char *button : {"删除工具栏", "删除二级"}) {
+        for (const char *button : {"删除工具栏", "删除二级", "保存"}) {
             SCOPED_TRACE(button);
             (network.*fault)(true);
             press(button);
@@ -350,7 +479,7 @@ TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
     press("删除二级");
     EXPECT_EQ(dialogs.takeTexts(),
               (QStringList{"删除功能“功能”？\n它的 2 个工具栏按钮一并删除。\n持有它的角色：0000、7。",
-                           "删除失败"}));
+                           "删除失败：\nno"}));
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
     EXPECT_EQ(manager->dw_2->rowCount(), 2);
     EXPECT_FALSE(manager->dw_2->hasChanges());
@@ -364,18 +493,108 @@ TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
     EXPECT_EQ(manager->dw_3->rowCount(), 2);
 }
 
+// A new id takes along all that hangs on the function, favourites and last use too, and finds nothing that
+// an earlier function of that id left.
 TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
 {
-    run("insert into bill_info (bill_xh, page_size) values (901, 1), (902, 2)");
+    run("insert into bill_info (bill_xh, page_size) values (901, 1), (902, 2), (950, 9)");
+    run("insert into pub_userlast (userid, funcid, comflag) values ('0000', 901, 1), ('0000', 902, 1), ('4', "
+        "902, 0), ('0000', 950, 0)");
+    run("insert into pub_t_userfunc (usergh, funcid) values ('7', 950)");
+    run("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('7', 950, 'W')");
     openManager();
     views::click(*manager->dw_2, 1, "funcid");
     widgets::press(Qt::Key_Down);
     retype("950");
     press("保存");
-    EXPECT_EQ(value("select group_concat(bill_xh, ':', page_size order by bill_xh) from bill_info"),
-              "901:1,950:2");
-    EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 950:2");
-    EXPECT_EQ(counts("pub_t_userfunc"), "901:2 950:2");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(dependents(), "pub_t_func: 901 功能, 950 功能\n"
+                            "pub_t_funcmeth: 901:D 删除, 901:S 保存, 950:D 删除, 950:S 保存\n"
+                            "pub_t_userfunc: 0000:901, 0000:950, 7:901, 7:950\n"
+                            "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:950:D, 0000:950:S, 7:901:D, "
+                            "7:901:S, 7:950:D, 7:950:S\n"
+                            "pub_userlast: 0000:901:1, 0000:950:1, 4:950:0\n"
+                            "bill_info: 901:1, 950:2");
+
+    // An id passed on in the same save: each function takes its own along.
+    typeInto(*manager->dw_2, manager->dw_2->findValue("funcid", 950), "funcid", "951");
+    typeInto(*manager->dw_2, manager->dw_2->findValue("funcid", 901), "funcid", "950");
+    press("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(dependents().section('\n', 4), "pub_userlast: 0000:950:1, 0000:951:1, 4:951:0\n"
+                                             "bill_info: 950:1, 951:2");
+}
+
+// Another administrator has deleted the function meanwhile: whatever this one saves on it is refused in one
+// box, and nothing is written. A function added later on that id starts from nothing but its own defaults,
+// whatever an older release left there.
+TEST_F(Catalogue, NothingIsSavedOnAFunctionThatAnotherAdministratorDeleted)
+{
+    const QString gone = "功能 901 已被其他用户删除，它的工具栏按钮没有保存。";
+    const QString changed = "保存失败：\n这条记录已被其他用户修改或删除，请刷新后重新操作";
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+        QString told;
+    } cases[] = {
+        {"a button added",
+         [&] {
+             press("增加工具栏");
+             typeInto(*manager->dw_3, 3, "methid", "Z");
+             press("保存工具栏");
+         },
+         gone},
+        {"a letter changed",
+         [&] {
+             typeInto(*manager->dw_3, 1, "methid", "K");
+             press("保存工具栏");
+         },
+         gone},
+        {"a rename",
+         [&] {
+             typeInto(*manager->dw_2, 1, "funcname", "改名");
+             press("保存");
+         },
+         changed},
+        {"a renumbering",
+         [&] {
+             typeInto(*manager->dw_2, 1, "funcid", "950");
+             press("保存");
+         },
+         changed},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        openManager();
+        views::click(*manager->dw_2, 1, "funcname");
+        for (const char *table : {"pub_t_func", "pub_t_funcmeth", "pub_t_userfunc", "pub_t_userfuncmeth"})
+            run(QString("delete from %1 where funcid = 901").arg(table));
+        const QString before = dependents();
+        test.edit();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{test.told});
+        EXPECT_EQ(dependents(), before);
+        widgets::destroyWindows();
+        for (const char *table : {"pub_t_funcmeth", "pub_t_userfuncmeth", "pub_t_userfunc", "pub_t_func"})
+            run(QString("delete from %1 where funcid between 900 and 999").arg(table));
+        addTestFunctions();
+    }
+
+    run("delete from pub_t_func where funcid = 901");
+    run("insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'W', '旧')");
+    run("insert into pub_userlast (userid, funcid, comflag) values ('0000', 901, 1)");
+    run("insert into bill_info (bill_xh, page_size) values (901, 9)");
+    openManager();
+    press("增加二级");
+    views::click(*manager->dw_2, 2, "funcid");
+    widgets::type("901\t新功能\tw_sheet");
+    press("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(dependents(), "pub_t_func: 901 新功能, 902 功能\n"
+                            "pub_t_funcmeth: 902:D 删除, 902:S 保存\n"
+                            "pub_t_userfunc: 0000:901, 0000:902, 4:901, 7:902\n"
+                            "pub_t_userfuncmeth: 0000:902:D, 0000:902:S, 7:902:D, 7:902:S\n"
+                            "pub_userlast: \n"
+                            "bill_info: 901:-");
 }
 
 // The main window and the navigation pages open some functions by id: such an id is neither given up nor
@@ -414,6 +633,60 @@ TEST_F(Catalogue, AnIdThatTheMainWindowOpensIsNotRenumbered)
     }
 }
 
+// Nor is such an id, or one whose picker a query condition grants, deleted or given to a new function: the
+// button says where it is used, before it asks anything, and nothing changes.
+TEST_F(Catalogue, AnIdThatSomethingOpensAFunctionByIsNeitherDeletedNorAdded)
+{
+    run("insert into columnset_tbl (bill_xh, col_en, col_cn, pop_funcid) values (202114, 'zz', '客户', "
+        "'901')");
+    const auto showModule = [this](int id) {
+        const int module = manager->dw_1->findValue("moduleid", id);
+        manager->dw_1->scrollToRow(module);
+        views::click(*manager->dw_1, module, "modulename");
+    };
+    const auto deleteFunction = [&](int module, int funcid) {
+        showModule(module);
+        const int row = manager->dw_2->findValue("funcid", funcid);
+        manager->dw_2->scrollToRow(row);
+        views::click(*manager->dw_2, row, "funcname");
+        press("删除二级");
+    };
+    const struct {
+        const char *what;
+        std::function<void()> buttons;
+        const char *told;
+    } cases[] = {
+        {"the note deleted", [&] { deleteFunction(202, 202111); },
+         "功能号 202111 不能删除：主窗口的“送货单”按钮、导航页的“送货单”按这个号打开功能。"},
+        {"a picker's function deleted", [&] { deleteFunction(900, 901); },
+         "功能号 901 不能删除：单据 202114 的查询条件“客户”按这个号打开功能。"},
+        {"a waiting card's id added",
+         [&] {
+             showModule(900);
+             press("增加二级");
+             views::click(*manager->dw_2, 3, "funcid");
+             widgets::type("206018\t期初\tw_sheet");
+             press("保存");
+         },
+         "功能号 206018 不能新增：导航页的“期初应收”按这个号打开功能。"},
+    };
+    const auto catalogue = [this] {
+        return value(
+                   "select concat((select count(*) from pub_t_func), ':', (select count(*) from "
+                   "pub_t_funcmeth), ':', (select count(*) from pub_t_userfunc), ':', (select count(*) from "
+                   "pub_t_userfuncmeth))")
+            .toText();
+    };
+    openManager();
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        const QString before = catalogue();
+        test.buttons();
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{test.told});
+        EXPECT_EQ(catalogue(), before);
+    }
+}
+
 TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
 {
     const struct {
@@ -436,7 +709,8 @@ TEST_F(Catalogue, EditsSurviveAFailedSaveAndAreWrittenByTheNext)
         typeInto(*manager->dw_3, 1, "methname", name);
         refuse(c.refused);
         press(c.button);
-        EXPECT_EQ(dialogs.lastText(), "保存失败");
+        EXPECT_EQ(dialogs.takeTexts().filter("失败"),
+                  QStringList{"保存失败：\nno"}); // one box, with the cause
         EXPECT_NE(value(c.stored), name);
         run("drop trigger refusal");
         press(c.button);
@@ -594,7 +868,7 @@ TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)
         refuse("update on pub_t_func");
         widgets::clickButton(&dialog, "保存");
         EXPECT_TRUE(dialog.isOpen());
-        EXPECT_EQ(dialogs.takeTexts().filter("保存失败"), QStringList()); // the refusal speaks for itself
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存失败：\nno"});
         EXPECT_EQ(value("select isvisible from pub_t_groupfunc where moduleid = 900"), 1);
         run("drop trigger refusal");
         CommitCutter network;

@@ -9,6 +9,7 @@
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/unanswered_commit.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/u_logo.h"
 #include "quillon/frame/u_splitbar.h"
 #include "quillon/frame/u_statusbar.h"
@@ -25,6 +26,7 @@
 #include "support/shop_test.h"
 #include "support/toolbar.h"
 #include "support/trees.h"
+#include "support/views.h"
 #include "tabrel/main_window/w_main2.h"
 
 #include <QDir>
@@ -283,6 +285,30 @@ TEST_F(ClassicFrame, theTreesPopupAddsAFunctionToThisRolesFrequentlyUsedOnes)
     widgets::inNextMenu([](QMenu &menu) { widgets::choose(menu, {"从常用功能列表中删除"}); });
     trees::rightClick(classic.tv_1, "甲");
     EXPECT_EQ(value("select comflag from pub_userlast where funcid = 206901"), 0);
+}
+
+// A function hidden in 菜单管理 leaves the tree and the page as its save goes through, and the tree keeps its
+// choice.
+TEST_F(ClassicFrame, theTreeFollowsASaveInTheMenuManager)
+{
+    addSheetFunction(206901, "甲");
+    remember("基础数据");
+    w_frame &classic = frame();
+    ASSERT_TRUE(trees::outline(classic.tv_1).contains("甲"));
+    auto manager = widgets::open(std::make_unique<w_menu_manager>());
+    const int module = manager->dw_1->findValue("moduleid", 206);
+    manager->dw_1->scrollToRow(module);
+    views::click(*manager->dw_1, module, "modulename");
+    const int function = manager->dw_2->findValue("funcid", 206901);
+    manager->dw_2->scrollToRow(function);
+    views::click(*manager->dw_2, function, "visible");
+    widgets::clickButton(manager, "保存");
+    widgets::settle();
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_FALSE(trees::outline(classic.tv_1).contains("甲"));
+    EXPECT_EQ(classic.is_funcid, "206"); // the page stays on the module that the tree shows
+    manager->close();
+    widgets::screenshot(&classic, "classic_frame_after_menu_save");
 }
 
 TEST_F(ClassicFrame, theTreeSwitchesTheNavigationPageToTheSelectedModule)

@@ -664,8 +664,9 @@ TEST_F(SilentServer, theMenuManagersMethodsAndDeletionsWriteOnceTheServerIsBack)
     widgets::clickButton(manager, "删除工具栏");
     server.resume();
     QStringList told = dialogs.takeTexts();
-    ASSERT_EQ(told.size(), 3) << qPrintable(told.join('|'));
-    EXPECT_TRUE(told[1].contains(DbError::lostServerText)) << qPrintable(told[1]);
+    ASSERT_EQ(told.size(), 2) << qPrintable(told.join('|')); // the question, and one box of the failure
+    EXPECT_TRUE(told[1].startsWith("删除失败") && told[1].contains(DbError::lostServerText))
+        << qPrintable(told[1]);
     EXPECT_EQ(manager->dw_3->rowCount(), 2);
     EXPECT_EQ(methods(), Value("丙,乙"));
     dialogs.answer(dialogs::Answer::Ok);
