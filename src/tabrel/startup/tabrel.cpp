@@ -142,10 +142,23 @@ bool upgradeAccountSet(SetState state)
         WindowFunctions::pub_f_process_init("升级账套");
         const UpgradeResult result = f_autoupdate();
         WindowFunctions::pub_f_process_stop();
-        const bool fine = result.outcome != UpgradeRun::Outcome::Failed;
+        const bool fine = result.outcome == UpgradeRun::Outcome::Upgraded ||
+                          result.outcome == UpgradeRun::Outcome::AlreadyCurrent;
         dialogs::message("提示", upgradeMessage(result),
-                         fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
-        return fine && completeSet();
+                         fine                                              ? dialogs::Icon::Information
+                         : result.outcome == UpgradeRun::Outcome::EndedEarly ? dialogs::Icon::Warning
+                                                                             : dialogs::Icon::Stop);
+        if (!fine)
+            return false;
+        // The set says whether it is whole now, not the run's account of itself.
+        const std::optional<SetState> now = stateOfSet();
+        if (!now)
+            return false;
+        if (*now != SetState::Whole) {
+            refuse(*now);
+            return false;
+        }
+        return completeSet();
     }
     refuse(state);
     return false;

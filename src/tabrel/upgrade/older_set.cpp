@@ -280,15 +280,14 @@ const QHash<QString, FirstRows> &firstRows()
     return rows;
 }
 
-std::optional<bool> holdsOlderDocuments(Transaction &db)
+std::optional<bool> tableStands(Transaction &db, const QString &table)
 {
-    // This release's receipts are kept by customer; the older release's documents have no kh_mc.
-    const SingleRow found =
-        db.selectRow("select count(*), sum(lower(column_name) = 'kh_mc') from information_schema.columns"
-                     " where table_schema = database() and table_name = 'bill_tbl'");
+    const SingleRow found = db.selectRow("select count(*) from information_schema.tables"
+                                         " where table_schema = database() and table_name = ?",
+                                         {table});
     if (found.failed())
         return std::nullopt;
-    return found[0].toInteger() > 0 && found[1].toInteger() == 0;
+    return found[0].toInteger() > 0;
 }
 
 // Whether contacts_tbl is the older release's, which holds suppliers as well as customers.
@@ -306,20 +305,34 @@ const QString supplier = "kh_type <=> 2";
 
 } // namespace
 
-std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange)
+std::optional<bool> holdsOlderDocuments(Transaction &db)
+{
+    // This release's receipts are kept by customer; the older release's documents have no kh_mc.
+    const SingleRow found =
+        db.selectRow("select count(*), sum(lower(column_name) = 'kh_mc') from information_schema.columns"
+                     " where table_schema = database() and table_name = 'bill_tbl'");
+    if (found.failed())
+        return std::nullopt;
+    return found[0].toInteger() > 0 && found[1].toInteger() == 0;
+}
+
+std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange,
+                                        bool olderDocuments)
 {
     const std::optional<Tables> own = readTables(db, {});
     const std::optional<Tables> wanted = readTables(db, central);
-    const std::optional<bool> olderDocuments = holdsOlderDocuments(db);
+    const std::optional<bool> moved = tableStands(db, documentsTable);
     const std::optional<bool> olderSuppliers = holdsOlderSuppliers(db);
-    if (!own || !wanted || !olderDocuments || !olderSuppliers)
+    if (!own || !wanted || !moved || !olderSuppliers)
         return std::nullopt;
+    // Once they are moved, bill_tbl is this release's.
+    const bool documentsInBill = olderDocuments && (beforeFirstChange || !*moved);
     QStringList blocking;
     // Once the upgrade has begun, the table of the suppliers may be its own, made before a cut.
     const struct {
         bool moved;
         const char *name, *what;
-    } apart[] = {{*olderDocuments, documentsTable, "单据"},
+    } apart[] = {{olderDocuments && beforeFirstChange, documentsTable, "单据"},
                  {*olderSuppliers && beforeFirstChange, suppliersTable, "供应商"}};
     for (const auto &[moved, name, what] : apart) {
         if (!moved)
@@ -333,7 +346,7 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
             blocking << QString("已有表 %1，而旧版本的%2要移入这个名字的表：请把它改名").arg(name, what);
     }
     for (const QString &table : set_templates::tables()) {
-        if (!own->columns.contains(table) || (table == "bill_tbl" && *olderDocuments))
+        if (!own->columns.contains(table) || (table == "bill_tbl" && documentsInBill))
             continue;
         const QString staying =
             table == "contacts_tbl" && *olderSuppliers ? QString(" and not (%1)").arg(supplier) : QString();
@@ -379,11 +392,12 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
     return blocking;
 }
 
-bool keepOlderDocuments(Transaction &db)
+bool keepOlderDocuments(Transaction &db, bool olderDocuments)
 {
-    const std::optional<bool> older = holdsOlderDocuments(db);
-    return older &&
-           (!*older || tried(db, QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
+    if (!olderDocuments)
+        return true;
+    const std::optional<bool> moved = tableStands(db, documentsTable);
+    return moved && (*moved || tried(db, QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
 }
 
 bool keepOlderSuppliers(Transaction &db)

@@ -126,6 +126,9 @@ private:
     // Whether the refusal of the last statement may be passed over; false after ending the upgrade.
     bool passable(const QString &sql, const ValueList &values);
     QString refusal(const QString &sql, const ValueList &values) const;
+    // Whether bill_tbl held the older release's documents when the upgrade began; nothing when the set
+    // could not be read.
+    std::optional<bool> olderDocuments();
     void stop(const QString &reason);
     // Stops at a statement that failed, naming it with the database's answer.
     void stopAt(const QString &sql, const ValueList &values = {});
@@ -141,6 +144,7 @@ private:
     bool m_recording = false;
     QString m_backup;
     QStringList m_olderColumns;
+    std::optional<bool> m_olderDocuments;
     QList<Step> m_earlier; // what a run that was cut off recorded
     qsizetype m_next = 0;  // in m_earlier
     QList<Step> m_unwritten;

@@ -1006,6 +1006,50 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
     }
 }
 
+// An upgrade that an exit guard ends is not worked in, from the road of the upgrade either, and nothing
+// of this release is made in the set for a sign-in; once the rows are gone, the next run ends as an
+// upgrade that nothing stopped, with the older vouchers kept apart and the suppliers not among the
+// customers.
+TEST_F(Upgrade, aSetThatAGuardEndedIsNotOpenedAndItsNextRunEndsAsAnUncutOne)
+{
+    const QStringList clean = cleanUpgrade();
+    ASSERT_FALSE(clean.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    const QString set = sqlca().database();
+    ASSERT_TRUE(olderRelease().executeImmediate("insert into import_filter_column_main (xh) values ('01')") &&
+                isStored(olderRelease().commit()));
+    boot::write("user", "9999");
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true));
+    EXPECT_EQ(dialogs.messages.value(1).icon, dialogs::Icon::Warning);
+    const QStringList texts = dialogs.takeTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join("\n--\n").toStdString();
+    EXPECT_THAT(texts[1].toStdString(),
+                testing::AllOf(testing::StartsWith("账套升级在这一步停下：导入匹配主表 import_filter_column_main"),
+                               testing::HasSubstr("尚未升级完毕")));
+    EXPECT_FALSE(windows::find("w_main2"));
+    ASSERT_TRUE(connectToDatabase(set));
+    EXPECT_EQ(tableCount("upgrade_journal"), Value(1));
+    EXPECT_EQ(value("select count(*) from information_schema.columns where table_schema = database()"
+                    " and table_name = 'bill_tbl' and column_name = 'kh_mc'"),
+              Value(0));
+    expectRefusedToAllButTheAdministrator(unfinishedUpgradeMessage("老账套"));
+
+    ASSERT_TRUE(connectToDatabase(set));
+    ASSERT_TRUE(olderRelease().executeImmediate("delete from import_filter_column_main") &&
+                isStored(olderRelease().commit()));
+    const UpgradeResult again = f_autoupdate();
+    EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
+    dialogs.takeTexts();
+    EXPECT_EQ(value("select count(*) from old_bill_tbl"), Value(4));
+    EXPECT_EQ(value("select count(*) from bill_tbl"), Value(0));
+    EXPECT_EQ(value("select count(*) from contacts_tbl where kh_bm = 'G001'"), Value(0));
+    // As the fixture had them before the sign-in's password.
+    ASSERT_TRUE(sqlca().execute("update bas_operators set pwd = ''") && isStored(sqlca().commit()));
+    const QStringList after = dump();
+    EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
 // A statement that the database refuses for a reason other than the set having its work already stops
 // the upgrade there, named with the database's words; the set stays closed until a run has ended whole.
 TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
