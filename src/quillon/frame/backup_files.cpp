@@ -226,7 +226,7 @@ QByteArray nameOf(const Token &token)
 // Words that begin what a table's definition holds besides its columns.
 bool beginsAConstraint(const Token &token)
 {
-    static const QSet<QByteArray> words{"PRIMARY", "KEY",   "INDEX", "UNIQUE",  "CONSTRAINT",
+    static const QSet<QByteArray> words{"PRIMARY", "KEY",   "INDEX",    "UNIQUE",  "CONSTRAINT",
                                         "FOREIGN", "CHECK", "FULLTEXT", "SPATIAL", "PERIOD"};
     return token.kind == Kind::Word && words.contains(token.text);
 }
@@ -363,7 +363,8 @@ Contents read(QFile &file, const QString &database, bool whole, bool release)
             // Row by row, value by value; where the name's place is not known, any text of a row.
             int depth = 0;
             qsizetype at = 0;
-            for (token = tokens.next(); token.kind != Kind::End && !isMark(token, ';'); token = tokens.next()) {
+            for (token = tokens.next(); token.kind != Kind::End && !isMark(token, ';');
+                 token = tokens.next()) {
                 if (isMark(token, '(')) {
                     if (++depth == 1)
                         at = 0;
@@ -465,9 +466,8 @@ std::optional<Backup> newestOf(const QString &database, std::optional<Release> w
             // The statements say which release the set is of; the heading only what they cannot, that the
             // upgrade wrote it, and that only of a set of the older release.
             backup.release = contents.release;
-            backup.beforeUpgrade =
-                heading && heading->beforeUpgrade && heading->release == contents.release &&
-                contents.release == Release::Older;
+            backup.beforeUpgrade = heading && heading->beforeUpgrade &&
+                                   heading->release == contents.release && contents.release == Release::Older;
             return backup;
         },
         wanted);

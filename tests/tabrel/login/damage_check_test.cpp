@@ -143,15 +143,16 @@ protected:
     }
 
     // As docs/backup.md writes it: every database in one file, the central schema first.
-    QString writeWholeBackup()
+    QString writeWholeBackup(const QStringList &options = {})
     {
         const QString path = QDir(backup_files::folder()).filePath("tabrel-2026-03-05.sql");
         QDir().mkpath(backup_files::folder());
         QProcess dump;
         dump.setStandardOutputFile(path);
         dump.start("mariadb-dump",
-                   {"--no-defaults", "--socket=" + server.socketPath(), "--user=root", "--single-transaction",
-                    "--routines", "--triggers", "--databases", central.name(), set});
+                   QStringList{"--no-defaults", "--socket=" + server.socketPath(), "--user=root",
+                               "--single-transaction", "--routines", "--triggers"} +
+                       options + QStringList{"--databases", central.name(), set});
         EXPECT_TRUE(dump.waitForFinished(60'000) && dump.exitCode() == 0)
             << dump.readAllStandardError().data();
         return path;
@@ -417,6 +418,110 @@ TEST_F(DamageAfterACrash, theNewestBackupIsTheOneWhoseDumpWasMadeLast)
         told[1].toStdString(),
         HasSubstr(
             ("损坏前的账套中有 2 张送货单不在备份中，它们保存在数据库 " + set + "_damaged_").toStdString()));
+}
+
+// Which release a backup holds is read from its statements, however the dump program laid them out, and
+// a heading is believed only where they bear it out.
+TEST_F(DamageAfterACrash, aBackupOfThisReleaseIsKnownByItsStatementsWhateverWroteIt)
+{
+    const QString exit = writeSetBackup();
+    const QByteArray written = paths::readFile(exit).value_or("");
+    ASSERT_TRUE(written.startsWith("-- tabrel backup of"));
+    const QByteArray body = written.mid(written.indexOf('\n') + 1);
+    const QString older = upgradedSet();
+    sqlca().disconnect();
+    const QStringList before =
+        QDir(DatabaseBackup::folderOfToday()).entryList({older + "-*-before-upgrade.sql"}, QDir::Files);
+    ASSERT_EQ(before.size(), 1);
+    const QByteArray olderSet = paths::readFile(DatabaseBackup::folderOfToday() + before[0]).value_or("");
+    const QString kept = folder.path("kept");
+    ASSERT_TRUE(QDir().rename(backup_files::folder(), kept));
+    const QString own = QDir(DatabaseBackup::folderOfToday()).filePath(set + "-080000.sql");
+    const QString ownOlder = QDir(DatabaseBackup::folderOfToday()).filePath(older + "-080000.sql");
+    const struct {
+        const char *what;
+        std::function<QString()> write;
+        QString database;
+        backup_files::Release release;
+        bool beforeUpgrade;
+    } cases[] = {
+        {"the exit's backup", [&] { return paths::writeFile(own, written) ? own : QString(); }, set,
+         backup_files::Release::Current, false},
+        {"without its heading", [&] { return paths::writeFile(own, body) ? own : QString(); }, set,
+         backup_files::Release::Current, false},
+        {"headed as the older release's",
+         [&] {
+             return paths::writeFile(
+                        own, backup_files::heading(set, backup_files::Release::Older, true).toUtf8() + body)
+                        ? own
+                        : QString();
+         },
+         set, backup_files::Release::Current, false},
+        {"the documented whole backup", [&] { return writeWholeBackup(); }, set,
+         backup_files::Release::Current, false},
+        {"a whole backup of one row to a statement, its columns named",
+         [&] {
+             return writeWholeBackup({"--skip-extended-insert", "--complete-insert"});
+         },
+         set, backup_files::Release::Current, false},
+        {"the older set before its upgrade",
+         [&] { return paths::writeFile(ownOlder, olderSet) ? ownOlder : QString(); }, older,
+         backup_files::Release::Older, true},
+        {"the older set without its heading",
+         [&] {
+             return paths::writeFile(ownOlder, olderSet.mid(olderSet.indexOf('\n') + 1)) ? ownOlder
+                                                                                         : QString();
+         },
+         older, backup_files::Release::Older, false},
+    };
+    for (const auto &[what, write, database, release, beforeUpgrade] : cases) {
+        SCOPED_TRACE(what);
+        QDir(backup_files::folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(DatabaseBackup::folderOfToday()));
+        const QString path = write();
+        ASSERT_FALSE(path.isEmpty());
+        const std::optional<backup_files::Backup> found = backup_files::newestOf(database);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->path, path);
+        EXPECT_EQ(found->release, release);
+        EXPECT_EQ(found->beforeUpgrade, beforeUpgrade);
+    }
+    QDir(backup_files::folder()).removeRecursively();
+    ASSERT_TRUE(QDir().rename(kept, backup_files::folder()));
+}
+
+// The documented whole backup, newer than the exit's, is the one offered and restored, and nothing that it
+// holds is told as lost.
+TEST_F(DamageAfterACrash, theNewestWholeBackupIsOfferedOverAnOlderExitsBackup)
+{
+    const auto notes = [&](const QString &numbers) {
+        for (const QString &number : numbers.split(','))
+            shop.run("insert into " + set +
+                         ".vrn_main_tbl (bill_no, bill_date, kh_mc) values (?, '2026-03-05', '甲')",
+                     {number});
+    };
+    notes("S001,S002,S003");
+    const QString exit = writeSetBackup();
+    // Made the day before, as its last line says.
+    QByteArray text = paths::readFile(exit).value_or("");
+    const qsizetype line = text.lastIndexOf("-- Dump completed on ");
+    ASSERT_GT(line, 0);
+    text.replace(line, text.indexOf('\n', line) - line, "-- Dump completed on 2026-03-04  9:00:00");
+    ASSERT_TRUE(paths::writeFile(exit, text));
+    notes("S004,S005");
+    const QString whole = writeWholeBackup();
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr((set + "：" + whole + "（").toStdString()));
+    EXPECT_THAT(told[0].toStdString(), testing::Not(HasSubstr("旧版本")));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("已用备份恢复：\n" + set + "：" + whole).toStdString()));
+    EXPECT_THAT(told[1].toStdString(), testing::Not(HasSubstr("不在备份中")));
+    EXPECT_EQ(shop.value("select count(*) from " + set + ".vrn_main_tbl").toInt(), 5);
 }
 
 // The program finds its server gone in the middle of work and starts it again: the set stays open, and
