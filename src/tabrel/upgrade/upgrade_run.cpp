@@ -202,7 +202,8 @@ void UpgradeRun::completeTables(const QString &central)
     const QString failed = "补建本版本的表和单据设置时出错：";
     // The suppliers' move is stored before the check of the rows, which ends its transaction.
     const std::optional<bool> documents = olderDocuments();
-    if (!documents || !older_set::keepOlderDocuments(m_db, *documents) || !older_set::keepOlderSuppliers(m_db))
+    if (!documents || !older_set::keepOlderDocuments(m_db, *documents) ||
+        !older_set::keepOlderSuppliers(m_db))
         return stop(failed + older_set::failure(m_db));
     if (m_db.hasPendingWrites() && !stopUnlessStored(m_db.commit(), failed))
         return;

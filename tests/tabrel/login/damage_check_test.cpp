@@ -21,7 +21,9 @@
 #include "support/widgets.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
+#include "tabrel/account_sets/set_restore.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/installer.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/login/backup_restore.h"
 #include "tabrel/login/damage_check.h"
@@ -816,10 +818,23 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     ASSERT_EQ(aside().size(), 1);
     EXPECT_THAT(told[1].toStdString(), HasSubstr(("已移走的表在数据库 " + aside()[0] + " 中").toStdString()));
     EXPECT_GT(tablesIn(first), 1);
-    EXPECT_EQ(
-        shop.value("select group_concat(table_name) from information_schema.tables where table_schema = ?",
-                   {set}),
-        Value(last));
+    const auto standing = [&] {
+        return shop.value("select group_concat(table_name order by table_name) from information_schema.tables"
+                          " where table_schema = ?",
+                          {set});
+    };
+    // The set says that its restore has begun.
+    const Value halfRestored = standing();
+    QStringList marked{last, set_restore::markTable};
+    marked.sort();
+    EXPECT_EQ(halfRestored, Value(marked.join(',')));
+    // The next start's install, a sign-in and an upgrade leave it as it is.
+    Installer(server.options()).completeAccountSets();
+    EXPECT_EQ(standing(), halfRestored);
+    ASSERT_TRUE(connectToDatabase(set));
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
+    sqlca().disconnect();
+    EXPECT_EQ(standing(), halfRestored);
     ASSERT_TRUE(QFile::remove(stray));
     wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 5)));
 
@@ -834,6 +849,7 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     ASSERT_EQ(aside().size(), 1);
     // All but the table that the server could not open, which was dropped.
     EXPECT_EQ(tablesIn(aside()[0]), tables - 1);
+    EXPECT_EQ(tablesIn(set), tables);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));
     for (const ValueList &row :

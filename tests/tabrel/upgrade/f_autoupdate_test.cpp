@@ -1024,9 +1024,10 @@ TEST_F(Upgrade, aSetThatAGuardEndedIsNotOpenedAndItsNextRunEndsAsAnUncutOne)
     EXPECT_EQ(dialogs.messages.value(1).icon, dialogs::Icon::Warning);
     const QStringList texts = dialogs.takeTexts();
     ASSERT_EQ(texts.size(), 2) << texts.join("\n--\n").toStdString();
-    EXPECT_THAT(texts[1].toStdString(),
-                testing::AllOf(testing::StartsWith("账套升级在这一步停下：导入匹配主表 import_filter_column_main"),
-                               testing::HasSubstr("尚未升级完毕")));
+    EXPECT_THAT(
+        texts[1].toStdString(),
+        testing::AllOf(testing::StartsWith("账套升级在这一步停下：导入匹配主表 import_filter_column_main"),
+                       testing::HasSubstr("尚未升级完毕")));
     EXPECT_FALSE(windows::find("w_main2"));
     ASSERT_TRUE(connectToDatabase(set));
     EXPECT_EQ(tableCount("upgrade_journal"), Value(1));
