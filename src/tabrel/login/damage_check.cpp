@@ -541,18 +541,40 @@ QStringList listAgain(const QString &central, const std::optional<QList<ValueLis
 }
 
 // The delivery notes that the set held beyond the backup it came back from, as the databases aside have
-// them, with where they are; empty where there are none or the old table could not be moved aside.
+// them, with where they are; empty where there are none. A backup without the table of the notes, as one
+// of the older release, holds none of them; a count that fails is told.
 QString newerNotes(const QString &schema, const QStringList &aside)
 {
-    Transaction root;
-    if (aside.isEmpty() || !root.connect(administrator()))
+    if (aside.isEmpty())
         return {};
+    const QString failed = "无法数出损坏前的账套中有几张送货单不在备份中：";
+    Transaction root;
+    if (!root.connect(administrator()))
+        return failed + root.error().text;
+    const auto holdsNotes = [&](const QString &database) -> std::optional<bool> {
+        const SingleRow found = root.selectRow("select count(*) from information_schema.tables"
+                                               " where table_schema = ? and table_name = 'vrn_main_tbl'",
+                                               {database});
+        return found.ok() ? std::optional(found[0].toInteger() > 0) : std::nullopt;
+    };
+    const std::optional<bool> restoredNotes = holdsNotes(schema);
+    if (!restoredNotes)
+        return failed + root.error().text;
     for (const QString &database : aside) {
+        const std::optional<bool> setAside = holdsNotes(database);
+        if (!setAside)
+            return failed + root.error().text;
+        if (!*setAside)
+            continue;
+        const QString beyond = *restoredNotes
+                                   ? " a where not exists (select 1 from " +
+                                         qualified(schema, "vrn_main_tbl") + " r where r.bill_no = a.bill_no)"
+                                   : QString();
         const SingleRow count =
-            root.selectRow("select count(*) from " + qualified(database, "vrn_main_tbl") +
-                           " a where not exists (select 1 from " + qualified(schema, "vrn_main_tbl") +
-                           " r where r.bill_no = a.bill_no)");
-        if (count.ok() && count[0].toInteger() > 0)
+            root.selectRow("select count(*) from " + qualified(database, "vrn_main_tbl") + beyond);
+        if (count.failed())
+            return failed + root.error().text;
+        if (count[0].toInteger() > 0)
             return QString("损坏前的账套中有 %1 张送货单不在备份中，它们保存在数据库 %2 的 vrn_main_tbl 中。")
                 .arg(count[0].toInteger())
                 .arg(database);

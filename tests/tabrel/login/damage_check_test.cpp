@@ -1045,6 +1045,10 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
         if (older) {
             ASSERT_TRUE(QFile::remove(exitBackup));
         }
+        // A note saved since the upgrade, which no backup of the older release holds.
+        if (older)
+            shop.run("insert into " + upgraded +
+                     ".vrn_main_tbl (bill_no, bill_date, kh_mc) values ('S9', '2026-03-06', '甲')");
         damageIn(upgraded, "contacts_tbl", 3);
         // Each damage after a crash of its own.
         writeLog(QByteArray(runBefore) + thisRun + (older ? laterRun : ""));
@@ -1063,6 +1067,7 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
         EXPECT_THAT(told[1].toStdString(),
                     HasSubstr(("已用备份恢复：\n" + upgraded + "：" + chosen).toStdString()));
         says(told[1], "账套现在是旧版本的，升级后才能在其中工作。");
+        says(told[1], "损坏前的账套中有 1 张送货单不在备份中");
         EXPECT_EQ(customers(), older ? 0 : 1);
         EXPECT_EQ(oldBills(), older ? 0 : 1);
         EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), std::optional(older));
