@@ -303,6 +303,40 @@ std::optional<bool> holdsOlderSuppliers(Transaction &db)
 
 const QString supplier = "kh_type <=> 2";
 
+// The character sets that hold every Chinese text that the steps write and compare; in any other a step
+// would stop half-way, at its first such text.
+constexpr const char *chineseCharacterSets[] = {"utf8mb3", "utf8mb4", "gbk",     "gb18030",
+                                                "ucs2",    "utf16",   "utf16le", "utf32"};
+
+// The tables whose text columns are of another character set, each with the way to convert it. The
+// program's own bookkeeping, the tokens of commits and the upgrade's record, holds no such text.
+std::optional<QStringList> narrowCharacterSets(Transaction &db)
+{
+    QStringList sets;
+    for (const char *name : chineseCharacterSets)
+        sets << name;
+    const auto narrow = db.selectAll(
+        "select c.table_name, group_concat(distinct c.character_set_name order by c.character_set_name),"
+        " group_concat(c.column_name order by c.ordinal_position separator '、')"
+        " from information_schema.columns c join information_schema.tables t on t.table_schema = "
+        "c.table_schema"
+        " and t.table_name = c.table_name and t.table_type = 'BASE TABLE' where c.table_schema = database()"
+        " and c.character_set_name is not null and c.character_set_name not in (" +
+        inList(sets) +
+        ") and c.table_name not in ('commit_token', 'upgrade_journal') group by c.table_name order by "
+        "c.table_name");
+    if (!narrow)
+        return std::nullopt;
+    QStringList named;
+    for (const ValueList &table : *narrow)
+        named << QString(
+                     "表 %1 的列 %2 是 %3 字符集，存不下升级要写入的中文：请先备份账套，再把表转换为 utf8mb4"
+                     "（alter table %4 convert to %5）")
+                     .arg(table[0].toText(), table[2].toText(), table[1].toText(), quoted(table[0].toText()),
+                          set_templates::characterSet);
+    return named;
+}
+
 } // namespace
 
 std::optional<bool> holdsOlderDocuments(Transaction &db)
@@ -328,6 +362,10 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
     // Once they are moved, bill_tbl is this release's.
     const bool documentsInBill = olderDocuments && (beforeFirstChange || !*moved);
     QStringList blocking;
+    const std::optional<QStringList> narrow = narrowCharacterSets(db);
+    if (!narrow)
+        return std::nullopt;
+    blocking << *narrow;
     // Once the upgrade has begun, the table of the suppliers may be its own, made before a cut.
     const struct {
         bool moved;

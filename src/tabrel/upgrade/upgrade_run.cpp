@@ -157,11 +157,12 @@ bool UpgradeRun::begin(const QString &backup, const QString &central)
         return false;
     }
     const QString marked = QString("create table %1 (seq int not null, kind char(1) not null,"
-                                   " step char(32) not null, result text, primary key (seq))"
+                                   " step char(32) not null, result text, primary key (seq)) %8"
                                    " select 0 as seq, '%2' as kind, '' as step, %3 as result"
                                    " union all select -1, '%4', '', %5 union all select -2, '%6', '', '%7'")
                                .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
-                                    sql::literal(own->join(',')), QChar(documentsKind), yesNo(*documents));
+                                    sql::literal(own->join(',')), QChar(documentsKind), yesNo(*documents),
+                                    set_templates::characterSet);
     if (!m_db.executeImmediate(marked)) {
         stopAt(marked);
         return false;

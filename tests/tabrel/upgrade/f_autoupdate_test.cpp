@@ -1138,6 +1138,33 @@ TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
     }
 }
 
+// A table of a character set that cannot hold the Chinese that the steps write would stop the upgrade
+// half-way: it is named before the first change with the way to convert it, and once converted the set
+// upgrades whole.
+TEST_F(Upgrade, aTableOfACharacterSetWithoutChineseStopsItBeforeAnyChange)
+{
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ASSERT_TRUE(
+        sqlca().executeImmediate("alter table import_filter_column_main convert to character set latin1"));
+    const QStringList before = snapshot();
+    const UpgradeResult stopped = f_autoupdate();
+    EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
+    EXPECT_TRUE(stopped.untouched);
+    EXPECT_THAT(
+        stopped.reason.toStdString(),
+        testing::AllOf(testing::HasSubstr("表 import_filter_column_main 的列 xh、"),
+                       testing::HasSubstr("是 latin1 字符集"),
+                       testing::HasSubstr("alter table `import_filter_column_main` convert to character set "
+                                          "utf8mb4 collate utf8mb4_general_ci")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(backupsOfTheSet(), QStringList());
+
+    ASSERT_TRUE(sqlca().executeImmediate("alter table `import_filter_column_main` convert to character set "
+                                         "utf8mb4 collate utf8mb4_general_ci"));
+    const UpgradeResult whole = f_autoupdate();
+    EXPECT_EQ(whole.outcome, UpgradeRun::Outcome::Upgraded) << whole.reason.toStdString();
+}
+
 TEST_F(Upgrade, aBackupThatFailsStopsItBeforeAnyChange)
 {
     ASSERT_NO_FATAL_FAILURE(openOldSet());
