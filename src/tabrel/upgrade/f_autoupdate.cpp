@@ -122,11 +122,11 @@ UpgradeResult f_autoupdate()
             resumed ? backup.run(halfwayKind, backup_files::Release::HalfUpgraded)
                     : backup.run(backup_files::beforeUpgradeKind, backup_files::Release::Older);
         if (!file) {
-            const QString why = resumed ? goneText(run.backup()) + "；继续升级前的备份没有写成："
-                                        : QString("升级前的备份没有写成：");
+            // The end names the first try's backup, which has gone.
+            const QString why = resumed ? "继续升级前的备份没有写成：" : "升级前的备份没有写成：";
             QString said = backup.errorText();
             said.remove(QRegularExpression("^备份没有完成："));
-            return {UpgradeRun::Outcome::Failed, why + said, {}, {}, true, resumed, backupGone};
+            return {UpgradeRun::Outcome::Failed, why + said, {}, run.backup(), true, resumed, backupGone};
         }
         if (resumed)
             halfway = *file;

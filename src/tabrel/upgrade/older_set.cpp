@@ -362,10 +362,14 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
     // Once they are moved, bill_tbl is this release's.
     const bool documentsInBill = olderDocuments && (beforeFirstChange || !*moved);
     QStringList blocking;
-    const std::optional<QStringList> narrow = narrowCharacterSets(db);
-    if (!narrow)
-        return std::nullopt;
-    blocking << *narrow;
+    // Once it has begun, the tables that its steps made before a cut are given the template's character set
+    // as it goes on.
+    if (beforeFirstChange) {
+        const std::optional<QStringList> narrow = narrowCharacterSets(db);
+        if (!narrow)
+            return std::nullopt;
+        blocking << *narrow;
+    }
     // Once the upgrade has begun, the table of the suppliers may be its own, made before a cut.
     const struct {
         bool moved;

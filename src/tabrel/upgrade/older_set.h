@@ -23,7 +23,8 @@ inline constexpr const char *suppliersTable = "old_suppliers_tbl";
 // may not be, those that a column's type would change, and columns whose type cannot be changed. Empty
 // when there are none; nothing when the set could not be read. The suppliers, which go to a table of
 // their own, are not judged by the customers' keys and types. Before the upgrade has changed anything, a
-// table of the set's own that has the name of a table apart is one too. `olderDocuments` says whether
+// table of the set's own that has the name of a table apart is one too, and so is a table whose text is of a
+// character set that cannot hold the Chinese that the steps write. `olderDocuments` says whether
 // bill_tbl held the older release's documents before the upgrade's first change.
 std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange,
                                         bool olderDocuments);

@@ -884,13 +884,25 @@ TEST_F(DamageAfterACrash, oneRestoreOfASetRunsAtATime)
     EXPECT_THAT(told[1].toStdString(), HasSubstr(("另一个程序正在用备份恢复 " + set).toStdString()));
     EXPECT_EQ(tablesIn(set), tables);
     EXPECT_EQ(tablesIn(set + "\\_%"), 0);
+    // Once the other has begun to move the tables, the set says so: a choice meanwhile is told that the
+    // restore is under way, not that it did not end, and is offered nothing.
+    shop.run("create table " + set + "." + set_restore::markTable + " (began datetime)");
+    EXPECT_EQ(goOnAndClose(), "");
+    told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_EQ(told[0], "另一个程序正在用备份恢复 " + set +
+                           "，恢复结束之前账套“总店”不能使用。请等那次恢复结束后再选择。");
+    EXPECT_EQ(tablesIn(set), tables + 1);
 
+    // Cut off, it is offered as a restore that did not end, and this one ends it.
     ASSERT_EQ(other.value("select release_lock(?)", {"tabrel restore of " + set}), Value(1));
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_EQ(choose(goOn), "Y");
     told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("上次用备份恢复 " + set + " 没有完成").toStdString()));
     EXPECT_THAT(told[1].toStdString(), HasSubstr("已用备份恢复"));
+    EXPECT_EQ(tablesIn(set), tables);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));
 }

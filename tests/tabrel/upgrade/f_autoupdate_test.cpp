@@ -716,8 +716,8 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
     EXPECT_EQ(unsaved.outcome, UpgradeRun::Outcome::Failed);
     EXPECT_THAT(
         upgradeMessage(unsaved).toStdString(),
-        testing::StartsWith(
-            ("账套升级没有继续：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
+        testing::AllOf(testing::StartsWith("账套升级没有继续：继续升级前的备份没有写成：无法写入备份文件夹"),
+                       testing::HasSubstr(("\n" + gone + "，不能再用它恢复升级前的账套。").toStdString())));
     EXPECT_TRUE(dump() == halfWay);
 
     boot::write("user", "9999");
