@@ -478,6 +478,21 @@ QString UpgradeRun::lowestId(const QString &table)
     return id;
 }
 
+void UpgradeRun::restartNumbering(const QString &table)
+{
+    if (m_stopped || m_db.hasPendingWrites())
+        return;
+    const QString select = "select count(*) from " + table;
+    const SingleRow rows = m_db.selectRow(select);
+    if (rows.failed()) {
+        serverFine(select);
+        return;
+    }
+    const QString restart = "alter table " + table + " auto_increment = 1";
+    if (rows[0].toInteger() == 0 && !m_db.executeImmediate(restart))
+        stopAt(restart);
+}
+
 bool UpgradeRun::statement(const QString &sql, const ValueList &values)
 {
     if (m_stopped)

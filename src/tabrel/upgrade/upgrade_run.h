@@ -87,6 +87,9 @@ public:
     qint64 lastCount() const { return m_count; }
     // The lowest id of a table as text, "0" when it has none.
     QString lowestId(const QString &table);
+    // An empty table numbers its next row 1 again, as in a run that nothing cut: a cut that rolled back
+    // rows has used up their numbers. Not recorded, since it changes no row; nothing while work is pending.
+    void restartNumbering(const QString &table);
 
     // Row statements. The first leaves its work to the next commit.
     bool statement(const QString &sql, const ValueList &values = {});

@@ -628,6 +628,27 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
     }
 }
 
+// The ids of the companies go into every company column of the set: where a cut has rolled back their rows,
+// and so used up their numbers, the run that goes on numbers them as one that nothing cut.
+TEST_F(Upgrade, theCompaniesAreNumberedAsByAnUncutRunAfterACutThatRolledThemBack)
+{
+    const QStringList clean = cleanUpgrade();
+    ASSERT_FALSE(clean.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    // The table as its step makes it, and two rows of it rolled back, as a cut leaves them.
+    ASSERT_TRUE(sqlca().executeImmediate(
+        "create table company_tbl (id int not null auto_increment, memory_code varchar(50), company "
+        "varchar(50),"
+        " default_flag int, primary key (id)) character set utf8mb4 collate utf8mb4_general_ci"));
+    ASSERT_TRUE(sqlca().execute("insert into company_tbl (company) values ('A'), ('B')"));
+    sqlca().rollback();
+    const UpgradeResult upgraded = f_autoupdate();
+    EXPECT_EQ(upgraded.outcome, UpgradeRun::Outcome::Upgraded) << upgraded.reason.toStdString();
+    EXPECT_EQ(value("select group_concat(id order by id) from company_tbl"), Value("1,2"));
+    const QStringList after = dump();
+    EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
 // The program killed while a step waits for a lock: the next run goes on, as after any other cut.
 TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
 {
