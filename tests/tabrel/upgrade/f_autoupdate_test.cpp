@@ -876,6 +876,8 @@ TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
 // its own work and ends it, the steps committed before it staying.
 TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
 {
+    const QStringList clean = cleanUpgrade();
+    ASSERT_FALSE(clean.isEmpty());
     const QString refusal = "create trigger refused before insert on %1 for each row"
                             " if new.funcid = %2 then signal sqlstate '45000'; end if";
     const auto withoutUserMenus = [this] { QFile::remove(folder.path("pub_t_userfunc.txt")); };
@@ -1023,6 +1025,11 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
             EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
             EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 0);
             dialogs.takeTexts();
+            // With the files of an uncut upgrade, it ends as that one does.
+            if (!each.files) {
+                const QStringList after = dump();
+                EXPECT_TRUE(after == clean) << differences(clean, after);
+            }
         }
     }
 }
