@@ -582,6 +582,22 @@ QString newerNotes(const QString &schema, const QStringList &aside)
     return {};
 }
 
+// What the restored set is, as it says itself: the record of an upgrade under way, or this release's mark.
+// Where it cannot be read, what the backup was judged to hold.
+backup_files::Release releaseOf(const QString &schema, const backup_files::Backup &backup)
+{
+    Transaction inSchema;
+    if (!inSchema.connect(administrator(schema)))
+        return backup.release;
+    const std::optional<bool> unfinished = UpgradeRun::unfinished(inSchema);
+    const std::optional<bool> older = unfinished == false ? UpgradeRun::olderRelease(inSchema) : std::nullopt;
+    if (!unfinished || (!*unfinished && !older))
+        return backup.release;
+    return *unfinished ? backup_files::Release::HalfUpgraded
+           : *older    ? backup_files::Release::Older
+                       : backup_files::Release::Current;
+}
+
 // The way out of damage that a rebuild cannot mend; true when the schemas have been restored, to be checked
 // again. `unusable` is the last word where they cannot be.
 bool offerRestore(Transaction &db, const QString &told, const QString &unusable, const QStringList &schemas,
@@ -644,7 +660,8 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         }
         done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " +
                     record.asideOf(schema).join("、") + " 中";
-        if (const QString other = otherReleaseNote(backup.release, backup.beforeUpgrade, false);
+        if (const QString other = otherReleaseNote(
+                schema == central ? backup.release : releaseOf(schema, backup), backup.beforeUpgrade, false);
             !other.isEmpty())
             done << other;
         if (schema == central)
