@@ -1079,6 +1079,24 @@ TEST_F(Upgrade, aSetThatAGuardEndedIsNotOpenedAndItsNextRunEndsAsAnUncutOne)
     EXPECT_TRUE(after == clean) << differences(clean, after);
 }
 
+// An earlier build recorded nothing of the older vouchers and, once a guard had ended its run, gave
+// bill_tbl this release's columns at the sign-in: the run that goes on knows them by the older release's
+// own columns that the record kept.
+TEST_F(Upgrade, theOlderVouchersAreKeptApartThoughAnEarlierBuildGaveBillTblThisReleasesColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ASSERT_TRUE(olderRelease().executeImmediate("insert into import_filter_column_main (xh) values ('01')") &&
+                isStored(olderRelease().commit()));
+    ASSERT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
+    ASSERT_TRUE(sqlca().execute("delete from upgrade_journal where kind = 'V'") &&
+                sqlca().execute("delete from import_filter_column_main") && isStored(sqlca().commit()));
+    ASSERT_TRUE(set_templates::addMissingTablesAndColumns(sqlca(), central.name()));
+    const UpgradeResult again = f_autoupdate();
+    EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
+    EXPECT_EQ(value("select group_concat(bill_no order by bill_no) from old_bill_tbl"), Value("P1,P2,S1,S2"));
+    EXPECT_EQ(value("select count(*) from bill_tbl"), Value(0));
+}
+
 // A statement that the database refuses for a reason other than the set having its work already stops
 // the upgrade there, named with the database's words; the set stays closed until a run has ended whole.
 TEST_F(Upgrade, aRefusedStatementStopsItAndTheNextRunEndsWhole)
