@@ -11,9 +11,10 @@
 // when the dump was made, as its completion line says: a file copied back from another disk has the
 // copy's time, which says nothing of what it holds.
 //
-// A backup says what it holds: the program's own backups of a set begin with a line that names the set,
-// its release and whether it was made before an upgrade; for any other file the set's part of it tells,
-// by the catalogue's marker of this release or the record of an upgrade under way.
+// A backup says what it holds, and its statements tell it, read as the client reads them: the set's part
+// of the file, by the catalogue's marker of this release or the record of an upgrade under way. The
+// program's own backups of a set begin with a line that names the set, its release and whether it was made
+// before an upgrade; where the statements bear it out, that line tells the backup that the upgrade wrote.
 namespace backup_files {
 
 // Which release the account set in a backup is of.

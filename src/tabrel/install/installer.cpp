@@ -4,6 +4,7 @@
 #include "platform/db/sql_text.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
+#include "tabrel/account_sets/set_restore.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/upgrade/upgrade_run.h"
@@ -93,6 +94,15 @@ void Installer::completeAccountSets()
     for (const ValueList &row : *sets) {
         const QString set = row[0].toText();
         const QString what = "complete the account set " + set;
+        // Half of it may be set aside, the rest still to come: whatever it lacks now is no sign of age.
+        const std::optional<bool> restoring = set_restore::restoring(m_db, set);
+        require(restoring.has_value(), what);
+        if (*restoring) {
+            std::cout
+                << "the account set " << set.toStdString()
+                << " is being restored from a backup, or its restore did not end; it is left as it is\n";
+            continue;
+        }
         require(m_db.executeImmediate("use " + sql::quotedName(set).value_or(QString())), what);
         // What the sign-in completes in a set of this release, made here as the administrator, who may where
         // the program's user may not. One that the upgrade has still to change gets only what every set gets.

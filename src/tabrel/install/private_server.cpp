@@ -31,6 +31,7 @@ constexpr auto dataFolder = "database/data";
 constexpr auto serverLock = "database/server.lock";
 constexpr auto turnLock = "database/turn.lock";
 constexpr auto usersLock = "database/users.lock";
+constexpr auto restoreLock = "database/restore.lock";
 constexpr auto processFile = "database/server.pid";
 constexpr auto logFile = "database/server.log";
 constexpr auto apartFolder = "database/data.restoring";
@@ -248,6 +249,18 @@ Launch launch(const QString &reason, QString *problem)
 bool isRunning()
 {
     return serverIsRunning();
+}
+
+// Not inherited: the servers that a restore starts must not hold it after it.
+RestoreTurn::RestoreTurn() : m_descriptor(::open(restoreLock, O_WRONLY | O_CREAT | O_CLOEXEC, 0666))
+{
+    m_taken = m_descriptor >= 0 && flock(m_descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
+RestoreTurn::~RestoreTurn()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
 }
 
 DataFolderApart::~DataFolderApart()

@@ -29,6 +29,24 @@ struct Renewal {
     QString problem;
 };
 
+// One restore of the data folder at a time, whichever program in the folder makes it: the turn is held
+// for the whole of a restore, from before anything that an earlier one left is removed until the restored
+// folder is in place, and it goes with a program that dies. It is taken without waiting.
+class RestoreTurn
+{
+public:
+    RestoreTurn();
+    RestoreTurn(const RestoreTurn &) = delete;
+    ~RestoreTurn();
+
+    // False while another program holds it, or when its file cannot be opened.
+    bool taken() const { return m_taken; }
+
+private:
+    int m_descriptor = -1;
+    bool m_taken = false;
+};
+
 // For a data folder that the server cannot start on: a new one made apart, database/data.restoring, as
 // scripts/run makes the first one, with a server of its own that answers at database/restoring.sock, writes
 // its log to database/restoring.log and ends with the program. A restore loads into it; only once that has

@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "quillon/frame/backup_files.h"
 #include "quillon/util/window_functions.h"
+#include "tabrel/account_sets/set_restore.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/install/server_log.h"
@@ -369,7 +370,7 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
         return failed("无法以数据库管理员身份连接", root);
     // One restore of a schema at a time, whichever program in the folder makes it: the lock is the server's,
     // held by this connection, and goes with the connection of a program that dies.
-    const SingleRow turn = root.selectRow("select get_lock(?, 0)", {"tabrel restore of " + schema});
+    const SingleRow turn = root.selectRow("select get_lock(?, 0)", {set_restore::lockName(schema)});
     if (turn.failed())
         return failed("无法确认没有另一次恢复正在进行", root);
     if (turn[0].toInteger() != 1)
@@ -419,9 +420,10 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
 
     // A table with triggers cannot move to another database: they are made again where it arrives.
     const std::optional<QStringList> triggers = triggersOf(root, apart);
-    const std::optional<QStringList> damaged = tablesOf(root, schema);
+    std::optional<QStringList> damaged = tablesOf(root, schema);
     if (!triggers || !damaged)
         return failed("无法读取表和触发器", root);
+    damaged->removeAll(set_restore::markTable);
     // What the window's connection holds would keep the tables from being renamed.
     db.rollback();
     const std::optional<QString> place = placeAside(root, schema, *damaged, record);
@@ -432,6 +434,10 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
     // another restore starts over.
     const QString halfDone = "\n恢复没有完成，" + schema + " 在再次恢复之前不能使用。已移走的表在数据库 " +
                              record.asideOf(schema).join("、") + " 中。";
+    // The set says so itself, to every program that meets it, until the restored tables are all in.
+    const QString mark = qualified(schema, set_restore::markTable);
+    if (!root.executeImmediate("create table if not exists " + mark + " (began datetime)"))
+        return failed("无法标记 " + schema + " 正在恢复", root);
     const std::optional<QStringList> restoredTriggers = triggerNames(root, apart);
     if (!restoredTriggers)
         return "无法读取触发器：" + root.error().text + halfDone;
@@ -475,6 +481,8 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
         if (!inSchema.executeImmediate(trigger))
             return "无法建立触发器：" + inSchema.error().text + halfDone;
     }
+    if (!root.executeImmediate("drop table " + mark))
+        return "无法去掉 " + schema + " 正在恢复的标记：" + root.error().text + halfDone;
     record.restoring(schema, false);
     return std::nullopt;
 }
@@ -533,23 +541,61 @@ QStringList listAgain(const QString &central, const std::optional<QList<ValueLis
 }
 
 // The delivery notes that the set held beyond the backup it came back from, as the databases aside have
-// them, with where they are; empty where there are none or the old table could not be moved aside.
+// them, with where they are; empty where there are none. A backup without the table of the notes, as one
+// of the older release, holds none of them; a count that fails is told.
 QString newerNotes(const QString &schema, const QStringList &aside)
 {
-    Transaction root;
-    if (aside.isEmpty() || !root.connect(administrator()))
+    if (aside.isEmpty())
         return {};
+    const QString failed = "无法数出损坏前的账套中有几张送货单不在备份中：";
+    Transaction root;
+    if (!root.connect(administrator()))
+        return failed + root.error().text;
+    const auto holdsNotes = [&](const QString &database) -> std::optional<bool> {
+        const SingleRow found = root.selectRow("select count(*) from information_schema.tables"
+                                               " where table_schema = ? and table_name = 'vrn_main_tbl'",
+                                               {database});
+        return found.ok() ? std::optional(found[0].toInteger() > 0) : std::nullopt;
+    };
+    const std::optional<bool> restoredNotes = holdsNotes(schema);
+    if (!restoredNotes)
+        return failed + root.error().text;
     for (const QString &database : aside) {
+        const std::optional<bool> setAside = holdsNotes(database);
+        if (!setAside)
+            return failed + root.error().text;
+        if (!*setAside)
+            continue;
+        const QString beyond = *restoredNotes
+                                   ? " a where not exists (select 1 from " +
+                                         qualified(schema, "vrn_main_tbl") + " r where r.bill_no = a.bill_no)"
+                                   : QString();
         const SingleRow count =
-            root.selectRow("select count(*) from " + qualified(database, "vrn_main_tbl") +
-                           " a where not exists (select 1 from " + qualified(schema, "vrn_main_tbl") +
-                           " r where r.bill_no = a.bill_no)");
-        if (count.ok() && count[0].toInteger() > 0)
+            root.selectRow("select count(*) from " + qualified(database, "vrn_main_tbl") + beyond);
+        if (count.failed())
+            return failed + root.error().text;
+        if (count[0].toInteger() > 0)
             return QString("损坏前的账套中有 %1 张送货单不在备份中，它们保存在数据库 %2 的 vrn_main_tbl 中。")
                 .arg(count[0].toInteger())
                 .arg(database);
     }
     return {};
+}
+
+// What the restored set is, as it says itself: the record of an upgrade under way, or this release's mark.
+// Where it cannot be read, what the backup was judged to hold.
+backup_files::Release releaseOf(const QString &schema, const backup_files::Backup &backup)
+{
+    Transaction inSchema;
+    if (!inSchema.connect(administrator(schema)))
+        return backup.release;
+    const std::optional<bool> unfinished = UpgradeRun::unfinished(inSchema);
+    const std::optional<bool> older = unfinished == false ? UpgradeRun::olderRelease(inSchema) : std::nullopt;
+    if (!unfinished || (!*unfinished && !older))
+        return backup.release;
+    return *unfinished ? backup_files::Release::HalfUpgraded
+           : *older    ? backup_files::Release::Older
+                       : backup_files::Release::Current;
 }
 
 // The way out of damage that a rebuild cannot mend; true when the schemas have been restored, to be checked
@@ -614,7 +660,8 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         }
         done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " +
                     record.asideOf(schema).join("、") + " 中";
-        if (const QString other = otherReleaseNote(backup.release, backup.beforeUpgrade, false);
+        if (const QString other = otherReleaseNote(
+                schema == central ? backup.release : releaseOf(schema, backup), backup.beforeUpgrade, false);
             !other.isEmpty())
             done << other;
         if (schema == central)
@@ -685,6 +732,25 @@ Inspection inspect(Transaction &db, const QString &place, QStringList schemas, C
         schemas = damagedSchemas;
         if (schemas.isEmpty())
             break;
+        // A restore that another program is making now is no restore that did not end.
+        QStringList underWay;
+        for (const QString &schema : std::as_const(unfinished)) {
+            const std::optional<bool> held = set_restore::underWay(db, schema);
+            if (!held) {
+                dialogs::message("提示", "无法确认没有另一次恢复正在进行：" + db.error().text,
+                                 dialogs::Icon::Stop);
+                return {Verdict::NotChecked, db.error()};
+            }
+            if (*held)
+                underWay << schema;
+        }
+        if (!underWay.isEmpty()) {
+            dialogs::message("提示",
+                             "另一个程序正在用备份恢复 " + underWay.join("、") + "，恢复结束之前" + place +
+                                 "不能使用。请等那次恢复结束后再选择。",
+                             dialogs::Icon::Stop);
+            return {Verdict::Damaged, {}};
+        }
         QString told;
         if (!unfinished.isEmpty())
             told = "上次用备份恢复 " + unfinished.join("、") + " 没有完成，没有恢复的数据不能使用。\n";
@@ -774,6 +840,12 @@ bool admitSchemas(const QString &place, const QStringList &schemas)
     if (!installation::server.value().isEmpty())
         return true;
     CheckRecord record;
+    // A set that says that its restore has begun is taken for one whose restore did not end, whatever the
+    // record of this folder knows.
+    for (const QString &schema : schemas) {
+        if (!record.isRestoring(schema) && set_restore::marked(sqlca(), schema) == true)
+            record.restoring(schema, true);
+    }
     const QStringList due = dueOf(record, schemas);
     return due.isEmpty() ||
            inspect(sqlca(), place, due, record, place + "已损坏，暂时不能使用。").verdict == Verdict::Sound;

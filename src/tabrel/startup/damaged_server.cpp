@@ -16,6 +16,8 @@
 namespace damaged_server {
 namespace {
 
+const QString anotherRestores = "另一个程序正在用备份恢复数据文件夹。";
+
 QString folderFile(const QString &name)
 {
     return QDir(paths::programFolder()).filePath("database/" + name);
@@ -89,7 +91,16 @@ bool startsOrIsMended()
 {
     if (!installation::server.value().isEmpty())
         return true;
-    const bool cutOff = private_server::DataFolderApart::removeCutOff();
+    bool cutOff = false;
+    {
+        // What a restore that is under way has made is not the leftover of one that was cut off.
+        const private_server::RestoreTurn turn;
+        if (!turn.taken()) {
+            dialogs::message("提示", anotherRestores + "请等它结束后再启动程序。", dialogs::Icon::Stop);
+            return false;
+        }
+        cutOff = private_server::DataFolderApart::removeCutOff();
+    }
     if (!QDir(folderFile("data")).exists() || private_server::isRunning())
         return true;
     const std::optional<server_log::LastRun> run = server_log::lastRun(folderFile("server.log"));
@@ -118,6 +129,13 @@ bool startsOrIsMended()
         backup_files::describe(*backup) + "\n备份之后保存的单据需要重新录入。是否现在恢复？";
     if (!dialogs::confirm("提示", question, 2))
         return false;
+    const private_server::RestoreTurn turn;
+    if (!turn.taken()) {
+        dialogs::message("提示",
+                         anotherRestores + "这一次没有恢复，也没有改动数据文件夹。请等它结束后再启动程序。",
+                         dialogs::Icon::Stop);
+        return false;
+    }
     // The question may have waited while another program in the folder restored it: its server then runs
     // on the restored folder, which must not be set aside as damaged.
     if (private_server::isRunning()) {

@@ -14,6 +14,7 @@
 #include "quillon/util/string_functions.h"
 #include "quillon/util/window_functions.h"
 #include "sordin/drawing/qvx_nvo_api.h"
+#include "tabrel/account_sets/set_restore.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
@@ -54,6 +55,7 @@ QString resultOf(const char *window, Parcel parameter = {})
 
 enum class SetState {
     Whole,
+    Restoring,  // a restore from a backup is under way, or did not end: half of it may be set aside
     Unfinished, // half-way through an upgrade: it has tables of neither release
     Older,      // of the older release: its windows would fail on what it lacks, in ways that hide the cause
 };
@@ -72,25 +74,34 @@ void cannotTell()
 // Nothing when it cannot be told; the user has then been told why.
 std::optional<SetState> stateOfSet()
 {
-    std::optional<bool> unfinished, older;
+    std::optional<bool> restoring, unfinished, older;
     {
         const server_action::Scope reading;
-        unfinished = UpgradeRun::unfinished(sqlca());
-        if (unfinished && !*unfinished)
+        restoring = set_restore::restoring(sqlca(), sqlca().database());
+        if (restoring == false)
+            unfinished = UpgradeRun::unfinished(sqlca());
+        if (unfinished == false)
             older = UpgradeRun::olderRelease(sqlca());
     }
-    if (!unfinished || (!*unfinished && !older)) {
+    if (!restoring || (!*restoring && !unfinished) || (unfinished == false && !older)) {
         cannotTell();
         return std::nullopt;
     }
-    return *unfinished ? SetState::Unfinished : *older ? SetState::Older : SetState::Whole;
+    return *restoring    ? SetState::Restoring
+           : *unfinished ? SetState::Unfinished
+           : *older      ? SetState::Older
+                         : SetState::Whole;
 }
 
 void refuse(SetState state)
 {
     dialogs::message("提示",
-                     state == SetState::Older ? olderReleaseMessage(context().gs_zt_mc)
-                                              : unfinishedUpgradeMessage(context().gs_zt_mc),
+                     state == SetState::Restoring
+                         ? setName() +
+                               "正在用备份恢复，或上次的恢复没有完成，不能在其中工作。请等恢复结束后再"
+                               "选择它；上次的恢复没有完成的，选择它时可以再次恢复。"
+                     : state == SetState::Older ? olderReleaseMessage(context().gs_zt_mc)
+                                                : unfinishedUpgradeMessage(context().gs_zt_mc),
                      dialogs::Icon::Stop);
 }
 
@@ -128,6 +139,10 @@ bool completeSet()
 // Whether the set may be worked in afterwards. An upgrade that did not finish has said so.
 bool upgradeAccountSet(SetState state)
 {
+    if (state == SetState::Restoring) {
+        refuse(state);
+        return false;
+    }
     // A current set has nothing to upgrade, so nobody is asked to back it up first.
     if (state == SetState::Whole) {
         dialogs::message("提示", upgradeMessage({.outcome = UpgradeRun::Outcome::AlreadyCurrent}));
@@ -142,10 +157,23 @@ bool upgradeAccountSet(SetState state)
         WindowFunctions::pub_f_process_init("升级账套");
         const UpgradeResult result = f_autoupdate();
         WindowFunctions::pub_f_process_stop();
-        const bool fine = result.outcome != UpgradeRun::Outcome::Failed;
+        const bool fine = result.outcome == UpgradeRun::Outcome::Upgraded ||
+                          result.outcome == UpgradeRun::Outcome::AlreadyCurrent;
         dialogs::message("提示", upgradeMessage(result),
-                         fine ? dialogs::Icon::Information : dialogs::Icon::Stop);
-        return fine && completeSet();
+                         fine                                                ? dialogs::Icon::Information
+                         : result.outcome == UpgradeRun::Outcome::EndedEarly ? dialogs::Icon::Warning
+                                                                             : dialogs::Icon::Stop);
+        if (!fine)
+            return false;
+        // The set says whether it is whole now, not the run's account of itself.
+        const std::optional<SetState> now = stateOfSet();
+        if (!now)
+            return false;
+        if (*now != SetState::Whole) {
+            refuse(*now);
+            return false;
+        }
+        return completeSet();
     }
     refuse(state);
     return false;
@@ -162,7 +190,7 @@ bool signInToSet(bool upgrading)
         const std::optional<SetState> state = stateOfSet();
         if (!state)
             continue;
-        if (*state != SetState::Whole && !upgrading) {
+        if (*state == SetState::Restoring || (*state != SetState::Whole && !upgrading)) {
             refuse(*state);
             continue;
         }

@@ -4,6 +4,7 @@
 #include "platform/db/server_action.h"
 #include "quillon/frame/database_backup.h"
 #include "quillon/util/window_functions.h"
+#include "tabrel/account_sets/set_restore.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/upgrade/upgrade_steps.h"
@@ -74,6 +75,17 @@ UpgradeResult f_autoupdate()
     const UpgradeTurn turn(sqlca());
     if (!turn.refusal().isEmpty())
         return {UpgradeRun::Outcome::Failed, turn.refusal(), {}, {}, true, false};
+    // What a restore has set aside of the set would be taken for what the older release lacks.
+    const std::optional<bool> restoring = set_restore::restoring(sqlca(), sqlca().database());
+    if (!restoring)
+        return {UpgradeRun::Outcome::Failed, sqlca().error().text, {}, {}, true, false};
+    if (*restoring)
+        return {UpgradeRun::Outcome::Failed,
+                "账套“" + nameOfTheSet() + "”正在用备份恢复，或上次的恢复没有完成；恢复结束之前不能升级",
+                {},
+                {},
+                true,
+                false};
     UpgradeRun run(sqlca());
     const UpgradeRun::Start start = run.prepare();
     const bool resumed = start == UpgradeRun::Start::Resumed;
@@ -110,11 +122,11 @@ UpgradeResult f_autoupdate()
             resumed ? backup.run(halfwayKind, backup_files::Release::HalfUpgraded)
                     : backup.run(backup_files::beforeUpgradeKind, backup_files::Release::Older);
         if (!file) {
-            const QString why = resumed ? goneText(run.backup()) + "；继续升级前的备份没有写成："
-                                        : QString("升级前的备份没有写成：");
+            // The end names the first try's backup, which has gone.
+            const QString why = resumed ? "继续升级前的备份没有写成：" : "升级前的备份没有写成：";
             QString said = backup.errorText();
             said.remove(QRegularExpression("^备份没有完成："));
-            return {UpgradeRun::Outcome::Failed, why + said, {}, {}, true, resumed, backupGone};
+            return {UpgradeRun::Outcome::Failed, why + said, {}, run.backup(), true, resumed, backupGone};
         }
         if (resumed)
             halfway = *file;

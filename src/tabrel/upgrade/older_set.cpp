@@ -280,15 +280,14 @@ const QHash<QString, FirstRows> &firstRows()
     return rows;
 }
 
-std::optional<bool> holdsOlderDocuments(Transaction &db)
+std::optional<bool> tableStands(Transaction &db, const QString &table)
 {
-    // This release's receipts are kept by customer; the older release's documents have no kh_mc.
-    const SingleRow found =
-        db.selectRow("select count(*), sum(lower(column_name) = 'kh_mc') from information_schema.columns"
-                     " where table_schema = database() and table_name = 'bill_tbl'");
+    const SingleRow found = db.selectRow("select count(*) from information_schema.tables"
+                                         " where table_schema = database() and table_name = ?",
+                                         {table});
     if (found.failed())
         return std::nullopt;
-    return found[0].toInteger() > 0 && found[1].toInteger() == 0;
+    return found[0].toInteger() > 0;
 }
 
 // Whether contacts_tbl is the older release's, which holds suppliers as well as customers.
@@ -304,22 +303,78 @@ std::optional<bool> holdsOlderSuppliers(Transaction &db)
 
 const QString supplier = "kh_type <=> 2";
 
+// The character sets that hold every Chinese text that the steps write and compare; in any other a step
+// would stop half-way, at its first such text.
+constexpr const char *chineseCharacterSets[] = {"utf8mb3", "utf8mb4", "gbk",     "gb18030",
+                                                "ucs2",    "utf16",   "utf16le", "utf32"};
+
+// The tables whose text columns are of another character set, each with the way to convert it. The
+// program's own bookkeeping, the tokens of commits and the upgrade's record, holds no such text.
+std::optional<QStringList> narrowCharacterSets(Transaction &db)
+{
+    QStringList sets;
+    for (const char *name : chineseCharacterSets)
+        sets << name;
+    const auto narrow = db.selectAll(
+        "select c.table_name, group_concat(distinct c.character_set_name order by c.character_set_name),"
+        " group_concat(c.column_name order by c.ordinal_position separator '、')"
+        " from information_schema.columns c join information_schema.tables t on t.table_schema = "
+        "c.table_schema"
+        " and t.table_name = c.table_name and t.table_type = 'BASE TABLE' where c.table_schema = database()"
+        " and c.character_set_name is not null and c.character_set_name not in (" +
+        inList(sets) +
+        ") and c.table_name not in ('commit_token', 'upgrade_journal') group by c.table_name order by "
+        "c.table_name");
+    if (!narrow)
+        return std::nullopt;
+    QStringList named;
+    for (const ValueList &table : *narrow)
+        named << QString(
+                     "表 %1 的列 %2 是 %3 字符集，存不下升级要写入的中文：请先备份账套，再把表转换为 utf8mb4"
+                     "（alter table %4 convert to %5）")
+                     .arg(table[0].toText(), table[2].toText(), table[1].toText(), quoted(table[0].toText()),
+                          set_templates::characterSet);
+    return named;
+}
+
 } // namespace
 
-std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange)
+std::optional<bool> holdsOlderDocuments(Transaction &db)
+{
+    // This release's receipts are kept by customer; the older release's documents have no kh_mc.
+    const SingleRow found =
+        db.selectRow("select count(*), sum(lower(column_name) = 'kh_mc') from information_schema.columns"
+                     " where table_schema = database() and table_name = 'bill_tbl'");
+    if (found.failed())
+        return std::nullopt;
+    return found[0].toInteger() > 0 && found[1].toInteger() == 0;
+}
+
+std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange,
+                                        bool olderDocuments)
 {
     const std::optional<Tables> own = readTables(db, {});
     const std::optional<Tables> wanted = readTables(db, central);
-    const std::optional<bool> olderDocuments = holdsOlderDocuments(db);
+    const std::optional<bool> moved = tableStands(db, documentsTable);
     const std::optional<bool> olderSuppliers = holdsOlderSuppliers(db);
-    if (!own || !wanted || !olderDocuments || !olderSuppliers)
+    if (!own || !wanted || !moved || !olderSuppliers)
         return std::nullopt;
+    // Once they are moved, bill_tbl is this release's.
+    const bool documentsInBill = olderDocuments && (beforeFirstChange || !*moved);
     QStringList blocking;
+    // Once it has begun, the tables that its steps made before a cut are given the template's character set
+    // as it goes on.
+    if (beforeFirstChange) {
+        const std::optional<QStringList> narrow = narrowCharacterSets(db);
+        if (!narrow)
+            return std::nullopt;
+        blocking << *narrow;
+    }
     // Once the upgrade has begun, the table of the suppliers may be its own, made before a cut.
     const struct {
         bool moved;
         const char *name, *what;
-    } apart[] = {{*olderDocuments, documentsTable, "单据"},
+    } apart[] = {{olderDocuments && beforeFirstChange, documentsTable, "单据"},
                  {*olderSuppliers && beforeFirstChange, suppliersTable, "供应商"}};
     for (const auto &[moved, name, what] : apart) {
         if (!moved)
@@ -333,7 +388,7 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
             blocking << QString("已有表 %1，而旧版本的%2要移入这个名字的表：请把它改名").arg(name, what);
     }
     for (const QString &table : set_templates::tables()) {
-        if (!own->columns.contains(table) || (table == "bill_tbl" && *olderDocuments))
+        if (!own->columns.contains(table) || (table == "bill_tbl" && documentsInBill))
             continue;
         const QString staying =
             table == "contacts_tbl" && *olderSuppliers ? QString(" and not (%1)").arg(supplier) : QString();
@@ -379,11 +434,12 @@ std::optional<QStringList> blockingRows(Transaction &db, const QString &central,
     return blocking;
 }
 
-bool keepOlderDocuments(Transaction &db)
+bool keepOlderDocuments(Transaction &db, bool olderDocuments)
 {
-    const std::optional<bool> older = holdsOlderDocuments(db);
-    return older &&
-           (!*older || tried(db, QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
+    if (!olderDocuments)
+        return true;
+    const std::optional<bool> moved = tableStands(db, documentsTable);
+    return moved && (*moved || tried(db, QString("rename table bill_tbl to %1").arg(quoted(documentsTable))));
 }
 
 bool keepOlderSuppliers(Transaction &db)

@@ -23,11 +23,19 @@ inline constexpr const char *suppliersTable = "old_suppliers_tbl";
 // may not be, those that a column's type would change, and columns whose type cannot be changed. Empty
 // when there are none; nothing when the set could not be read. The suppliers, which go to a table of
 // their own, are not judged by the customers' keys and types. Before the upgrade has changed anything, a
-// table of the set's own that has the name of a table apart is one too.
-std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange);
+// table of the set's own that has the name of a table apart is one too, and so is a table whose text is of a
+// character set that cannot hold the Chinese that the steps write. `olderDocuments` says whether
+// bill_tbl held the older release's documents before the upgrade's first change.
+std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange,
+                                        bool olderDocuments);
 
-// Moves the older release's documents out of bill_tbl, where it holds them, into documentsTable.
-[[nodiscard]] bool keepOlderDocuments(Transaction &db);
+// Whether bill_tbl, as it stands now, is the older release's: it lacks this release's kh_mc. Only true
+// before the upgrade's first change; later, what the upgrade recorded then says it.
+std::optional<bool> holdsOlderDocuments(Transaction &db);
+
+// Moves the older release's documents out of bill_tbl, where it holds them, into documentsTable, unless
+// they are there already. Made again after a cut, it moves nothing twice.
+[[nodiscard]] bool keepOlderDocuments(Transaction &db, bool olderDocuments);
 
 // Moves the older release's suppliers (kh_type 2) out of contacts_tbl, where it holds them, into
 // suppliersTable, whole and with their ids; its customers stay. Made again after a cut, it moves what is

@@ -89,6 +89,9 @@ bool companies(UpgradeRun &run)
         return false;
 
     if (run.count("select count(1) from company_tbl") == 0) {
+        // The ids go into every company column of the set.
+        run.restartNumbering("company_tbl");
+        run.restartNumbering("wl_lb_tbl");
         run.thenCommit("insert into company_tbl (company) select distinct company from account_tbl");
         if (run.count("select count(1) from company_tbl") == 0 &&
             run.count("select count(1) from account_tbl") > 0)

@@ -23,6 +23,9 @@ constexpr auto record = "upgrade_journal";
 constexpr char backupKind = 'B';
 // The older release's own columns, as the set had them before the first step.
 constexpr char columnsKind = 'O';
+// Whether bill_tbl held the older release's documents before the first step: what a step or an earlier
+// build adds to it since may make it look like this release's.
+constexpr char documentsKind = 'V';
 
 QByteArray keyOf(const QString &text)
 {
@@ -104,11 +107,19 @@ UpgradeRun::Start UpgradeRun::prepare()
                 m_backup = step[2].toText();
             else if (kind == columnsKind)
                 m_olderColumns = step[2].toText().split(',', Qt::SkipEmptyParts);
+            else if (kind == documentsKind)
+                m_olderDocuments = step[2].toText() == "1";
             else
                 m_earlier.append({kind, step[1].toText().toLatin1(), step[2].toText()});
         }
         m_written = int(m_earlier.size());
         m_recording = true;
+        // A journal that an earlier build began does not say it; the older release's own columns of
+        // bill_tbl, which it kept, do.
+        if (!m_olderDocuments && std::ranges::any_of(m_olderColumns, [](const QString &column) {
+                return column.startsWith("bill_tbl.", Qt::CaseInsensitive);
+            }))
+            m_olderDocuments = true;
         return Start::Resumed;
     }
     const std::optional<bool> older = olderRelease(m_db);
@@ -140,29 +151,41 @@ std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
 bool UpgradeRun::begin(const QString &backup, const QString &central)
 {
     const std::optional<QStringList> own = older_set::ownColumns(m_db, central);
-    if (!own) {
+    const std::optional<bool> documents = older_set::holdsOlderDocuments(m_db);
+    if (!own || !documents) {
         stop(m_db.error().text);
         return false;
     }
     const QString marked = QString("create table %1 (seq int not null, kind char(1) not null,"
-                                   " step char(32) not null, result text, primary key (seq))"
+                                   " step char(32) not null, result text, primary key (seq)) %8"
                                    " select 0 as seq, '%2' as kind, '' as step, %3 as result"
-                                   " union all select -1, '%4', '', %5")
+                                   " union all select -1, '%4', '', %5 union all select -2, '%6', '', '%7'")
                                .arg(record, QChar(backupKind), sql::literal(backup), QChar(columnsKind),
-                                    sql::literal(own->join(',')));
+                                    sql::literal(own->join(',')), QChar(documentsKind), yesNo(*documents),
+                                    set_templates::characterSet);
     if (!m_db.executeImmediate(marked)) {
         stopAt(marked);
         return false;
     }
     m_olderColumns = *own;
+    m_olderDocuments = *documents;
     m_backup = backup;
     m_recording = true;
     return true;
 }
 
+std::optional<bool> UpgradeRun::olderDocuments()
+{
+    if (!m_olderDocuments)
+        m_olderDocuments = older_set::holdsOlderDocuments(m_db);
+    return m_olderDocuments;
+}
+
 bool UpgradeRun::rowsFit(const QString &central)
 {
-    const std::optional<QStringList> blocking = older_set::blockingRows(m_db, central, !m_recording);
+    const std::optional<bool> documents = olderDocuments();
+    const std::optional<QStringList> blocking =
+        documents ? older_set::blockingRows(m_db, central, !m_recording, *documents) : std::nullopt;
     if (!blocking)
         stop(m_db.error().text);
     else if (!blocking->isEmpty())
@@ -179,7 +202,9 @@ void UpgradeRun::completeTables(const QString &central)
         return;
     const QString failed = "补建本版本的表和单据设置时出错：";
     // The suppliers' move is stored before the check of the rows, which ends its transaction.
-    if (!older_set::keepOlderDocuments(m_db) || !older_set::keepOlderSuppliers(m_db))
+    const std::optional<bool> documents = olderDocuments();
+    if (!documents || !older_set::keepOlderDocuments(m_db, *documents) ||
+        !older_set::keepOlderSuppliers(m_db))
         return stop(failed + older_set::failure(m_db));
     if (m_db.hasPendingWrites() && !stopUnlessStored(m_db.commit(), failed))
         return;
@@ -369,7 +394,7 @@ void UpgradeRun::stop(const QString &reason)
 void UpgradeRun::fail(const QString &title, const QString &text, const QString &detail)
 {
     stop(detail.isEmpty() ? text : text + "（" + detail + "）");
-    dialogs::message(title, text);
+    dialogs::message(title, text, dialogs::Icon::Stop);
 }
 
 // A table that a step makes takes the template's character set and collation, not the database's, which
@@ -451,6 +476,21 @@ QString UpgradeRun::lowestId(const QString &table)
     const QString id = row.ok() ? row[0].toText() : "0";
     note('L', select, id);
     return id;
+}
+
+void UpgradeRun::restartNumbering(const QString &table)
+{
+    if (m_stopped || m_db.hasPendingWrites())
+        return;
+    const QString select = "select count(*) from " + table;
+    const SingleRow rows = m_db.selectRow(select);
+    if (rows.failed()) {
+        serverFine(select);
+        return;
+    }
+    const QString restart = "alter table " + table + " auto_increment = 1";
+    if (rows[0].toInteger() == 0 && !m_db.executeImmediate(restart))
+        stopAt(restart);
 }
 
 bool UpgradeRun::statement(const QString &sql, const ValueList &values)

@@ -87,6 +87,9 @@ public:
     qint64 lastCount() const { return m_count; }
     // The lowest id of a table as text, "0" when it has none.
     QString lowestId(const QString &table);
+    // An empty table numbers its next row 1 again, as in a run that nothing cut: a cut that rolled back
+    // rows has used up their numbers. Not recorded, since it changes no row; nothing while work is pending.
+    void restartNumbering(const QString &table);
 
     // Row statements. The first leaves its work to the next commit.
     bool statement(const QString &sql, const ValueList &values = {});
@@ -126,6 +129,9 @@ private:
     // Whether the refusal of the last statement may be passed over; false after ending the upgrade.
     bool passable(const QString &sql, const ValueList &values);
     QString refusal(const QString &sql, const ValueList &values) const;
+    // Whether bill_tbl held the older release's documents when the upgrade began; nothing when the set
+    // could not be read.
+    std::optional<bool> olderDocuments();
     void stop(const QString &reason);
     // Stops at a statement that failed, naming it with the database's answer.
     void stopAt(const QString &sql, const ValueList &values = {});
@@ -141,6 +147,7 @@ private:
     bool m_recording = false;
     QString m_backup;
     QStringList m_olderColumns;
+    std::optional<bool> m_olderDocuments;
     QList<Step> m_earlier; // what a run that was cut off recorded
     qsizetype m_next = 0;  // in m_earlier
     QList<Step> m_unwritten;

@@ -256,21 +256,36 @@ TEST_F(Backup, failsWithAReasonWithoutAConnection)
     EXPECT_EQ(backup.errorText(), "没有连接账套的数据库，无法备份");
 }
 
-// What a backup holds, its heading or its content tells, and a set is restored from the newest backup of
-// this release: one of the older release, or half-way through its upgrade, only where there is none, and
-// then it is known for what it is.
+// What a backup holds, its statements tell, however the dump laid them out over its lines, and a heading
+// only where they bear it out; a set is restored from the newest backup of this release: one of the older
+// release, or half-way through its upgrade, only where there is none, and then it is known for what it is.
 TEST(BackupFiles, aSetComesFromTheNewestBackupOfThisReleaseWhateverFileSaysSo)
 {
     const TempProgramFolder folder;
+    const QByteArray catalogue = "CREATE TABLE `pub_t_func` (\n  `funcid` int(11) NOT NULL,\n"
+                                 "  `funcname` varchar(50) DEFAULT NULL,\n  `upid` int(11),\n"
+                                 "  PRIMARY KEY (`funcid`)\n) ENGINE=InnoDB;\n";
     const QByteArray current = "INSERT INTO `pub_t_func` VALUES (2070005,'单位控制',207);\n";
     const QByteArray older = "INSERT INTO `pub_t_func` VALUES (2070006,'账套控制',207);\n";
-    const QByteArray journal = "CREATE TABLE `upgrade_journal` (\n";
+    const QByteArray journal = "CREATE TABLE `upgrade_journal` (\n  `seq` int(11) NOT NULL\n);\n";
     const auto done = [](int hour) {
         return QString("-- Dump completed on 2026-03-05 %1:00:00\n").arg(hour).toLatin1();
     };
     const auto heading = [](backup_files::Release release, bool before) {
         return backup_files::heading("xn_1", release, before).toUtf8();
     };
+    const auto part = [](const char *database) {
+        return QByteArray("\n--\n-- Current Database: `") + database +
+               "`\n--\n\nCREATE DATABASE /*!32312 IF NOT EXISTS*/ `" + database +
+               "` /*!40100 DEFAULT CHARACTER SET utf8mb4 */;\n\nUSE `" + database + "`;\n";
+    };
+    const QByteArray onLinesOfTheirOwn = "INSERT INTO `pub_t_func` VALUES\n(2070001,'账户控制',207),\n"
+                                         "(2070005,'单位控制',207);\n";
+    const QByteArray notTheName =
+        "-- '单位控制'\n/* '单位控制' */\n"
+        "INSERT INTO `pub_t_func` VALUES (2070006,'账套控制 ''单位控制''',207);\n"
+        "INSERT INTO `pub_t_func` (`funcname`, `funcid`) VALUES ('账户控制', 2070001);\n"
+        "INSERT INTO `other_tbl` VALUES ('单位控制');\n";
     using enum backup_files::Release;
     const struct {
         const char *holds;
@@ -280,27 +295,48 @@ TEST(BackupFiles, aSetComesFromTheNewestBackupOfThisReleaseWhateverFileSaysSo)
         bool beforeUpgrade;
     } cases[] = {
         {"an older exit backup and the newer one before an upgrade",
-         {{"xn_1-080000.sql", heading(Current, false) + done(8)},
-          {"xn_1-090000-before-upgrade.sql", heading(Older, true) + done(9)}},
+         {{"xn_1-080000.sql", heading(Current, false) + catalogue + current + done(8)},
+          {"xn_1-090000-before-upgrade.sql", heading(Older, true) + catalogue + older + done(9)}},
          "xn_1-080000.sql",
          Current,
          false},
         {"only the one before the upgrade",
-         {{"xn_1-090000-before-upgrade.sql", heading(Older, true) + done(9)}},
+         {{"xn_1-090000-before-upgrade.sql", heading(Older, true) + catalogue + older + done(9)}},
          "xn_1-090000-before-upgrade.sql",
          Older,
          true},
+        {"a heading that its statements belie",
+         {{"xn_1-090000-before-upgrade.sql", heading(Older, true) + catalogue + current + done(9)}},
+         "xn_1-090000-before-upgrade.sql",
+         Current,
+         false},
         {"files of an earlier build, told by their catalogue",
          {{"xn_1-080000.sql", current + done(8)}, {"xn_1-090000.sql", older + done(9)}},
          "xn_1-080000.sql",
          Current,
          false},
+        {"rows on the lines after VALUES, as the dump program writes them",
+         {{"xn_1-080000.sql", catalogue + onLinesOfTheirOwn + done(8)},
+          {"xn_1-070000.sql", heading(Current, false) + catalogue + current + done(7)}},
+         "xn_1-080000.sql",
+         Current,
+         false},
+        {"the marker's text in comments, inside another text and in another column only",
+         {{"xn_1-080000.sql", catalogue + notTheName + done(8)}},
+         "xn_1-080000.sql",
+         Older,
+         false},
         {"a whole backup whose part of the set is of the older release, another set's of this one",
-         {{"whole.sql",
-           "-- Current Database: `xn_2`\n" + current + "-- Current Database: `xn_1`\n" + older + done(10)},
+         {{"whole.sql", part("xn_2") + catalogue + current + part("xn_1") + catalogue + older + done(10)},
           {"xn_1-090000-half-upgraded.sql", journal + current + done(9)}},
          "whole.sql",
          Older,
+         false},
+        {"a whole backup whose part of the set is of this release",
+         {{"whole.sql", part("xn_0") + catalogue + older + part("xn_1") + catalogue + current + done(10)},
+          {"xn_1-090000.sql", heading(Current, false) + catalogue + current + done(9)}},
+         "whole.sql",
+         Current,
          false},
         {"half-way through an upgrade, by its journal",
          {{"xn_1-090000.sql", journal + current + done(9)}},

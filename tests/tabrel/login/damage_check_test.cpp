@@ -21,7 +21,9 @@
 #include "support/widgets.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
+#include "tabrel/account_sets/set_restore.h"
 #include "tabrel/install/installation.h"
+#include "tabrel/install/installer.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/login/backup_restore.h"
 #include "tabrel/login/damage_check.h"
@@ -143,15 +145,16 @@ protected:
     }
 
     // As docs/backup.md writes it: every database in one file, the central schema first.
-    QString writeWholeBackup()
+    QString writeWholeBackup(const QStringList &options = {})
     {
         const QString path = QDir(backup_files::folder()).filePath("tabrel-2026-03-05.sql");
         QDir().mkpath(backup_files::folder());
         QProcess dump;
         dump.setStandardOutputFile(path);
         dump.start("mariadb-dump",
-                   {"--no-defaults", "--socket=" + server.socketPath(), "--user=root", "--single-transaction",
-                    "--routines", "--triggers", "--databases", central.name(), set});
+                   QStringList{"--no-defaults", "--socket=" + server.socketPath(), "--user=root",
+                               "--single-transaction", "--routines", "--triggers"} +
+                       options + QStringList{"--databases", central.name(), set});
         EXPECT_TRUE(dump.waitForFinished(60'000) && dump.exitCode() == 0)
             << dump.readAllStandardError().data();
         return path;
@@ -417,6 +420,110 @@ TEST_F(DamageAfterACrash, theNewestBackupIsTheOneWhoseDumpWasMadeLast)
         told[1].toStdString(),
         HasSubstr(
             ("损坏前的账套中有 2 张送货单不在备份中，它们保存在数据库 " + set + "_damaged_").toStdString()));
+}
+
+// Which release a backup holds is read from its statements, however the dump program laid them out, and
+// a heading is believed only where they bear it out.
+TEST_F(DamageAfterACrash, aBackupOfThisReleaseIsKnownByItsStatementsWhateverWroteIt)
+{
+    const QString exit = writeSetBackup();
+    const QByteArray written = paths::readFile(exit).value_or("");
+    ASSERT_TRUE(written.startsWith("-- tabrel backup of"));
+    const QByteArray body = written.mid(written.indexOf('\n') + 1);
+    const QString older = upgradedSet();
+    sqlca().disconnect();
+    const QStringList before =
+        QDir(DatabaseBackup::folderOfToday()).entryList({older + "-*-before-upgrade.sql"}, QDir::Files);
+    ASSERT_EQ(before.size(), 1);
+    const QByteArray olderSet = paths::readFile(DatabaseBackup::folderOfToday() + before[0]).value_or("");
+    const QString kept = folder.path("kept");
+    ASSERT_TRUE(QDir().rename(backup_files::folder(), kept));
+    const QString own = QDir(DatabaseBackup::folderOfToday()).filePath(set + "-080000.sql");
+    const QString ownOlder = QDir(DatabaseBackup::folderOfToday()).filePath(older + "-080000.sql");
+    const struct {
+        const char *what;
+        std::function<QString()> write;
+        QString database;
+        backup_files::Release release;
+        bool beforeUpgrade;
+    } cases[] = {
+        {"the exit's backup", [&] { return paths::writeFile(own, written) ? own : QString(); }, set,
+         backup_files::Release::Current, false},
+        {"without its heading", [&] { return paths::writeFile(own, body) ? own : QString(); }, set,
+         backup_files::Release::Current, false},
+        {"headed as the older release's",
+         [&] {
+             return paths::writeFile(
+                        own, backup_files::heading(set, backup_files::Release::Older, true).toUtf8() + body)
+                        ? own
+                        : QString();
+         },
+         set, backup_files::Release::Current, false},
+        {"the documented whole backup", [&] { return writeWholeBackup(); }, set,
+         backup_files::Release::Current, false},
+        {"a whole backup of one row to a statement, its columns named",
+         [&] {
+             return writeWholeBackup({"--skip-extended-insert", "--complete-insert"});
+         },
+         set, backup_files::Release::Current, false},
+        {"the older set before its upgrade",
+         [&] { return paths::writeFile(ownOlder, olderSet) ? ownOlder : QString(); }, older,
+         backup_files::Release::Older, true},
+        {"the older set without its heading",
+         [&] {
+             return paths::writeFile(ownOlder, olderSet.mid(olderSet.indexOf('\n') + 1)) ? ownOlder
+                                                                                         : QString();
+         },
+         older, backup_files::Release::Older, false},
+    };
+    for (const auto &[what, write, database, release, beforeUpgrade] : cases) {
+        SCOPED_TRACE(what);
+        QDir(backup_files::folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(DatabaseBackup::folderOfToday()));
+        const QString path = write();
+        ASSERT_FALSE(path.isEmpty());
+        const std::optional<backup_files::Backup> found = backup_files::newestOf(database);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->path, path);
+        EXPECT_EQ(found->release, release);
+        EXPECT_EQ(found->beforeUpgrade, beforeUpgrade);
+    }
+    QDir(backup_files::folder()).removeRecursively();
+    ASSERT_TRUE(QDir().rename(kept, backup_files::folder()));
+}
+
+// The documented whole backup, newer than the exit's, is the one offered and restored, and nothing that it
+// holds is told as lost.
+TEST_F(DamageAfterACrash, theNewestWholeBackupIsOfferedOverAnOlderExitsBackup)
+{
+    const auto notes = [&](const QString &numbers) {
+        for (const QString &number : numbers.split(','))
+            shop.run("insert into " + set +
+                         ".vrn_main_tbl (bill_no, bill_date, kh_mc) values (?, '2026-03-05', '甲')",
+                     {number});
+    };
+    notes("S001,S002,S003");
+    const QString exit = writeSetBackup();
+    // Made the day before, as its last line says.
+    QByteArray text = paths::readFile(exit).value_or("");
+    const qsizetype line = text.lastIndexOf("-- Dump completed on ");
+    ASSERT_GT(line, 0);
+    text.replace(line, text.indexOf('\n', line) - line, "-- Dump completed on 2026-03-04  9:00:00");
+    ASSERT_TRUE(paths::writeFile(exit, text));
+    notes("S004,S005");
+    const QString whole = writeWholeBackup();
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(choose(goOn), "Y");
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr((set + "：" + whole + "（").toStdString()));
+    EXPECT_THAT(told[0].toStdString(), testing::Not(HasSubstr("旧版本")));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("已用备份恢复：\n" + set + "：" + whole).toStdString()));
+    EXPECT_THAT(told[1].toStdString(), testing::Not(HasSubstr("不在备份中")));
+    EXPECT_EQ(shop.value("select count(*) from " + set + ".vrn_main_tbl").toInt(), 5);
 }
 
 // The program finds its server gone in the middle of work and starts it again: the set stays open, and
@@ -711,10 +818,23 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     ASSERT_EQ(aside().size(), 1);
     EXPECT_THAT(told[1].toStdString(), HasSubstr(("已移走的表在数据库 " + aside()[0] + " 中").toStdString()));
     EXPECT_GT(tablesIn(first), 1);
-    EXPECT_EQ(
-        shop.value("select group_concat(table_name) from information_schema.tables where table_schema = ?",
-                   {set}),
-        Value(last));
+    const auto standing = [&] {
+        return shop.value("select group_concat(table_name order by table_name) from information_schema.tables"
+                          " where table_schema = ?",
+                          {set});
+    };
+    // The set says that its restore has begun.
+    const Value halfRestored = standing();
+    QStringList marked{last, set_restore::markTable};
+    marked.sort();
+    EXPECT_EQ(halfRestored, Value(marked.join(',')));
+    // The next start's install, a sign-in and an upgrade leave it as it is.
+    Installer(server.options()).completeAccountSets();
+    EXPECT_EQ(standing(), halfRestored);
+    ASSERT_TRUE(connectToDatabase(set));
+    EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Failed);
+    sqlca().disconnect();
+    EXPECT_EQ(standing(), halfRestored);
     ASSERT_TRUE(QFile::remove(stray));
     wallclock::freeze(QDateTime(QDate(2026, 3, 6), QTime(10, 5)));
 
@@ -729,6 +849,7 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     ASSERT_EQ(aside().size(), 1);
     // All but the table that the server could not open, which was dropped.
     EXPECT_EQ(tablesIn(aside()[0]), tables - 1);
+    EXPECT_EQ(tablesIn(set), tables);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));
     for (const ValueList &row :
@@ -763,13 +884,25 @@ TEST_F(DamageAfterACrash, oneRestoreOfASetRunsAtATime)
     EXPECT_THAT(told[1].toStdString(), HasSubstr(("另一个程序正在用备份恢复 " + set).toStdString()));
     EXPECT_EQ(tablesIn(set), tables);
     EXPECT_EQ(tablesIn(set + "\\_%"), 0);
+    // Once the other has begun to move the tables, the set says so: a choice meanwhile is told that the
+    // restore is under way, not that it did not end, and is offered nothing.
+    shop.run("create table " + set + "." + set_restore::markTable + " (began datetime)");
+    EXPECT_EQ(goOnAndClose(), "");
+    told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_EQ(told[0], "另一个程序正在用备份恢复 " + set +
+                           "，恢复结束之前账套“总店”不能使用。请等那次恢复结束后再选择。");
+    EXPECT_EQ(tablesIn(set), tables + 1);
 
+    // Cut off, it is offered as a restore that did not end, and this one ends it.
     ASSERT_EQ(other.value("select release_lock(?)", {"tabrel restore of " + set}), Value(1));
     dialogs.answer(dialogs::Answer::Yes);
     EXPECT_EQ(choose(goOn), "Y");
     told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr(("上次用备份恢复 " + set + " 没有完成").toStdString()));
     EXPECT_THAT(told[1].toStdString(), HasSubstr("已用备份恢复"));
+    EXPECT_EQ(tablesIn(set), tables);
     EXPECT_EQ(shop.value("select group_concat(kh_bm order by kh_bm) from " + set + ".contacts_tbl"),
               Value("01,02"));
 }
@@ -924,6 +1057,10 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
         if (older) {
             ASSERT_TRUE(QFile::remove(exitBackup));
         }
+        // A note saved since the upgrade, which no backup of the older release holds.
+        if (older)
+            shop.run("insert into " + upgraded +
+                     ".vrn_main_tbl (bill_no, bill_date, kh_mc) values ('S9', '2026-03-06', '甲')");
         damageIn(upgraded, "contacts_tbl", 3);
         // Each damage after a crash of its own.
         writeLog(QByteArray(runBefore) + thisRun + (older ? laterRun : ""));
@@ -942,6 +1079,7 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
         EXPECT_THAT(told[1].toStdString(),
                     HasSubstr(("已用备份恢复：\n" + upgraded + "：" + chosen).toStdString()));
         says(told[1], "账套现在是旧版本的，升级后才能在其中工作。");
+        says(told[1], "损坏前的账套中有 1 张送货单不在备份中");
         EXPECT_EQ(customers(), older ? 0 : 1);
         EXPECT_EQ(oldBills(), older ? 0 : 1);
         EXPECT_EQ(UpgradeRun::olderRelease(sqlca()), std::optional(older));

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <sys/file.h>
 
 using testing::HasSubstr;
 
@@ -137,6 +138,55 @@ TEST_F(DamagedDataFolder, twoProgramsAnsweringOneOfferRestoreOnce)
     EXPECT_THAT(told[2].toStdString(), HasSubstr("恢复了数据"));
     EXPECT_THAT(told[3].toStdString(), HasSubstr("数据文件夹在提问之后已由另一个程序恢复"));
     EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs).size(), 1);
+    TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
+    EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
+}
+
+// A restore of the data folder that another program in the folder makes: a start meanwhile is told and
+// leaves, and so is a program answered while it runs; neither removes what the other has made. Once that
+// one has ended, this one restores.
+TEST_F(DamagedDataFolder, aProgramThatMeetsAnotherRestoringTheFolderIsToldAndTouchesNothing)
+{
+    makeDamagedFolder();
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), wholeBackup));
+    const QByteArray damaged = paths::readFile(path("database/data/ibdata1")).value_or("");
+    const QString theirs = path("database/data.restoring/theirs");
+    std::optional<QFile> otherTurn;
+    const auto anotherRestores = [&] {
+        ASSERT_TRUE(QDir().mkpath(path("database/data.restoring")) && paths::writeFile(theirs, "loading"));
+        otherTurn.emplace(path("database/restore.lock"));
+        ASSERT_TRUE(otherTurn->open(QIODevice::WriteOnly) &&
+                    flock(otherTurn->handle(), LOCK_EX | LOCK_NB) == 0);
+    };
+    const auto untouched = [&] {
+        EXPECT_TRUE(QFile::exists(theirs));
+        EXPECT_EQ(paths::readFile(path("database/data/ibdata1")).value_or(""), damaged);
+        EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs), QStringList());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(anotherRestores());
+    EXPECT_FALSE(damaged_server::startsOrIsMended());
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"另一个程序正在用备份恢复数据文件夹。请等它结束后再启动程序。"});
+    untouched();
+
+    otherTurn.reset();
+    dialogs.answer(dialogs::Answer::Yes, [&] { ASSERT_NO_FATAL_FAILURE(anotherRestores()); });
+    EXPECT_FALSE(damaged_server::startsOrIsMended());
+    QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_EQ(
+        told[1],
+        "另一个程序正在用备份恢复数据文件夹。这一次没有恢复，也没有改动数据文件夹。请等它结束后再启动程序。");
+    untouched();
+
+    otherTurn.reset();
+    ASSERT_TRUE(QDir(path("database/data.restoring")).removeRecursively());
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(damaged_server::startsOrIsMended());
+    told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[1].toStdString(), HasSubstr("恢复了数据"));
     TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
 }

@@ -628,6 +628,27 @@ TEST_F(Upgrade, goesOnWhereItWasCutOffAndEndsAsOneRunWould)
     }
 }
 
+// The ids of the companies go into every company column of the set: where a cut has rolled back their rows,
+// and so used up their numbers, the run that goes on numbers them as one that nothing cut.
+TEST_F(Upgrade, theCompaniesAreNumberedAsByAnUncutRunAfterACutThatRolledThemBack)
+{
+    const QStringList clean = cleanUpgrade();
+    ASSERT_FALSE(clean.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    // The table as its step makes it, and two rows of it rolled back, as a cut leaves them.
+    ASSERT_TRUE(sqlca().executeImmediate(
+        "create table company_tbl (id int not null auto_increment, memory_code varchar(50), company "
+        "varchar(50),"
+        " default_flag int, primary key (id)) character set utf8mb4 collate utf8mb4_general_ci"));
+    ASSERT_TRUE(sqlca().execute("insert into company_tbl (company) values ('A'), ('B')"));
+    sqlca().rollback();
+    const UpgradeResult upgraded = f_autoupdate();
+    EXPECT_EQ(upgraded.outcome, UpgradeRun::Outcome::Upgraded) << upgraded.reason.toStdString();
+    EXPECT_EQ(value("select group_concat(id order by id) from company_tbl"), Value("1,2"));
+    const QStringList after = dump();
+    EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
 // The program killed while a step waits for a lock: the next run goes on, as after any other cut.
 TEST_F(Upgrade, goesOnAfterTheProgramWasKilled)
 {
@@ -716,8 +737,8 @@ TEST_F(Upgrade, aResumedUpgradeWhoseFirstBackupHasGoneBacksUpTheSetAsItIsFirst)
     EXPECT_EQ(unsaved.outcome, UpgradeRun::Outcome::Failed);
     EXPECT_THAT(
         upgradeMessage(unsaved).toStdString(),
-        testing::StartsWith(
-            ("账套升级没有继续：" + gone + "；继续升级前的备份没有写成：无法写入备份文件夹").toStdString()));
+        testing::AllOf(testing::StartsWith("账套升级没有继续：继续升级前的备份没有写成：无法写入备份文件夹"),
+                       testing::HasSubstr(("\n" + gone + "，不能再用它恢复升级前的账套。").toStdString())));
     EXPECT_TRUE(dump() == halfWay);
 
     boot::write("user", "9999");
@@ -855,6 +876,8 @@ TEST_F(Upgrade, aSetWhoseCatalogueLacksTheMarkIsOfThisReleaseOnceUpgraded)
 // its own work and ends it, the steps committed before it staying.
 TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
 {
+    const QStringList clean = cleanUpgrade();
+    ASSERT_FALSE(clean.isEmpty());
     const QString refusal = "create trigger refused before insert on %1 for each row"
                             " if new.funcid = %2 then signal sqlstate '45000'; end if";
     const auto withoutUserMenus = [this] { QFile::remove(folder.path("pub_t_userfunc.txt")); };
@@ -1002,8 +1025,76 @@ TEST_F(Upgrade, endsAtAnExitGuardOrAFailedStepAndSaysWhich)
             EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
             EXPECT_EQ(tableCount("upgrade_journal").toInteger(), 0);
             dialogs.takeTexts();
+            // With the files of an uncut upgrade, it ends as that one does.
+            if (!each.files) {
+                const QStringList after = dump();
+                EXPECT_TRUE(after == clean) << differences(clean, after);
+            }
         }
     }
+}
+
+// An upgrade that an exit guard ends is not worked in, from the road of the upgrade either, and nothing
+// of this release is made in the set for a sign-in; once the rows are gone, the next run ends as an
+// upgrade that nothing stopped, with the older vouchers kept apart and the suppliers not among the
+// customers.
+TEST_F(Upgrade, aSetThatAGuardEndedIsNotOpenedAndItsNextRunEndsAsAnUncutOne)
+{
+    const QStringList clean = cleanUpgrade();
+    ASSERT_FALSE(clean.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(listOldSet());
+    const QString set = sqlca().database();
+    ASSERT_TRUE(olderRelease().executeImmediate("insert into import_filter_column_main (xh) values ('01')") &&
+                isStored(olderRelease().commit()));
+    boot::write("user", "9999");
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_FALSE(start({signIn, goOn, signIn, atTheSetList}, true));
+    EXPECT_EQ(dialogs.messages.value(1).icon, dialogs::Icon::Warning);
+    const QStringList texts = dialogs.takeTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join("\n--\n").toStdString();
+    EXPECT_THAT(
+        texts[1].toStdString(),
+        testing::AllOf(testing::StartsWith("账套升级在这一步停下：导入匹配主表 import_filter_column_main"),
+                       testing::HasSubstr("尚未升级完毕")));
+    EXPECT_FALSE(windows::find("w_main2"));
+    ASSERT_TRUE(connectToDatabase(set));
+    EXPECT_EQ(tableCount("upgrade_journal"), Value(1));
+    EXPECT_EQ(value("select count(*) from information_schema.columns where table_schema = database()"
+                    " and table_name = 'bill_tbl' and column_name = 'kh_mc'"),
+              Value(0));
+    expectRefusedToAllButTheAdministrator(unfinishedUpgradeMessage("老账套"));
+
+    ASSERT_TRUE(connectToDatabase(set));
+    ASSERT_TRUE(olderRelease().executeImmediate("delete from import_filter_column_main") &&
+                isStored(olderRelease().commit()));
+    const UpgradeResult again = f_autoupdate();
+    EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
+    dialogs.takeTexts();
+    EXPECT_EQ(value("select count(*) from old_bill_tbl"), Value(4));
+    EXPECT_EQ(value("select count(*) from bill_tbl"), Value(0));
+    EXPECT_EQ(value("select count(*) from contacts_tbl where kh_bm = 'G001'"), Value(0));
+    // As the fixture had them before the sign-in's password.
+    ASSERT_TRUE(sqlca().execute("update bas_operators set pwd = ''") && isStored(sqlca().commit()));
+    const QStringList after = dump();
+    EXPECT_TRUE(after == clean) << differences(clean, after);
+}
+
+// An earlier build recorded nothing of the older vouchers and, once a guard had ended its run, gave
+// bill_tbl this release's columns at the sign-in: the run that goes on knows them by the older release's
+// own columns that the record kept.
+TEST_F(Upgrade, theOlderVouchersAreKeptApartThoughAnEarlierBuildGaveBillTblThisReleasesColumns)
+{
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ASSERT_TRUE(olderRelease().executeImmediate("insert into import_filter_column_main (xh) values ('01')") &&
+                isStored(olderRelease().commit()));
+    ASSERT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::EndedEarly);
+    ASSERT_TRUE(sqlca().execute("delete from upgrade_journal where kind = 'V'") &&
+                sqlca().execute("delete from import_filter_column_main") && isStored(sqlca().commit()));
+    ASSERT_TRUE(set_templates::addMissingTablesAndColumns(sqlca(), central.name()));
+    const UpgradeResult again = f_autoupdate();
+    EXPECT_EQ(again.outcome, UpgradeRun::Outcome::Upgraded) << again.reason.toStdString();
+    EXPECT_EQ(value("select group_concat(bill_no order by bill_no) from old_bill_tbl"), Value("P1,P2,S1,S2"));
+    EXPECT_EQ(value("select count(*) from bill_tbl"), Value(0));
 }
 
 // A statement that the database refuses for a reason other than the set having its work already stops
@@ -1091,6 +1182,33 @@ TEST_F(Upgrade, rowsThatTheNewTablesWouldRefuseStopItBeforeAnyChange)
         EXPECT_EQ(f_autoupdate().outcome, UpgradeRun::Outcome::Upgraded);
         EXPECT_EQ(structureDifferences(sqlca().database(), fresh), QStringList());
     }
+}
+
+// A table of a character set that cannot hold the Chinese that the steps write would stop the upgrade
+// half-way: it is named before the first change with the way to convert it, and once converted the set
+// upgrades whole.
+TEST_F(Upgrade, aTableOfACharacterSetWithoutChineseStopsItBeforeAnyChange)
+{
+    ASSERT_NO_FATAL_FAILURE(openOldSet());
+    ASSERT_TRUE(
+        sqlca().executeImmediate("alter table import_filter_column_main convert to character set latin1"));
+    const QStringList before = snapshot();
+    const UpgradeResult stopped = f_autoupdate();
+    EXPECT_EQ(stopped.outcome, UpgradeRun::Outcome::Failed);
+    EXPECT_TRUE(stopped.untouched);
+    EXPECT_THAT(
+        stopped.reason.toStdString(),
+        testing::AllOf(testing::HasSubstr("表 import_filter_column_main 的列 xh、"),
+                       testing::HasSubstr("是 latin1 字符集"),
+                       testing::HasSubstr("alter table `import_filter_column_main` convert to character set "
+                                          "utf8mb4 collate utf8mb4_general_ci")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(backupsOfTheSet(), QStringList());
+
+    ASSERT_TRUE(sqlca().executeImmediate("alter table `import_filter_column_main` convert to character set "
+                                         "utf8mb4 collate utf8mb4_general_ci"));
+    const UpgradeResult whole = f_autoupdate();
+    EXPECT_EQ(whole.outcome, UpgradeRun::Outcome::Upgraded) << whole.reason.toStdString();
 }
 
 TEST_F(Upgrade, aBackupThatFailsStopsItBeforeAnyChange)
