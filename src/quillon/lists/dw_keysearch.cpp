@@ -84,6 +84,37 @@ void dw_keysearch::deleteHighlightedRows()
     unanswered_commit::tell(outcome, sqlca(), {}, lastError().code == 0 ? "删除失败" : "");
 }
 
+QString dw_keysearch::highlightedRowsNamed() const
+{
+    constexpr int namingColumns = 4;
+    std::vector<const Element *> shown;
+    for (const Element &element : definition().elements) {
+        if (element.kind == Element::Kind::Column && element.band == Band::Detail && element.width > 0 &&
+            (element.visible || !element.visible.expression.isEmpty()))
+            shown.push_back(&element);
+    }
+    std::ranges::stable_sort(shown, {},
+                             [](const Element *element) { return std::pair(element->y, element->x); });
+    constexpr int namedRows = 10;
+    QStringList rows;
+    int count = 0;
+    for (int row = nextHighlighted(); row > 0; row = nextHighlighted(row)) {
+        if (++count > namedRows)
+            continue;
+        QStringList texts;
+        for (const Element *element : shown) {
+            if (const QString text = displayText(row, element->name).simplified(); !text.isEmpty())
+                texts << text;
+            if (texts.size() == namingColumns)
+                break;
+        }
+        rows << (texts.isEmpty() ? QString("第%1行").arg(row) : texts.join(' '));
+    }
+    if (count > namedRows)
+        rows << QString("……共 %1 行").arg(count);
+    return rows.join('\n');
+}
+
 int dw_keysearch::of_checknullvalue(int ai_row, const QString &as_colname)
 {
     if (ai_row < 1 || ai_row > rowCount() || !column(as_colname) || !f_str_isnull(item(ai_row, as_colname)))

@@ -81,6 +81,35 @@ ListLayout::Loaded LineLayout::load(int kind)
     return loaded;
 }
 
+namespace {
+
+// What of a kind's stored rows the lines are worked out by: the columns shown, their auxiliary values and
+// their formulas. Places and widths are not, so that a column dragged wider in another window is no change.
+QStringList formulaRows(const RowStore &rows)
+{
+    QStringList found;
+    for (int row = 1; row <= rows.rowCount(); ++row) {
+        if (f_str_isnull(rows.item(row, "col_cn")))
+            continue;
+        QStringList fields;
+        for (const char *column : {"col_en", "col_cn", "database_flag", "dddw_flag", "dddw_disp"})
+            fields << rows.item(row, column).toText();
+        found << fields.join(QChar(0));
+    }
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+std::optional<bool> LineLayout::storedFormulasChanged(int kind) const
+{
+    RowStore stored("d_column_set", rows().transaction());
+    if (stored.retrieve({kind}) < 0)
+        return std::nullopt;
+    return formulaRows(stored) != formulaRows(rows());
+}
+
 // Layouts stored before formulas were checked for loops, or written elsewhere, may hold one. Gives the
 // columns whose formulas are left out, each with its loop.
 QHash<QString, QString> LineLayout::formulasOnLoops()

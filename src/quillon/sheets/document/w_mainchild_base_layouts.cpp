@@ -6,6 +6,7 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/document/w_mainchild_base.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/util/database_functions.h"
 
 namespace {
 
@@ -109,6 +110,26 @@ void w_mainchild_base::wf_add_object(const QString &obj_type, const QString &as_
 {
     if (obj_type == "c_compute")
         lineLayout.addHiddenField(as_text, as_exp);
+}
+
+bool w_mainchild_base::linesFollowStoredLayout()
+{
+    const std::optional<bool> changed = lineLayout.storedFormulasChanged(il_detail_xh);
+    if (!changed) {
+        if (const DbError error = sqlca().error(); error.isLostServer())
+            tellFailedSave("保存失败", "单据", error);
+        else
+            dialogs::message("提示", "保存失败：无法读取栏目和公式，没有保存\n" + error.text,
+                             dialogs::Icon::Stop);
+        return false;
+    }
+    if (!*changed)
+        return true;
+    wf_loadsetting(il_detail_xh);
+    wf_getdata();
+    dialogs::message("提示",
+                     "栏目和公式已在别处修改，各行已按新的计算公式重新计算，没有保存；请核对后再保存");
+    return false;
 }
 
 void w_mainchild_base::wf_getdata()
