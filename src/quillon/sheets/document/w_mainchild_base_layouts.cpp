@@ -1,12 +1,12 @@
 // The stored layouts of the document window's head and lines.
 
+#include "context/context.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/document/w_mainchild_base.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
-#include "quillon/util/database_functions.h"
 
 namespace {
 
@@ -112,15 +112,14 @@ void w_mainchild_base::wf_add_object(const QString &obj_type, const QString &as_
         lineLayout.addHiddenField(as_text, as_exp);
 }
 
+// A layout that was never read is read by the save itself, which stores no line until it has been.
 bool w_mainchild_base::linesFollowStoredLayout()
 {
+    if (lineLayout.isUnread())
+        return true;
     const std::optional<bool> changed = lineLayout.storedFormulasChanged(il_detail_xh);
     if (!changed) {
-        if (const DbError error = sqlca().error(); error.isLostServer())
-            tellFailedSave("保存失败", "单据", error);
-        else
-            dialogs::message("提示", "保存失败：无法读取栏目和公式，没有保存\n" + error.text,
-                             dialogs::Icon::Stop);
+        reportFailedSave(DbError(sqlca().error()));
         return false;
     }
     if (!*changed)

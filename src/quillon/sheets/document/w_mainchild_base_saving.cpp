@@ -53,12 +53,10 @@ int w_mainchild_base::ue_save()
         return -1;
     if (dw_main->changedCount() == 0 && dw_detail->changedCount() == 0)
         return 1;
-    if (!linesFollowStoredLayout())
-        return -1;
     numbering.forgetRules();
     const auto rulesOfThisSave = qScopeGuard([this] { numbering.forgetRules(); });
     countLinesAsEntry();
-    if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre())
+    if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre() || !linesFollowStoredLayout())
         return -1;
 
     {
