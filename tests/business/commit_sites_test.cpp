@@ -751,7 +751,7 @@ const std::vector<Site> &CommitSites::sites()
              windows::open("w_pwdmodify");
          },
          "口令修改成功，请牢记新口令!",
-         "口令修改失败!|口令没有修改",
+         "口令修改失败!\n" + failedSave + "|口令没有修改",
          "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'"},
         {"AccountPassword",
          {"quillon/passwords/password_dialog.cpp:PasswordDialog::ue_ok"},
@@ -768,7 +768,7 @@ const std::vector<Site> &CommitSites::sites()
              });
          },
          "口令修改成功，请牢记新口令!",
-         "口令修改失败!|口令没有修改",
+         "口令修改失败!\n" + failedSave + "|口令没有修改",
          "select count(*) from {central}.user_tbl a, kept_password k where a.user_no = 'admin' and a.pwd <> "
          "k.pwd"},
         {"SystemParameters",
