@@ -86,29 +86,12 @@ void dw_keysearch::deleteHighlightedRows()
 
 QString dw_keysearch::highlightedRowsNamed() const
 {
-    constexpr int namingColumns = 4;
-    std::vector<const Element *> shown;
-    for (const Element &element : definition().elements) {
-        if (element.kind == Element::Kind::Column && element.band == Band::Detail && element.width > 0 &&
-            (element.visible || !element.visible.expression.isEmpty()))
-            shown.push_back(&element);
-    }
-    std::ranges::stable_sort(shown, {},
-                             [](const Element *element) { return std::pair(element->y, element->x); });
     constexpr int namedRows = 10;
     QStringList rows;
     int count = 0;
     for (int row = nextHighlighted(); row > 0; row = nextHighlighted(row)) {
-        if (++count > namedRows)
-            continue;
-        QStringList texts;
-        for (const Element *element : shown) {
-            if (const QString text = displayText(row, element->name).simplified(); !text.isEmpty())
-                texts << text;
-            if (texts.size() == namingColumns)
-                break;
-        }
-        rows << (texts.isEmpty() ? QString("第%1行").arg(row) : texts.join(' '));
+        if (++count <= namedRows)
+            rows << rowNamed(row);
     }
     if (count > namedRows)
         rows << QString("……共 %1 行").arg(count);
