@@ -119,11 +119,14 @@ bool w_mainchild_base::linesFollowStoredLayout()
         return true;
     const std::optional<bool> changed = lineLayout.storedFormulasChanged(il_detail_xh);
     if (!changed) {
-        reportFailedSave(DbError(sqlca().error()));
+        const DbError error = sqlca().error();
+        sqlca().rollback();
+        reportFailedSave(error);
         return false;
     }
     if (!*changed)
         return true;
+    sqlca().rollback();
     wf_loadsetting(il_detail_xh);
     wf_getdata();
     dialogs::message("提示",
