@@ -103,7 +103,7 @@ void EditableList::deleteHighlightedRows()
         dialogs::message("提示", "请先选择要删除的行");
         return;
     }
-    if (!dialogs::confirm("提示", "确定要删除选中的行吗?"))
+    if (!dialogs::confirm("提示", dw_browse->deletionQuestion()))
         return;
 
     RowStore copy;

@@ -288,7 +288,9 @@ protected:
         inProductForm([&](MasterForm &form) {
             widgets::inNextModal<w_fz_lb>([&](w_fz_lb &picker) {
                 work(picker);
-                widgets::clickButton(&picker, "取消");
+                // A press that finds out a deletion ends there, and the clerk presses again.
+                for (int press = 0; press < 2 && picker.isOpen(); ++press)
+                    widgets::clickButton(&picker, "取消");
             });
             form.lookup->goTo("cp_unit");
             widgets::click(form.lookup->cb_sel);
@@ -604,8 +606,8 @@ const std::vector<Site> &CommitSites::sites()
              t.cut();
              t.command(list, "删除");
          },
-         "确定要删除选中的行吗?",
-         "确定要删除选中的行吗?|删除失败\n" + notDone("删除"),
+         "确定要删除选中的行吗?\n单位 个 G",
+         "确定要删除选中的行吗?\n单位 个 G|删除失败\n" + notDone("删除"),
          "select count(*) = 0 from fz_tbl where fz_value = '个'",
          {},
          {},
@@ -749,7 +751,7 @@ const std::vector<Site> &CommitSites::sites()
              windows::open("w_pwdmodify");
          },
          "口令修改成功，请牢记新口令!",
-         "口令修改失败!|口令没有修改",
+         "口令修改失败!\n" + failedSave + "|口令没有修改",
          "select count(*) from bas_operators where code_operator = '9999' and pwd <> 'Old'"},
         {"AccountPassword",
          {"quillon/passwords/password_dialog.cpp:PasswordDialog::ue_ok"},
@@ -766,11 +768,11 @@ const std::vector<Site> &CommitSites::sites()
              });
          },
          "口令修改成功，请牢记新口令!",
-         "口令修改失败!|口令没有修改",
+         "口令修改失败!\n" + failedSave + "|口令没有修改",
          "select count(*) from {central}.user_tbl a, kept_password k where a.user_no = 'admin' and a.pwd <> "
          "k.pwd"},
         {"SystemParameters",
-         {"sordin/parameters/aaaa.cpp:aaaa::save"},
+         {"sordin/parameters/aaaa.cpp:aaaa::store"},
          [](CommitSites &t) {
              t.run("delete from pzh_tbl");
              widgets::inNextModal<aaaa>([&](aaaa &window) {
@@ -871,8 +873,8 @@ const std::vector<Site> &CommitSites::sites()
              t.cut();
              widgets::click(window.cb_9);
          },
-         "确定要删除选中的行吗?",
-         "确定要删除选中的行吗?|" + notDone("删除"),
+         "确定要删除选中的行吗?\n欢迎光临",
+         "确定要删除选中的行吗?\n欢迎光临|" + notDone("删除"),
          "select count(*) = 0 from msg_tbl where mem = '欢迎光临'",
          {},
          {},
@@ -1158,7 +1160,7 @@ QString toldWhenFoundOutLater(const QString &site)
         {"DeliveryNoteNewUnit", "保存成功\n" + addedOne},
         {"DeliveryNoteDelete", "确定要删除XS202603050001吗？|" + deleted},
         {"AuxiliaryListSave", saved},
-        {"AuxiliaryListDelete", "确定要删除选中的行吗?|" + deleted},
+        {"AuxiliaryListDelete", "确定要删除选中的行吗?\n单位 个 G|" + deleted},
         {"ColumnSetup", saved},
         {"ListLayoutRestore", saved},
         {"ListLayoutRemove", saved},
@@ -1173,7 +1175,7 @@ QString toldWhenFoundOutLater(const QString &site)
         {"PrintSetup", saved},
         {"BillLayoutReset", "该票据原先设置好的格式将被删除，是否继续？|" + deleted},
         {"SmsTemplate", saved},
-        {"SmsTemplateDelete", "确定要删除选中的行吗?|" + deleted},
+        {"SmsTemplateDelete", "确定要删除选中的行吗?\n欢迎光临|" + deleted},
         {"EditableTree", saved},
         {"OnlineRows", saved},
         {"SearchListLayout", saved},

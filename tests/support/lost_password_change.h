@@ -25,7 +25,11 @@ inline QList<LostPasswordChange> lostPasswordChanges()
     const QString changed = "口令修改成功，请牢记新口令!";
     return {
         {Lost::Answer, Then::ServerAnswers, {changed}, true},
-        {Lost::Request, Then::ServerAnswers, {"口令修改失败!", "口令没有修改"}, false},
+        // The cut is named, as a lost server is.
+        {Lost::Request,
+         Then::ServerAnswers,
+         {"口令修改失败!\n提交时与数据库的连接中断，没有保存，可以再次保存。", "口令没有修改"},
+         false},
         {Lost::Answer, Then::ServerAway, {DbError::unansweredText(), "上次的保存已经完成。"}, true},
         {Lost::Request, Then::ServerAway, {DbError::unansweredText(), "上次的保存没有完成。", changed}, true},
         {Lost::Request, Then::ServerAway, {DbError::unansweredText(), "上次的保存没有完成。"}, false, "取消"},

@@ -191,10 +191,10 @@ QString invalid(const Column &column)
     }
 }
 
+// Asked of a number's or a date's text too: a character that shows as nothing would otherwise stand in it
+// unseen, and make a plain 7 look unreadable.
 std::optional<StrayCharacter> strayCharacter(const Column &column, const QString &text)
 {
-    if (column.type != ColumnType::Char)
-        return std::nullopt;
     return characters::stray(text, {.tab = true, .lineBreaks = column.multiLine});
 }
 

@@ -128,14 +128,17 @@ bool Connection::takeSessionLock()
     const QByteArray name =
         "tabrel.session." +
         QByteArray::fromRawData(reinterpret_cast<const char *>(random), sizeof random).toHex();
-    const std::optional<QByteArray> taken = textOf("select get_lock('" + name + "', 0)");
+    const std::optional<QByteArray> taken =
+        textOf("select concat(ifnull(get_lock('" + name + "', 0), ''), ' ', @@session.wait_timeout)");
     if (!taken)
         return false;
-    if (*taken != "1") {
+    const QList<QByteArray> answer = taken->split(' ');
+    if (answer.value(0) != "1") {
         m_error = {DbError::general, "数据库服务器没有给这个连接加上会话锁 " + QString::fromLatin1(name)};
         return false;
     }
     m_sessionLock = name;
+    m_idleLimit = answer.value(1);
     return true;
 }
 

@@ -45,6 +45,9 @@ public:
     // A named lock that only this session holds, taken as it opens, by which a later connection finds its
     // thread on the server, whatever address the server saw it come from (a relay, NAT or a tunnel).
     const QByteArray &sessionLock() const { return m_sessionLock; }
+    // The session's own idle limit (wait_timeout) in seconds, as it opened: the server ends the session once
+    // it has been idle that long, whatever the global value says by then.
+    const QByteArray &idleLimit() const { return m_idleLimit; }
     qint64 affectedRows() const;
     qint64 insertId() const;
     const DbError &error() const { return m_error; } // of the last failed open, send or prepare
@@ -56,6 +59,7 @@ private:
 
     MYSQL *m_handle;
     QByteArray m_sessionLock;
+    QByteArray m_idleLimit;
     QCache<QString, Statement> m_statements;
     DbError m_error;
 };

@@ -265,6 +265,7 @@ struct Transaction::Private {
         QString host;
         int port = 0;
         QByteArray lock;
+        QByteArray idleLimit; // the session's own wait_timeout
     };
     // Not yet asked about on a new connection.
     QList<LostSession> lostSessions;
@@ -390,23 +391,21 @@ void Transaction::Private::dropConnection()
         return;
     constexpr qsizetype mostKept = 16;
     if (options && !connection->sessionLock().isEmpty() && lostSessions.size() < mostKept)
-        lostSessions << LostSession{options->host, options->port, connection->sessionLock()};
+        lostSessions << LostSession{options->host, options->port, connection->sessionLock(),
+                                    connection->idleLimit()};
     connection.reset();
 }
 
 namespace {
 
-// The thread that holds the lock, and the server's idle limit, which ends it at the latest; nothing when the
-// server cannot be asked, and an empty thread when no session holds the lock any more.
-std::optional<std::pair<QByteArray, QByteArray>> holderOf(Connection &opened, const QByteArray &lock)
+// The thread that holds the lock; nothing when the server cannot be asked, and an empty thread when no
+// session holds the lock any more.
+std::optional<QByteArray> holderOf(Connection &opened, const QByteArray &lock)
 {
-    const std::optional<QByteArray> found =
-        opened.textOf("select concat(is_used_lock('" + lock + "'), ' ', @@global.wait_timeout)");
+    const std::optional<QByteArray> found = opened.textOf("select ifnull(is_used_lock('" + lock + "'), '')");
     if (!found)
         return std::nullopt;
-    const qsizetype space = found->indexOf(' ');
-    return space < 0 ? std::pair(QByteArray(), QByteArray())
-                     : std::pair(found->left(space), found->mid(space + 1));
+    return *found;
 }
 
 } // namespace
@@ -426,15 +425,15 @@ void Transaction::Private::endLostSessions(Connection &opened)
             left << old;
             continue;
         }
-        if (holder->first.isEmpty() || opened.send("kill connection " + holder->first) ||
+        if (holder->isEmpty() || opened.send("kill connection " + *holder) ||
             opened.error().code == ER_NO_SUCH_THREAD)
             continue;
         keptSessions << old;
         kept << QString("原来的数据库连接（线程 %1）还在数据库服务器上，没能结束它：%2\n"
                         "它锁住的资料要等服务器在它空闲 %3 秒（wait_timeout）后断开它才会放开，"
                         "或者请数据库管理员结束这个线程（KILL %1）。")
-                    .arg(QString::fromLatin1(holder->first), opened.error().text,
-                         QString::fromLatin1(holder->second));
+                    .arg(QString::fromLatin1(*holder), opened.error().text,
+                         QString::fromLatin1(old.idleLimit));
     }
     lostSessions = left;
     lostSessionKept = kept.join('\n');

@@ -31,6 +31,9 @@ struct HeldBack {
 std::optional<HeldBack> heldBack;
 // What the roads of the commit being found out have to add to the box that tells it stored.
 QStringList alsoTold;
+// A deletion has been found out, done or not: the press that found it out was meant for it, as a retry or
+// to see what became of it, and ends there, so that it deletes no other row.
+bool deletionSettled = false;
 
 void tellHeldBackFor(const Window *closingWindow)
 {
@@ -65,12 +68,13 @@ bool findOut(Transaction &db)
                              dialogs::Icon::Stop);
         return false;
     }
+    deletionSettled = deletionSettled || what == "删除";
     // A creation's step that went through and whose work has been taken back since leaves nothing made.
     if (*stored == Transaction::Settled::StoredButDeletedSince && what == "创建")
         dialogs::message("提示", settledText(what, false));
     else if (*stored == Transaction::Settled::StoredButDeletedSince)
         dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。" + also);
-    else if (*stored == Transaction::Settled::NotStored && inputFor)
+    else if (*stored == Transaction::Settled::NotStored && inputFor && what != "删除")
         heldBack = HeldBack{what, inputFor};
     else
         dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored, !closing) + also);
@@ -259,7 +263,8 @@ bool mayDeliver(QObject *receiver, const QEvent &event)
     bool foundOut = false;
     const auto *widget = static_cast<QWidget *>(receiver);
     const QScopedValueRollback forInput(inputFor, QPointer(Window::of(widget)));
-    if (!settleFor(widget, &foundOut))
+    deletionSettled = false;
+    if (!settleFor(widget, &foundOut) || std::exchange(deletionSettled, false))
         return false;
     if (foundOut && !heldBack)
         noteUnfinishedClick(receiver, event);

@@ -13,7 +13,8 @@ class Window;
 // A commit whose answer was lost is found out before anything else happens in the window whose action made
 // it: the user's next input there, its close, and the connection's next write from anywhere. The user is
 // told in one box whether it went through; if the server still cannot be asked, that is told instead, and
-// what was to happen does not.
+// what was to happen does not. Nor does it where a deletion was found out: a further deletion takes a
+// further press.
 namespace unanswered_commit {
 
 // The texts of that box; one found out at a window's close, which may take the changes with it, does not

@@ -84,6 +84,20 @@ void dw_keysearch::deleteHighlightedRows()
     unanswered_commit::tell(outcome, sqlca(), {}, lastError().code == 0 ? "删除失败" : "");
 }
 
+QString dw_keysearch::highlightedRowsNamed() const
+{
+    constexpr int namedRows = 10;
+    QStringList rows;
+    int count = 0;
+    for (int row = nextHighlighted(); row > 0; row = nextHighlighted(row)) {
+        if (++count <= namedRows)
+            rows << rowNamed(row);
+    }
+    if (count > namedRows)
+        rows << QString("……共 %1 行").arg(count);
+    return rows.join('\n');
+}
+
 int dw_keysearch::of_checknullvalue(int ai_row, const QString &as_colname)
 {
     if (ai_row < 1 || ai_row > rowCount() || !column(as_colname) || !f_str_isnull(item(ai_row, as_colname)))

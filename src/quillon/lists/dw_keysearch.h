@@ -18,9 +18,11 @@ public:
     Event<void()> ue_ddkeysrch_lb{this, &dw_keysearch::uf_ddkeysrch_fz};
     Event<void()> ue_initial;
     Event<int()> ue_import; // from a spreadsheet; 1 when done
-    // Asked before the highlighted rows are deleted, where a window names what still uses them; an empty
-    // text deletes nothing.
-    Event<QString()> deletionQuestion{[] { return QString("确定要删除选中的行吗?"); }};
+    // Asked before the highlighted rows are deleted, naming each; a window adds what still uses them. An
+    // empty text deletes nothing.
+    Event<QString()> deletionQuestion{[this] { return "确定要删除选中的行吗?\n" + highlightedRowsNamed(); }};
+    // The highlighted rows as the list shows them, one a line: the texts of the first shown columns.
+    QString highlightedRowsNamed() const;
 
     // Completes the typed text from the first row of the list that begins with it.
     void uf_ddkeysrch() override;

@@ -115,7 +115,9 @@ void dw_keysearch2::deleteFirstHighlightedRow()
     if (row == 0)
         return;
     setCurrentRow(row);
-    if (!dialogs::confirm("提示", QString("确定要删除选中的第%1行吗?").arg(row)) || !ue_beforedelete())
+    if (!dialogs::confirm(
+            "提示", QString("确定要删除选中的第%1行吗?\n%2").arg(QString::number(row), rowNamed(row))) ||
+        !ue_beforedelete())
         return;
     deleteRow(row);
     if (ue_afterdelete()) {

@@ -4,6 +4,8 @@
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<Element> dropDownColumns(const RowStore &list)
@@ -117,6 +119,27 @@ void SearchList::of_creat_dstore()
     attributes.columns.at(attributes.columnNumber("dataobject") - 1).initial = definitionName();
     ids_visible_attr->retrieve({context().gs_userid, definitionName()});
     ids_prn_attr = std::make_unique<RowStore>("d_sys_prn_attr", &sqlca());
+}
+
+QString SearchList::rowNamed(int row) const
+{
+    constexpr int namingColumns = 4;
+    std::vector<const Element *> shown;
+    for (const Element &element : definition().elements) {
+        if (element.kind == Element::Kind::Column && element.band == Band::Detail && element.width > 0 &&
+            (element.visible || !element.visible.expression.isEmpty()))
+            shown.push_back(&element);
+    }
+    std::ranges::stable_sort(shown, {},
+                             [](const Element *element) { return std::pair(element->y, element->x); });
+    QStringList texts;
+    for (const Element *element : shown) {
+        if (const QString text = displayText(row, element->name).simplified(); !text.isEmpty())
+            texts << text;
+        if (texts.size() == namingColumns)
+            break;
+    }
+    return texts.isEmpty() ? QString("第%1行").arg(row) : texts.join(' ');
 }
 
 #include "moc_search_list.cpp"

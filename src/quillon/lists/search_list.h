@@ -54,6 +54,8 @@ public:
     // --- Editing and saving. The list writes through the transaction that its window gave it.
     Event<int()> ue_rowappend;
     Event<void()> ue_rowdelete;
+    // The row as the list shows it, for a question that names it: the texts of its first shown columns.
+    QString rowNamed(int row) const;
     Event<bool()> ue_beforedelete{[] { return true; }};
     Event<bool()> ue_afterdelete{this, &SearchList::highlightCurrentRow};
     Event<bool()> ue_save_pre{[] { return true; }};

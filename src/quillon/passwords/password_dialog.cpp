@@ -1,6 +1,7 @@
 #include "quillon/passwords/password_dialog.h"
 
 #include "context/context.h"
+#include "platform/db/server_action.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/group_box.h"
 #include "platform/ui/data_view.h"
@@ -119,10 +120,16 @@ bool PasswordDialog::closeQuery()
     return true;
 }
 
+// A lost server, a wait on another session or a cut commit is named in our words, as the check of the old
+// password names it; the server's own words of a refusal say nothing to the user.
 void PasswordDialog::failed()
 {
+    const DbError error = sqlca().error();
     sqlca().rollback();
-    dialogs::message("提示:", "口令修改失败!", dialogs::Icon::Stop);
+    const bool named =
+        (error.isLostServer() || error.isHeldByAnother() || error.code < 0) && server_action::toBeTold(error);
+    dialogs::message("提示:", named ? "口令修改失败!\n" + error.text : QString("口令修改失败!"),
+                     dialogs::Icon::Stop);
 }
 
 #include "moc_password_dialog.cpp"

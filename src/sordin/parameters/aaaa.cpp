@@ -7,6 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/unanswered_commit.h"
 
+#include <QPointer>
+
 REGISTER_WINDOW(aaaa);
 
 namespace {
@@ -47,9 +49,13 @@ aaaa::aaaa() : Window(Kind::Modal)
     setOuterSize(3374, 2064);
     makeControls();
     cb_1->onClicked.replace([this] { save(); });
-    cb_2->onClicked.replace([this] { close(); });
+    // 取消 drops the edits on purpose; Esc and the title bar's close ask first.
+    cb_2->onClicked.replace([this] {
+        m_dropping = true;
+        if (!close())
+            m_dropping = false;
+    });
     setDefaultButton(cb_1);
-    setCancelButton(cb_2);
 }
 
 void aaaa::makeControls()
@@ -113,11 +119,25 @@ void aaaa::opened()
     for (const BootOption &option : bootOptions)
         (this->*option.box)
             ->setChecked(ini::read(config, "boot", option.key, option.fallback) == option.ticked);
+    m_loaded = chosen();
 }
 
-// The table first: when it refuses, nothing is changed and the window stays for another try. The files
-// follow the table, also where its commit is found out later, so that both always say the same.
-void aaaa::save()
+bool aaaa::closeQuery()
+{
+    if (m_dropping || chosen() == m_loaded)
+        return true;
+    switch (dialogs::askToSave("提示", "数据已修改，是否需要保存")) {
+    case dialogs::SaveChoice::Save:
+        return store();
+    case dialogs::SaveChoice::Drop:
+        return true;
+    case dialogs::SaveChoice::Keep:
+        break;
+    }
+    return false;
+}
+
+aaaa::Chosen aaaa::chosen() const
 {
     int scheme = 0;
     for (int code = 0; code < schemes().size(); ++code) {
@@ -131,31 +151,51 @@ void aaaa::save()
     }
     for (const BootOption &option : bootOptions)
         chosen.options << (this->*option.box)->isChecked();
+    return chosen;
+}
 
+void aaaa::save()
+{
+    if (store())
+        close();
+}
+
+// The table first: when it refuses, nothing is changed and the window stays for another try. The files
+// follow the table, also where its commit is found out later, so that both always say the same.
+bool aaaa::store()
+{
+    const Chosen chosen = this->chosen();
     Transaction::Scope work(sqlca());
     if (!sqlca().execute("delete from pzh_tbl") ||
-        !sqlca().execute("insert into pzh_tbl (bh_order) values (?)", {scheme})) {
+        !sqlca().execute("insert into pzh_tbl (bh_order) values (?)", {chosen.scheme})) {
         sqlca().rollback();
         dialogs::message("提示", "保存失败：" + sqlca().error().text, dialogs::Icon::Stop);
-        return;
+        return false;
     }
-    sqlca().takesPart(this, [chosen] {
-        return [chosen](bool stored) {
+    sqlca().takesPart(this, [chosen, window = QPointer(this)] {
+        return [chosen, window](bool stored) {
             if (stored)
                 keep(chosen);
+            if (stored && window)
+                window->m_loaded = chosen;
             return true;
         };
     });
-    work.commit().match(
+    return work.commit().match(
         [&] {
             keep(chosen);
-            close();
+            m_loaded = chosen;
+            return true;
         },
         [&] {
             sqlca().rollback();
             dialogs::message("提示", "保存失败：" + sqlca().error().text, dialogs::Icon::Stop);
+            return false;
         },
-        [&] { unanswered_commit::tellNotKnown(sqlca()); });
+        [&] {
+            unanswered_commit::tellNotKnown(sqlca());
+            return false;
+        });
 }
 
 void aaaa::keep(const Chosen &chosen)

@@ -35,6 +35,7 @@ public:
 
 protected:
     void opened() override;
+    bool closeQuery() override;
 
 private:
     void makeControls();
@@ -46,6 +47,12 @@ private:
         int order;
         bool allowCancelAudit;
         QList<bool> options; // as bootOptions lists them
+        bool operator==(const Chosen &) const = default;
     };
+    Chosen chosen() const;
+    bool store(); // true once stored
     static void keep(const Chosen &chosen);
+
+    Chosen m_loaded{};
+    bool m_dropping = false; // 取消 was pressed
 };

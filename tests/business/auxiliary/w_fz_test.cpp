@@ -127,7 +127,7 @@ TEST_F(AuxiliaryValueList, aCommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndSto
             dialogs.answer(dialogs::Answer::Yes);
             command("删除");
             EXPECT_EQ(dialogs.takeTexts(),
-                      QStringList({"确定要删除选中的行吗?", DbError::unansweredText("删除")}));
+                      QStringList({"确定要删除选中的行吗?\n单位 箱 X", DbError::unansweredText("删除")}));
             views::click(*list, 1, "fz_value");
         } else {
             command("新增");

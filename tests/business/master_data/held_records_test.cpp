@@ -157,7 +157,8 @@ TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
     dialogs.answer(Answer::Yes);
     click("删除");
     EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{"确定要删除选中的行吗?\n\n下列客户仍有单据使用，删除后这些单据仍以原来的名称"
+              QStringList{"确定要删除选中的行吗?\nKH0004 上海超市 "
+                          "默认分类\n\n下列客户仍有单据使用，删除后这些单据仍以原来的名称"
                           "显示：\n上海超市（KH0004）：3 张送货单、1 张收款单"});
     EXPECT_EQ(value("select count(*) from contacts_tbl where kh_bm = 'KH0004'"), 0);
     EXPECT_EQ(value("select group_concat(distinct kh_mc) from vrn_main_tbl where kh_bm = 'KH0004'"),

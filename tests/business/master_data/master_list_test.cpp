@@ -326,12 +326,14 @@ TEST_F(MasterLists, aDeletionFoundNotMadePutsTheRowBackInPlaceWithItsHighlight)
         SCOPED_TRACE("not known yet");
         expectAsBefore();
     }
-    // The next action finds out first, and then goes on: 删除 asks about the same record.
-    dialogs.answer(Answer::No);
+    // The next press finds out, and ends there: a further 删除 takes a further press, and names the record.
     click("删除");
-    EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("删除", false));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", false)});
     expectAsBefore();
     EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,C,D,E");
+    dialogs.answer(Answer::No);
+    click("删除");
+    EXPECT_THAT(dialogs.takeTexts().join('|').toStdString(), testing::HasSubstr("确定要删除选中的行吗?\nB"));
 }
 
 // The network stalls at the deletion's commit: the server keeps the clerk's session, its open transaction
@@ -363,10 +365,9 @@ TEST_F(MasterLists, aStalledCommitsLockHoldsAnotherClerksSaveOnlyUntilTheNextAct
             .toInt();
     };
     EXPECT_TRUE(widgets::waitUntil([&] { return waiting() > 0; })) << "the other save does not wait";
-    dialogs.answer(Answer::No);
     click("删除");
     clerk.join();
-    EXPECT_EQ(dialogs.takeTexts().value(0), unanswered_commit::settledText("删除", false));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", false)});
     ASSERT_TRUE(otherClerk);
     EXPECT_EQ(*otherClerk, QString());
     EXPECT_EQ(value("select group_concat(concat(cp_bm, ' ', price) order by cp_bm) from cp_tbl"),

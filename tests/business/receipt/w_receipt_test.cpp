@@ -2,6 +2,8 @@
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/data/row_store.h"
+#include "platform/data/store_helpers.h"
+#include "platform/ui/unanswered_commit.h"
 #include "support/commit_cutter.h"
 #include "support/lookalike_names.h"
 
@@ -265,6 +267,42 @@ TEST_F(Receipts, thatAnotherUserDeletesAfterALostAnswerAreToldAsDeletedAndLeaveT
     EXPECT_EQ(save(), "上次的保存已经完成，但数据随后已被其他用户删除。");
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_EQ(receipts(), "");
+}
+
+// The press after a deletion cut off finds out what became of it and ends there, whatever is highlighted by
+// then; the next question names the receipt that it would delete.
+TEST_F(Receipts, aDeletionFoundOutEndsThePressThatFoundItOut)
+{
+    using Lost = CommitCutter::Lost;
+    CommitCutter network;
+    for (const Lost lost : {Lost::Answer, Lost::Request}) {
+        SCOPED_TRACE(int(lost));
+        run("delete from bill_tbl");
+        run("insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values "
+            "('SK1', '2024-03-01', 'KH1', '华东五金', 10), ('SK2', '2024-03-02', 'KH2', '华达电器', 20)");
+        command("刷新");
+        dialogs.takeTexts();
+        views::click(*list, 1, "kh_mc");
+        dialogs.answer(dialogs::Answer::Yes);
+        network.cutNextSave(lost, CommitCutter::Then::ServerAway);
+        command("删除");
+        EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?\nSK1 2024-03-01 华东五金 KH1",
+                                                    DbError::unansweredText("删除")}));
+        command("删除");
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{unanswered_commit::settledText("删除", lost == Lost::Answer)});
+        const QString left = lost == Lost::Answer ? "SK2" : "SK1 SK2";
+        EXPECT_EQ(stored("bill_no", "bill_tbl").replace('|', ' '), left);
+        EXPECT_EQ(columnText(*list, "bill_no"), left);
+
+        views::click(*list, 1, "kh_mc");
+        dialogs.answer(dialogs::Answer::No);
+        command("删除");
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{lost == Lost::Answer ? "确定要删除选中的行吗?\nSK2 2024-03-02 华达电器 KH2"
+                                                   : "确定要删除选中的行吗?\nSK1 2024-03-01 华东五金 KH1"});
+        EXPECT_EQ(stored("bill_no", "bill_tbl").replace('|', ' '), left);
+    }
 }
 
 TEST_F(Receipts, escapeClosesTheCustomerListBeforeTheWindow)

@@ -183,7 +183,8 @@ TEST(LostSessionThroughARelay, isEndedAtTheClerksNextActionAndHoldsNoOneUp)
 }
 
 // Where the old session cannot be ended, as the account that connects now may not end another's session,
-// a save that waits on it names its thread, and the ways that it ends.
+// a save that waits on it names its thread, and the ways that it ends: its own idle limit, which the server's
+// global one, changed since it opened, is not.
 TEST(LostSessionThroughARelay, oneThatCannotBeEndedIsNamedWithTheWayOut)
 {
     PrivateServer server(PrivateServer::Network::Loopback);
@@ -202,6 +203,7 @@ TEST(LostSessionThroughARelay, oneThatCannotBeEndedIsNamedWithTheWayOut)
     Transaction db;
     ASSERT_TRUE(db.connect(options)) << qPrintable(db.error().text);
     const QString stalled = db.selectRow("select connection_id()")[0].toText();
+    root.run("set global wait_timeout = 60");
     const QString save = "update max_tbl set n = n + 1 where id = 1";
     EXPECT_FALSE(db.execute(save));
     db.rollback();

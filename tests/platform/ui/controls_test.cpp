@@ -116,6 +116,39 @@ TEST_F(Controls, AFieldTakesNoControlOrDirectionCharacter)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"不能输入控制字符（第 4 个字符，U+0001）。"});
 }
 
+// A field of lines refuses by every road what no text of lines holds, and keeps its line breaks.
+TEST_F(Controls, AFieldOfLinesTakesNoCharacterThatShowsAsNothing)
+{
+    ScriptedDialogs dialogs;
+    auto *notes = make<TextBox>({20, 40, 600, 300}, "第一行");
+    openWindow();
+    focus(notes);
+    press(Qt::Key_End, Qt::ControlModifier);
+    const std::pair<const char *, std::function<void(const QString &)>> roads[] = {
+        {"paste", [](const QString &text) { paste(text); }},
+        {"input method", [](const QString &text) { commit(text); }},
+        {"key",
+         [this](const QString &text) {
+             QTest::sendKeyEvent(QTest::Click, window->windowHandle(), Qt::Key_unknown, text, {});
+             settle();
+         }},
+    };
+    for (const auto &[road, enter] : roads) {
+        for (const char16_t invisible : {u'\u200b', u'\uffa0', u'\u3164', u'\ue000', u'\x01'}) {
+            const QString code = QString("U+%1").arg(int(invisible), 4, 16, QChar('0')).toUpper();
+            SCOPED_TRACE(std::string(road) + " " + code.toStdString());
+            enter(QString("7") + QChar(invisible));
+            EXPECT_EQ(notes->text(), "第一行");
+            const QStringList told = dialogs.takeTexts();
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith("不能输入") && told[0].contains(code)) << qPrintable(told[0]);
+        }
+    }
+    paste("\n第二行");
+    EXPECT_EQ(notes->text(), "第一行\n第二行");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
 TEST_F(Controls, AMaskLimitsTypingAndSpinningKeepsItsRange)
 {
     auto *margin = make<MaskedEdit>({20, 40, 300, 72}, "", "###.00");

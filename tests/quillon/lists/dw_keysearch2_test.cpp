@@ -63,7 +63,7 @@ TEST_F(SecondList, DeletesTheFirstHighlightedRowUnlessAHookObjects)
     for (const char *left : {"1,2,3", "1,3"}) {
         dialogs.answer(dialogs::Answer::Yes);
         list->ue_rowdelete();
-        EXPECT_EQ(dialogs.lastText(), "确定要删除选中的第2行吗?");
+        EXPECT_EQ(dialogs.lastText(), "确定要删除选中的第2行吗?\n2 O'Neil 9");
         EXPECT_EQ(storedIds(), left);
     }
     EXPECT_EQ(highlighted(), QList{list->currentRow()});

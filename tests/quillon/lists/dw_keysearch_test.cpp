@@ -72,7 +72,7 @@ TEST_F(ListEditing, OtherDatabaseErrorsShowTagTextAndNumber)
     dialogs.answer(Answer::Yes);
     list->ue_rowdelete();
     EXPECT_EQ(dialogs.messages.value(1).title, "货篮数据库错误:");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?", "no[1644]"}));
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?\n1 Apple 5", "no[1644]"}));
     EXPECT_EQ(storedIds(), "1,2,3");
     EXPECT_EQ(columnText(*list, "id"), "1 2 3");
     EXPECT_FALSE(list->hasChanges());
@@ -148,7 +148,7 @@ TEST_F(ListEditing, ADeletionFoundNotMadeShowsItsRowsAgainAndNoLaterSaveMakesIt)
         network.cutNextSave(lost, CommitCutter::Then::ServerAway);
         list->ue_rowdelete();
         EXPECT_EQ(dialogs.takeTexts(),
-                  (QStringList{"确定要删除选中的行吗?", DbError::unansweredText("删除")}));
+                  (QStringList{"确定要删除选中的行吗?\n2 O'Neil 9", DbError::unansweredText("删除")}));
         list->setItem(1, "amount", 6);
         EXPECT_EQ(list->ue_save(), 0);
         EXPECT_EQ(dialogs.takeTexts(), (QStringList{told, "保存成功!"}));

@@ -1,6 +1,8 @@
 #include "platform/core/secrets.h"
+#include "platform/core/settings.h"
 #include "platform/ui/data_view.h"
 #include "quillon/passwords/w_pwdmodify.h"
+#include "support/commit_cutter.h"
 #include "support/shop_test.h"
 
 using namespace widgets;
@@ -130,6 +132,21 @@ TEST_F(OperatorPassword, aFailedWriteIsNoSuccess)
 {
     run("create trigger refuse before update on bas_operators for each row signal sqlstate '45000'");
     EXPECT_EQ(change("683\nnew\nnew"), "口令修改失败!");
+}
+
+// The server stops answering between the check of the old password and the write of the new one: the
+// failure names it, as the check would have.
+TEST_F(OperatorPassword, aServerLostDuringTheWriteIsNamed)
+{
+    ASSERT_TRUE((Setting{"database", "timeout"}.set("2")));
+    const Value before = stored();
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing); // only to reach the server through it
+    network.hangAt("update bas_operators");
+    const QString told = change("683\nnew\nnew");
+    network.setServerHung(false);
+    EXPECT_EQ(told, QString("口令修改失败!\n") + DbError::lostServerText);
+    EXPECT_EQ(stored(), before);
 }
 
 // A stored password that cannot be read, as with the server gone, is no wrong one.

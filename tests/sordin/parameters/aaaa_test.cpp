@@ -1,5 +1,7 @@
 #include "sordin/parameters/aaaa.h"
 
+#include <QCloseEvent>
+
 #include "platform/core/ini.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/unanswered_commit.h"
@@ -9,6 +11,7 @@
 #include "support/shop_test.h"
 
 using namespace widgets;
+using dialogs::Answer;
 
 namespace {
 
@@ -130,9 +133,13 @@ TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
          Then::ServerAnswers,
          {"保存失败：提交时与数据库的连接中断，没有保存，可以再次保存。"}},
         {Lost::Answer, Then::ServerAway, {unanswered, unanswered_commit::settledText("保存", true)}},
-        // 取消 and the close take the changes along, so the box does not say that they are still shown.
+        // 取消 and the close take the changes along, so the box does not say that they are still shown; the
+        // close asks first, as the edits are still there.
         {Lost::Request, Then::ServerAway, {unanswered, "上次的保存没有完成。"}},
-        {Lost::Request, Then::ServerAway, {unanswered, "上次的保存没有完成。"}, true},
+        {Lost::Request,
+         Then::ServerAway,
+         {unanswered, "上次的保存没有完成。", "数据已修改，是否需要保存"},
+         true},
     };
     CommitCutter network;
     for (const auto &test : cases) {
@@ -146,8 +153,10 @@ TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
             click(window.rb_3);
             network.cutNextSave(test.lost, test.then);
             clickButton(&window, "保存S");
-            if (window.isOpen() && test.closedByTitleBar)
+            if (window.isOpen() && test.closedByTitleBar) {
+                dialogs.answer(Answer::No);
                 window.close();
+            }
             if (window.isOpen())
                 clickButton(&window, "取消(C)");
         });
@@ -156,6 +165,50 @@ TEST_F(SystemParameters, ASaveWhoseAnswerIsLostLeavesTheFilesAsTheTableHasIt)
         EXPECT_EQ(rows("select bh_order from pzh_tbl"), (QList<ValueList>{{stored ? 3 : 1}}));
         EXPECT_EQ(context().gl_pzh, stored ? 3 : 1);
         EXPECT_EQ(boot("pzpx"), stored ? "3" : "1");
+    }
+}
+
+// Esc, the title bar's close and Alt+F4 (the window manager's close, as the title bar's) ask where anything
+// was changed; 取消 and a window without changes close at once.
+TEST_F(SystemParameters, EditsAreDroppedOnlyByAnAnswerOrByCancel)
+{
+    const std::pair<const char *, std::function<void(aaaa &)>> roads[] = {
+        {"Esc", [](aaaa &) { press(Qt::Key_Escape); }},
+        {"title bar", [](aaaa &window) { window.close(); }},
+        {"Alt+F4",
+         [](aaaa &window) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(&window, &close);
+         }},
+    };
+    for (const auto &[road, closing] : roads) {
+        for (const Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {
+            SCOPED_TRACE(std::string(road) + " " + std::to_string(int(answer)));
+            run("delete from pzh_tbl");
+            std::ignore = ini::write("config.ini", "boot", "sk_flag", "0");
+            inWindow([&](aaaa &window) {
+                click(window.cbx_sk);
+                click(window.rb_pzh2);
+                dialogs.answer(answer);
+                closing(window);
+                EXPECT_EQ(window.isOpen(), answer == Answer::Cancel);
+                if (window.isOpen()) {
+                    EXPECT_TRUE(window.cbx_sk->isChecked() && window.rb_pzh2->isChecked());
+                    clickButton(&window, "取消(C)");
+                }
+            });
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{"数据已修改，是否需要保存"});
+            EXPECT_EQ(rows("select bh_order from pzh_tbl").size(), answer == Answer::Yes ? 1 : 0);
+            EXPECT_EQ(boot("sk_flag"), answer == Answer::Yes ? "1" : "0");
+        }
+        // Ticked and cleared again is no change.
+        inWindow([&](aaaa &window) {
+            click(window.cbx_sk);
+            click(window.cbx_sk);
+            closing(window);
+            EXPECT_TRUE(window.hasClosed());
+        });
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
     }
 }
 

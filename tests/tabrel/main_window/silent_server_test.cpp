@@ -362,7 +362,7 @@ TEST_F(SilentServer, aFormsSaveAndAListsDeletionReportWithinOneLimit)
     dialogs.answer(dialogs::Answer::Yes);
     const qint64 ms = whileSilent([&] { widgets::click(sms->cb_9); });
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?", DbError::lostServerText}));
+    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"确定要删除选中的行吗?\n欢迎光临", DbError::lostServerText}));
     EXPECT_EQ(column(*sms->dw_browse, "mem").size(), 2) << "the row was not deleted, and stays on the list";
     EXPECT_FALSE(sms->dw_browse->hasChanges());
     EXPECT_EQ(shop.value("select count(*) from msg_tbl"), Value(2));

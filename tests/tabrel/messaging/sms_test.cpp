@@ -300,6 +300,23 @@ TEST_F(Sms, AnEmptyListOrAnEmptyTextIsRefusedBeforeAnythingIsSent)
 
 // The status line has said that the gateway took it: what follows is not read to its end, and no one is
 // told that it failed.
+// What never reaches a phone as it shows is refused as it is pasted, in both fields, and so never sent.
+TEST_F(Sms, TheFieldsRefuseACharacterThatShowsAsNothing)
+{
+    addAccount();
+    open();
+    for (TextBox *field : {window->mle_1, window->mle_2}) {
+        for (const char16_t invisible : {u'\u200b', u'\uffa0', u'\u3164', u'\ue000'}) {
+            typeInto(field, "");
+            paste(QString("13800000001") + QChar(invisible));
+            EXPECT_EQ(field->text(), "");
+            EXPECT_EQ(dialogs.takeTexts().size(), 1);
+        }
+    }
+    send("13800000001", "你好");
+    EXPECT_EQ(gateway.mobiles(), QStringList{"13800000001"});
+}
+
 TEST_F(Sms, AnAnswerWithALongOrPackedBodyCountsAsSubmitted)
 {
     addAccount();

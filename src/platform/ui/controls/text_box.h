@@ -4,7 +4,8 @@
 
 #include <QPlainTextEdit>
 
-// A text field of several lines. Tab leaves it.
+// A text field of several lines. Tab leaves it. A key, a paste, a drop or an input method's commit that
+// would bring in a character that a text of lines cannot hold is refused, with a message that names it.
 class TextBox : public Control<QPlainTextEdit>
 {
     Q_OBJECT
@@ -22,8 +23,13 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    bool refuses(const QString &inserted) const;
+
     QString m_known; // the text as last set or reported
     bool m_edited = false;
 };

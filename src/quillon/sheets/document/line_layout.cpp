@@ -2,6 +2,7 @@
 
 #include "platform/data/column_values.h"
 #include "platform/data/row_store.h"
+#include "platform/db/transaction.h"
 #include "quillon/sheets/document/line_formulas.h"
 #include "quillon/sheets/lookup/column_tags.h"
 #include "quillon/util/string_functions.h"
@@ -79,6 +80,61 @@ ListLayout::Loaded LineLayout::load(int kind)
         takeRow(row, loops);
     orderFormulas();
     return loaded;
+}
+
+namespace {
+
+// What of a kind's stored rows the lines are worked out by: the columns shown, their auxiliary values and
+// their formulas, in this order. Places and widths are not, so that a column dragged wider in another window
+// is no change.
+constexpr const char *formulaFields[] = {"col_en", "col_cn", "database_flag", "dddw_flag", "dddw_disp"};
+
+QString fingerprint(const QStringList &fields)
+{
+    return fields.join(QChar(0));
+}
+
+QStringList formulaRows(const RowStore &rows)
+{
+    QStringList found;
+    for (int row = 1; row <= rows.rowCount(); ++row) {
+        if (f_str_isnull(rows.item(row, "col_cn")))
+            continue;
+        QStringList fields;
+        for (const char *column : formulaFields)
+            fields << rows.item(row, column).toText();
+        found << fingerprint(fields);
+    }
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+// Read in the transaction of the save that asks, and held until its end, so that no other copy can change the
+// layout between the check and the lines stored.
+std::optional<bool> LineLayout::storedFormulasChanged(int kind) const
+{
+    Transaction *db = rows().transaction();
+    const std::optional<QList<ValueList>> stored =
+        db ? db->selectAll(
+                 QString("select %1 from columnset_tbl where bill_xh = ? lock in share mode")
+                     .arg(QStringList(std::begin(formulaFields), std::end(formulaFields)).join(", ")),
+                 {kind})
+           : std::nullopt;
+    if (!stored)
+        return std::nullopt;
+    QStringList found;
+    for (const ValueList &row : *stored) {
+        if (f_str_isnull(row.value(1)))
+            continue;
+        QStringList fields;
+        for (const Value &field : row)
+            fields << field.toText();
+        found << fingerprint(fields);
+    }
+    found.sort();
+    return found != formulaRows(rows());
 }
 
 // Layouts stored before formulas were checked for loops, or written elsewhere, may hold one. Gives the

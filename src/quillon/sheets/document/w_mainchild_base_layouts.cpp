@@ -1,5 +1,6 @@
 // The stored layouts of the document window's head and lines.
 
+#include "context/context.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 #include "platform/ui/geometry.h"
@@ -109,6 +110,28 @@ void w_mainchild_base::wf_add_object(const QString &obj_type, const QString &as_
 {
     if (obj_type == "c_compute")
         lineLayout.addHiddenField(as_text, as_exp);
+}
+
+// A layout that was never read is read by the save itself, which stores no line until it has been.
+bool w_mainchild_base::linesFollowStoredLayout()
+{
+    if (lineLayout.isUnread())
+        return true;
+    const std::optional<bool> changed = lineLayout.storedFormulasChanged(il_detail_xh);
+    if (!changed) {
+        const DbError error = sqlca().error();
+        sqlca().rollback();
+        reportFailedSave(error);
+        return false;
+    }
+    if (!*changed)
+        return true;
+    sqlca().rollback();
+    wf_loadsetting(il_detail_xh);
+    wf_getdata();
+    dialogs::message("提示",
+                     "栏目和公式已在别处修改，各行已按新的计算公式重新计算，没有保存；请核对后再保存");
+    return false;
 }
 
 void w_mainchild_base::wf_getdata()

@@ -29,6 +29,15 @@ void setCurrentValues(RowStore &rows, const ValueList &values)
         rows.setItem(rows.currentRow(), column, values[column - 1]);
 }
 
+bool isAsRead(const RowStore &rows, int row)
+{
+    for (int column = 1; column <= rows.columnCount(); ++column) {
+        if (!(rows.item(row, column) == rows.originalItem(row, column)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DocumentWriter w_mainchild_base::writer()
@@ -47,7 +56,7 @@ int w_mainchild_base::ue_save()
     numbering.forgetRules();
     const auto rulesOfThisSave = qScopeGuard([this] { numbering.forgetRules(); });
     countLinesAsEntry();
-    if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre())
+    if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre() || !linesFollowStoredLayout())
         return -1;
 
     {
@@ -168,6 +177,11 @@ QString w_mainchild_base::wf_get_cpno(const QString &as_cp_mc, const QString &as
 int w_mainchild_base::wf_asksave(DataView &adw_dw)
 {
     countLinesAsEntry();
+    // 修改 marks the head as changed before anything is: a note left as it was read holds nothing to save.
+    if (const int row = dw_main->currentRow(); row > 0 && dw_main->rowState(row) == RowState::Changed &&
+                                               !dw_main->hasPendingText() && !dw_foot->hasPendingText() &&
+                                               !dw_detail->holdsEdits() && isAsRead(*dw_main, row))
+        dw_main->setRowState(row, RowState::Unchanged);
     const auto save = [this] { return ue_save() == 1; };
     return record::askToSave(adw_dw, save, ib_close);
 }

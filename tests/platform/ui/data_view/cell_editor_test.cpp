@@ -281,6 +281,28 @@ TEST_F(DataViewEditing, aSingleLineTextHoldsNoControlOrDirectionCharacter)
     EXPECT_EQ(enter([] { commit("上\n\x1b行"); }), "不能输入控制字符（第 3 个字符，U+001B）。");
 }
 
+// A character that shows as nothing is refused as it is pasted into any kind of cell, named, where it would
+// otherwise stand unseen after the 7 and make a number or a date look unreadable.
+TEST_F(DataViewEditing, everyKindOfCellRefusesAnInvisibleCharacterAsItIsPasted)
+{
+    start();
+    const std::pair<const char *, const char *> cells[] = {
+        {"name", "7"}, {"qty", "7"}, {"due", "2026-03-05"}};
+    for (const auto &[column, typed] : cells) {
+        for (const char16_t invisible : {u'\u200b', u'\uffa0', u'\u3164', u'\ue000'}) {
+            const QString code = QString("U+%1").arg(int(invisible), 4, 16, QChar('0')).toUpper();
+            SCOPED_TRACE(std::string(column) + " " + code.toStdString());
+            grid->setCurrentColumn(column);
+            press(Qt::Key_A, Qt::ControlModifier);
+            paste(QString(typed) + QChar(invisible));
+            const QStringList told = dialogs.takeTexts();
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith("不能输入") && told[0].contains(code)) << qPrintable(told[0]);
+            grid->discardPendingText();
+        }
+    }
+}
+
 TEST_F(DataViewEditing, handlersGetANumberAsItWillBeStored)
 {
     start();

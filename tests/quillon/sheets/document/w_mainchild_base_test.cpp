@@ -178,6 +178,34 @@ TEST_F(DocumentWindow, ClosingAsksAboutLinesUnderAnUntouchedHead)
     EXPECT_FALSE(order->close());
 }
 
+// 修改 alone changes nothing, also after 放弃: closing then asks nothing. A change, even to the lines
+// alone, is asked about.
+TEST_F(DocumentWindow, ClosingAsksOnlyAboutADocumentThatWasChanged)
+{
+    run("insert into po_main (id, no, name) values (1, 'CG1', '甲')");
+    run("insert into po_detail (id, no, name) values (1, 'CG1', '乙')");
+    const std::pair<const char *, std::function<void()>> edits[] = {
+        {"none", [] {}},
+        {"head", [this] { order->dw_main->setItem(1, "name", "丙"); }},
+        {"line", [this] { order->dw_detail->setItem(1, "note", "丁"); }},
+    };
+    for (const auto &[edit, change] : edits) {
+        SCOPED_TRACE(edit);
+        open();
+        order->wf_retrieve("1=1");
+        order->ue_edit();
+        order->ue_undo();
+        order->ue_edit();
+        widgets::settle();
+        change();
+        const bool changed = std::string(edit) != "none";
+        if (changed)
+            dialogs.answer(dialogs::Answer::Cancel);
+        EXPECT_EQ(order->close(), !changed);
+        EXPECT_EQ(dialogs.takeTexts(), changed ? QStringList{"数据已修改，是否需要保存"} : QStringList());
+    }
+}
+
 // The customers' rule is made after the window has opened: the code follows it whole, prefix and length.
 TEST_F(DocumentWindow, ACodeDrawnForAFailedSaveIsDrawnAgain)
 {
