@@ -73,6 +73,11 @@ void RowCollector::setShown(qint64 row, qint64 column, ShownText shown)
         m_rows.shown.insert({row, column}, std::move(shown));
 }
 
+Value RowCollector::valueAt(qint64 row, qint64 column) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row].value(column) : Value();
+}
+
 void RowCollector::refuseError(qint64 row, qint64 column, const QString &error) const
 {
     const QString shown = error.trimmed().isEmpty() ? QString() : " " + error.trimmed().left(40);

@@ -76,6 +76,8 @@ public:
     // A cell that cannot be read as the sheet shows it is refused the same way: `what` follows its place
     // and "的单元格".
     [[noreturn]] void refuse(qint64 row, qint64 column, const QString &what) const;
+    // Null where nothing has been set.
+    Value valueAt(qint64 row, qint64 column) const;
     Rows take() { return std::move(m_rows); }
 
 private:
