@@ -45,6 +45,36 @@ std::optional<Value> DropDownLists::display(const Element &element, const Value 
     return entry == known.end() ? std::nullopt : std::optional(*entry);
 }
 
+QList<Value> DropDownLists::valuesShownAs(const Element &element, const QString &shown)
+{
+    const EditStyle &style = element.edit;
+    QList<Value> values;
+    const auto add = [&](const Value &value) {
+        if (!value.isNull() && !values.contains(value))
+            values << value;
+    };
+    if (style.kind == EditStyle::Kind::CodeList || style.kind == EditStyle::Kind::RadioButtons) {
+        for (const EditStyle::Code &code : style.codes) {
+            if (code.display == shown)
+                add(code.data);
+        }
+        return values;
+    }
+    List *list = style.displayColumn == style.dataColumn ? nullptr : listOf(element);
+    if (!list)
+        return values;
+    const StoreState &source = *list->store->d;
+    const int data = source.definition.columnNumber(style.dataColumn);
+    const int display = source.definition.columnNumber(style.displayColumn);
+    if (!data || !display)
+        return values;
+    for (const auto slot : source.rows().live()) {
+        if (source.rows().value(slot, display - 1).toText() == shown)
+            add(source.rows().value(slot, data - 1));
+    }
+    return values;
+}
+
 void DropDownLists::autoRetrieve()
 {
     if (!m_owner.db || m_depth > deepestAutoRetrieve ||

@@ -173,6 +173,12 @@ QString RowStore::displayText(int row, const QString &name) const
     return formatValue(value, displayFormat(*element, value));
 }
 
+QList<Value> RowStore::valuesShownAs(const QString &name, const QString &shown) const
+{
+    const Element *element = d->definition.element(name);
+    return element ? d->lists.valuesShownAs(*element, shown) : QList<Value>();
+}
+
 bool RowStore::setItem(int row, const ColumnRef &column, const Value &value)
 {
     const std::optional<Slot> slot = d->slot(row);

@@ -99,8 +99,15 @@ std::optional<QString> appendRow(RowStore &list, const files::Rows &rows, qsizet
         const auto cell = files::cellFor(rows, sheetRow - 1, match.sheetColumn, column, &unknown);
         if (!cell)
             return title + unknown;
-        const Value given =
+        Value given =
             cell->isText() ? Value(withoutBlanks(column_values::settledText(column, cell->toText()))) : *cell;
+        // A drop-down column is exported as the text that it shows, and read back by it.
+        if (const QList<Value> meant = list.valuesShownAs(column.name, given.toText()); meant.size() > 1)
+            return QString("%1的“%2”在下拉列表中有 %3 项，无法确定是哪一项")
+                .arg(title, given.toText())
+                .arg(meant.size());
+        else if (meant.size() == 1)
+            given = meant.first();
         const auto value = files::cellAs(given, column);
         if (!column_values::fits(column, value.value_or(given)))
             return QString("%1超出范围（%2）").arg(title, column_values::range(column));
