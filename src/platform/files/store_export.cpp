@@ -176,6 +176,9 @@ Table shownTable(const RowStore &store, const QList<const Element *> &elements, 
     }
     if (store.rowCount() > 0 && store.definition().summaryHeight > 0)
         addTotal(Band::Summary, 0, store.rowCount());
+    // A grid's footer, which stays beneath it on the screen, holds totals of all rows as a summary does.
+    if (store.rowCount() > 0 && store.definition().footerHeight > 0)
+        addTotal(Band::Footer, 0, store.rowCount());
     return table;
 }
 
