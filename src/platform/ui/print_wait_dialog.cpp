@@ -8,10 +8,10 @@ PrintWaitDialog::PrintWaitDialog(const QString &printer, std::function<bool()> d
     : Window(Kind::Modal), m_done(std::move(done)), m_watch(new QTimer(this))
 {
     setWindowTitle("打印");
-    units::resize(this, 1900, 420);
-    units::make<Label>({60, 60, 1780, 150}, this,
-                       QString("正在把打印作业交给打印机“%1”，请稍候……（Esc 取消）").arg(printer));
-    auto *cancel = units::make<Button>({1480, 270, 360, 108}, this, "取消");
+    units::resize(this, 1900, 460);
+    units::make<Label>({60, 50, 1780, 190}, this,
+                       QString("正在把打印作业交给打印机“%1”，请稍候……\n（Esc 取消）").arg(printer));
+    auto *cancel = units::make<Button>({1480, 310, 360, 108}, this, "取消");
     cancel->onClicked.replace([this] { close(); });
     setCancelButton(cancel);
     constexpr int checkEvery = 20; // milliseconds
