@@ -2,6 +2,8 @@
 
 #include "platform/core/decimal.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 #include <functional>
 
@@ -9,15 +11,6 @@ namespace files {
 namespace {
 
 using Kind = FormulaToken::Kind;
-
-// "A" for the first column, "AA" for the 27th.
-QString columnName(qint64 column)
-{
-    QString letters;
-    for (qint64 left = column + 1; left > 0; left = (left - 1) / 26)
-        letters.prepend(QChar(char16_t(u'A' + (left - 1) % 26)));
-    return letters;
-}
 
 // An xlsx formula read by its grammar: comparisons bind least, then &, + and -, * and /, ^, %, a sign,
 // and a range's colon most.
@@ -117,6 +110,11 @@ private:
     }
     void sign()
     {
+        // As deep as a spreadsheet program nests, so that no file can exhaust the stack.
+        constexpr int deepest = 256;
+        const QScopedValueRollback deeper(m_depth, m_depth + 1);
+        if (m_depth > deepest)
+            return fail();
         if (take(u"-")) {
             sign();
             m_tokens << FormulaToken{.kind = Kind::Unary, .text = "-"};
@@ -252,6 +250,7 @@ private:
     qsizetype m_at = 0;
     Formula m_tokens;
     bool m_failed = false;
+    int m_depth = 0;
 };
 
 // What an operand is while a formula is worked out.
@@ -595,11 +594,11 @@ QString formulaText(const Formula &formula)
             stack << QString();
             break;
         case Kind::Cell:
-            stack << columnName(token.column) + QString::number(token.row + 1);
+            stack << columnLetters(token.column) + QString::number(token.row + 1);
             break;
         case Kind::Range:
-            stack << columnName(token.column) + QString::number(token.row + 1) + ":" +
-                         columnName(token.lastColumn) + QString::number(token.lastRow + 1);
+            stack << columnLetters(token.column) + QString::number(token.row + 1) + ":" +
+                         columnLetters(token.lastColumn) + QString::number(token.lastRow + 1);
             break;
         case Kind::Brackets:
             stack << "(" + pop() + ")";
@@ -640,13 +639,25 @@ void PendingFormulas::place(RowCollector &rows, bool from1904)
 {
     enum class State { Working, Done };
     std::map<std::pair<qint64, qint64>, std::pair<State, Maybe>> worked;
+    // Formulas are worked out in the sheet's order, so a chain that names the cells above goes no deeper
+    // than one step; one that names cells further down goes this deep at most, and beyond is refused.
+    constexpr int deepest = 1000;
+    // Cells read in all, so that many formulas over a large range cannot hold the reading for long.
+    constexpr qint64 mostReads = 20'000'000;
+    int depth = 0;
+    qint64 reads = 0;
     std::function<Maybe(qint64, qint64)> valueAt = [&](qint64 row, qint64 column) -> Maybe {
+        if (++reads > mostReads)
+            return std::nullopt;
         const auto pending = m_cells.find({row, column});
         if (pending == m_cells.end())
             return operandOf(rows.valueAt(row, column));
         if (const auto known = worked.find({row, column}); known != worked.end())
             return known->second.first == State::Done ? known->second.second : std::nullopt; // a circle
+        if (depth >= deepest)
+            return std::nullopt;
         worked[{row, column}] = {State::Working, std::nullopt};
+        const QScopedValueRollback deeper(depth, depth + 1);
         const Maybe result = evaluate(pending->second.formula, valueAt);
         worked[{row, column}] = {State::Done, result};
         return result;

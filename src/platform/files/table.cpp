@@ -1,9 +1,7 @@
 #include "platform/files/table.h"
 
 namespace files {
-namespace {
 
-// "A" for the first column, "AA" for the 27th.
 QString columnLetters(qint64 column)
 {
     QString letters;
@@ -11,8 +9,6 @@ QString columnLetters(qint64 column)
         letters.prepend(QChar(char16_t(u'A' + (left - 1) % 26)));
     return letters;
 }
-
-} // namespace
 
 FileError FileError::tooLarge(const QString &beyond)
 {

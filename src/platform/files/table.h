@@ -57,6 +57,9 @@ struct FileError {
     static FileError workbookTooLarge(const QString &beyond);
 };
 
+// A sheet's column as a spreadsheet names it: "A" for the first column (0), "AA" for the 27th.
+QString columnLetters(qint64 column);
+
 // Gathers what a reader finds, and refuses to grow beyond what a list can sensibly hold.
 class RowCollector
 {

@@ -432,6 +432,11 @@ TEST_F(TableFile, formulasWithoutStoredResultsAreWorkedOutOrRefused)
         EXPECT_EQ(TableFile::read(madeBy((xlsx << "book.save(path)").join('\n'))), read)
             << "xlsx " << qPrintable(cells.join(' '));
     }
+    // Brackets deeper than a spreadsheet program nests them are refused, not followed to the end of the
+    // stack.
+    EXPECT_EQ(read(madeBy("book = openpyxl.Workbook()\nsheet = book.active\nsheet['A1'] = '单价'\n"
+                          "sheet['A2'] = '=' + '(' * 5000 + '1' + ')' * 5000\nbook.save(path)")),
+              QStringList{refused.arg("A", "单价", QString(40, '('))});
 }
 
 // A workbook whose sheet is the given Python expression.
