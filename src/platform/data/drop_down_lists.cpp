@@ -45,19 +45,18 @@ std::optional<Value> DropDownLists::display(const Element &element, const Value 
     return entry == known.end() ? std::nullopt : std::optional(*entry);
 }
 
-QList<Value> DropDownLists::valuesShownAs(const Element &element, const QString &shown)
+QHash<QString, QList<Value>> DropDownLists::valuesByShownText(const Element &element)
 {
     const EditStyle &style = element.edit;
-    QList<Value> values;
-    const auto add = [&](const Value &value) {
-        if (!value.isNull() && !values.contains(value))
-            values << value;
+    QHash<QString, QList<Value>> values;
+    const auto add = [&](const QString &shown, const Value &value) {
+        QList<Value> &those = values[shown];
+        if (!value.isNull() && !those.contains(value))
+            those << value;
     };
     if (style.kind == EditStyle::Kind::CodeList || style.kind == EditStyle::Kind::RadioButtons) {
-        for (const EditStyle::Code &code : style.codes) {
-            if (code.display == shown)
-                add(code.data);
-        }
+        for (const EditStyle::Code &code : style.codes)
+            add(code.display, code.data);
         return values;
     }
     List *list = style.displayColumn == style.dataColumn ? nullptr : listOf(element);
@@ -68,10 +67,8 @@ QList<Value> DropDownLists::valuesShownAs(const Element &element, const QString 
     const int display = source.definition.columnNumber(style.displayColumn);
     if (!data || !display)
         return values;
-    for (const auto slot : source.rows().live()) {
-        if (source.rows().value(slot, display - 1).toText() == shown)
-            add(source.rows().value(slot, data - 1));
-    }
+    for (const auto slot : source.rows().live())
+        add(source.rows().value(slot, display - 1).toText(), source.rows().value(slot, data - 1));
     return values;
 }
 

@@ -173,10 +173,10 @@ QString RowStore::displayText(int row, const QString &name) const
     return formatValue(value, displayFormat(*element, value));
 }
 
-QList<Value> RowStore::valuesShownAs(const QString &name, const QString &shown) const
+QHash<QString, QList<Value>> RowStore::valuesByShownText(const QString &name) const
 {
     const Element *element = d->definition.element(name);
-    return element ? d->lists.valuesShownAs(*element, shown) : QList<Value>();
+    return element ? d->lists.valuesByShownText(*element) : QHash<QString, QList<Value>>();
 }
 
 bool RowStore::setItem(int row, const ColumnRef &column, const Value &value)

@@ -17,6 +17,9 @@ namespace {
 struct Match {
     int column;
     qsizetype sheetColumn;
+    // Of a column of a code table or drop-down list, its values by the text shown for them, which the
+    // list's own export writes.
+    QHash<QString, QList<Value>> shown;
 };
 
 Decimal percent(int value)
@@ -68,7 +71,7 @@ QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
         const QString title = importedTitle(list, column);
         if (title.isEmpty() || !titles.contains(title))
             continue;
-        matches << Match{column, titles.indexOf(title)};
+        matches << Match{column, titles.indexOf(title), list.valuesByShownText(list.column(column)->name)};
         pub_w_process::advance("读取EXCEL", share(20, 30, column, list.columnCount()));
     }
     return matches;
@@ -102,7 +105,7 @@ std::optional<QString> appendRow(RowStore &list, const files::Rows &rows, qsizet
         Value given =
             cell->isText() ? Value(withoutBlanks(column_values::settledText(column, cell->toText()))) : *cell;
         // A drop-down column is exported as the text that it shows, and read back by it.
-        if (const QList<Value> meant = list.valuesShownAs(column.name, given.toText()); meant.size() > 1)
+        if (const QList<Value> meant = match.shown.value(given.toText()); meant.size() > 1)
             return QString("%1的“%2”在下拉列表中有 %3 项，无法确定是哪一项")
                 .arg(title, given.toText())
                 .arg(meant.size());
