@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
+#include <QUrl>
 
 #include <cups/cups.h>
 
@@ -233,15 +234,43 @@ QString refused(const QString &name, const CupsConnection &cups)
         .arg(name, QString::fromUtf8(cupsLastErrorString()));
 }
 
+// The queue's address in requests, and the path that they are posted to.
+struct QueueAddress {
+    QByteArray uri;
+    QByteArray resource;
+
+    explicit QueueAddress(const QString &name) : resource("/printers/" + QUrl::toPercentEncoding(name))
+    {
+        char text[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, text, sizeof text, "ipp", nullptr, "localhost", ippPort(),
+                         "/printers/%s", name.toUtf8().constData());
+        uri = text;
+    }
+};
+
+// A request about one job of the queue, with who asks.
+ipp_t *jobRequest(ipp_op_t operation, const QueueAddress &queue, int id)
+{
+    ipp_t *request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.constData());
+    if (id > 0)
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+// Whether the print system answered the request as done, its answer read to its end.
+bool answeredWell(ipp_t *response)
+{
+    ippDelete(response);
+    return response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
 // The print system takes a job for a stopped or refusing queue without a word, so it is asked first, on the
 // job's own connection, whose waits end within the same limit.
-QString queueRefusal(const CupsConnection &cups, const QString &name)
+QString queueRefusal(const CupsConnection &cups, const QString &name, const QueueAddress &queue)
 {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.toUtf8().constData());
-    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ipp_t *request = jobRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, 0);
     static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
     ipp_t *response = cupsDoRequest(cups.http(), request, "/");
@@ -261,29 +290,51 @@ QString queueRefusal(const CupsConnection &cups, const QString &name)
     return {};
 }
 
-// Each answer is read: the job counts as printed only once the print system has said that it has the whole
-// document. All of it goes over one connection, whose waits end together at one limit.
-QString sendJob(HandOver &job)
+// The new job's number; 0 where the print system did not make one.
+int createJob(const CupsConnection &cups, const HandOver &job, const QueueAddress &queue)
 {
-    CupsConnection cups(CupsConnection::Waits::Together, &job.givenUp);
-    if (!cups.http())
-        return cups.failure("打印");
-    if (const QString refusal = queueRefusal(cups, job.name); !refusal.isEmpty())
-        return refusal;
-    const QByteArray queue = job.name.toUtf8(), title = job.title.toUtf8();
     cups_option_t *options = nullptr;
     int count = cupsAddOption("print-scaling", "none", 0, &options);
     count = cupsAddOption("media", job.layout.pageSize().key().toUtf8().constData(), count, &options);
     count = cupsAddOption("sides", "one-sided", count, &options);
     if (job.layout.orientation() == QPageLayout::Landscape)
         count = cupsAddOption("landscape", "", count, &options);
-    const int id = cupsCreateJob(cups.http(), queue.constData(), title.constData(), count, options);
+    ipp_t *request = jobRequest(IPP_OP_CREATE_JOB, queue, 0);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 job.title.toUtf8().constData());
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
     cupsFreeOptions(count, options);
+    ipp_t *response = cupsDoRequest(cups.http(), request, queue.resource.constData());
+    ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+    const int number = id && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE ? ippGetInteger(id, 0) : 0;
+    ippDelete(response);
+    return number;
+}
+
+// Each answer is read: the job counts as printed only once the print system has said that it has the whole
+// document. Every request is our own, on one connection whose waits end together at one limit: the client
+// library's shortcuts would look the queue up again on connections of their own, which nothing bounds.
+QString sendJob(HandOver &job)
+{
+    CupsConnection cups(CupsConnection::Waits::Together, &job.givenUp);
+    if (!cups.http())
+        return cups.failure("打印");
+    const QueueAddress queue(job.name);
+    if (const QString refusal = queueRefusal(cups, job.name, queue); !refusal.isEmpty())
+        return refusal;
+    const int id = createJob(cups, job, queue);
     if (id == 0)
         return refused(job.name, cups);
 
-    bool whole = cupsStartDocument(cups.http(), queue.constData(), id, title.constData(), CUPS_FORMAT_PDF,
-                                   1) == HTTP_STATUS_CONTINUE;
+    ipp_t *request = jobRequest(IPP_OP_SEND_DOCUMENT, queue, id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 job.title.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    bool whole = cupsSendRequest(cups.http(), request, queue.resource.constData(), CUPS_LENGTH_VARIABLE) ==
+                 HTTP_STATUS_CONTINUE;
+    ippDelete(request);
     if (whole) {
         constexpr qsizetype piece = 64 * 1024;
         const QByteArray &bytes = job.document;
@@ -292,7 +343,7 @@ QString sendJob(HandOver &job)
                                          size_t(std::min(piece, bytes.size() - at))) == HTTP_STATUS_CONTINUE;
         job.wholeSent = whole && !cups.silent();
         // Its answer is read even after a refused piece: it holds the print system's reason.
-        whole = cupsFinishDocument(cups.http(), queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && whole;
+        whole = answeredWell(cupsGetResponse(cups.http(), queue.resource.constData())) && whole;
     }
     if (whole && !cups.silent())
         return {};
@@ -300,7 +351,8 @@ QString sendJob(HandOver &job)
         return notKnown(job.name);
     job.wholeSent = false;
     const QString reason = refused(job.name, cups);
-    cupsCancelJob2(cups.http(), queue.constData(), id, 0);
+    if (!cups.silent())
+        (void)answeredWell(cupsDoRequest(cups.http(), jobRequest(IPP_OP_CANCEL_JOB, queue, id), "/jobs/"));
     return reason;
 }
 
