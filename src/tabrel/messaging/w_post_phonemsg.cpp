@@ -80,8 +80,8 @@ QString notPhoneNumbers(const QStringList &numbers)
     }
     if (wrong.isEmpty())
         return {};
-    return QString("以下 %1 个不是手机号码（只能由数字组成，开头可以有一个 "
-                   "+），短信没有发出。请改正或删去后再发送：\n%2")
+    return QString("以下 %1 个不是手机号码（只能由数字组成，开头可以有一个 +），短信没有发出。"
+                   "请改正或删去后再发送：\n%2")
         .arg(wrong.size())
         .arg(listed(wrong));
 }
