@@ -172,6 +172,9 @@ private:
                 sheets << attribute(xml, u"id");
             else if (xml.name() == u"workbookView")
                 active = attribute(xml, u"activeTab").toInt();
+            else if (const QString full = attribute(xml, u"fullCalcOnLoad");
+                     xml.name() == u"calcPr" && (full == "1" || full == "true"))
+                m_resultsStale = true;
             else if (const QString flag = attribute(xml, u"date1904"); flag == "1" || flag == "true")
                 m_from1904 = true;
         }
@@ -228,10 +231,12 @@ private:
         if (type == "e")
             rows.refuseError(row, column, text);
         // A writer that does not work formulas out leaves their result away, or empty where a number
-        // belongs: the formula is worked out as a spreadsheet program shows it, or the cell is refused. A
-        // cell of a shared formula gives no text of its own, and is refused.
+        // belongs, or stores 0 and asks for all to be worked out on opening: the formula is worked out as a
+        // spreadsheet program shows it, or the cell is refused. A cell of a shared formula gives no text of
+        // its own, and is refused.
         const bool numeric = type.isEmpty() || type == "n";
-        if (hasFormula && (!hasValue || (numeric && text.trimmed().isEmpty())) && type != "inlineStr") {
+        const bool noResult = !hasValue || m_resultsStale || (numeric && text.trimmed().isEmpty());
+        if (hasFormula && noResult && type != "inlineStr" && type != "e") {
             const QString shown = formula.trimmed().isEmpty() ? QString("（共享公式）") : formula;
             pending.add(row, column, formula.trimmed().isEmpty() ? Formula{{}} : parseFormula(formula),
                         format, shown);
@@ -290,6 +295,7 @@ private:
     QStringList m_strings;
     QList<CellFormat> m_formats;
     bool m_from1904 = false;
+    bool m_resultsStale = false; // the workbook asks for every formula to be worked out when it is opened
 };
 
 } // namespace

@@ -450,6 +450,18 @@ QString xlsxWithSheet(const QString &xml)
            xml + ") if 'sheet1' in name else plain.read(name))";
 }
 
+// A writer that stores 0 for every formula asks for them to be worked out on opening: its 0 is not read.
+TEST_F(TableFile, aResultThatTheWorkbookCallsStaleIsWorkedOutAgain)
+{
+    EXPECT_THAT(
+        read(madeBy(xlsxWithSheet("'<w><row><c><f>2*B1</f><v>0</v></c><c><v>7</v></c><c><f>NOW()</f><v>0</v>"
+                                  "</c></row></w>'"))),
+        ElementsAre("第 1 行 C 列的单元格是没有保存计算结果的公式“=NOW()”。请用电子表格程序打开文件并保存，"
+                    "让它算出结果后再导入"));
+    EXPECT_THAT(read(madeBy(xlsxWithSheet("'<w><row><c><f>2*B1</f><v>0</v></c><c><v>7</v></c></row></w>'"))),
+                ElementsAre("14|7"));
+}
+
 TEST_F(TableFile, readsInlineAndRichStrings)
 {
     EXPECT_THAT(
