@@ -358,11 +358,11 @@ std::optional<double> roundedTo(double number, double places, int direction)
     const Decimal cut = decimal->truncated(digits);
     if (direction < 0 || cut == *decimal)
         return cut.toDouble();
-    const Decimal step = Decimal::fromUnits(decimal->isNegative() ? -1 : 1, 0).rounded(0);
-    Decimal unit = step;
-    for (int i = 0; i < std::abs(digits); ++i)
-        unit = digits > 0 ? *unit.dividedBy(10) : unit * 10;
-    return (cut + unit).toDouble();
+    // One unit of the last place kept, away from zero.
+    __int128 units = decimal->isNegative() ? -1 : 1;
+    for (int place = digits; place < 0; ++place)
+        units *= 10;
+    return (cut + Decimal::fromUnits(units, std::max(digits, 0))).toDouble();
 }
 
 Maybe called(const QString &name, const QList<Operand> &arguments)
