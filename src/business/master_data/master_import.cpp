@@ -157,13 +157,23 @@ private:
         return m_codes.size() > before;
     }
 
+    // A code that only documents hold is told so, as no record of the list shows it.
+    QString codeTaken(const QString &code) const
+    {
+        const std::optional<QString> holders = f_documents_holding(m_table, code, true);
+        if (!holders || holders->isEmpty())
+            return "编码 " + code + " 已经存在";
+        return "编码 " + code + " 已被 " + *holders + "使用（它原来的" + m_kind.noun +
+               "已删除），不能给新的" + m_kind.noun;
+    }
+
     Problem checkValues(int row)
     {
         const QString code = m_list.text(row, m_kind.codeColumn);
         if (f_str_isnull(m_list.item(row, m_kind.nameColumn)))
             return m_kind.noun + "名称不能为空";
         if (!code.isEmpty() && !claim(code))
-            return "编码 " + code + " 已经存在";
+            return codeTaken(code);
         const QString name = m_list.text(row, m_kind.nameColumn).normalized(QString::NormalizationForm_C);
         m_list.setItem(row, m_kind.nameColumn, name);
         QStringList identity;
@@ -174,13 +184,31 @@ private:
         return std::nullopt;
     }
 
-    // Of several categories with the name, the one whose code the row holds is preferred.
+    // Of several categories with the name, the one whose code the row holds is preferred; without it, a
+    // name that two categories share files the row under neither. A category's code names it as well.
     Problem fileUnderCategory(int row)
     {
         const QString name = m_list.text(row, "lb_bm_mc");
         int category = m_categories.findValue("lb_bm", m_list.item(row, "lb_bm"));
-        if (!name.isEmpty() && m_categories.text(category, "lb_mc") != name)
+        if (!name.isEmpty() && m_categories.text(category, "lb_mc") != name) {
+            QStringList named;
+            for (int each = 1; each <= m_categories.rowCount(); ++each) {
+                if (m_categories.text(each, "lb_mc")
+                        .normalized(QString::NormalizationForm_C)
+                        .compare(name.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive) == 0)
+                    named << m_categories.text(each, "lb_bm") + " " + m_categories.text(each, "lb_mc");
+            }
+            if (named.size() > 1)
+                return QString(
+                           "有 %1 个类别名称都是“%2”（%3），无法确定归入哪一个。请在“类别”中填写类别编码（如 "
+                           "%4），或给类别改用不同的名称后再导入")
+                    .arg(named.size())
+                    .arg(name, named.join("、"), named.first().section(' ', 0, 0));
             category = m_categories.findValue("lb_mc", name);
+            // A category may also be given by its code.
+            if (category < 1)
+                category = m_categories.findValue("lb_bm", name);
+        }
         if (category < 1)
             return "类别 " + (name.isEmpty() ? m_list.text(row, "lb_bm") : name) + " 不存在";
         m_list.setItem(row, "lb_bm", m_categories.item(category, "lb_bm"));

@@ -45,6 +45,33 @@ std::optional<Value> DropDownLists::display(const Element &element, const Value 
     return entry == known.end() ? std::nullopt : std::optional(*entry);
 }
 
+QHash<QString, QList<Value>> DropDownLists::valuesByShownText(const Element &element)
+{
+    const EditStyle &style = element.edit;
+    QHash<QString, QList<Value>> values;
+    const auto add = [&](const QString &shown, const Value &value) {
+        QList<Value> &those = values[shown];
+        if (!value.isNull() && !those.contains(value))
+            those << value;
+    };
+    if (style.kind == EditStyle::Kind::CodeList || style.kind == EditStyle::Kind::RadioButtons) {
+        for (const EditStyle::Code &code : style.codes)
+            add(code.display, code.data);
+        return values;
+    }
+    List *list = style.displayColumn == style.dataColumn ? nullptr : listOf(element);
+    if (!list)
+        return values;
+    const StoreState &source = *list->store->d;
+    const int data = source.definition.columnNumber(style.dataColumn);
+    const int display = source.definition.columnNumber(style.displayColumn);
+    if (!data || !display)
+        return values;
+    for (const auto slot : source.rows().live())
+        add(source.rows().value(slot, display - 1).toText(), source.rows().value(slot, data - 1));
+    return values;
+}
+
 void DropDownLists::autoRetrieve()
 {
     if (!m_owner.db || m_depth > deepestAutoRetrieve ||

@@ -15,6 +15,8 @@ public:
     RowStore *find(const Element &element);
     // Nothing when the element has no list, or the value is not in it.
     std::optional<Value> display(const Element &element, const Value &value);
+    // The values that the element's list or code table holds, by the text that it shows for them.
+    QHash<QString, QList<Value>> valuesByShownText(const Element &element);
     // Retrieves, once each, the lists that ask for it. A database error's handler may destroy the owner.
     void autoRetrieve();
     // For a clone, which must show the same texts without a retrieve of its own.

@@ -6,6 +6,8 @@
 #include "platform/db/transaction.h"
 #include "platform/expr/expression.h"
 
+#include <QHash>
+
 struct StoreState;
 namespace unanswered_save {
 struct Access;
@@ -131,6 +133,9 @@ public:
     qint64 integer(int row, const ColumnRef &column) const { return item(row, column).toInteger(); }
     // As an element shows it: through its code table or drop-down list, and its format.
     QString displayText(int row, const QString &element) const;
+    // The values of an element's code table or drop-down list by the text that it shows for them, each
+    // once; empty where it has neither.
+    QHash<QString, QList<Value>> valuesByShownText(const QString &element) const;
     // Converts to the column's type; false when that cannot be done or a text is too long. The value
     // that a cell holds already leaves the row's state alone.
     bool setItem(int row, const ColumnRef &column, const Value &value);

@@ -173,6 +173,12 @@ QString RowStore::displayText(int row, const QString &name) const
     return formatValue(value, displayFormat(*element, value));
 }
 
+QHash<QString, QList<Value>> RowStore::valuesByShownText(const QString &name) const
+{
+    const Element *element = d->definition.element(name);
+    return element ? d->lists.valuesByShownText(*element) : QHash<QString, QList<Value>>();
+}
+
 bool RowStore::setItem(int row, const ColumnRef &column, const Value &value)
 {
     const std::optional<Slot> slot = d->slot(row);

@@ -99,7 +99,7 @@ private:
 };
 
 // The rows of the store, each followed by the totals that the screen shows beneath it: the trailers of
-// the groups that it ends, and after the last the summary.
+// the groups that it ends, and after the last the summary and the footer.
 void addRows(Table &table, const RowStore &store, const QList<const Element *> &columns, Cells cells,
              Totals totals, const std::function<void(ValueList &, int row)> &rowValues)
 {
@@ -120,6 +120,9 @@ void addRows(Table &table, const RowStore &store, const QList<const Element *> &
     }
     if (totals == Totals::Shown && store.rowCount() > 0 && store.definition().summaryHeight > 0)
         addTotal(Band::Summary, 0, store.rowCount());
+    // A grid's footer, which stays beneath it on the screen, holds totals of all rows as a summary does.
+    if (totals == Totals::Shown && store.rowCount() > 0 && store.definition().footerHeight > 0)
+        addTotal(Band::Footer, 0, store.rowCount());
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "platform/files/table.h"
 
 namespace files {
-namespace {
 
-// "A" for the first column, "AA" for the 27th.
 QString columnLetters(qint64 column)
 {
     QString letters;
@@ -11,8 +9,6 @@ QString columnLetters(qint64 column)
         letters.prepend(QChar(char16_t(u'A' + (left - 1) % 26)));
     return letters;
 }
-
-} // namespace
 
 FileError FileError::tooLarge(const QString &beyond)
 {
@@ -71,6 +67,11 @@ void RowCollector::setShown(qint64 row, qint64 column, ShownText shown)
 {
     if (row < m_rows.size() && column < m_rows[row].size())
         m_rows.shown.insert({row, column}, std::move(shown));
+}
+
+Value RowCollector::valueAt(qint64 row, qint64 column) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row].value(column) : Value();
 }
 
 void RowCollector::refuseError(qint64 row, qint64 column, const QString &error) const

@@ -57,6 +57,9 @@ struct FileError {
     static FileError workbookTooLarge(const QString &beyond);
 };
 
+// A sheet's column as a spreadsheet names it: "A" for the first column (0), "AA" for the 27th.
+QString columnLetters(qint64 column);
+
 // Gathers what a reader finds, and refuses to grow beyond what a list can sensibly hold.
 class RowCollector
 {
@@ -76,6 +79,8 @@ public:
     // A cell that cannot be read as the sheet shows it is refused the same way: `what` follows its place
     // and "的单元格".
     [[noreturn]] void refuse(qint64 row, qint64 column, const QString &what) const;
+    // Null where nothing has been set.
+    Value valueAt(qint64 row, qint64 column) const;
     Rows take() { return std::move(m_rows); }
 
 private:

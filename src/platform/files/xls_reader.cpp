@@ -5,6 +5,7 @@
 #include "platform/files/bytes.h"
 #include "platform/files/compound_file.h"
 #include "platform/files/sheet_cell.h"
+#include "platform/files/sheet_formula.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -188,101 +189,169 @@ bool placeFlagOrError(Biff type, QByteArrayView body, RowCollector &rows)
     return true;
 }
 
-// A formula's value, worked out from its tokens where they hold only constants and operators, as a
-// writer leaves them that stores no result. Null where the formula needs more (a cell, a function).
-struct Worked {
-    std::optional<double> number;
-    std::optional<QString> text;
+// The functions whose tokens we read, by their number in a binary workbook, with their count of
+// arguments where the token does not give it. Some are here only so that a refusal can name them.
+struct KnownFunction {
+    quint16 number;
+    const char *name;
+    int arguments; // -1: the token says
+};
+constexpr KnownFunction knownFunctions[] = {
+    {1, "IF", -1},
+    {4, "SUM", -1},
+    {5, "AVERAGE", -1},
+    {6, "MIN", -1},
+    {7, "MAX", -1},
+    {24, "ABS", 1},
+    {25, "INT", 1},
+    {27, "ROUND", 2},
+    {39, "MOD", 2},
+    {183, "PRODUCT", -1},
+    {212, "ROUNDUP", 2},
+    {213, "ROUNDDOWN", 2},
+    {336, "CONCATENATE", -1},
+    {0, "COUNT", -1},
+    {3, "ISERROR", 1},
+    {10, "NA", 0},
+    {30, "REPT", 2},
+    {31, "MID", 3},
+    {32, "LEN", 1},
+    {48, "TEXT", 2},
+    {63, "RAND", 0},
+    {65, "DATE", 3},
+    {66, "TIME", 3},
+    {74, "NOW", 0},
+    {102, "VLOOKUP", -1},
+    {115, "LEFT", -1},
+    {116, "RIGHT", -1},
+    {169, "COUNTA", -1},
+    {221, "TODAY", 0},
+    {345, "SUMIF", -1},
+    {346, "COUNTIF", 2},
 };
 
-std::optional<Worked> workedOut(QByteArrayView tokens, bool older)
+// A formula's tokens as the shared reckoning takes them; what we do not read ends them with an Unknown
+// token. Workbooks of Excel 5 give a reference's column in one byte, and their texts in the book's code
+// page, which are not read here.
+Formula formulaOf(QByteArrayView tokens, bool older)
 {
-    QList<Worked> stack;
-    const auto pop = [&]() -> std::optional<Worked> {
-        if (stack.isEmpty())
-            return std::nullopt;
-        return stack.takeLast();
+    using Kind = FormulaToken::Kind;
+    Formula formula;
+    const auto unknown = [&] {
+        formula << FormulaToken{.kind = Kind::Unknown};
+        return formula;
     };
-    // A text operand as a spreadsheet turns it into a number, and a number into its text.
-    const auto numberOf = [](const Worked &operand) -> std::optional<double> {
-        if (operand.number)
-            return operand.number;
-        bool isNumber = false;
-        const double number = operand.text->trimmed().toDouble(&isNumber);
-        return isNumber ? std::optional(number) : std::nullopt;
+    const auto function = [&](quint16 number, int given) -> bool {
+        for (const KnownFunction &known : knownFunctions) {
+            if (known.number == number && (known.arguments < 0) == (given >= 0)) {
+                formula << FormulaToken{.kind = Kind::Function,
+                                        .text = known.name,
+                                        .arguments = known.arguments < 0 ? given : known.arguments};
+                return true;
+            }
+        }
+        return false;
     };
-    const auto textOf = [](const Worked &operand) {
-        return operand.text ? *operand.text : fromSheetNumber(*operand.number).toText();
+    const qint64 columnBytes = older ? 1 : 2;
+    const auto rowAt = [&](qint64 at) {
+        return qint64(get<quint16>(tokens, at) & (older ? 0x3FFF : 0xFFFF));
     };
+    const auto columnAt = [&](qint64 at) {
+        return older ? qint64(get<quint8>(tokens, at)) : qint64(get<quint16>(tokens, at) & 0x3FFF);
+    };
+    static const char *const operators[] = {"+", "-", "*", "/", "^", "&", "<", "<=", "=", ">=", ">", "<>"};
     for (qint64 at = 0; at < tokens.size();) {
-        const quint8 token = get<quint8>(tokens, at++);
+        const quint8 read = get<quint8>(tokens, at++);
+        // A reference's class (reference, value, array) is in the token's middle bits.
+        const quint8 token = read >= 0x20 ? quint8(0x20 | (read & 0x1F)) : read;
         switch (token) {
         case 0x1E: // a whole number
-            stack << Worked{double(get<quint16>(tokens, at)), {}};
+            formula << FormulaToken{.kind = Kind::Number, .number = double(get<quint16>(tokens, at))};
             at += 2;
             break;
         case 0x1F: // a number
-            stack << Worked{get<double>(tokens, at), {}};
+            formula << FormulaToken{.kind = Kind::Number, .number = get<double>(tokens, at)};
             at += 8;
+            break;
+        case 0x1D: // a boolean
+            formula << FormulaToken{.kind = Kind::Boolean, .number = double(get<quint8>(tokens, at++) != 0)};
+            break;
+        case 0x16: // a missing argument
+            formula << FormulaToken{.kind = Kind::Missing};
             break;
         case 0x17: { // a text
             const quint8 length = get<quint8>(tokens, at++);
             if (older)
-                return std::nullopt; // bytes in the book's code page; not worth the second road
+                return unknown();
             const bool wide = get<quint8>(tokens, at++) & 1;
             const QByteArrayView characters = slice(tokens, at, wide ? 2 * length : length);
             at += characters.size();
             QString text;
             for (qint64 i = 0; i < length; ++i)
                 text += wide ? QChar(get<quint16>(characters, 2 * i)) : QChar(uchar(characters[i]));
-            stack << Worked{{}, text};
+            formula << FormulaToken{.kind = Kind::Text, .text = text};
             break;
         }
-        case 0x15: // brackets
+        case 0x15:
+            formula << FormulaToken{.kind = Kind::Brackets};
             break;
-        case 0x12:   // unary plus
-        case 0x13:   // unary minus
-        case 0x14: { // percent
-            const auto operand = pop();
-            const auto number = operand ? numberOf(*operand) : std::nullopt;
-            if (!number)
-                return std::nullopt;
-            stack << Worked{token == 0x12 ? *number : token == 0x13 ? -*number : *number / 100, {}};
+        case 0x12:
+        case 0x13:
+            formula << FormulaToken{.kind = Kind::Unary, .text = token == 0x12 ? "+" : "-"};
             break;
-        }
-        case 0x03: // + - * / ^ &
+        case 0x14:
+            formula << FormulaToken{.kind = Kind::Percent};
+            break;
+        case 0x03:
         case 0x04:
         case 0x05:
         case 0x06:
         case 0x07:
-        case 0x08: {
-            const auto right = pop(), left = pop();
-            if (!left || !right)
-                return std::nullopt;
-            if (token == 0x08) {
-                stack << Worked{{}, textOf(*left) + textOf(*right)};
-                break;
-            }
-            const auto a = numberOf(*left), b = numberOf(*right);
-            if (!a || !b || (token == 0x06 && *b == 0))
-                return std::nullopt;
-            const double result = token == 0x03   ? *a + *b
-                                  : token == 0x04 ? *a - *b
-                                  : token == 0x05 ? *a * *b
-                                  : token == 0x06 ? *a / *b
-                                                  : std::pow(*a, *b);
-            if (!std::isfinite(result))
-                return std::nullopt;
-            stack << Worked{result, {}};
+        case 0x08:
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x0E:
+            formula << FormulaToken{.kind = Kind::Binary, .text = operators[token - 0x03]};
+            break;
+        case 0x19: { // spaces, jumps of IF, and a SUM of one range
+            const quint8 kind = get<quint8>(tokens, at);
+            at += 3;
+            if (kind & 0x04) // CHOOSE, with its table of jumps
+                return unknown();
+            if (kind & 0x10)
+                function(4, 1);
             break;
         }
+        case 0x24: // a cell
+            formula << FormulaToken{.kind = Kind::Cell, .row = rowAt(at), .column = columnAt(at + 2)};
+            at += 2 + columnBytes;
+            break;
+        case 0x25: // a range
+            formula << FormulaToken{.kind = Kind::Range,
+                                    .row = rowAt(at),
+                                    .column = columnAt(at + 4),
+                                    .lastRow = rowAt(at + 2),
+                                    .lastColumn = columnAt(at + 4 + columnBytes)};
+            at += 4 + 2 * columnBytes;
+            break;
+        case 0x21: // a function of a fixed number of arguments
+            if (!function(get<quint16>(tokens, at), -1))
+                return unknown();
+            at += 2;
+            break;
+        case 0x22: // one that says its number
+            if (!function(get<quint16>(tokens, at + 1) & 0x7FFF, get<quint8>(tokens, at) & 0x7F))
+                return unknown();
+            at += 3;
+            break;
         default:
-            return std::nullopt;
+            return unknown();
         }
     }
-    if (stack.size() != 1)
-        return std::nullopt;
-    return stack.first();
+    return formula;
 }
 
 struct Book {
@@ -428,6 +497,7 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             refuse(row, column, bad.failure);
         }
     };
+    PendingFormulas pending;
     // A formula's text result comes in a record of its own, which a long text continues.
     std::optional<ContinuedRecord> formulaText;
     const auto placeFormulaText = [&] {
@@ -476,13 +546,12 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             if (get<quint16>(body, 12) != resultIsNoNumber) {
                 number(row, column, get<quint16>(body, 4), get<double>(body, 6));
             } else if (!placeFlagOrError(type, body, rows) && get<quint8>(body, 6) == formulaEmptyText) {
-                // Some writers store no result, which reads as an empty text: a formula that can be worked
-                // out here has the value that a spreadsheet program shows.
-                const auto worked = workedOut(slice(body, 22, get<quint16>(body, 20)), book.older);
-                if (worked && worked->number)
-                    number(row, column, get<quint16>(body, 4), *worked->number);
-                else
-                    rows.set(row, column, worked ? *worked->text : QString());
+                // Some writers store no result, which reads as an empty text: the formula is worked out
+                // as a spreadsheet program shows it, or the cell is refused. A formula that is the empty
+                // text gives it.
+                Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older);
+                const QString text = files::formulaText(formula);
+                pending.add(row, column, std::move(formula), book.styles.value(get<quint16>(body, 4)), text);
             }
             break;
         case Biff::FormulaText:
@@ -494,6 +563,7 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         }
     });
     placeFormulaText();
+    pending.place(rows, book.from1904);
     return rows.take();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/encodings.h"
 #include "platform/files/markup.h"
 #include "platform/files/sheet_cell.h"
+#include "platform/files/sheet_formula.h"
 
 #include <QDir>
 #include <QHash>
@@ -143,6 +144,7 @@ public:
     Rows rows() const
     {
         RowCollector rows;
+        PendingFormulas pending;
         QXmlStreamReader xml(m_archive.part(m_sheetPart));
         for (qint64 row = -1, column = -1; nextElement(xml);) {
             const QString reference = attribute(xml, u"r");
@@ -151,9 +153,10 @@ public:
                 column = -1;
             } else if (xml.name() == u"c") {
                 column = reference.isEmpty() ? column + 1 : columnOf(reference);
-                place(xml, rows, row, column);
+                place(xml, rows, pending, row, column);
             }
         }
+        pending.place(rows, m_from1904);
         return rows.take();
     }
 
@@ -169,6 +172,9 @@ private:
                 sheets << attribute(xml, u"id");
             else if (xml.name() == u"workbookView")
                 active = attribute(xml, u"activeTab").toInt();
+            else if (const QString full = attribute(xml, u"fullCalcOnLoad");
+                     xml.name() == u"calcPr" && (full == "1" || full == "true"))
+                m_resultsStale = true;
             else if (const QString flag = attribute(xml, u"date1904"); flag == "1" || flag == "true")
                 m_from1904 = true;
         }
@@ -200,14 +206,16 @@ private:
     }
 
     // A cell as the sheet shows it, or refused with its place where it cannot be read so.
-    void place(QXmlStreamReader &xml, RowCollector &rows, qint64 row, qint64 column) const
+    void place(QXmlStreamReader &xml, RowCollector &rows, PendingFormulas &pending, qint64 row,
+               qint64 column) const
     {
         const QString type = attribute(xml, u"t");
         const CellFormat format = m_formats.value(attribute(xml, u"s").toInt());
         QString text, formula;
-        bool hasValue = false;
+        bool hasValue = false, hasFormula = false;
         while (xml.readNextStartElement()) {
             if (xml.name() == u"f") {
+                hasFormula = true;
                 formula = xml.readElementText();
             } else if (xml.name() == u"v") {
                 hasValue = true;
@@ -223,12 +231,17 @@ private:
         if (type == "e")
             rows.refuseError(row, column, text);
         // A writer that does not work formulas out leaves their result away, or empty where a number
-        // belongs; what a spreadsheet program would show is not known here.
+        // belongs, or stores 0 and asks for all to be worked out on opening: the formula is worked out as a
+        // spreadsheet program shows it, or the cell is refused. A cell of a shared formula gives no text of
+        // its own, and is refused.
         const bool numeric = type.isEmpty() || type == "n";
-        if (!formula.isEmpty() && (!hasValue || (numeric && text.trimmed().isEmpty())) && type != "inlineStr")
-            rows.refuse(row, column,
-                        "是没有保存计算结果的公式“=" + formula.left(40) +
-                            "”。请用电子表格程序打开文件并保存，让它算出结果后再导入");
+        const bool noResult = !hasValue || m_resultsStale || (numeric && text.trimmed().isEmpty());
+        if (hasFormula && noResult && type != "inlineStr" && type != "e") {
+            const QString shown = formula.trimmed().isEmpty() ? QString("（共享公式）") : formula;
+            pending.add(row, column, formula.trimmed().isEmpty() ? Formula{{}} : parseFormula(formula),
+                        format, shown);
+            return;
+        }
         if (text.isEmpty())
             return;
         if (type == "s") {
@@ -282,6 +295,7 @@ private:
     QStringList m_strings;
     QList<CellFormat> m_formats;
     bool m_from1904 = false;
+    bool m_resultsStale = false; // the workbook asks for every formula to be worked out when it is opened
 };
 
 } // namespace

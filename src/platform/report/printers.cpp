@@ -7,12 +7,16 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
+#include <QUrl>
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace printers {
 namespace {
@@ -76,8 +80,8 @@ class CupsConnection
 public:
     enum class Waits { Together, EachOwn };
 
-    explicit CupsConnection(Waits waits = Waits::Together)
-        : m_waits(waits), m_deadline(Clock::now() + silenceLimit())
+    explicit CupsConnection(Waits waits = Waits::Together, const std::atomic<bool> *givenUp = nullptr)
+        : m_waits(waits), m_deadline(Clock::now() + silenceLimit()), m_givenUp(givenUp)
     {
         if (Silence::holds()) {
             m_silent = true;
@@ -119,6 +123,12 @@ private:
     static int expired(http_t *http, void *connection)
     {
         auto *cups = static_cast<CupsConnection *>(connection);
+        const bool givenUp = cups->m_givenUp && *cups->m_givenUp;
+        if (givenUp) {
+            cups->m_silent = true;
+            httpShutdown(http);
+            return 0;
+        }
         if (!cups->m_silent && cups->m_waits == Waits::Together && Clock::now() < cups->m_deadline)
             return 1;
         if (!std::exchange(cups->m_silent, true)) {
@@ -130,6 +140,7 @@ private:
     }
     Waits m_waits;
     Clock::time_point m_deadline;
+    const std::atomic<bool> *m_givenUp;
     http_t *m_http = nullptr;
     bool m_silent = false;
 };
@@ -193,6 +204,177 @@ Listing listSystemPrinters()
     return listed;
 }
 
+// What one hand-over of a job shares between the window's thread and the thread that talks to the print
+// system.
+struct HandOver {
+    QString name, title;
+    QByteArray document;
+    QPageLayout layout;
+    std::atomic<bool> givenUp = false;
+    std::atomic<bool> finished = false;
+    // The last of the document has gone out, and only the answer is missing: the print system may print it.
+    std::atomic<bool> wholeSent = false;
+    QString outcome; // written before `finished`
+};
+
+QString notKnown(const QString &name)
+{
+    return QString(
+               "打印系统（CUPS）在 %1 秒内没有回答，不知道打印机“%2”是否收到了这份打印作业。请查看打印队列，"
+               "确实没有时再打印。")
+        .arg(silenceLimit().count())
+        .arg(name);
+}
+
+QString refused(const QString &name, const CupsConnection &cups)
+{
+    if (cups.silent())
+        return cups.failure(QString("打印机“%1”的打印").arg(name));
+    return QString("打印机“%1”没有接受打印作业，没有打印。\n打印系统（CUPS）回答：%2")
+        .arg(name, QString::fromUtf8(cupsLastErrorString()));
+}
+
+// The queue's address in requests, and the path that they are posted to.
+struct QueueAddress {
+    QByteArray uri;
+    QByteArray resource;
+
+    explicit QueueAddress(const QString &name) : resource("/printers/" + QUrl::toPercentEncoding(name))
+    {
+        char text[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, text, sizeof text, "ipp", nullptr, "localhost", ippPort(),
+                         "/printers/%s", name.toUtf8().constData());
+        uri = text;
+    }
+};
+
+// A request about one job of the queue, with who asks.
+ipp_t *jobRequest(ipp_op_t operation, const QueueAddress &queue, int id)
+{
+    ipp_t *request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue.uri.constData());
+    if (id > 0)
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+// Whether the print system answered the request as done, its answer read to its end.
+bool answeredWell(ipp_t *response)
+{
+    ippDelete(response);
+    return response && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// The print system takes a job for a stopped or refusing queue without a word, so it is asked first, on the
+// job's own connection, whose waits end within the same limit.
+QString queueRefusal(const CupsConnection &cups, const QString &name, const QueueAddress &queue)
+{
+    ipp_t *request = jobRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, 0);
+    static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(cups.http(), request, "/");
+    const auto freed = qScopeGuard([response] { ippDelete(response); });
+    if (cups.silent())
+        return cups.failure("打印");
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        return QString("找不到打印机“%1”").arg(name);
+    if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return cups.failure("打印");
+    if (ipp_attribute_t *accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        accepting && !ippGetBoolean(accepting, 0))
+        return QString("打印机“%1”不接受打印作业").arg(name);
+    if (ipp_attribute_t *state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+        state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+        return QString("打印机“%1”已暂停").arg(name);
+    return {};
+}
+
+// The new job's number; 0 where the print system did not make one.
+int createJob(const CupsConnection &cups, const HandOver &job, const QueueAddress &queue)
+{
+    cups_option_t *options = nullptr;
+    int count = cupsAddOption("print-scaling", "none", 0, &options);
+    count = cupsAddOption("media", job.layout.pageSize().key().toUtf8().constData(), count, &options);
+    count = cupsAddOption("sides", "one-sided", count, &options);
+    if (job.layout.orientation() == QPageLayout::Landscape)
+        count = cupsAddOption("landscape", "", count, &options);
+    ipp_t *request = jobRequest(IPP_OP_CREATE_JOB, queue, 0);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 job.title.toUtf8().constData());
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsFreeOptions(count, options);
+    ipp_t *response = cupsDoRequest(cups.http(), request, queue.resource.constData());
+    ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+    const int number = id && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE ? ippGetInteger(id, 0) : 0;
+    ippDelete(response);
+    return number;
+}
+
+// Each answer is read: the job counts as printed only once the print system has said that it has the whole
+// document. Every request is our own, on one connection whose waits end together at one limit: the client
+// library's shortcuts would look the queue up again on connections of their own, which nothing bounds.
+QString sendJob(HandOver &job)
+{
+    CupsConnection cups(CupsConnection::Waits::Together, &job.givenUp);
+    if (!cups.http())
+        return cups.failure("打印");
+    const QueueAddress queue(job.name);
+    if (const QString refusal = queueRefusal(cups, job.name, queue); !refusal.isEmpty())
+        return refusal;
+    const int id = createJob(cups, job, queue);
+    if (id == 0)
+        return refused(job.name, cups);
+
+    ipp_t *request = jobRequest(IPP_OP_SEND_DOCUMENT, queue, id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr,
+                 job.title.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    bool whole = cupsSendRequest(cups.http(), request, queue.resource.constData(), CUPS_LENGTH_VARIABLE) ==
+                 HTTP_STATUS_CONTINUE;
+    ippDelete(request);
+    if (whole) {
+        constexpr qsizetype piece = 64 * 1024;
+        const QByteArray &bytes = job.document;
+        for (qsizetype at = 0; whole && at < bytes.size(); at += piece)
+            whole = cupsWriteRequestData(cups.http(), bytes.constData() + at,
+                                         size_t(std::min(piece, bytes.size() - at))) == HTTP_STATUS_CONTINUE;
+        job.wholeSent = whole && !cups.silent();
+        // Its answer is read even after a refused piece: it holds the print system's reason.
+        whole = answeredWell(cupsGetResponse(cups.http(), queue.resource.constData())) && whole;
+    }
+    if (whole && !cups.silent())
+        return {};
+    if (cups.silent() && job.wholeSent)
+        return notKnown(job.name);
+    job.wholeSent = false;
+    const QString reason = refused(job.name, cups);
+    if (!cups.silent())
+        (void)answeredWell(cupsDoRequest(cups.http(), jobRequest(IPP_OP_CANCEL_JOB, queue, id), "/jobs/"));
+    return reason;
+}
+
+void handOver(HandOver &job)
+{
+    job.outcome = sendJob(job);
+    job.finished = true;
+}
+
+bool waitWithoutWindow(const QString &, const std::function<bool()> &done)
+{
+    while (!done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
+Waiting &waiting()
+{
+    static Waiting installed = &waitWithoutWindow;
+    return installed;
+}
+
 class SystemPrinters : public Service
 {
     QStringList installed() override
@@ -221,81 +403,54 @@ class SystemPrinters : public Service
         return printer;
     }
 
-    // The print system takes a job for a stopped or refusing queue without a word, so it is asked first.
-    QString refusal(const QString &name) override
-    {
-        CupsConnection cups;
-        if (!cups.http())
-            return cups.failure("打印");
-        cups_dest_t *found = cupsGetNamedDest(cups.http(), name.toUtf8().constData(), nullptr);
-        if (!found)
-            return cups.silent() ? cups.failure("打印") : QString("找不到打印机“%1”").arg(name);
-        const auto option = [found](const char *key) {
-            return QString::fromUtf8(cupsGetOption(key, found->num_options, found->options));
-        };
-        QString reason;
-        if (option("printer-is-accepting-jobs") == "false")
-            reason = QString("打印机“%1”不接受打印作业").arg(name);
-        else if (option("printer-state") == QString::number(IPP_PSTATE_STOPPED))
-            reason = QString("打印机“%1”已暂停").arg(name);
-        cupsFreeDests(1, found);
-        return reason;
-    }
-
-    // The pages go to the print system as one PDF document, and each of its answers is read: the job
-    // counts as printed only once the print system has said that it has the whole document.
+    // The pages are painted here, as one PDF document; the print system is asked on a thread of its own,
+    // while this one waits with the window painting and Esc giving up, so that a print system that does
+    // not answer holds the program for one limit at most.
     QString print(const QString &name, const QString &documentName, const Painting &paint) override
     {
-        QBuffer content;
-        content.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&content);
-        writer.setTitle(documentName);
-        if (!paint(writer))
-            return QString("无法在打印机“%1”上打印").arg(name);
-        content.close();
-        const QPageLayout layout = writer.pageLayout();
-
-        CupsConnection cups(CupsConnection::Waits::EachOwn);
-        if (!cups.http())
-            return cups.failure(QString("打印机“%1”的打印").arg(name));
-        const QByteArray queue = name.toUtf8(), title = documentName.toUtf8();
-        cups_option_t *options = nullptr;
-        int count = cupsAddOption("print-scaling", "none", 0, &options);
-        count = cupsAddOption("media", layout.pageSize().key().toUtf8().constData(), count, &options);
-        count = cupsAddOption("sides", "one-sided", count, &options);
-        if (layout.orientation() == QPageLayout::Landscape)
-            count = cupsAddOption("landscape", "", count, &options);
-        const int job = cupsCreateJob(cups.http(), queue.constData(), title.constData(), count, options);
-        cupsFreeOptions(count, options);
-        if (job == 0)
-            return refused(name, cups);
-
-        bool whole = cupsStartDocument(cups.http(), queue.constData(), job, title.constData(),
-                                       CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
-        if (whole) {
-            constexpr qsizetype piece = 64 * 1024;
-            const QByteArray &bytes = content.data();
-            for (qsizetype at = 0; whole && at < bytes.size(); at += piece)
-                whole =
-                    cupsWriteRequestData(cups.http(), bytes.constData() + at,
-                                         size_t(std::min(piece, bytes.size() - at))) == HTTP_STATUS_CONTINUE;
-            // Its answer is read even after a refused piece: it holds the print system's reason.
-            whole =
-                cupsFinishDocument(cups.http(), queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && whole;
+        auto job = std::make_shared<HandOver>();
+        {
+            QBuffer content;
+            content.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&content);
+            writer.setTitle(documentName);
+            if (!paint(writer))
+                return QString("无法在打印机“%1”上打印").arg(name);
+            content.close();
+            job->layout = writer.pageLayout();
+            job->document = content.data();
         }
-        if (whole && !cups.silent())
-            return {};
-        const QString reason = refused(name, cups);
-        cupsCancelJob2(cups.http(), queue.constData(), job, 0);
-        return reason;
-    }
-
-    static QString refused(const QString &name, const CupsConnection &cups)
-    {
-        if (cups.silent())
-            return cups.failure(QString("打印机“%1”的打印").arg(name));
-        return QString("打印机“%1”没有接受打印作业，没有打印。\n打印系统（CUPS）回答：%2")
-            .arg(name, QString::fromUtf8(cupsLastErrorString()));
+        job->name = name;
+        job->title = documentName;
+        // The thread's own waits end at the limit; this is for a wait beyond them, such as a name lookup.
+        const Clock::time_point end = Clock::now() + silenceLimit() + std::chrono::seconds(2);
+        std::thread worker([job] { handOver(*job); });
+        const bool waited = waiting()(name, [&] { return job->finished || Clock::now() > end; });
+        if (job->finished) {
+            worker.join();
+            return job->outcome;
+        }
+        job->givenUp = true;
+        // The connection sees it within a tenth of a second.
+        for (int tries = 0; tries < 50 && !job->finished; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (job->finished)
+            worker.join();
+        else
+            worker.detach();
+        if (!waited && !job->wholeSent)
+            return QString("已取消打印，打印作业没有交给打印机“%1”。").arg(name);
+        if (!waited)
+            return QString(
+                       "已不再等待打印系统的回答。不知道打印机“%1”是否收到了这份打印作业，请查看打印队列，"
+                       "确实没有时再打印。")
+                .arg(name);
+        return job->wholeSent
+                   ? notKnown(name)
+                   : QString("打印系统（CUPS）在 %1 秒内没有回答，打印机“%2”的打印没有完成。请检查打印服务"
+                             "是否在运行。")
+                         .arg(silenceLimit().count())
+                         .arg(name);
     }
 
     QString m_listingFailure;
@@ -388,6 +543,11 @@ QString Service::print(const QString &name, const QString &documentName, const P
     if (!paint(*printer) || printer->printerState() == QPrinter::Error)
         return QString("无法在打印机“%1”上打印").arg(name);
     return {};
+}
+
+void setWaiting(Waiting wait)
+{
+    waiting() = wait ? std::move(wait) : Waiting(&waitWithoutWindow);
 }
 
 void setService(Service *service)

@@ -62,6 +62,12 @@ public:
     virtual std::optional<bool> answerSetUp() { return std::nullopt; }
 };
 Service &service();
+
+// Waits on the window's thread while a job goes to the real print system on another, until `done` gives true;
+// false where the user gave up first. The window layer sets one that paints and takes Esc; without it the
+// thread simply waits.
+using Waiting = std::function<bool(const QString &printer, const std::function<bool()> &done)>;
+void setWaiting(Waiting wait);
 // Null: the real printers. The run's printer and paper start afresh, and a print system that kept silent
 // is asked again at once.
 void setService(Service *service);

@@ -4,9 +4,12 @@
 #include "platform/report/print_job.h"
 #include "platform/report/printers.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/print_wait_dialog.h"
 #include "platform/ui/printer_setup_dialog.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace printing {
 namespace {
@@ -19,6 +22,17 @@ std::optional<QString> askForPdfFile(QString documentName)
     return dialogs::saveFile({printers::pdfOutput(), proposed, {{"PDF 文件 (*.pdf)", "*.pdf"}}, "pdf"});
 }
 
+// A print system that answers at once shows no window; a slow one shows one that paints and takes Esc.
+bool waitInDialog(const QString &printer, const std::function<bool()> &done)
+{
+    const QDeadlineTimer quick(300);
+    while (!done() && !quick.hasExpired())
+        QThread::msleep(5);
+    if (done())
+        return true;
+    return !windows::open(std::make_unique<PrintWaitDialog>(printer, done)).result.isEmpty();
+}
+
 Outcome run(PrintJob &job, const PrintSettings &settings)
 {
     if (!job.error().isEmpty())
@@ -28,6 +42,7 @@ Outcome run(PrintJob &job, const PrintSettings &settings)
     if (printer == printers::pdfOutput() && !(file = askForPdfFile(settings.documentName)))
         return Outcome::Cancelled;
     const WaitPointer busy;
+    printers::setWaiting(&waitInDialog);
     return (file ? job.writePdf(*file) : job.printOn(printer)) ? Outcome::Printed : Outcome::Failed;
 }
 

@@ -17,6 +17,9 @@ namespace {
 struct Match {
     int column;
     qsizetype sheetColumn;
+    // Of a column of a code table or drop-down list, its values by the text shown for them, which the
+    // list's own export writes.
+    QHash<QString, QList<Value>> shown;
 };
 
 Decimal percent(int value)
@@ -68,7 +71,7 @@ QList<Match> matchTitles(const RowStore &list, const ValueList &titleRow)
         const QString title = importedTitle(list, column);
         if (title.isEmpty() || !titles.contains(title))
             continue;
-        matches << Match{column, titles.indexOf(title)};
+        matches << Match{column, titles.indexOf(title), list.valuesByShownText(list.column(column)->name)};
         pub_w_process::advance("读取EXCEL", share(20, 30, column, list.columnCount()));
     }
     return matches;
@@ -99,8 +102,15 @@ std::optional<QString> appendRow(RowStore &list, const files::Rows &rows, qsizet
         const auto cell = files::cellFor(rows, sheetRow - 1, match.sheetColumn, column, &unknown);
         if (!cell)
             return title + unknown;
-        const Value given =
+        Value given =
             cell->isText() ? Value(withoutBlanks(column_values::settledText(column, cell->toText()))) : *cell;
+        // A drop-down column is exported as the text that it shows, and read back by it.
+        if (const QList<Value> meant = match.shown.value(given.toText()); meant.size() > 1)
+            return QString("%1的“%2”在下拉列表中有 %3 项，无法确定是哪一项")
+                .arg(title, given.toText())
+                .arg(meant.size());
+        else if (meant.size() == 1)
+            given = meant.first();
         const auto value = files::cellAs(given, column);
         if (!column_values::fits(column, value.value_or(given)))
             return QString("%1超出范围（%2）").arg(title, column_values::range(column));

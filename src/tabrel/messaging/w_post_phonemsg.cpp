@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "context/main_frame.h"
+#include "platform/core/written_number.h"
 #include "platform/report/fonts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
@@ -59,9 +60,37 @@ Distinct distinct(const QStringList &numbers)
     return taken;
 }
 
+// The numbers as a clerk pastes them from a sheet or a list: a tab, a comma, a semicolon, a line break or
+// any blank parts two of them. Full-width digits are plain ones.
+QStringList numbersIn(const QString &typed)
+{
+    static const QRegularExpression separators("[;；,，、\\s]+",
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    return written::halfWidth(typed).split(separators, Qt::SkipEmptyParts);
+}
+
+// The entries that are no phone number: digits, with a "+" at most before them.
+QString notPhoneNumbers(const QStringList &numbers)
+{
+    static const QRegularExpression phoneNumber("^\\+?[0-9]+$");
+    QStringList wrong;
+    for (const QString &number : numbers) {
+        if (!phoneNumber.match(number).hasMatch() && !wrong.contains(number))
+            wrong << number;
+    }
+    if (wrong.isEmpty())
+        return {};
+    return QString("以下 %1 个不是手机号码（只能由数字组成，开头可以有一个 +），短信没有发出。"
+                   "请改正或删去后再发送：\n%2")
+        .arg(wrong.size())
+        .arg(listed(wrong));
+}
+
 // Why nothing is sent, or empty.
 QString refused(const QStringList &numbers, const QString &text)
 {
+    if (const QString wrong = notPhoneNumbers(numbers); !wrong.isEmpty())
+        return wrong;
     if (numbers.isEmpty())
         return "没有输入接收号码，短信没有发出。";
     if (text.trimmed().isEmpty())
@@ -118,12 +147,12 @@ void sendEach(const QStringList &numbers, sms::Request request, n_ir_msgbox &rep
         const QStringList rest = numbers.mid(i + 1);
         if (rest.isEmpty())
             return;
-        if (reply.timedOut) {
-            replies.notSent(rest, "短信网关没有回答");
-            return;
-        }
         if (pub_w_process::cancelRequested()) {
             replies.notSent(rest, "发送已取消");
+            return;
+        }
+        if (reply.timedOut) {
+            replies.notSent(rest, "短信网关没有回答");
             return;
         }
     }
@@ -221,12 +250,11 @@ void w_post_phonemsg::editAccount()
 
 void w_post_phonemsg::send()
 {
-    static const QRegularExpression separators("[;；\\n]");
-    const QStringList numbers = mle_1->text().split(separators);
+    const QStringList numbers = numbersIn(mle_1->text());
     const QStringList sent = distinct(numbers).sent;
     if (const QString refusal = refused(sent, mle_2->text()); !refusal.isEmpty()) {
         dialogs::message("提示", refusal);
-        (sent.isEmpty() ? mle_1 : mle_2)->setFocus();
+        (sent.isEmpty() || !notPhoneNumbers(sent).isEmpty() ? mle_1 : mle_2)->setFocus();
         return;
     }
     if (!dialogs::confirm("提示", "短信模板需要先提交短信平台审核通过后才能发送出去，是否继续?"))

@@ -5,6 +5,7 @@
 #include "platform/report/printers.h"
 #include "platform/ui/controls/drop_down_list.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/print_wait_dialog.h"
 #include "platform/ui/printer_setup_dialog.h"
 #include "platform/ui/printing.h"
 #include "quillon/lists/dw_keysearch.h"
@@ -19,6 +20,7 @@
 #include "platform/core/settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTransform>
@@ -258,8 +260,8 @@ TEST_F(RealPrintQueue, aQueueThatWillNotTakeTheJobSaysSoAndNothingIsPrinted)
     EXPECT_EQ(queue->pendingJobs(), 0);
 }
 
-// The system's print service, whose queue is removed while the job's pages are painted: after the question
-// whether it takes jobs, before the job reaches the print system.
+// The system's print service, whose queue is removed while the job's pages are painted, before the job
+// reaches the print system.
 class QueueRemovedDuringTheJob : public printers::Service
 {
 public:
@@ -302,8 +304,7 @@ TEST_F(RealPrintQueue, aQueueOrPrintSystemGoneDuringTheJobIsToldAndNothingCounts
     QueueRemovedDuringTheJob removing(printers::service(), *queue);
     printers::setService(&removing);
     const auto system = qScopeGuard([] { printers::setService(nullptr); });
-    const QString gone =
-        QString("打印机“%1”没有接受打印作业，没有打印。\n打印系统（CUPS）回答：").arg(queue->name());
+    const QString gone = QString("找不到打印机“%1”").arg(queue->name());
     print(queue->name());
     const QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 1);
@@ -419,6 +420,79 @@ TEST_F(RealPrintQueue, aFrozenPrintSystemHoldsTheSetUpForOneLimitAtMostAndEscEnd
     EXPECT_TRUE(printing::setUp());
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
     EXPECT_EQ(printers::current(), queue->name());
+}
+
+// Paints of a window and of what lies in it.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget &&
+            (widget == m_window || m_window->isAncestorOf(widget)))
+            ++count;
+        return false;
+    }
+    QWidget *m_window;
+};
+
+// The print system freezes once the queue is chosen: the job is handed over off the window's thread, the
+// note paints meanwhile under a box that says that it waits, and the box goes with the message within one
+// limit; Esc gives up at once, and nothing is printed after the thaw.
+TEST_F(RealPrintQueue, aPrintSystemFrozenAtPrintingHoldsTheNoteOneLimitAtMostWhileItPaints)
+{
+    saveNote();
+    const Setting limit{"printing", "timeout"};
+    ASSERT_TRUE(limit.set("3"));
+    const auto thawed = qScopeGuard([&] {
+        queue->thaw();
+        (void)limit.set({});
+        printers::setService(nullptr);
+    });
+    QElapsedTimer waited;
+    const auto printFrozen = [&](std::function<void(PrintWaitDialog &)> inBox) {
+        widgets::inNextModal<PrinterSetupDialog>([&](PrinterSetupDialog &setUp) {
+            waitForPrinters(setUp);
+            setUp.printerList->selectItem(setUp.printerList->findText(queue->name()) + 1);
+            queue->freeze();
+            waited.start();
+            widgets::clickButton(&setUp, "确定");
+        });
+        widgets::inNextModal<PrintWaitDialog>(inBox);
+        click("打印");
+    };
+
+    PaintCount painted(note);
+    printFrozen([&](PrintWaitDialog &box) {
+        widgets::screenshot(&box, "print_waiting");
+        const int before = painted.count;
+        note->update();
+        EXPECT_TRUE(widgets::waitUntil([&] { return painted.count > before; }, 2000));
+        EXPECT_FALSE(box.hasClosed());
+        EXPECT_TRUE(widgets::waitUntil([&] { return box.hasClosed(); }, 10'000));
+    });
+    EXPECT_LT(waited.elapsed(), 3000 + 2500);
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"打印系统（CUPS）在 3 秒内没有回答，打印没有完成。请检查打印服务是否在运行。"});
+
+    queue->thaw();
+    printers::setService(nullptr);
+    printFrozen([&](PrintWaitDialog &box) {
+        widgets::press(Qt::Key_Escape);
+        EXPECT_TRUE(box.hasClosed());
+    });
+    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{QString("已取消打印，打印作业没有交给打印机“%1”。").arg(queue->name())});
+    queue->thaw();
+    EXPECT_EQ(queue->waitForOutput(1, 3000).size(), 0);
+    EXPECT_EQ(queue->pendingJobs(), 0);
 }
 
 TEST_F(RealPrintQueue, thePrintDialogOffersTheQueueAndOpensOnTheRememberedPrinterIfItIsThere)

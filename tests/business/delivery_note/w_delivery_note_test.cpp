@@ -1325,7 +1325,11 @@ TEST_F(DeliveryNotePrinting, TheLinesAreExported)
     const QString file = folder.path("lines.xls");
     dialogs.pickFile(file);
     click("导出");
-    EXPECT_EQ(spreadsheets::rowsOf(file).filter("'产品2'").size(), 1);
+    const QStringList rows = spreadsheets::rowsOf(file);
+    EXPECT_EQ(rows.filter("'产品2'").size(), 1);
+    // The totals that the grid shows beneath its lines, as numbers.
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.last(), "|'合计'|||3||6|");
 }
 
 TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)

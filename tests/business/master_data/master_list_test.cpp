@@ -820,6 +820,54 @@ TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)
     EXPECT_EQ(rows(allRows), before) << qPrintable(dialogs.lastText());
 }
 
+// Two categories of one name under two parents: a product named under that name is filed under neither,
+// and the refusal names both; the category's code files it. A name that its parent holds already is
+// refused where the category is made, and a code that only documents hold is told as theirs.
+TEST_F(MasterLists, aCategoryNameIsNeverTakenForAnotherCategoryOfThatName)
+{
+    stockProducts();
+    run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('0201', '螺丝', '02', 'Y', 2)");
+    run("update cp_lb_tbl set endflag = 'N' where lb_bm = '02'");
+    run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('F', '木螺丝', '0201')");
+    click("刷新");
+    const QString path = folder.path("products.xls");
+    dialogs.pickFile(path);
+    click("导出");
+    dialogs.takeTexts();
+    run("delete from cp_tbl");
+    click("刷新");
+    dialogs.pickFile(path);
+    click("导入");
+    const QString twins =
+        "有 2 个类别名称都是“螺丝”（0101 螺丝、0201 螺丝），无法确定归入哪一个。请在“类别”中填写类别"
+        "编码（如 0101），或给类别改用不同的名称后再导入";
+    const QString told = dialogs.takeTexts().join('|');
+    EXPECT_TRUE(told.startsWith("没有导入任何数据。\n第 ") && told.endsWith(twins)) << qPrintable(told);
+    EXPECT_EQ(value("select count(*) from cp_tbl"), Value(0));
+
+    EXPECT_EQ(import("货品编码,货品名称,类别\nF,木螺丝,0201\nA,O'Brien,0101"), "导入成功，共 2 条");
+    EXPECT_EQ(rows("select cp_bm, lb_bm from cp_tbl order by cp_bm"),
+              QList<ValueList>({{"A", "0101"}, {"F", "0201"}}));
+
+    run("insert into sh_detail_tbl (main_id, cp_bm, cp_mc) values (1, 'Z', '旧货')");
+    EXPECT_EQ(
+        import("货品编码,货品名称,类别\nZ,新货,"),
+        "没有导入任何数据。\n第 2 行：编码 Z 已被 1 张送货单使用（它原来的货品已删除），不能给新的货品");
+
+    widgets::inNextModal<w_cp_lb>([this](w_cp_lb &window) {
+        trees::click(window.tv_browse, "01 五金");
+        dialogs.answer(Answer::No); // to the question whether to save the refused name
+        addCategories(window, "新增同级", "五金\n");
+        toolbar::click(*window.dw_toolbar, "关闭");
+    });
+    mainWindow().of_select_function(206009);
+    EXPECT_EQ(
+        dialogs.takeTexts(),
+        (QStringList{"上一级类别中已经有名称为“五金”的类别（编码 01），同一级的类别不能同名，请换一个名称",
+                     "数据已修改，是否需要保存"}));
+    EXPECT_EQ(value("select count(*) from cp_lb_tbl where lb_mc = '五金'"), Value(1));
+}
+
 TEST_F(MasterLists, printingPreviewsTheListUnderItsTitle)
 {
     stockProducts();

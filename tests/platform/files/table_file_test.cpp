@@ -392,27 +392,54 @@ book.save(path))py");
     EXPECT_THAT(read(path), ElementsAre(QString(text) + "|TRUE"));
 }
 
-// A writer that stores no result of a formula: one of constants is worked out as a spreadsheet program
-// shows it; one that needs more is refused with its place, never read as empty.
-TEST_F(TableFile, aFormulaWithoutAStoredResultIsWorkedOutOrRefused)
+// A writer that stores no results of formulas, as scripting libraries write workbooks: in xls and xlsx
+// alike, a formula of constants, of the sheet's own cells and of common functions is read as a spreadsheet
+// program shows it, and one that needs more is refused with its place and its text, never read as empty.
+TEST_F(TableFile, formulasWithoutStoredResultsAreWorkedOutOrRefused)
 {
-    EXPECT_THAT(read(madeBy(R"py(
-book = xlwt.Workbook()
-sheet = book.add_sheet('a')
-sheet.write(0, 0, xlwt.Formula('2*13.5'))
-sheet.write(0, 1, xlwt.Formula('"北"&"京"'))
-sheet.write(0, 2, xlwt.Formula('-(1+2)/4'))
-sheet.write(0, 3, xlwt.Formula('"A"&10%'))
-book.save(path))py")),
-                ElementsAre("27|北京|-0.75|A0.1"));
-
-    const QString path = folder.path("made.xlsx");
-    python("book = openpyxl.Workbook()\nsheet = book.active\nsheet['A1'] = '单价'\nsheet['A2'] = '=2*13.5'\n"
-           "book.save(path)",
-           path);
-    EXPECT_THAT(read(path),
-                ElementsAre("第 2 行 A 列“单价”的单元格是没有保存计算结果的公式“=2*13.5”。请用电子表格程序"
-                            "打开文件并保存，让它算出结果后再导入"));
+    const QString refused =
+        "第 2 行 %1 列“%2”的单元格是没有保存计算结果的公式“=%3”。请用电子表格程序打开文件并"
+        "保存，让它算出结果后再导入";
+    // Sheet row 2 under the titles of row 1; a cell that starts with "=" is a formula.
+    const std::pair<QStringList, QString> cases[] = {
+        {{"=2*13.5", R"(="北"&"京")", "=-(1+2)/4", R"(="A"&10%)", "=-2^2"}, "27|北京|-0.75|A0.1|4"},
+        {{"=2*E2", "=SUM(1,2)", "=SUM(A2:B2)", R"(="")", "7"}, "14|3|17||7"},
+        {{R"(=IF(E2>5,"大","小"))", "=ROUND(2.675,2)", R"(=CONCATENATE("x",E2))", "=MAX(E2,4)/2", "3"},
+         "小|2.68|x3|2|3"},
+        {{"=ROUNDUP(-2.341,1)", "=ROUNDDOWN(2.349,2)", "=MOD(-7,3)", "=AVERAGE(1,2,6)", "=INT(-1.5)",
+          "=ROUNDUP(1234,-2)"},
+         "-2.4|2.34|2|3|-2|1300"},
+        {{"=NOW()", "1"}, refused.arg("A", "单价", "NOW()")},
+        {{"1", "=A2+C2", "=B2"}, refused.arg("B", "数量", "A2+C2")},
+        {{"=A1*2"}, refused.arg("A", "单价", "A1*2")},
+    };
+    for (const auto &[cells, expected] : cases) {
+        QStringList xls = {"book = xlwt.Workbook()", "sheet = book.add_sheet('a')",
+                           "sheet.write(0, 0, '单价')", "sheet.write(0, 1, '数量')"},
+                    xlsx = {"book = openpyxl.Workbook()", "sheet = book.active", "sheet['A1'] = '单价'",
+                            "sheet['B1'] = '数量'"};
+        for (qsizetype column = 0; column < cells.size(); ++column) {
+            const QString &cell = cells[column];
+            const bool formula = cell.startsWith('=');
+            xls << QString("sheet.write(1, %1, %2)")
+                       .arg(column)
+                       .arg(formula ? "xlwt.Formula('''" + cell.mid(1) + "''')" : cell);
+            xlsx << QString("sheet['%1'] = %2")
+                        .arg(QString(QChar(char16_t(u'A' + column))) + "2")
+                        .arg(formula ? "'''" + cell + "'''" : cell);
+        }
+        const QStringList read =
+            expected.startsWith("第") ? QStringList{expected} : QStringList{"单价|数量", expected};
+        EXPECT_EQ(TableFile::read(madeBy((xls << "book.save(path)").join('\n'))), read)
+            << "xls " << qPrintable(cells.join(' '));
+        EXPECT_EQ(TableFile::read(madeBy((xlsx << "book.save(path)").join('\n'))), read)
+            << "xlsx " << qPrintable(cells.join(' '));
+    }
+    // Brackets deeper than a spreadsheet program nests them are refused, not followed to the end of the
+    // stack.
+    EXPECT_EQ(read(madeBy("book = openpyxl.Workbook()\nsheet = book.active\nsheet['A1'] = '单价'\n"
+                          "sheet['A2'] = '=' + '(' * 5000 + '1' + ')' * 5000\nbook.save(path)")),
+              QStringList{refused.arg("A", "单价", QString(40, '('))});
 }
 
 // A workbook whose sheet is the given Python expression.
@@ -424,6 +451,18 @@ QString xlsxWithSheet(const QString &xml)
            "    for name in plain.namelist():\n"
            "        out.writestr(name, (" +
            xml + ") if 'sheet1' in name else plain.read(name))";
+}
+
+// A writer that stores 0 for every formula asks for them to be worked out on opening: its 0 is not read.
+TEST_F(TableFile, aResultThatTheWorkbookCallsStaleIsWorkedOutAgain)
+{
+    EXPECT_THAT(
+        read(madeBy(xlsxWithSheet("'<w><row><c><f>2*B1</f><v>0</v></c><c><v>7</v></c><c><f>NOW()</f><v>0</v>"
+                                  "</c></row></w>'"))),
+        ElementsAre("第 1 行 C 列的单元格是没有保存计算结果的公式“=NOW()”。请用电子表格程序打开文件并保存，"
+                    "让它算出结果后再导入"));
+    EXPECT_THAT(read(madeBy(xlsxWithSheet("'<w><row><c><f>2*B1</f><v>0</v></c><c><v>7</v></c></row></w>'"))),
+                ElementsAre("14|7"));
 }
 
 TEST_F(TableFile, readsInlineAndRichStrings)

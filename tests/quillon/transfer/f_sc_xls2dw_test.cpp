@@ -5,6 +5,7 @@
 #include "platform/files/table_file.h"
 #include "platform/ui/data_view.h"
 #include "quillon/transfer/pub_w_process.h"
+#include "quillon/transfer/uf_save_dw_as_excel.h"
 #include "support/child_processes.h"
 #include "support/goods_list.h"
 #include "support/hostile_texts.h"
@@ -118,6 +119,53 @@ book.save(path))py",
     ASSERT_EQ(import(), 1);
     EXPECT_EQ(storedRow(list, 1), "1|18:05:09|2024-01-05 09:30:00");
     EXPECT_EQ(storedRow(list, 2), "2|06:40:00|2024-02-09 07:15:00");
+}
+
+// A list's own export shows a column of a code table or a drop-down list by its text, and the import takes
+// that text back as its value, in every format that the export writes; the value itself is still taken, and a
+// text that two entries show is refused.
+TEST_F(ExcelImport, aListsOwnExportOfACodedColumnIsImportedBackWhole)
+{
+    const QString amount =
+        R"json({"name": "je", "type": "decimal(15,2)", "title": "金额", "width": 300})json";
+    const QString styles[] = {
+        R"json("codes": [["现金", "1"], ["银行", "2"], ["网银", "3"], ["网银", "4"]])json",
+        R"json("dropDown": {"list": "d_test_pay_kinds", "display": "mc", "data": "id", "autoRetrieve": false})json"};
+    for (const QString &style : styles) {
+        useColumns(R"json({"name": "lb", "type": "long", "title": "类别", "width": 300, )json" + style +
+                   "}, " + amount);
+        if (RowStore *kinds = list.dropDownList("lb")) {
+            for (const auto &[id, name] : {std::pair{1, "现金"}, {2, "银行"}, {3, "网银"}, {4, "网银"}}) {
+                const int row = kinds->insertRow();
+                kinds->setItem(row, "id", id);
+                kinds->setItem(row, "mc", QString(name));
+            }
+        }
+        for (const QString suffix : {"xls", "xlsx", "csv"}) {
+            SCOPED_TRACE((style.left(8) + " " + suffix).toStdString());
+            list.discardRows(1, list.rowCount());
+            for (const auto &[code, money] : {std::pair{1, "10.50"}, {2, "3.00"}}) {
+                const int row = list.insertRow();
+                list.setItem(row, "lb", code);
+                list.setItem(row, "je", *Decimal::parse(QString(money)));
+            }
+            const QString own = folder.path("own." + suffix);
+            ASSERT_EQ(uf_save_dw_as_excel(list, own), 1);
+            list.discardRows(1, list.rowCount());
+            dialogs.pickFile(own);
+            ASSERT_EQ(f_sc_xls2dw(&list), 1) << qPrintable(dialogs.lastText());
+            EXPECT_EQ(storedRow(list, 1), "1|10.50");
+            EXPECT_EQ(storedRow(list, 2), "2|3.00");
+            EXPECT_EQ(list.displayText(2, "lb"), "银行");
+        }
+        list.discardRows(1, list.rowCount());
+        ASSERT_TRUE(paths::writeFile(path, "类别,金额\n2,1\n网银,2\n"));
+        EXPECT_EQ(import(), -1);
+        EXPECT_THAT(
+            dialogs.takeTexts(),
+            ElementsAre("第 3 行“类别”的“网银”在下拉列表中有 2 项，无法确定是哪一项，没有导入任何数据"));
+        EXPECT_EQ(list.rowCount(), 0);
+    }
 }
 
 // However the sheet holds it, a number that the column's table cannot hold is refused by its row and title.

@@ -13,6 +13,7 @@
 #include "tabrel/messaging/w_post_phonemsg.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -272,6 +273,54 @@ TEST_F(Sms, NumbersAreTakenAsMeantEachOnceAndBlankOnesLeftOut)
             EXPECT_EQ(FakeGateway::query(target).queryItemValue("content", QUrl::FullyDecoded),
                       QString(71, u'长'));
     }
+}
+
+// A list pasted from a sheet or a mail: a tab, a comma or a blank parts two numbers, each goes once, and an
+// entry that is no phone number is named before anything is sent.
+TEST_F(Sms, APastedListIsPartedAtTabsCommasAndBlanksAndAWrongEntryStopsTheSending)
+{
+    addAccount();
+    open();
+    const auto paste = [&](const QString &numbers) {
+        click(window->cb_3);
+        click(window->cb_4);
+        QApplication::clipboard()->setText(numbers);
+        focus(window->mle_1);
+        press(Qt::Key_V, Qt::ControlModifier);
+        typeInto(window->mle_2, "hello");
+    };
+    paste("13900000001\t13900000005\r\n13900000006, 13900000007，+8613900000008　１３９０００００００９");
+    dialogs.answer(Answer::Yes);
+    click(window->cb_6);
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13900000001", "13900000005", "13900000006", "13900000007",
+                                              "+8613900000008", "13900000009"}));
+    EXPECT_EQ(dialogs.takeTexts().last(), "短信已提交短信平台，共 6 个号码。");
+
+    gateway.targets.clear();
+    paste("13900000001\t1390000000五\t139-0000-0003\t1+39");
+    click(window->cb_6);
+    EXPECT_TRUE(gateway.targets.isEmpty());
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"以下 3 个不是手机号码（只能由数字组成，开头可以有一个 +），短信没有"
+                          "发出。请改正或删去后再发送：\n1390000000五\n139-0000-0003\n1+39"});
+    EXPECT_EQ(QApplication::focusWidget(), window->mle_1);
+}
+
+// 取消 while the gateway keeps silent on the number in hand: the rest are told as cancelled.
+TEST_F(Sms, CancelDuringASilentAnswerIsToldAsCancelled)
+{
+    addAccount();
+    gateway.silent = {"139"};
+    open();
+    gateway.onRequest = [&](const QString &mobile) {
+        if (mobile == "139")
+            click(qobject_cast<pub_w_process *>(windows::find("pub_w_process"))->cb_cancel);
+    };
+    send("138;139;137", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    EXPECT_EQ(dialogs.lastText(),
+              "共 3 个号码，以下 1 个不知道是否发出（服务器没有在规定时间内回答），请向短信平台核对后"
+              "再决定是否重发：\n139\n\n以下 1 个没有发送（发送已取消）：\n137");
 }
 
 // Nothing goes out, and no approval is asked, without a number or a text.

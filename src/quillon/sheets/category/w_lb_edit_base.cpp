@@ -215,6 +215,16 @@ bool w_lb_edit_base::hasUniqueCode()
 bool w_lb_edit_base::commitCategory(bool isNew)
 {
     Transaction::Scope work(sqlca());
+    const std::optional<QString> sibling = sameNamedSibling();
+    if (!sibling || !sibling->isEmpty()) {
+        sqlca().rollback();
+        if (!sibling)
+            idw_parm->onDatabaseError(DbError(sqlca().error()));
+        return sibling &&
+               refuse("lb_mc", QString("上一级类别中已经有名称为“%1”的类别（编码 %2），同一级的类别不能同名，"
+                                       "请换一个名称")
+                                   .arg(field("lb_mc"), *sibling));
+    }
     if (!idw_parm->write())
         return false;
     const bool recoded = hasNewCode();
@@ -241,6 +251,22 @@ bool w_lb_edit_base::commitCategory(bool isNew)
                                    unanswered_commit::tellNotKnown(sqlca());
                                    return false;
                                });
+}
+
+// Two categories of one name under one parent could not be told apart where a name stands for its category,
+// as in an imported sheet. Asked in the save's own transaction; the code of such a category, empty for none.
+std::optional<QString> w_lb_edit_base::sameNamedSibling() const
+{
+    const std::optional<QString> table = sql::quotedName(is_max_tbl);
+    if (!table)
+        return std::nullopt;
+    const SingleRow found = sqlca().selectRow(QString("select lb_bm from %1 where coalesce(p_bm, '') = ? and "
+                                                      "lb_mc = ? and id <> ? limit 1 lock in share mode")
+                                                  .arg(*table),
+                                              {field("p_bm"), field("lb_mc"), field("id").toLongLong()});
+    if (found.failed())
+        return std::nullopt;
+    return found.noRow() ? QString() : found[0].toText();
 }
 
 bool w_lb_edit_base::hasNewCode() const

@@ -51,6 +51,7 @@ private:
     bool refuse(const QString &column, const QString &text, dialogs::Icon icon = dialogs::Icon::Information);
     bool commitCategory(bool isNew);
     bool hasNewCode() const;
+    std::optional<QString> sameNamedSibling() const;
     void settledAsStored(bool isNew, bool recoded);
     void startNextCategory();
     QString field(const QString &column) const;
