@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -593,12 +594,20 @@ bool RowWriter::addKeys(const std::vector<ValueList> &rows, Condition &where)
 // The same for rows whose keys are equal, as numbers are whatever their types; for finding them quickly.
 QString RowWriter::keyText(const ValueList &row) const
 {
+    constexpr double exactWhole = 9007199254740992.0; // 2^53
     QString text;
     for (const Field *key : m_keys) {
         const Value &value = row[fieldAt(key)];
-        text += value.isNull()     ? QString("~")
-                : value.isNumber() ? QString::number(value.toDouble(), 'g', 17)
-                                   : value.toText();
+        if (const auto *whole = value.getIf<qint64>()) {
+            text += QString::number(*whole);
+        } else if (value.isNumber()) {
+            const double number = value.toDouble();
+            text += std::trunc(number) == number && std::abs(number) < exactWhole
+                        ? QString::number(qint64(number))
+                        : QString::number(number, 'g', 17);
+        } else {
+            text += value.isNull() ? QString("~") : value.toText();
+        }
         text += QChar(0x1f);
     }
     return text;
