@@ -191,7 +191,8 @@ bool RowWriter::holdsAsRead(const QList<Slot> &rows, const QString &column, cons
     QMultiHash<QString, qsizetype> byKey;
     for (const ValueList &row : *found) {
         stored << converted(row);
-        byKey.insert(keyText(stored.last()), stored.size() - 1);
+        if (!stored.last().isEmpty()) // one that cannot be read is left over
+            byKey.insert(keyText(stored.last()), stored.size() - 1);
     }
     // Each row as read stands for one row of the table, and no other is left over.
     std::vector<bool> taken(size_t(stored.size()));

@@ -294,7 +294,11 @@ TEST_F(RowStoreDatabase, ACodecWorksAtTheBoundary)
     ASSERT_TRUE(isStored(store.save()));
     EXPECT_EQ(stored("name"), "Tin");
 
+    // A row that cannot be read is none that the store read.
     database.run("update goods set name = 'damaged'");
+    EXPECT_FALSE(store.holdsAsRead("id", 1));
+    EXPECT_EQ(store.lastError().code, DbError::rowChanged);
+    database.db().rollback();
     EXPECT_EQ(store.retrieve(), -1);
 }
 
