@@ -1,5 +1,4 @@
-// A delivery note of 200 lines with a formula that reads them all, from the window's save command to its
-// commit.
+// A delivery note with a formula that reads all its lines, from the window's save command to its commit.
 
 #include "bare_connection.h"
 #include "support/delivery_notes.h"
@@ -11,6 +10,15 @@
 namespace {
 
 constexpr int lineCount = 200;
+constexpr int largeNote = 2000;
+
+// A formula that reads every line, for the remark.
+void remarkFrom(Shop &shop, const QString &formula)
+{
+    shop.run(
+        "update columnset_tbl set dddw_flag = 1, dddw_disp = ? where bill_xh = 2021110 and col_en = 'bz'",
+        {formula});
+}
 
 using Row = QList<QByteArray>;
 
@@ -39,10 +47,7 @@ qint64 insertBare(MYSQL *connection, const QByteArray &sql, QList<Row> &rows)
 BENCH_RATIO(save, 1)
 {
     Shop shop;
-    // Each line's share of the note reads every line.
-    shop.run(
-        "update columnset_tbl set dddw_flag = 1, dddw_disp = 'string(#10 / sum(#10 for all), ''0.000'')' "
-        "where bill_xh = 2021110 and col_en = 'bz'");
+    remarkFrom(shop, "string(#10 / sum(#10 for all), '0.000')"); // each line's share of the note
     const ScriptedDialogs dialogs;
     const auto closeWindows = qScopeGuard(widgets::destroyWindows);
     w_delivery_note *note = delivery_notes::open(shop);
@@ -82,4 +87,35 @@ BENCH_RATIO(save, 1)
         {.run = [&] { bench::require(note->ue_save() == 1 && !note->isEditing(), "saving the note"); },
          .prepare = [&] { delivery_notes::fill(*note, "张三商店", lineCount); }},
         {.run = saveBare, .prepare = prepareBare}, 25);
+}
+
+// A stored note of 2,000 lines whose one quantity is changed, which changes the note's total on every line,
+// against the same for a note of one line.
+BENCH_RATIO(resave, 50)
+{
+    Shop shop;
+    remarkFrom(shop, "string(sum(#10 for all))");
+    const ScriptedDialogs dialogs;
+    const auto closeWindows = qScopeGuard(widgets::destroyWindows);
+    w_delivery_note *note = delivery_notes::open(shop);
+    const auto saved = [note](int lines) {
+        delivery_notes::fill(*note, "张三商店", lines);
+        bench::require(note->ue_save() == 1, "saving the note");
+        return note->dw_main->item(note->dw_main->currentRow(), "main_id");
+    };
+    const Value large = saved(largeNote);
+    const Value small = saved(1);
+    int quantity = 0;
+    const auto change = [&](const Value &key, int line) {
+        RowStore &head = *note->dw_main;
+        if (const int row = head.findValue("main_id", key); row != head.currentRow())
+            bench::require(head.scrollToRow(row), "showing the note");
+        note->ue_edit();
+        bench::require(note->dw_detail->setItem(line, "quantity", ++quantity % 7 + 1), "changing a quantity");
+    };
+    const auto save = [note] {
+        bench::require(note->ue_save() == 1 && !note->isEditing(), "saving the note");
+    };
+    return bench::times({.run = save, .prepare = [&] { change(large, largeNote / 2); }},
+                        {.run = save, .prepare = [&] { change(small, 1); }}, 9);
 }

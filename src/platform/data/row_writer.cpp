@@ -4,18 +4,36 @@
 #include "platform/data/refusal_text.h"
 #include "platform/db/sql_text.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <map>
 #include <ranges>
 #include <utility>
 
 namespace {
 
-constexpr size_t rowsPerReadBack = 50;
-// A statement takes at most 65,535 marks. A document's lines mostly go in one.
-constexpr size_t rowsPerInsert = 200;
+// A statement takes at most 65,535 marks, and the server a few megabytes at once: a document's rows,
+// however many, mostly go in one statement for each thing done to them.
 constexpr size_t mostMarks = 65535;
 constexpr size_t keyChangesOrdered = 100;
+constexpr qsizetype mostBytes = qsizetype(4) << 20;
+// While progress is told, rows go in steps of this many, so that there is something to show; reading back
+// what an insert gave back takes no statement, and so takes smaller steps.
+constexpr size_t rowsPerStep = 200;
+constexpr size_t rowsPerReadBackStep = 50;
+
+// Roughly what a value takes in a statement.
+qsizetype bytesOf(const Value &value)
+{
+    if (const auto *text = value.getIf<QString>())
+        return 3 * text->size() + 8;
+    if (const auto *bytes = value.getIf<QByteArray>())
+        return bytes->size() + 8;
+    return 16;
+}
 
 DbError rowChanged()
 {
@@ -46,45 +64,49 @@ bool RowWriter::write()
     if (!collectFields())
         return false;
     const SlotList &deleted = m_rows.buffer(Buffer::Deleted);
-    std::vector<Slot> changed;
+    std::vector<Slot> stored(deleted.begin(), deleted.end()), added, updated;
     for (const Slot slot : m_rows.live()) {
         if (isChanged(m_rows.state(slot)))
-            changed.push_back(slot);
+            (isNew(m_rows.state(slot)) ? added : updated).push_back(slot);
     }
-    const qsizetype total = qsizetype(deleted.size() + changed.size());
-    qsizetype sent = 0;
-    for (const Slot slot : deleted) {
-        if (!remove(slot))
-            return false;
-        tell(WriteStage::Sending, ++sent, total);
-    }
-    std::vector<Slot> added;
-    std::vector<Slot> updated;
-    for (const Slot slot : changed)
-        (isNew(m_rows.state(slot)) ? added : updated).push_back(slot);
     orderKeyChanges(updated);
-    for (const Slot slot : updated) {
-        if (!update(slot))
-            return false;
-        tell(WriteStage::Sending, ++sent, total);
-    }
+    stored.insert(stored.end(), updated.begin(), updated.end());
+    m_total = qsizetype(stored.size() + added.size());
+    const std::optional<std::vector<quint8>> alone = lockAsRead(stored);
+    if (!alone)
+        return false;
+    const std::span<const quint8> aloneUnderKey(*alone);
+    if (!removeAll(std::span(stored).first(deleted.size()), aloneUnderKey.first(deleted.size())) ||
+        !updateAll(std::span(stored).subspan(deleted.size()), aloneUnderKey.subspan(deleted.size())))
+        return false;
     for (size_t done = 0; done < added.size();) {
         const size_t rows = insertedAtOnce(std::span(added).subspan(done));
         if (!insert(std::span(added).subspan(done, rows)))
             return false;
         done += rows;
-        for (size_t row = 0; row < rows; ++row) // as if one by one, as the other rows are told
-            tell(WriteStage::Sending, ++sent, total);
+        sent(rows);
     }
-    for (size_t done = 0; done < m_written.size(); done += rowsPerReadBack) {
-        const size_t rows = std::min(rowsPerReadBack, m_written.size() - done);
+    std::vector<Slot> written;
+    for (const Written &row : m_written)
+        written.push_back(row.slot);
+    for (size_t done = 0; done < m_written.size();) {
+        size_t rows = rowsAtOnce(std::span(written).subspan(done), m_keys);
+        if (m_progress)
+            rows = std::min(rows, rowsPerReadBackStep);
         if (!readBack({&m_written[done], rows}))
             return false;
-        tell(WriteStage::ReadingBack, qsizetype(done + rows), qsizetype(m_written.size()));
+        done += rows;
+        tell(WriteStage::ReadingBack, qsizetype(done), qsizetype(m_written.size()));
     }
     for (const Written &row : m_written)
         takeOver(row);
     return true;
+}
+
+bool RowWriter::changesKey(Slot slot) const
+{
+    return std::ranges::any_of(
+        m_fields, [&](const Field &field) { return field.column.key && m_rows.differs(slot, field.index); });
 }
 
 // A row that takes the key that another row gives up is updated after that one, so that a key can pass from
@@ -97,13 +119,8 @@ void RowWriter::orderKeyChanges(std::vector<Slot> &updated) const
             values << m_rows.value(slot, field.index);
         return values;
     };
-    const auto keyChanges = [this](Slot slot) {
-        return std::ranges::any_of(m_fields, [&](const Field &field) {
-            return field.column.key && m_rows.differs(slot, field.index);
-        });
-    };
     std::vector<Slot> moving;
-    std::ranges::copy_if(updated, std::back_inserter(moving), keyChanges);
+    std::ranges::copy_if(updated, std::back_inserter(moving), [this](Slot slot) { return changesKey(slot); });
     // The order is found in cubic time: rows that change keys by the hundred, as no window of the program
     // lets them, keep theirs.
     if (moving.size() < 2 || moving.size() > keyChangesOrdered)
@@ -129,6 +146,13 @@ void RowWriter::orderKeyChanges(std::vector<Slot> &updated) const
     }
 }
 
+// As if one by one, as the other rows are told.
+void RowWriter::sent(size_t rows)
+{
+    for (size_t row = 0; row < rows; ++row)
+        tell(WriteStage::Sending, ++m_sent, m_total);
+}
+
 void RowWriter::tell(WriteStage stage, qsizetype done, qsizetype total) const
 {
     if (m_progress)
@@ -150,6 +174,13 @@ bool RowWriter::collectFields()
         m_fields.push_back({column, index, *name});
         names << *name;
     }
+    for (const Field &field : m_fields) {
+        if (field.column.key)
+            m_keys.push_back(&field);
+    }
+    // A text compared with a text of another statement may meet another collation, which the server refuses.
+    m_joinsOnKey =
+        std::ranges::none_of(m_keys, [](const Field *key) { return key->column.type == ColumnType::Char; });
     const std::optional<QString> table = quotedPath(m_definition.updateTable);
     if (!table || std::ranges::none_of(m_definition.columns, &Column::key))
         return fail(readOnly);
@@ -163,14 +194,17 @@ std::optional<QList<Slot>> RowWriter::missing(const QList<Slot> &wanted)
     if (!wanted.isEmpty() && m_fields.empty() && !collectFields())
         return std::nullopt;
     QList<Slot> gone;
-    for (qsizetype done = 0; done < wanted.size(); done += qsizetype(rowsPerReadBack)) {
-        const QList<Slot> some = wanted.mid(done, qsizetype(rowsPerReadBack));
-        Condition where;
+    const std::vector<Slot> asked(wanted.begin(), wanted.end());
+    for (qsizetype done = 0; done < wanted.size();) {
+        const qsizetype count = qsizetype(rowsAtOnce(std::span(asked).subspan(size_t(done)), m_keys, true));
+        const QList<Slot> some = wanted.mid(done, count);
+        done += count;
         std::vector<ValueList> keys;
-        for (const Slot slot : some) {
-            if (!addKey(keys.emplace_back(originals(slot)), where))
-                return std::nullopt;
-        }
+        for (const Slot slot : some)
+            keys.push_back(originals(slot));
+        Condition where;
+        if (!addKeys(keys, where))
+            return std::nullopt;
         const std::optional<QList<ValueList>> found = select(where);
         if (!found)
             return std::nullopt;
@@ -202,16 +236,24 @@ bool RowWriter::holdsAsRead(const QList<Slot> &rows, const QString &column, cons
     if (!found)
         return false;
     QList<ValueList> stored;
-    for (const ValueList &row : *found)
+    QMultiHash<QString, qsizetype> byKey;
+    for (const ValueList &row : *found) {
         stored << converted(row);
-    // Each row as read stands for one row of the table, and no other is left over.
-    for (const Slot slot : rows) {
-        const qsizetype at = stored.indexOf(originals(slot));
-        if (at < 0)
-            return fail(rowChanged());
-        stored.removeAt(at);
+        if (!stored.last().isEmpty()) // one that cannot be read is left over
+            byKey.insert(keyText(stored.last()), stored.size() - 1);
     }
-    return stored.isEmpty() || fail(rowChanged());
+    // Each row as read stands for one row of the table, and no other is left over.
+    std::vector<bool> taken(size_t(stored.size()));
+    for (const Slot slot : rows) {
+        const ValueList expected = originals(slot);
+        const auto same = [&](qsizetype at) { return !taken[size_t(at)] && stored[at] == expected; };
+        const QList<qsizetype> candidates = byKey.values(keyText(expected));
+        const auto at = std::ranges::find_if(candidates, same);
+        if (at == candidates.end())
+            return fail(rowChanged());
+        taken[size_t(*at)] = true;
+    }
+    return qsizetype(rows.size()) == stored.size() || fail(rowChanged());
 }
 
 bool RowWriter::remove(Slot slot)
@@ -220,11 +262,32 @@ bool RowWriter::remove(Slot slot)
     return row && execute("delete from " + m_table + row->text + " limit 1", row->values);
 }
 
-// How many of these rows, from the first, one statement inserts: as many as its marks allow.
+// How many of these rows, from the first, one statement inserts.
 size_t RowWriter::insertedAtOnce(std::span<const Slot> rows) const
 {
-    const size_t perRow = std::max<size_t>(1, m_fields.size());
-    return std::min({rows.size(), rowsPerInsert, mostMarks / perRow});
+    std::vector<const Field *> fields;
+    for (const Field &field : m_fields)
+        fields.push_back(&field);
+    return rowsAtOnce(rows, fields);
+}
+
+// How many of these rows, from the first, one statement takes with these fields of each: as many as its
+// marks and size allow, at least one.
+size_t RowWriter::rowsAtOnce(std::span<const Slot> rows, std::span<const Field *const> fields,
+                             bool originalValues) const
+{
+    const size_t most =
+        std::min(m_progress ? rowsPerStep : rows.size(), mostMarks / std::max<size_t>(1, fields.size()));
+    qsizetype bytes = 0;
+    size_t count = 0;
+    for (; count < std::min(rows.size(), most); ++count) {
+        for (const Field *field : fields)
+            bytes += bytesOf(originalValues ? m_rows.original(rows[count], field->index)
+                                            : m_rows.value(rows[count], field->index));
+        if (bytes > mostBytes && count > 0)
+            break;
+    }
+    return std::max<size_t>(count, 1);
 }
 
 // One statement for the rows, which gives each row back as the table now holds it. A value left null that
@@ -285,11 +348,9 @@ bool RowWriter::update(Slot slot)
 {
     QStringList assignments;
     ValueList values;
-    for (const Field &field : m_fields) {
-        if (!field.column.updatable || field.column.identity || !m_rows.differs(slot, field.index))
-            continue;
-        assignments << field.name + " = ?";
-        if (!bind(field, m_rows.value(slot, field.index), values))
+    for (const Field *field : assignedFields(slot)) {
+        assignments << field->name + " = ?";
+        if (!bind(*field, m_rows.value(slot, field->index), values))
             return false;
     }
     // Such a row may still be gone, as a stored one that another user has deleted since.
@@ -303,29 +364,162 @@ bool RowWriter::update(Slot slot)
     return true;
 }
 
+// Locks the stored rows to be deleted or updated, and finds each as it was read; for each, whether its key
+// finds it alone, so that the key is enough to write it.
+std::optional<std::vector<quint8>> RowWriter::lockAsRead(std::span<const Slot> rows)
+{
+    std::vector<ValueList> expected;
+    QStringList keys;
+    QHash<QString, int> rowsWithKey;
+    for (const Slot slot : rows) {
+        expected.push_back(originals(slot));
+        keys << keyText(expected.back());
+        ++rowsWithKey[keys.back()];
+    }
+    std::vector<quint8> alone;
+    for (size_t done = 0; done < rows.size();) {
+        const size_t count = rowsAtOnce(rows.subspan(done), m_keys, true);
+        const std::span<const ValueList> some = std::span(expected).subspan(done, count);
+        Condition where;
+        const auto found =
+            addKeys({some.begin(), some.end()}, where) ? select(where, " for update") : std::nullopt;
+        if (!found)
+            return std::nullopt;
+        QMultiHash<QString, ValueList> byKey;
+        for (const ValueList &row : *found) {
+            if (ValueList stored = converted(row); !stored.isEmpty())
+                byKey.insert(keyText(stored), std::move(stored));
+        }
+        for (size_t i = done; i < done + count; ++i) {
+            const QList<ValueList> sameKey = byKey.values(keys[qsizetype(i)]);
+            if (!sameKey.contains(expected[i])) {
+                fail(rowChanged());
+                return std::nullopt;
+            }
+            // Where the table does not enforce the key, the other values tell its rows apart.
+            alone.push_back(sameKey.size() == 1 && rowsWithKey[keys[qsizetype(i)]] == 1);
+        }
+        done += count;
+    }
+    return alone;
+}
+
+bool RowWriter::removeAll(std::span<const Slot> rows, std::span<const quint8> alone)
+{
+    std::vector<Slot> byKey;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (alone[i])
+            byKey.push_back(rows[i]);
+        else if (!remove(rows[i]))
+            return false;
+        else
+            sent(1);
+    }
+    for (size_t done = 0; done < byKey.size();) {
+        const size_t count = rowsAtOnce(std::span(byKey).subspan(done), m_keys, true);
+        std::vector<ValueList> keys;
+        for (const Slot slot : std::span(byKey).subspan(done, count))
+            keys.push_back(originals(slot));
+        Condition where;
+        if (!addKeys(keys, where) || !execute("delete from " + m_table + where.text, where.values, count))
+            return false;
+        done += count;
+        sent(count);
+    }
+    return true;
+}
+
+// The rows that change the same columns go together, in one statement that takes each row's new values
+// from a table of its own by the row's key.
+bool RowWriter::updateAll(std::span<const Slot> rows, std::span<const quint8> alone)
+{
+    std::map<std::vector<const Field *>, std::vector<Slot>> byColumns;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<const Field *> assigned = assignedFields(rows[i]);
+        if (assigned.empty()) { // locked as read, with nothing to write
+            sent(1);
+        } else if (!alone[i] || !m_joinsOnKey || changesKey(rows[i])) {
+            if (!update(rows[i]))
+                return false;
+            sent(1);
+        } else {
+            byColumns[assigned].push_back(rows[i]);
+        }
+    }
+    for (const auto &[assigned, group] : byColumns) {
+        std::vector<const Field *> fields = m_keys;
+        fields.insert(fields.end(), assigned.begin(), assigned.end());
+        QStringList names, joins, assignments;
+        for (size_t i = 0; i < fields.size(); ++i)
+            names << QString("? as v%1").arg(i);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            (i < m_keys.size() ? joins : assignments)
+                << QString("t.%1 %2 n.v%3").arg(fields[i]->name, i < m_keys.size() ? "<=>" : "=").arg(i);
+        }
+        // A table of values would take its columns' types from its first row alone.
+        const QString another = " union all select " + QStringList(qsizetype(fields.size()), "?").join(", ");
+        for (size_t done = 0; done < group.size();) {
+            const size_t count = rowsAtOnce(std::span(group).subspan(done), fields);
+            ValueList values;
+            for (const Slot slot : std::span(group).subspan(done, count)) {
+                for (size_t i = 0; i < fields.size(); ++i) {
+                    const Value value = i < m_keys.size() ? m_rows.original(slot, fields[i]->index)
+                                                          : m_rows.value(slot, fields[i]->index);
+                    if (!bind(*fields[i], value, values))
+                        return false;
+                }
+                m_written.push_back({slot});
+            }
+            const QString rowsGiven = "select " + names.join(", ") + another.repeated(qsizetype(count - 1));
+            if (!execute("update " + m_table + " as t join (" + rowsGiven + ") as n on " +
+                             joins.join(" and ") + " set " + assignments.join(", "),
+                         values, count))
+                return false;
+            done += count;
+            sent(count);
+        }
+    }
+    return true;
+}
+
+std::vector<const RowWriter::Field *> RowWriter::assignedFields(Slot slot) const
+{
+    std::vector<const Field *> assigned;
+    for (const Field &field : m_fields) {
+        if (field.column.updatable && !field.column.identity && m_rows.differs(slot, field.index))
+            assigned.push_back(&field);
+    }
+    return assigned;
+}
+
 bool RowWriter::readBack(std::span<Written> rows)
 {
-    Condition where;
-    std::vector<ValueList> sent;
+    std::vector<ValueList> keys;
+    std::vector<Written *> asked;
+    QMultiHash<QString, size_t> byKey;
     for (Written &row : rows) {
         if (row.returned) {
             if (const ValueList stored = converted(*row.returned); !stored.isEmpty())
                 row.found << stored;
-            sent.emplace_back();
-        } else if (!addKey(sent.emplace_back(writtenKey(row)), where)) {
-            return false;
+        } else {
+            keys.push_back(writtenKey(row));
+            asked.push_back(&row);
+            byKey.insert(keyText(keys.back()), keys.size() - 1);
         }
     }
-    if (where.text.isEmpty())
+    if (keys.empty())
         return true;
-    const std::optional<QList<ValueList>> found = select(where);
+    Condition where;
+    const std::optional<QList<ValueList>> found = addKeys(keys, where) ? select(where) : std::nullopt;
     if (!found)
         return false;
     for (const ValueList &raw : *found) {
         const ValueList stored = converted(raw);
-        for (size_t i = 0; i < rows.size() && !stored.isEmpty(); ++i) {
-            if (!rows[i].returned && haveSameKey(sent[i], stored))
-                rows[i].found << stored;
+        if (stored.isEmpty())
+            continue;
+        for (const size_t at : byKey.values(keyText(stored))) {
+            if (haveSameKey(keys[at], stored))
+                asked[at]->found << stored;
         }
     }
     return true;
@@ -424,6 +618,55 @@ bool RowWriter::addKey(const ValueList &row, Condition &where)
     return true;
 }
 
+// The condition that finds the rows with these keys, in their fields' order.
+bool RowWriter::addKeys(const std::vector<ValueList> &rows, Condition &where)
+{
+    const bool anyNull = std::ranges::any_of(rows, [this](const ValueList &row) {
+        return std::ranges::any_of(m_keys, [&](const Field *key) { return row[fieldAt(key)].isNull(); });
+    });
+    if (m_keys.size() != 1 || anyNull) {
+        for (const ValueList &row : rows) {
+            if (!addKey(row, where))
+                return false;
+        }
+        return true;
+    }
+    for (const ValueList &row : rows) {
+        if (!bind(*m_keys.front(), row[fieldAt(m_keys.front())], where.values))
+            return false;
+    }
+    where.text = " where " + m_keys.front()->name + " in (" +
+                 QStringList(qsizetype(rows.size()), "?").join(", ") + ")";
+    return true;
+}
+
+// The same for rows whose keys are equal, as numbers are whatever their types; for finding them quickly.
+QString RowWriter::keyText(const ValueList &row) const
+{
+    constexpr double exactWhole = 9007199254740992.0; // 2^53
+    QString text;
+    for (const Field *key : m_keys) {
+        const Value &value = row[fieldAt(key)];
+        if (const auto *whole = value.getIf<qint64>()) {
+            text += QString::number(*whole);
+        } else if (value.isNumber()) {
+            const double number = value.toDouble();
+            text += std::trunc(number) == number && std::abs(number) < exactWhole
+                        ? QString::number(qint64(number))
+                        : QString::number(number, 'g', 17);
+        } else {
+            text += value.isNull() ? QString("~") : value.toText();
+        }
+        text += QChar(0x1f);
+    }
+    return text;
+}
+
+qsizetype RowWriter::fieldAt(const Field *field) const
+{
+    return qsizetype(field - m_fields.data());
+}
+
 std::optional<QList<ValueList>> RowWriter::select(const Condition &where, const char *locking)
 {
     auto rows =
@@ -442,11 +685,12 @@ bool RowWriter::bind(const Field &field, const Value &value, ValueList &values)
     return true;
 }
 
-bool RowWriter::execute(const QString &sql, const ValueList &values)
+// Each of the rows that the statement is for is found, and no other.
+bool RowWriter::execute(const QString &sql, const ValueList &values, size_t rows)
 {
     if (!m_db.execute(sql, values))
         return fail({m_db.error().code, refusalText(m_db.error(), m_definition)});
-    return m_db.affectedRows() > 0 || fail(rowChanged());
+    return m_db.affectedRows() == qint64(rows) || fail(rowChanged());
 }
 
 bool RowWriter::fail(DbError error)

@@ -11,8 +11,10 @@
 // Before a row is updated or deleted it is locked, read as a retrieve would read it, and compared with
 // its originals. That is exact for every type, which a WHERE clause over floats, fractions of seconds,
 // rounded decimals and case-blind texts is not. Each written row is read back, so that a default or a
-// rounding of the database's own is not taken for somebody else's change the next time: new rows go in
-// many to a statement, which gives them back as the table holds them.
+// rounding of the database's own is not taken for somebody else's change the next time. The rows go many
+// to a statement: the locks, the deletions, the updates of the rows that change the same columns, the
+// inserts (which give the rows back as the table holds them) and the reads back each take a few statements
+// however many rows there are.
 class RowWriter
 {
 public:
@@ -45,12 +47,20 @@ private:
 
     bool collectFields();
     void orderKeyChanges(std::vector<Slot> &updated) const;
+    bool changesKey(Slot slot) const;
+    std::optional<std::vector<quint8>> lockAsRead(std::span<const Slot> rows);
+    bool removeAll(std::span<const Slot> rows, std::span<const quint8> alone);
     bool remove(Slot slot);
     size_t insertedAtOnce(std::span<const Slot> rows) const;
+    size_t rowsAtOnce(std::span<const Slot> rows, std::span<const Field *const> fields,
+                      bool originalValues = false) const;
     bool insert(std::span<const Slot> rows);
+    bool updateAll(std::span<const Slot> rows, std::span<const quint8> alone);
     bool update(Slot slot);
+    std::vector<const Field *> assignedFields(Slot slot) const;
     bool readBack(std::span<Written> rows);
     void takeOver(const Written &row);
+    void sent(size_t rows);
 
     std::optional<Condition> lockUnchanged(Slot slot);
     ValueList originals(Slot slot) const;
@@ -58,9 +68,12 @@ private:
     ValueList converted(const ValueList &stored) const;
     bool haveSameKey(const ValueList &a, const ValueList &b) const;
     bool addKey(const ValueList &row, Condition &where);
+    bool addKeys(const std::vector<ValueList> &rows, Condition &where);
+    QString keyText(const ValueList &row) const;
+    qsizetype fieldAt(const Field *field) const;
     std::optional<QList<ValueList>> select(const Condition &where, const char *locking = "");
     bool bind(const Field &field, const Value &value, ValueList &values);
-    bool execute(const QString &sql, const ValueList &values);
+    bool execute(const QString &sql, const ValueList &values, size_t rows = 1);
     bool fail(DbError error);
     void tell(WriteStage stage, qsizetype done, qsizetype total) const;
 
@@ -70,7 +83,11 @@ private:
     const WriteProgress m_progress;
     QString m_table;
     std::vector<Field> m_fields; // the keys, the identity and the updatable columns
+    std::vector<const Field *> m_keys;
+    bool m_joinsOnKey = false;
     QString m_fieldList;
     std::vector<Written> m_written;
     DbError m_error;
+    qsizetype m_sent = 0;
+    qsizetype m_total = 0;
 };

@@ -622,6 +622,42 @@ TEST_F(DeliveryNoteSaving, ACopyGetsANewNumberAndLeavesItsSourceAlone)
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00 0001:甲:产品2=4.00 0002:甲:产品1=20.00 0002:甲:产品2=4.00");
 }
 
+// A note's save sends as many statements whatever its lines: here a changed quantity changes the total that
+// a formula shows on every line, and every line is stored with it.
+TEST_F(DeliveryNoteSaving, AChangedCellCostsAsManyStatementsWhateverTheLines)
+{
+    run("update columnset_tbl set dddw_flag = 1, dddw_disp = 'string(sum(#10 for all))' where bill_xh = "
+        "2021110 "
+        "and col_en = 'bz'");
+    run("insert into cp_tbl (cp_bm, cp_mc) select concat('P', seq), concat('产品', seq) from seq_1_to_2000");
+    reopen();
+    // Of the connection's own session; the reads that ask take their share, the same each time.
+    const auto statementsSent = [] {
+        return sqlca()
+            .selectRow("select variable_value from information_schema.session_status "
+                       "where variable_name = 'questions'")[0]
+            .toInteger();
+    };
+    QList<qint64> sent;
+    for (const int lines : {20, 2000}) {
+        saveNote("甲", lines);
+        const Value key = note->dw_main->item(note->dw_main->currentRow(), "main_id");
+        const QString total = note->dw_detail->text(1, "bz");
+        click("修改");
+        note->dw_detail->setItem(lines / 2, "quantity", 7);
+        const qint64 before = statementsSent();
+        click("保存");
+        sent << statementsSent() - before;
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
+        EXPECT_NE(note->dw_detail->text(1, "bz"), total);
+        EXPECT_EQ(value("select count(*) from sh_detail_tbl where main_id = ? and bz = ?",
+                        {key, note->dw_detail->text(lines, "bz")}),
+                  Value(lines));
+    }
+    EXPECT_EQ(sent.first(), sent.last());
+    EXPECT_LE(sent.last(), 20);
+}
+
 // What the clerk changes meets what another user has changed since the note was read: in the same place,
 // or elsewhere in the note, a line of the head's or a line added. Nothing is written: a box says why, and
 // then 保存失败.

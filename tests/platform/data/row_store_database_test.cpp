@@ -202,6 +202,74 @@ TEST_F(RowStoreDatabase, AFailedWriteChangesNothingAndCanBeRepeated)
     EXPECT_EQ(stored("code"), "a,c,d");
 }
 
+// However many rows a save writes, and by whichever key, each meets the table as it was read: a change by
+// another user to any of them stops them all. What the table made of a value stands for it at the next save.
+TEST_F(RowStoreDatabase, ManyRowsAreWrittenTogetherAndEachAsItWasRead)
+{
+    const auto fill = [this] {
+        database.run("delete from goods where id > 2");
+        database.run("insert into goods (code, name, price, weight, stock) "
+                     "select concat('g', seq), concat('品', seq), seq / 7, seq / 3, seq from seq_1_to_300");
+    };
+    // The first row and column where the store differs from the table, read again.
+    const auto difference = [this]() -> QString {
+        RowStore table;
+        table.setDefinition(store.definition());
+        table.setTransaction(&database.db());
+        if (table.retrieve() != store.rowCount())
+            return QString("%1 rows stored").arg(table.rowCount());
+        for (int row = 1; row <= store.rowCount(); ++row) {
+            for (int column = 1; column <= store.columnCount(); ++column) {
+                if (table.item(row, column) != store.item(row, column))
+                    return QString("row %1 column %2: %3 stored")
+                        .arg(row)
+                        .arg(column)
+                        .arg(table.text(row, column));
+            }
+        }
+        return {};
+    };
+    Transaction other;
+    ASSERT_TRUE(other.connect(database.options()));
+    for (const char *key : {"id", "code"}) {
+        SCOPED_TRACE(key);
+        fill();
+        for (Column &column : store.modifyDefinition().columns)
+            column.key = column.name == key;
+        const auto edit = [this] {
+            ASSERT_EQ(store.retrieve(), 302);
+            for (int row = 1; row <= 300; ++row) {
+                if (row % 2) {
+                    store.setItem(row, "name", QString("改%1").arg(row));
+                } else {
+                    store.setItem(row, "price", Value(row / 7.0));
+                    store.setItem(row, "weight", 1.0 / row);
+                }
+            }
+            store.deleteRow(302);
+            store.deleteRow(301);
+        };
+        edit();
+        ASSERT_TRUE(other.execute("update goods set stock = stock + 1 where code = 'g150'") &&
+                    isStored(other.commit()));
+        const Value before =
+            database.value("select sum(crc32(concat_ws(':', code, name, price, weight, stock))) from goods");
+        EXPECT_FALSE(isStored(store.save()));
+        EXPECT_THAT(std::exchange(errors, {}), ElementsAre(DbError::rowChanged));
+        EXPECT_EQ(
+            database.value("select sum(crc32(concat_ws(':', code, name, price, weight, stock))) from goods"),
+            before);
+
+        edit();
+        ASSERT_TRUE(isStored(store.save())) << qPrintable(store.lastError().text);
+        EXPECT_EQ(difference(), "");
+        for (int row = 1; row <= store.rowCount(); ++row)
+            store.setItem(row, "stock", store.integer(row, "stock") + 1);
+        ASSERT_TRUE(isStored(store.save())) << qPrintable(store.lastError().text);
+        EXPECT_EQ(difference(), "");
+    }
+}
+
 TEST_F(RowStoreDatabase, RowsWithTheSameKeyAreToldApart)
 {
     database.run("update goods set stock = 1");
@@ -226,7 +294,11 @@ TEST_F(RowStoreDatabase, ACodecWorksAtTheBoundary)
     ASSERT_TRUE(isStored(store.save()));
     EXPECT_EQ(stored("name"), "Tin");
 
+    // A row that cannot be read is none that the store read.
     database.run("update goods set name = 'damaged'");
+    EXPECT_FALSE(store.holdsAsRead("id", 1));
+    EXPECT_EQ(store.lastError().code, DbError::rowChanged);
+    database.db().rollback();
     EXPECT_EQ(store.retrieve(), -1);
 }
 
