@@ -4,6 +4,7 @@
 #include "platform/db/server_action.h"
 #include "platform/db/server_wait.h"
 #include "platform/ui/dispatch.h"
+#include "platform/ui/input.h"
 #include "platform/ui/look.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/on_top.h"
@@ -132,10 +133,10 @@ void showServerWait(bool waiting)
     if (QThread::currentThread() != qApp->thread())
         return;
     if (waiting && !QGuiApplication::overrideCursor()) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        input::pushPointer(Qt::WaitCursor);
         shown = true;
     } else if (!waiting && std::exchange(shown, false)) {
-        QGuiApplication::restoreOverrideCursor();
+        input::popPointer();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/dispatch.h"
 
 #include "platform/core/event.h"
+#include "platform/ui/input.h"
 #include "platform/ui/window.h"
 
 #include <QApplication>
@@ -130,13 +131,13 @@ NestedLoop::NestedLoop() : m_coversPointer(QGuiApplication::overrideCursor() != 
 {
     keystate::forget();
     if (m_coversPointer)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        input::pushPointer(Qt::ArrowCursor);
 }
 
 NestedLoop::~NestedLoop()
 {
     if (m_coversPointer)
-        QGuiApplication::restoreOverrideCursor();
+        input::popPointer();
 }
 
 } // namespace dispatch

@@ -5,6 +5,17 @@
 
 #include <QGuiApplication>
 
+#include <atomic>
+#include <vector>
+
+namespace {
+
+constexpr int none = -1;
+std::vector<Qt::CursorShape> pushed;
+std::atomic<int> shown = none;
+
+} // namespace
+
 KeyPress KeyPress::of(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
@@ -25,14 +36,35 @@ QPoint input::pointerPosition(const QWidget *widget)
     return units::fromScreen(widget, QCursor::pos());
 }
 
+void input::pushPointer(Qt::CursorShape shape)
+{
+    QGuiApplication::setOverrideCursor(shape);
+    pushed.push_back(shape);
+    shown = shape;
+}
+
+void input::popPointer()
+{
+    QGuiApplication::restoreOverrideCursor();
+    if (!pushed.empty())
+        pushed.pop_back();
+    shown = pushed.empty() ? none : int(pushed.back());
+}
+
+std::optional<Qt::CursorShape> input::pointerShown()
+{
+    const int shape = shown;
+    return shape == none ? std::nullopt : std::optional(Qt::CursorShape(shape));
+}
+
 WaitPointer::WaitPointer()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    input::pushPointer(Qt::WaitCursor);
 }
 
 WaitPointer::~WaitPointer()
 {
-    QGuiApplication::restoreOverrideCursor();
+    input::popPointer();
 }
 
 RedrawLock::RedrawLock(QWidget *widget)

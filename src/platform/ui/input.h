@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 // A key press. The keypad's Enter arrives as Qt::Key_Return, and Shift+Tab as Qt::Key_Tab with Shift.
 struct KeyPress {
     Qt::Key key;
@@ -20,6 +22,11 @@ namespace input {
 bool isKeyDown(Qt::Key key);
 // In layout units, relative to the widget.
 QPoint pointerPosition(const QWidget *widget);
+// The pointer that the program shows over all its windows, in place of their own. Pushed and popped on the
+// window's thread; what is shown can be asked from any thread, for one that watches a window that waits.
+void pushPointer(Qt::CursorShape shape);
+void popPointer();
+std::optional<Qt::CursorShape> pointerShown();
 
 } // namespace input
 

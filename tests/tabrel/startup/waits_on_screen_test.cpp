@@ -4,6 +4,7 @@
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/input.h"
 #include "platform/ui/window.h"
 #include "support/central_schema.h"
 #include "support/commit_cutter.h"
@@ -54,8 +55,7 @@ public:
               bool busy = false;
               tell("pointer plain");
               for (; !m_done; std::this_thread::sleep_for(std::chrono::milliseconds(5))) {
-                  const QCursor *shown = QGuiApplication::overrideCursor();
-                  if (const bool waiting = shown && shown->shape() == Qt::WaitCursor; waiting != busy) {
+                  if (const bool waiting = input::pointerShown() == Qt::WaitCursor; waiting != busy) {
                       busy = waiting;
                       tell(busy ? "pointer busy" : "pointer plain");
                   }
