@@ -382,6 +382,26 @@ TEST_F(ChosenRecords, aTextTypedWhileTheListsCannotBeReadIsMatchedAgainstTheData
     }
 }
 
+// The box that tells an unread list takes the focus for a while, and a window manager gives it back only
+// once the list has opened; back in the cell, the list still says that it is unread.
+TEST_F(ChosenRecords, theFocusBackFromTheBoxOfAnUnreadListLeavesTheListOpen)
+{
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing);
+    control(Qt::Key_N);
+    network.setServerGone(true);
+    widgets::type("w");
+    EXPECT_EQ(dialogs.takeTexts().size(), 1);
+    QWidget box;
+    widgets::show(&box);
+    widgets::focus(note->dw_main);
+    EXPECT_TRUE(note->lookup_main->isShown() && note->lookup_main->list().isUnread());
+    widgets::screenshot(note, "note_list_unread_after_box");
+    widgets::type("s");
+    EXPECT_TRUE(note->lookup_main->isShown() && note->lookup_main->list().isUnread());
+    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+}
+
 // A server that stops answering in the middle of the read is told within the limit of one read, and the text
 // pasted meanwhile is matched at the save.
 TEST_F(ChosenRecords, aTextPastedWhileTheServerHangsIsMatchedOnceItAnswers)
