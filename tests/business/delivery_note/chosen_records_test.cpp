@@ -154,7 +154,13 @@ TEST_F(ChosenRecords, aTypedNameThatLooksLikeAStoredOneInEitherCaseIsTold)
         run("insert into contacts_tbl (kh_bm, kh_mc) values (?, ?)", {name.code, name.stored});
     for (const LookalikeName &name : lookalikeNames) {
         SCOPED_TRACE(name.typed.toStdString());
-        startNote([&] { widgets::type(name.typed + "\n"); });
+        QStringList listed; // as the name is typed, before Enter keeps it
+        startNote([&] {
+            widgets::type(name.typed);
+            listed = listedCustomers();
+            widgets::type("\n");
+        });
+        EXPECT_EQ(listed, name.twin == LookalikeName::Apart ? QStringList() : QStringList{name.stored});
         click("保存");
         if (name.twin == LookalikeName::Apart) {
             EXPECT_EQ(dialogs.takeTexts(),
