@@ -119,16 +119,17 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
          "“CAFÉ”与已有的客户“Café”（KH0001）同名，请从列表中选择", ""},
         {"the accent as a mark", [] { widgets::type("Cafe\u0301\n"); }, "保存成功", "KH0001 Café"},
         {"initials of one", [] { widgets::type("zs\n"); }, "保存成功", "KH0003 张三"},
-        // Enter with two rows listed and none highlighted keeps what was typed.
-        {"initials of two", [] { widgets::type("ls\n"); }, "保存成功\n新增客户：ls（KH0004）", "new ls"},
+        // Enter with two rows listed and none highlighted keeps what was typed, which is no new customer.
+        {"initials of two", [] { widgets::type("ls\n"); },
+         "“ls”是 2 个客户的编码或助记码，请从列表中选择要用的一个", ""},
         // A code keeps only the letters of a name, so that a name with Chinese is no code.
-        {"initials and Chinese", [] { widgets::type("ZS五金\n"); }, "保存成功\n新增客户：ZS五金（KH0005）",
+        {"initials and Chinese", [] { widgets::type("ZS五金\n"); }, "保存成功\n新增客户：ZS五金（KH0004）",
          "new ZS五金"},
-        {"initials and a blank", [] { widgets::type("zs 1\n"); }, "保存成功\n新增客户：zs 1（KH0006）",
+        {"initials and a blank", [] { widgets::type("zs 1\n"); }, "保存成功\n新增客户：zs 1（KH0005）",
          "new zs 1"},
-        {"another emoji", [] { widgets::type("🍌水果店\n"); }, "保存成功\n新增客户：🍌水果店（KH0009）",
+        {"another emoji", [] { widgets::type("🍌水果店\n"); }, "保存成功\n新增客户：🍌水果店（KH0006）",
          "new 🍌水果店"},
-        {"a new name", [] { widgets::type("王五\n"); }, "保存成功\n新增客户：王五（KH0010）", "new 王五"},
+        {"a new name", [] { widgets::type("王五\n"); }, "保存成功\n新增客户：王五（KH0009）", "new 王五"},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.how);
@@ -469,6 +470,8 @@ TEST_F(ChosenRecords, aLineMatchedAtTheSaveIsBoundWhereItsSizeAgrees)
     } cases[] = {
         {"lm", "", "保存成功", "0000002 螺母 M4 个 0.60"},
         {"lm", "5", "“lm”是货品“螺母”（0000002）的编码或助记码，但规格不是“M4”，请从列表中选择", ""},
+        {"ls", "", "“ls”是 2 个货品的编码或助记码，请从列表中选择要用的一个", ""},
+        {"ls", "M5", "保存成功", "0000003 螺丝 M5 盒 6.00"},
         {"螺丝", "", "有 2 个名为“螺丝”的货品，请从列表中选择要用的一个", ""},
         {"螺丝", "M6", "保存成功\n新增货品：螺丝（0000004）", "0000004 螺丝 M6 -"},
     };
