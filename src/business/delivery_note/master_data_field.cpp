@@ -183,12 +183,30 @@ StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &fie
     if (named > 1)
         return {StoredRecord::Several,
                 QString("有 %1 个名为“%2”的%3，请从列表中选择要用的一个").arg(named).arg(typed, field.noun)};
-    if (meant.size() != 1)
+    // Initials that several records share are no new record: of those the one whose identity values are the
+    // row's is meant, else the clerk chooses.
+    const auto agrees = [&](const ValueList &record, const QString &column) {
+        const QString held = grid.text(row, column);
+        return held.isEmpty() || held == record[columns.indexOf(column)].toText();
+    };
+    if (meant.size() > 1) {
+        const qsizetype several = meant.size();
+        meant.removeIf([&](const ValueList &record) {
+            return !std::ranges::all_of(field.identity,
+                                        [&](const QString &column) { return agrees(record, column); });
+        });
+        if (meant.size() != 1)
+            return {StoredRecord::Several, QString("“%1”是 %2 个%3的编码或助记码，请从列表中选择要用的一个")
+                                               .arg(typed)
+                                               .arg(several)
+                                               .arg(field.noun)};
+    }
+    if (meant.isEmpty())
         return {StoredRecord::Missing};
     const ValueList &record = meant.first();
     for (const QString &column : field.identity) {
-        const QString held = grid.text(row, column), stored = record[columns.indexOf(column)].toText();
-        if (!held.isEmpty() && held != stored) {
+        const QString stored = record[columns.indexOf(column)].toText();
+        if (!agrees(record, column)) {
             const Element *heading = grid.object(column + "_t");
             return {StoredRecord::Differs,
                     QString("“%1”是%2“%3”（%4）的编码或助记码，但%5不是“%6”，请从列表中选择")

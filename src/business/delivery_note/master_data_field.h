@@ -47,8 +47,8 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
 // where the row has no identity values, whose name it is; so that a text typed while the list could not be
 // read, or before another clerk added the record, is no new record. The record brings what the row lacks
 // of its further columns; a code or memory code of one whose identity values are not the row's is told as
-// Differs, and nothing is bound; several of the name are told as Several. Missing where no record, or
-// several by their codes, are meant.
+// Differs, and nothing is bound; several of the name, or several by their codes or initials of which not
+// one alone has the row's identity values, are told as Several. Missing where no record is meant.
 StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field);
 // The same for many rows with one question to the server. Gives the rows that still lack a code, or nothing
 // on a database error. A row whose name matches no record exactly, or several, is among them.

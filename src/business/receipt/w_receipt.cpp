@@ -27,8 +27,14 @@ w_receipt::w_receipt()
           {.definition = "d_receipt_list", .kind = 202118, .required = {"bill_date", "kh_mc", "je"}}),
       customers(new GridLookup(dw_browse))
 {
-    RowStore &records =
-        customers->add({"kh_mc", "kh_mc", "d_receipt_customers", "kh_bm", "kh_mc;memory_code"});
+    // Found as a note's lists find them: a name as the twin check compares it, so that the customer that a
+    // refusal names is listed; codes and initials from their start.
+    RowStore &records = customers->add({.col = "kh_mc",
+                                        .col_name_dw1 = "kh_mc",
+                                        .dataobject_dw1 = "d_receipt_customers",
+                                        .last_cx_col = "kh_bm",
+                                        .sfilter = "kh_mc;memory_code;kh_bm",
+                                        .fromStart = "memory_code;kh_bm"});
     m_records = &records;
     // A pick carries the customer's code; a typed name is bound at the save.
     dw_browse->onItemChanged.extend([this](int row, const QString &column, const QString &) {

@@ -119,16 +119,17 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
          "“CAFÉ”与已有的客户“Café”（KH0001）同名，请从列表中选择", ""},
         {"the accent as a mark", [] { widgets::type("Cafe\u0301\n"); }, "保存成功", "KH0001 Café"},
         {"initials of one", [] { widgets::type("zs\n"); }, "保存成功", "KH0003 张三"},
-        // Enter with two rows listed and none highlighted keeps what was typed.
-        {"initials of two", [] { widgets::type("ls\n"); }, "保存成功\n新增客户：ls（KH0004）", "new ls"},
+        // Enter with two rows listed and none highlighted keeps what was typed, which is no new customer.
+        {"initials of two", [] { widgets::type("ls\n"); },
+         "“ls”是 2 个客户的编码或助记码，请从列表中选择要用的一个", ""},
         // A code keeps only the letters of a name, so that a name with Chinese is no code.
-        {"initials and Chinese", [] { widgets::type("ZS五金\n"); }, "保存成功\n新增客户：ZS五金（KH0005）",
+        {"initials and Chinese", [] { widgets::type("ZS五金\n"); }, "保存成功\n新增客户：ZS五金（KH0004）",
          "new ZS五金"},
-        {"initials and a blank", [] { widgets::type("zs 1\n"); }, "保存成功\n新增客户：zs 1（KH0006）",
+        {"initials and a blank", [] { widgets::type("zs 1\n"); }, "保存成功\n新增客户：zs 1（KH0005）",
          "new zs 1"},
-        {"another emoji", [] { widgets::type("🍌水果店\n"); }, "保存成功\n新增客户：🍌水果店（KH0009）",
+        {"another emoji", [] { widgets::type("🍌水果店\n"); }, "保存成功\n新增客户：🍌水果店（KH0006）",
          "new 🍌水果店"},
-        {"a new name", [] { widgets::type("王五\n"); }, "保存成功\n新增客户：王五（KH0010）", "new 王五"},
+        {"a new name", [] { widgets::type("王五\n"); }, "保存成功\n新增客户：王五（KH0009）", "new 王五"},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.how);
@@ -154,7 +155,13 @@ TEST_F(ChosenRecords, aTypedNameThatLooksLikeAStoredOneInEitherCaseIsTold)
         run("insert into contacts_tbl (kh_bm, kh_mc) values (?, ?)", {name.code, name.stored});
     for (const LookalikeName &name : lookalikeNames) {
         SCOPED_TRACE(name.typed.toStdString());
-        startNote([&] { widgets::type(name.typed + "\n"); });
+        QStringList listed; // as the name is typed, before Enter keeps it
+        startNote([&] {
+            widgets::type(name.typed);
+            listed = listedCustomers();
+            widgets::type("\n");
+        });
+        EXPECT_EQ(listed, name.twin == LookalikeName::Apart ? QStringList() : QStringList{name.stored});
         click("保存");
         if (name.twin == LookalikeName::Apart) {
             EXPECT_EQ(dialogs.takeTexts(),
@@ -382,6 +389,26 @@ TEST_F(ChosenRecords, aTextTypedWhileTheListsCannotBeReadIsMatchedAgainstTheData
     }
 }
 
+// The box that tells an unread list takes the focus for a while, and a window manager gives it back only
+// once the list has opened; back in the cell, the list still says that it is unread.
+TEST_F(ChosenRecords, theFocusBackFromTheBoxOfAnUnreadListLeavesTheListOpen)
+{
+    CommitCutter network;
+    network.cutNextSave(CommitCutter::Lost::Nothing);
+    control(Qt::Key_N);
+    network.setServerGone(true);
+    widgets::type("w");
+    EXPECT_EQ(dialogs.takeTexts().size(), 1);
+    QWidget box;
+    widgets::show(&box);
+    widgets::focus(note->dw_main);
+    EXPECT_TRUE(note->lookup_main->isShown() && note->lookup_main->list().isUnread());
+    widgets::screenshot(note, "note_list_unread_after_box");
+    widgets::type("s");
+    EXPECT_TRUE(note->lookup_main->isShown() && note->lookup_main->list().isUnread());
+    EXPECT_TRUE(dialogs.takeTexts().isEmpty());
+}
+
 // A server that stops answering in the middle of the read is told within the limit of one read, and the text
 // pasted meanwhile is matched at the save.
 TEST_F(ChosenRecords, aTextPastedWhileTheServerHangsIsMatchedOnceItAnswers)
@@ -443,6 +470,8 @@ TEST_F(ChosenRecords, aLineMatchedAtTheSaveIsBoundWhereItsSizeAgrees)
     } cases[] = {
         {"lm", "", "保存成功", "0000002 螺母 M4 个 0.60"},
         {"lm", "5", "“lm”是货品“螺母”（0000002）的编码或助记码，但规格不是“M4”，请从列表中选择", ""},
+        {"ls", "", "“ls”是 2 个货品的编码或助记码，请从列表中选择要用的一个", ""},
+        {"ls", "M5", "保存成功", "0000003 螺丝 M5 盒 6.00"},
         {"螺丝", "", "有 2 个名为“螺丝”的货品，请从列表中选择要用的一个", ""},
         {"螺丝", "M6", "保存成功\n新增货品：螺丝（0000004）", "0000004 螺丝 M6 -"},
     };

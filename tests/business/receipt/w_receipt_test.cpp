@@ -1,9 +1,12 @@
 #include "business/editable_list_fixture.h"
+#include "business/receipt/w_receipt.h"
 #include "context/context.h"
 #include "platform/core/clock.h"
 #include "platform/data/row_store.h"
 #include "platform/data/store_helpers.h"
 #include "platform/ui/unanswered_commit.h"
+#include "quillon/lists/dw_keysearch.h"
+#include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
 #include "support/lookalike_names.h"
 
@@ -133,6 +136,39 @@ TEST_F(Receipts, takeOnlyTheCustomerThatTheTypedTextNames)
             dialogs.takeTexts();
         }
     }
+}
+
+// The list finds what a note's list finds: the customer that a refusal of a twin names, and codes and
+// initials from their start.
+TEST_F(Receipts, listTheCustomerThatARefusalNamesAndCodesFromTheirStart)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values ('KH3', 'Wang五金', 'WANGWJ')");
+    const GridLookup &customers = *static_cast<w_receipt &>(*sheet).customers;
+    const std::pair<QString, QStringList> cases[] = {
+        {"wang五金", {"Wang五金"}},
+        {"ＷＡＮＧ", {"Wang五金"}},
+        {"kh1", {"华东五金"}},
+        {"h", {"华达电器", "华东五金"}},
+        {"j", {}},
+        {"五金", {"华东五金", "Wang五金"}},
+    };
+    command("新增");
+    widgets::type("\n");
+    for (const auto &[typed, listed] : cases) {
+        SCOPED_TRACE(qPrintable(typed));
+        widgets::press(Qt::Key_A, Qt::ControlModifier);
+        widgets::type(typed);
+        QStringList names;
+        for (int row = 1; customers.isShown() && row <= customers.list().rowCount(); ++row)
+            names << customers.list().text(row, "kh_mc");
+        EXPECT_EQ(names, listed);
+    }
+    widgets::screenshot(&mainWindow(), "w_receipt_list_as_twins");
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    // The one customer listed is taken, as for initials.
+    widgets::type("ＷＡＮＧ五金\n7");
+    EXPECT_EQ(save(), "保存成功!");
+    EXPECT_EQ(stored("kh_bm, kh_mc", "bill_tbl"), "KH3 Wang五金");
 }
 
 // A typed name is held against every customer as a note holds it, not against those that the set's

@@ -15,7 +15,12 @@ GridLookup::Source::Source(const s_src_dddw &described)
 
 GridLookup::GridLookup(DataView *grid) : LookupList(grid)
 {
-    grid->onFocusIn.extend([this] { onCellEntered(); });
+    // The focus back from a box or another program into the cell that it left finds the cell as it was, its
+    // list open: a box that tells an unread list gives the focus back only once the list has opened.
+    grid->onFocusIn.extend([this] {
+        if (!isShown() || m_grid.currentColumn() != is_cur_col)
+            onCellEntered();
+    });
     grid->onItemFocusChanged.extend([this](int, const QString &) { onCellEntered(); });
     grid->onFocusOut.extend([this] { focusLeft(); });
     grid->onClicked.extend([this](const Hit &hit) {

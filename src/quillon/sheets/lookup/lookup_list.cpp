@@ -40,14 +40,18 @@ bool needsOwnCase(const QString &text)
     return text != text.toUpper() && !text.contains(plain);
 }
 
-// A name column of the list may come with one that holds it as a reader compares names, without case,
-// accents or width, so that the list shows what the refusal of a twin names: wang五金 finds Wang五金.
+// A name column of the list may come with one that holds it as a reader compares names, so that the list
+// shows what the refusal of a twin names: without case, accents or width (wang五金 finds Wang五金), and by
+// the look of its letters in small letters and in capitals (rn6 finds M6, ТОР finds TOP). The two looks
+// stand in the one column, apart.
 const QString plainSuffix = "_plain";
+const QChar looksApart(0x1f);
 [[maybe_unused]] const bool plainCodecAdded = [] {
     ColumnCodec::add("plain", {.encode = [](const Value &value) { return std::optional(value); },
                                .decode =
                                    [](const Value &value) {
-                                       return std::optional(Value(lookalikes::plain(value.toText())));
+                                       const lookalikes::Keys looks = lookalikes::keys(value.toText());
+                                       return std::optional(Value(looks.small + looksApart + looks.capital));
                                    }});
     return true;
 }();
@@ -78,7 +82,8 @@ QString searchCondition(const RowStore &list, bool auxiliary, const QString &col
             continue;
         }
         if (list.column(column + plainSuffix)) {
-            tests << QString("%1 %2 :%3").arg(column + plainSuffix, comparison, placeholder(column, "plain"));
+            const QString way = comparison == "=" ? "Exact" : placeholder(column, {});
+            tests << QString("%1 like :small%2 or %1 like :capital%2").arg(column + plainSuffix, way);
             continue;
         }
         tests << QString("%1 %2 :%3").arg(column, comparison, placeholder(column, "capitals"));
@@ -93,11 +98,24 @@ QString searchCondition(const RowStore &list, bool auxiliary, const QString &col
 Bindings searchBindings(const QString &text, const std::function<QString(const QString &)> &pattern,
                         const std::function<QString(const QString &)> &start)
 {
-    const QString code = memory_code::searched(text), plain = lookalikes::plain(text);
-    return {{"typed", pattern(text)},    {"capitals", pattern(text.toUpper())},
-            {"code", pattern(code)},     {"plain", pattern(plain)},
-            {"typedStart", start(text)}, {"capitalsStart", start(text.toUpper())},
-            {"codeStart", start(code)},  {"plainStart", start(plain)}};
+    const QString code = memory_code::searched(text);
+    // Of a column of the two looks: the small one comes first, the capital one after the mark between.
+    const lookalikes::Keys looks = lookalikes::keys(text);
+    const QString small = startingWith(looks.small).chopped(1),
+                  capital = startingWith(looks.capital).chopped(1);
+    const QString afterMark = QString('%') + looksApart;
+    return {{"typed", pattern(text)},
+            {"capitals", pattern(text.toUpper())},
+            {"code", pattern(code)},
+            {"typedStart", start(text)},
+            {"capitalsStart", start(text.toUpper())},
+            {"codeStart", start(code)},
+            {"small", '%' + small + '%'},
+            {"capital", afterMark + '%' + capital + '%'},
+            {"smallStart", small + '%'},
+            {"capitalStart", afterMark + capital + '%'},
+            {"smallExact", small + looksApart + '%'},
+            {"capitalExact", afterMark + capital}};
 }
 
 void showAtCorner(QWidget *button, bool shown, const QPoint &topRight)
