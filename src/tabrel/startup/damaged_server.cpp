@@ -144,6 +144,15 @@ bool startsOrIsMended()
                          "也没有改动数据文件夹。");
         return true;
     }
+    // Or restored, and its server stopped since: the folder is then no longer the one that was asked about.
+    const std::optional<server_log::LastRun> now = server_log::lastRun(folderFile("server.log"));
+    if (!now || now->answered || !now->damaged) {
+        dialogs::message("提示",
+                         "数据库服务器在提问之后已在数据文件夹上启动过，它已不是损坏的那个。这一次没有恢复，"
+                         "也没有改动数据文件夹。请重新启动程序。",
+                         dialogs::Icon::Stop);
+        return false;
+    }
     private_server::DataFolderApart apart;
     QString problem = apart.start();
     QStringList lacking;
