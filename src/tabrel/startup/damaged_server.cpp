@@ -101,6 +101,12 @@ bool startsOrIsMended()
         }
         cutOff = private_server::DataFolderApart::removeCutOff();
     }
+    // A start that another program's script has under way has written nothing yet of how it went.
+    if (!private_server::awaitNoStart()) {
+        dialogs::message("提示", "数据库服务器正由别的程序启动或停止，一直没有结束。请稍后再启动程序。",
+                         dialogs::Icon::Stop);
+        return false;
+    }
     if (!QDir(folderFile("data")).exists() || private_server::isRunning())
         return true;
     const std::optional<server_log::LastRun> run = server_log::lastRun(folderFile("server.log"));

@@ -20,6 +20,7 @@
 #include <array>
 #include <csignal>
 #include <sys/file.h>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -143,6 +144,36 @@ TEST_F(DamagedDataFolder, twoProgramsAnsweringOneOfferRestoreOnce)
     EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs).size(), 1);
     TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
+}
+
+// Another program's script starts the server again on the damaged folder as this program starts: what the
+// log says is read once that start has ended, and the offer is made, not taken for a server that starts.
+TEST_F(DamagedDataFolder, aStartThatAnotherScriptHasUnderWayIsAwaitedBeforeTheLogIsRead)
+{
+    makeDamagedFolder();
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), wholeBackup));
+    const QByteArray log = paths::readFile(path("database/server.log")).value_or("");
+    const qsizetype begun = log.lastIndexOf("] Starting MariaDB ");
+    ASSERT_GT(begun, 0);
+    const qsizetype firstLine = log.lastIndexOf('\n', begun) + 1;
+    const qsizetype secondLine = log.indexOf('\n', begun) + 1;
+    QFile turn(path("database/turn.lock"));
+    ASSERT_TRUE(turn.open(QIODevice::WriteOnly) && flock(turn.handle(), LOCK_EX | LOCK_NB) == 0);
+    QFile written(path("database/server.log"));
+    ASSERT_TRUE(written.open(QIODevice::Append) &&
+                written.write(log.mid(firstLine, secondLine - firstLine)) > 0 && written.flush());
+    std::thread script([&] {
+        QThread::msleep(500);
+        written.write(log.mid(secondLine));
+        written.close();
+        turn.close();
+    });
+    dialogs.answer(dialogs::Answer::No);
+    EXPECT_FALSE(damaged_server::startsOrIsMended());
+    script.join();
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("可以建立新的数据文件夹，用最新的备份恢复"));
 }
 
 // The other program restored the folder while the question waited, and its server has stopped since: the
