@@ -605,6 +605,21 @@ TEST_F(Catalogue, NothingIsSavedOnAFunctionThatAnotherAdministratorDeleted)
                             "xh_tbl: ");
 }
 
+// Another administrator has deleted the function and added another on its id meanwhile: the buttons that
+// this one saves for the function shown do not go to that other one.
+TEST_F(Catalogue, ButtonsAreNotSavedOntoAnotherFunctionOfTheIdShown)
+{
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    run("update pub_t_func set funcname = '别的', runwhat = 'w_other' where funcid = 901");
+    const QString before = dependents();
+    press("增加工具栏");
+    typeInto(*manager->dw_3, 3, "methid", "Z");
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"功能 901 已被其他用户改动，它的工具栏按钮没有保存。"});
+    EXPECT_EQ(dependents(), before);
+}
+
 // The main window and the navigation pages open some functions by id: such an id is neither given up nor
 // taken over by a renumbering.
 TEST_F(Catalogue, AnIdThatTheMainWindowOpensIsNotRenumbered)
