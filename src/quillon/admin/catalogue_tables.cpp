@@ -10,7 +10,8 @@ namespace {
 const ValueList builtInRoles{"0000", "4"};
 
 // Every table that holds rows of a function by its id. A list's own print settings name the list
-// (bill_dw), not a function, and stay where they are.
+// (bill_dw), not a function, and stay where they are. xh_tbl holds which query conditions a function's
+// window reads, as older releases stored it.
 struct Dependent {
     const char *table;
     const char *id;
@@ -22,6 +23,7 @@ constexpr Dependent dependents[] = {
     {"pub_t_userfunc", "funcid"},
     {"pub_userlast", "funcid"},
     {"bill_info", "bill_xh", "bill_dw is null"},
+    {"xh_tbl", "func_id"},
 };
 
 QString rowsOf(const Dependent &dependent)

@@ -449,6 +449,11 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::f
                     QString("功能 %1 还没有保存：请先按“保存”，再保存它的工具栏按钮。").arg(funcid));
             if (!*stands)
                 return refuse(QString("功能 %1 已被其他用户删除，它的工具栏按钮没有保存。").arg(funcid));
+            // Deleted and added again meanwhile, the id names another function than the one shown.
+            if (row > 0 && !dw_2->holdsAsRead("funcid", funcid))
+                return dw_2->lastError().code == DbError::rowChanged
+                           ? refuse(QString("功能 %1 已被其他用户改动，它的工具栏按钮没有保存。").arg(funcid))
+                           : false;
         }
         if (asAsked && !asAsked())
             return false;

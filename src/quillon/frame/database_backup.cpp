@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/server_action.h"
 #include "quillon/frame/client_login.h"
+#include "quillon/frame/set_restore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -143,6 +144,12 @@ std::optional<QString> DatabaseBackup::run(const QString &kind, backup_files::Re
     // What came before it in this action has found the server silent, and the dump would wait once more.
     if (const std::optional<DbError> met = server_action::failure())
         return fail("备份没有完成：" + met->text);
+    // Half of a set that a restore is moving, written down, would later pass for the newest backup of it.
+    const std::optional<bool> restoring = set_restore::restoring(sqlca(), login->database);
+    if (!restoring)
+        return fail("备份没有完成：" + sqlca().error().text);
+    if (*restoring)
+        return fail("账套正在用备份恢复，或上次的恢复没有完成，没有备份。请等恢复结束后再备份。");
     const QString folder = folderOfToday();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
         return fail("无法写入备份文件夹 " + folder);

@@ -2,9 +2,9 @@
 
 #include "platform/core/secrets.h"
 #include "platform/db/sql_text.h"
+#include "quillon/frame/set_restore.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
-#include "tabrel/account_sets/set_restore.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/upgrade/upgrade_run.h"

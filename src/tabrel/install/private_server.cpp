@@ -251,6 +251,12 @@ bool isRunning()
     return serverIsRunning();
 }
 
+bool awaitNoStart()
+{
+    LockFile turn(turnLock, O_CLOEXEC);
+    return takeTurn(turn, QDeadlineTimer(std::chrono::seconds{300}));
+}
+
 // Not inherited: the servers that a restore starts must not hold it after it.
 RestoreTurn::RestoreTurn() : m_descriptor(::open(restoreLock, O_WRONLY | O_CREAT | O_CLOEXEC, 0666))
 {

@@ -23,6 +23,9 @@ Launch launch(const QString &reason, QString *problem = nullptr);
 
 // Whether the server runs on the data folder: it holds its lock.
 bool isRunning();
+// Waits, within the patience of a start, while another program or script starts or stops the server, so
+// that its log then tells of a run that has answered or ended. False when it waited in vain.
+bool awaitNoStart();
 
 struct Renewal {
     QString setAside;

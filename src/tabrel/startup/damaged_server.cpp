@@ -101,6 +101,12 @@ bool startsOrIsMended()
         }
         cutOff = private_server::DataFolderApart::removeCutOff();
     }
+    // A start that another program's script has under way has written nothing yet of how it went.
+    if (!private_server::awaitNoStart()) {
+        dialogs::message("提示", "数据库服务器正由别的程序启动或停止，一直没有结束。请稍后再启动程序。",
+                         dialogs::Icon::Stop);
+        return false;
+    }
     if (!QDir(folderFile("data")).exists() || private_server::isRunning())
         return true;
     const std::optional<server_log::LastRun> run = server_log::lastRun(folderFile("server.log"));
@@ -143,6 +149,15 @@ bool startsOrIsMended()
                          "数据文件夹在提问之后已由另一个程序恢复，数据库服务器已经在运行，这一次没有恢复，"
                          "也没有改动数据文件夹。");
         return true;
+    }
+    // Or restored, and its server stopped since: the folder is then no longer the one that was asked about.
+    const std::optional<server_log::LastRun> now = server_log::lastRun(folderFile("server.log"));
+    if (!now || now->answered || !now->damaged) {
+        dialogs::message("提示",
+                         "数据库服务器在提问之后已在数据文件夹上启动过，它已不是损坏的那个。这一次没有恢复，"
+                         "也没有改动数据文件夹。请重新启动程序。",
+                         dialogs::Icon::Stop);
+        return false;
     }
     private_server::DataFolderApart apart;
     QString problem = apart.start();

@@ -78,10 +78,13 @@ protected:
             {"pub_t_userfuncmeth", "concat(usergh, ':', funcid, ':', methid)"},
             {"pub_userlast", "concat(userid, ':', funcid, ':', comflag)"},
             {"bill_info", "concat(bill_xh, ':', ifnull(page_size, '-'))"},
+            {"xh_tbl", "concat(func_id, ':', pop_edit_flag)"},
         };
         QStringList all;
         for (const auto &[table, row] : tables) {
-            const QString id = QString(table) == "bill_info" ? "bill_xh" : "funcid";
+            const QString id = QString(table) == "bill_info" ? "bill_xh"
+                               : QString(table) == "xh_tbl"  ? "func_id"
+                                                             : "funcid";
             all << QString(table) + ": " +
                        value(QString("select group_concat(%1 order by %1 separator ', ') from %2 where %3 "
                                      "between 900 and 999")
@@ -502,6 +505,7 @@ TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
         "902, 0), ('0000', 950, 0)");
     run("insert into pub_t_userfunc (usergh, funcid) values ('7', 950)");
     run("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('7', 950, 'W')");
+    run("insert into xh_tbl (func_id, pop_edit_flag) values (901, 1), (902, 2), (950, 5)");
     openManager();
     views::click(*manager->dw_2, 1, "funcid");
     widgets::press(Qt::Key_Down);
@@ -514,7 +518,8 @@ TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
                             "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:950:D, 0000:950:S, 7:901:D, "
                             "7:901:S, 7:950:D, 7:950:S\n"
                             "pub_userlast: 0000:901:1, 0000:950:1, 4:950:0\n"
-                            "bill_info: 901:1, 950:2");
+                            "bill_info: 901:1, 950:2\n"
+                            "xh_tbl: 901:1, 950:2");
 
     // An id passed on in the same save: each function takes its own along.
     typeInto(*manager->dw_2, manager->dw_2->findValue("funcid", 950), "funcid", "951");
@@ -522,7 +527,8 @@ TEST_F(Catalogue, ANewIdTakesAlongOnlyWhatIsTheEditedFunctions)
     press("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
     EXPECT_EQ(dependents().section('\n', 4), "pub_userlast: 0000:950:1, 0000:951:1, 4:951:0\n"
-                                             "bill_info: 950:1, 951:2");
+                                             "bill_info: 950:1, 951:2\n"
+                                             "xh_tbl: 950:1, 951:2");
 }
 
 // Another administrator has deleted the function meanwhile: whatever this one saves on it is refused in one
@@ -583,6 +589,7 @@ TEST_F(Catalogue, NothingIsSavedOnAFunctionThatAnotherAdministratorDeleted)
     run("insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'W', '旧')");
     run("insert into pub_userlast (userid, funcid, comflag) values ('0000', 901, 1)");
     run("insert into bill_info (bill_xh, page_size) values (901, 9)");
+    run("insert into xh_tbl (func_id, pop_edit_flag) values (901, 3)");
     openManager();
     press("增加二级");
     views::click(*manager->dw_2, 2, "funcid");
@@ -594,7 +601,23 @@ TEST_F(Catalogue, NothingIsSavedOnAFunctionThatAnotherAdministratorDeleted)
                             "pub_t_userfunc: 0000:901, 0000:902, 4:901, 7:902\n"
                             "pub_t_userfuncmeth: 0000:902:D, 0000:902:S, 7:902:D, 7:902:S\n"
                             "pub_userlast: \n"
-                            "bill_info: 901:-");
+                            "bill_info: 901:-\n"
+                            "xh_tbl: ");
+}
+
+// Another administrator has deleted the function and added another on its id meanwhile: the buttons that
+// this one saves for the function shown do not go to that other one.
+TEST_F(Catalogue, ButtonsAreNotSavedOntoAnotherFunctionOfTheIdShown)
+{
+    openManager();
+    views::click(*manager->dw_2, 1, "funcname");
+    run("update pub_t_func set funcname = '别的', runwhat = 'w_other' where funcid = 901");
+    const QString before = dependents();
+    press("增加工具栏");
+    typeInto(*manager->dw_3, 3, "methid", "Z");
+    press("保存工具栏");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"功能 901 已被其他用户改动，它的工具栏按钮没有保存。"});
+    EXPECT_EQ(dependents(), before);
 }
 
 // The main window and the navigation pages open some functions by id: such an id is neither given up nor

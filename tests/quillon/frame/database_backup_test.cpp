@@ -2,6 +2,7 @@
 #include "platform/core/ini.h"
 #include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
+#include "quillon/frame/set_restore.h"
 #include "support/outcomes.h"
 #include "support/private_server.h"
 #include "support/program_folder.h"
@@ -246,6 +247,27 @@ TEST_F(Backup, aFullDiskIsToldInChineseWithTheFolderAndTheToolsOwnWords)
     EXPECT_EQ(backup.errorText(), "备份没有完成：备份文件夹 " + DatabaseBackup::folderOfToday() +
                                       " 所在的磁盘已满。\nmariadb-dump: Got errno 28 on write");
     EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
+}
+
+// A set that a restore is moving, or that one left half moved, is not written down as a backup of it.
+TEST_F(Backup, isRefusedWhileTheSetIsBeingRestoredOrHalfRestored)
+{
+    const QString refused = "账套正在用备份恢复，或上次的恢复没有完成，没有备份。请等恢复结束后再备份。";
+    const QString schema = sqlca().database();
+    {
+        TestConnection restorer(options());
+        ASSERT_EQ(restorer.value("select get_lock('" + set_restore::lockName(schema) + "', 0)").toInt(), 1);
+        DatabaseBackup backup;
+        EXPECT_FALSE(backup.run());
+        EXPECT_EQ(backup.errorText(), refused);
+    }
+    run(QString("create table ") + set_restore::markTable + " (began datetime)");
+    DatabaseBackup backup;
+    EXPECT_FALSE(backup.run());
+    EXPECT_EQ(backup.errorText(), refused);
+    EXPECT_TRUE(QDir(DatabaseBackup::folderOfToday()).entryList(QDir::Files).isEmpty());
+    run(QString("drop table ") + set_restore::markTable);
+    EXPECT_TRUE(backup.run()) << backup.errorText().toStdString();
 }
 
 TEST_F(Backup, failsWithAReasonWithoutAConnection)

@@ -4,6 +4,7 @@
 #include "platform/core/paths.h"
 #include "support/program_folder.h"
 #include "support/scripted.h"
+#include "support/side_program.h"
 #include "support/test_database.h"
 #include "support/widgets.h"
 #include "tabrel/install/private_server.h"
@@ -13,10 +14,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QThread>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <csignal>
 #include <sys/file.h>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -138,6 +142,116 @@ TEST_F(DamagedDataFolder, twoProgramsAnsweringOneOfferRestoreOnce)
     EXPECT_THAT(told[2].toStdString(), HasSubstr("恢复了数据"));
     EXPECT_THAT(told[3].toStdString(), HasSubstr("数据文件夹在提问之后已由另一个程序恢复"));
     EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs).size(), 1);
+    TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
+    EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
+}
+
+// Another program's script starts the server again on the damaged folder as this program starts: what the
+// log says is read once that start has ended, and the offer is made, not taken for a server that starts.
+TEST_F(DamagedDataFolder, aStartThatAnotherScriptHasUnderWayIsAwaitedBeforeTheLogIsRead)
+{
+    makeDamagedFolder();
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), wholeBackup));
+    const QByteArray log = paths::readFile(path("database/server.log")).value_or("");
+    const qsizetype begun = log.lastIndexOf("] Starting MariaDB ");
+    ASSERT_GT(begun, 0);
+    const qsizetype firstLine = log.lastIndexOf('\n', begun) + 1;
+    const qsizetype secondLine = log.indexOf('\n', begun) + 1;
+    QFile turn(path("database/turn.lock"));
+    ASSERT_TRUE(turn.open(QIODevice::WriteOnly) && flock(turn.handle(), LOCK_EX | LOCK_NB) == 0);
+    QFile written(path("database/server.log"));
+    ASSERT_TRUE(written.open(QIODevice::Append) &&
+                written.write(log.mid(firstLine, secondLine - firstLine)) > 0 && written.flush());
+    std::thread script([&] {
+        QThread::msleep(500);
+        written.write(log.mid(secondLine));
+        written.close();
+        turn.close();
+    });
+    dialogs.answer(dialogs::Answer::No);
+    EXPECT_FALSE(damaged_server::startsOrIsMended());
+    script.join();
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 1) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[0].toStdString(), HasSubstr("可以建立新的数据文件夹，用最新的备份恢复"));
+}
+
+// The other program restored the folder while the question waited, and its server has stopped since: the
+// folder is no longer the damaged one, and is neither restored again nor set aside.
+TEST_F(DamagedDataFolder, aFolderRestoredWhileTheQuestionWaitedIsNotRestoredAgainOnceItsServerStopped)
+{
+    makeDamagedFolder();
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), wholeBackup));
+    dialogs.answer(dialogs::Answer::Yes, [&] {
+        dialogs.answer(dialogs::Answer::Yes);
+        ASSERT_TRUE(damaged_server::startsOrIsMended());
+        const pid_t server = pid_t(paths::readFile("database/server.pid").value_or("").trimmed().toInt());
+        ASSERT_GT(server, 0);
+        kill(server, SIGTERM);
+        ASSERT_TRUE(widgets::waitUntil([] { return !private_server::isRunning(); }, 60'000));
+    });
+    EXPECT_FALSE(damaged_server::startsOrIsMended());
+    const QStringList told = dialogs.texts();
+    ASSERT_EQ(told.size(), 4) << told.join("\n--\n").toStdString();
+    EXPECT_THAT(told[2].toStdString(), HasSubstr("恢复了数据"));
+    EXPECT_THAT(told[3].toStdString(),
+                HasSubstr("它已不是损坏的那个。这一次没有恢复，也没有改动数据文件夹。"));
+    EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs).size(), 1);
+    EXPECT_FALSE(QDir(path("database/data.restoring")).exists());
+}
+
+// A program of the tests' own in the program folder that it is started in, answering the data folder's
+// offer with 是 once the test says so, which it waits for in a file "answer" there. It writes each text
+// that it showed on a line of its own.
+const SideProgram::Entry answersTheOffer("answers the data folder's offer", [] {
+    paths::setProgramFolder(QDir::currentPath());
+    ScriptedDialogs dialogs;
+    dialogs.answer(dialogs::Answer::Yes, [] {
+        SideProgram::tell("asked");
+        while (!QFile::exists("answer"))
+            QThread::msleep(5);
+    });
+    const bool started = damaged_server::startsOrIsMended();
+    for (const QString &text : dialogs.texts())
+        SideProgram::tell("told " + QString(text).replace('\n', ' '));
+    SideProgram::tell(started ? "ended started" : "ended left");
+    return EXIT_SUCCESS;
+});
+
+// Two programs show the offer and are answered at once: one restores the folder, the other is told that
+// another program restores it, or has restored it, and sets nothing aside.
+TEST_F(DamagedDataFolder, twoProgramsAnsweredAtOnceRestoreTheFolderOnce)
+{
+    makeDamagedFolder();
+    ASSERT_TRUE(paths::writeFile(path("backup/tabrel-2026-03-05.sql"), wholeBackup));
+    const VirtualDisplay display;
+    std::array<std::optional<SideProgram>, 2> programs;
+    for (std::optional<SideProgram> &program : programs) {
+        program.emplace("answers the data folder's offer", display, home);
+        ASSERT_EQ(program->await("asked").size(), 1) << program->silence().toStdString();
+    }
+    ASSERT_TRUE(paths::writeFile(path("answer"), {}));
+    QStringList lasts;
+    for (std::optional<SideProgram> &program : programs) {
+        QString last;
+        for (QStringList told; !(told = program->await("told", 600'000)).isEmpty();)
+            last = told.mid(1).join(' ');
+        ASSERT_FALSE(program->silence().contains("still running")) << program->silence().toStdString();
+        lasts << last;
+    }
+    lasts.sort();
+    const auto restored =
+        std::ranges::count_if(lasts, [](const QString &text) { return text.contains("恢复了数据"); });
+    EXPECT_EQ(restored, 1) << lasts.join("\n--\n").toStdString();
+    const auto other =
+        std::ranges::find_if_not(lasts, [](const QString &text) { return text.contains("恢复了数据"); });
+    ASSERT_NE(other, lasts.end()) << lasts.join("\n--\n").toStdString();
+    EXPECT_TRUE(
+        other->startsWith("另一个程序正在用备份恢复数据文件夹。这一次没有恢复，也没有改动数据文件夹。") ||
+        other->startsWith("数据文件夹在提问之后已由另一个程序恢复"))
+        << other->toStdString();
+    EXPECT_EQ(QDir(path("database")).entryList({"data-damaged-*"}, QDir::Dirs).size(), 1);
+    EXPECT_FALSE(QDir(path("database/data.restoring")).exists());
     TestConnection root({.host = path("database/mysql.sock"), .user = "root"});
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
 }

@@ -1,4 +1,4 @@
-#include "tabrel/account_sets/set_restore.h"
+#include "quillon/frame/set_restore.h"
 
 namespace set_restore {
 
