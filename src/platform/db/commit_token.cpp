@@ -3,13 +3,25 @@
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <chrono>
+
 namespace commit_token {
 namespace {
 
-// By database. Lost when the transaction that removes them is rolled back; then their age removes them.
-QHash<QString, QStringList> &unneeded()
+constexpr int sweptAtOnce = 20;
+constexpr auto sweepInterval = std::chrono::minutes(10);
+
+// By database. The settled tokens are lost when the transaction that removes them is rolled back; then
+// their age removes them.
+struct Kept {
+    QStringList unneeded;
+    std::optional<std::chrono::steady_clock::time_point> swept; // when old tokens were last looked for
+    bool backlog = false;                                       // the last look found a full batch
+};
+
+QHash<QString, Kept> &kept()
 {
-    static QHash<QString, QStringList> tokens;
+    static QHash<QString, Kept> tokens;
     return tokens;
 }
 
@@ -20,34 +32,61 @@ QString newToken()
     return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
 }
 
-// The old ones too, a few at a time. Skipping what is locked, one save never waits here for another.
-bool removeUnneeded(Transaction &db)
+// Old tokens that no copy of the program will ask for, a few at a time, looked for at the first commit after
+// a connect to the database and then every few minutes, or at each commit while more are waiting. Skipping
+// what is locked, one save never waits here for another.
+std::optional<QStringList> oldTokens(Transaction &db, Kept &state)
 {
+    const auto now = std::chrono::steady_clock::now();
+    if (state.swept && !state.backlog && now - *state.swept < sweepInterval)
+        return QStringList();
     const auto old =
         db.selectAll(QString("select token from commit_token where made < now() - interval %1 day"
-                             " limit 20 for update skip locked")
-                         .arg(keptDays));
+                             " limit %2 for update skip locked")
+                         .arg(keptDays)
+                         .arg(sweptAtOnce));
     if (!old)
-        return false;
-    QStringList tokens = unneeded().take(db.database());
+        return std::nullopt;
+    state.swept = now;
+    state.backlog = old->size() == sweptAtOnce;
+    QStringList tokens;
     for (const ValueList &row : *old)
         tokens << row[0].toText();
+    return tokens;
+}
+
+bool remove(Transaction &db, const QStringList &tokens)
+{
     if (tokens.isEmpty())
         return true;
     const QStringList marks(tokens.size(), "?");
     ValueList values;
-    for (const QString &token : std::as_const(tokens))
+    for (const QString &token : tokens)
         values << token;
     return db.execute("delete from commit_token where token in (" + marks.join(", ") + ")", values);
 }
 
 } // namespace
 
+// The new token takes the row of a settled one where there is one, which removes that one in the same
+// statement.
 std::optional<QString> write(Transaction &db)
 {
-    if (!removeUnneeded(db))
+    Kept &state = kept()[db.database()];
+    QStringList unneeded = std::exchange(state.unneeded, {});
+    const std::optional<QStringList> old = oldTokens(db, state);
+    if (!old)
         return std::nullopt;
+    unneeded << *old;
     const QString token = newToken();
+    if (!unneeded.isEmpty()) {
+        const QString reused = unneeded.takeFirst();
+        if (!remove(db, unneeded) ||
+            !db.execute("update commit_token set token = ?, made = now() where token = ?", {token, reused}))
+            return std::nullopt;
+        if (db.affectedRows() == 1)
+            return token;
+    }
     if (!db.execute("insert into commit_token (token, made) values (?, now())", {token}))
         return std::nullopt;
     return token;
@@ -61,10 +100,15 @@ std::optional<bool> wasCommitted(Transaction &db, const QString &token)
     return found.ok();
 }
 
+void connected(Transaction &db)
+{
+    kept()[db.database()].swept.reset();
+}
+
 void settled(Transaction &db, const QString &token)
 {
     if (!token.isEmpty())
-        unneeded()[db.database()] << token;
+        kept()[db.database()].unneeded << token;
 }
 
 } // namespace commit_token

@@ -17,6 +17,8 @@ inline constexpr int keptDays = 60;
 // out is waited for. Null when the server could not be asked. The token stays locked until the
 // transaction ends.
 [[nodiscard]] std::optional<bool> wasCommitted(Transaction &db, const QString &token);
+// A connection to the database was opened: the next token written looks for old ones.
+void connected(Transaction &db);
 // Its transaction is known to be committed: the token has done its work.
 void settled(Transaction &db, const QString &token);
 

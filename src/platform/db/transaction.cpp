@@ -635,6 +635,7 @@ bool Transaction::connect(const ConnectOptions &options)
     if (options.host.isEmpty())
         return d->fail("没有设置数据库服务器");
     d->options = options;
+    commit_token::connected(*this);
     const server_action::Scope action;
     const server_wait::Scope waiting;
     // A server found lost or silent is asked again by the next statement, as when a connection is lost later.

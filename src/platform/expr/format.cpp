@@ -111,12 +111,15 @@ std::optional<QString> applyNumberMask(const Decimal &number, const Mask &mask, 
     const Decimal shown = scaled->scale() > places ? scaled->rounded(places) : *scaled;
 
     const QString digits = shown.abs().toString();
-    const QString whole = digits.section(u'.', 0, 0);
+    const qsizetype decimalPoint = digits.indexOf(u'.');
+    const QString whole = digits.first(decimalPoint < 0 ? digits.size() : decimalPoint);
     const QString sign = withSign && shown.isNegative() ? "-" : "";
     // "#" shows nothing for zero, but a lone per cent sign would look like a fault.
     const bool dropsZero = whole == u"0" && !(has(mask, u'%') && shown.isZero());
     return sign + wholePart(dropsZero ? QString() : whole, mask.first(point)) +
-           fractionPart(digits.section(u'.', 1).leftJustified(places, u'0'), fractionMask);
+           fractionPart(
+               (decimalPoint < 0 ? QString() : digits.mid(decimalPoint + 1)).leftJustified(places, u'0'),
+               fractionMask);
 }
 
 // The sections are for positive numbers, negative numbers and zero.
@@ -183,17 +186,30 @@ std::optional<QString> formatMoment(QDate date, QTime time, const Mask &mask)
     return text;
 }
 
+// A formula over a document's lines formats every line's result with one format, which is read once.
+const QList<Mask> &sectionsOfLast(const QString &format)
+{
+    thread_local QString read;
+    thread_local QList<Mask> sections = sectionsOf(read);
+    if (format != read) {
+        sections = sectionsOf(format);
+        read = format;
+    }
+    return sections;
+}
+
 // Nothing when the format is not one for this kind of value.
 std::optional<QString> applyFormat(const Value &value, const QString &format)
 {
+    const QList<Mask> &sections = sectionsOfLast(format);
     if (const auto number = expr::exactNumber(value))
-        return formatNumber(*number, sectionsOf(format));
+        return formatNumber(*number, sections);
     if (const auto *date = value.getIf<QDate>())
-        return formatMoment(*date, QTime(0, 0), sectionsOf(format).first());
+        return formatMoment(*date, QTime(0, 0), sections.first());
     if (const auto *time = value.getIf<QTime>())
-        return formatMoment({}, *time, sectionsOf(format).first());
+        return formatMoment({}, *time, sections.first());
     if (const auto *moment = value.getIf<QDateTime>())
-        return formatMoment(moment->date(), moment->time(), sectionsOf(format).first());
+        return formatMoment(moment->date(), moment->time(), sections.first());
     return std::nullopt;
 }
 

@@ -72,7 +72,6 @@ int qvx_vo_toolbar::of_addobj(std::unique_ptr<qvx_nvo_toolbar_obj> aobj)
     if (!ib_readmenu) {
         if (ib_vertical)
             measureLines();
-        of_setcache(!ib_directdraw);
         of_calcsize();
         of_drawobj(*invo_obj.back());
     }

@@ -89,7 +89,9 @@ public:
     void of_invalidaterect(const us_rect &r); // repaints what is inside
     void of_validaterect(const us_rect &r);   // repaints what is outside
     void of_drawtitlebar();
-    void of_setcache(bool cached);
+    // Items are painted on the toolbar's own image of itself, which does not flicker: there is no cache to
+    // choose for windows written for a toolbar that paints on the screen.
+    void of_setcache(bool) {}
     void paintGradient(QPainter &dc, const us_rect &r, ColorCode top, ColorCode bottom);
     static void of_drawline(QPainter &dc, int x1, int y1, int x2, int y2, ColorCode color);
 
@@ -134,8 +136,7 @@ private:
     void measureLines();
 
     bool fitCanvas();
-    void redraw(const QRegion &area, const std::function<void(QPainter &)> &paint);
-    void repaintArea(const QRegion &area);
+    void redraw(const QRegion &area); // at the next paint event
     void erasebkgnd(QPainter &dc);
     void paintBackground(QPainter &dc, const us_rect &r);
     void paintItem(QPainter &dc, qvx_nvo_toolbar_obj &item);
@@ -173,8 +174,7 @@ private:
     lnv_nvo_gradient inv_gradient;
     QImage m_canvas; // the client area as last painted
     QSize m_canvasSize;
-    QImage il_cache; // as large as the largest item
-    bool ib_directdraw = true;
+    QRegion m_stale; // of the canvas, to be painted before it is shown
 
     QPointer<qvx_nvo_toolbar_obj> il_curobj; // under the pointer, or pressed
     bool ib_titlebardown = false;

@@ -19,7 +19,6 @@ void qvx_vo_toolbar::of_settextmode(int amode)
             if (!item->of_isline())
                 item->of_calcsize();
         measureLines();
-        of_setcache(!ib_directdraw);
         of_calcsize();
         of_sort(1);
     }

@@ -25,7 +25,6 @@ int qvx_vo_toolbar::rebuild(const std::function<void()> &addItems)
         addItems();
     }
     measureLines();
-    of_setcache(!ib_directdraw);
     of_calcsize();
     of_sort(1);
     return il_objnum();

@@ -1,5 +1,6 @@
-// The toolbar paints into an image of its client area whenever something changes; a paint event only
-// shows that image inside the frame.
+// The toolbar keeps an image of its client area. A change marks the area that it touches, and the next paint
+// event paints what is marked into the image before it shows the image inside the frame, so that a burst of
+// changes, such as a whole new set of buttons, is painted once.
 
 #include "platform/report/fonts.h"
 #include "sordin/drawing/edges.h"
@@ -23,8 +24,11 @@ QImage blankImage(const QSize &size, qreal ratio)
 
 void qvx_vo_toolbar::paintEvent(QPaintEvent *)
 {
-    if (ib_draw)
-        fitCanvas();
+    if (ib_draw && fitCanvas() && !m_stale.isEmpty()) {
+        QPainter canvas(&m_canvas);
+        canvas.setClipRegion(std::exchange(m_stale, {}));
+        erasebkgnd(canvas);
+    }
     QPainter dc(this);
     dc.drawImage(contentsRect().topLeft(), m_canvas);
     edges::draw(dc, {0, 0, width(), height()}, il_borderstyle);
@@ -39,25 +43,19 @@ bool qvx_vo_toolbar::fitCanvas()
     if (m_canvasSize != size || m_canvas.devicePixelRatio() != devicePixelRatioF()) {
         m_canvasSize = size;
         m_canvas = blankImage(size, devicePixelRatioF());
+        m_stale = {};
         QPainter dc(&m_canvas);
         erasebkgnd(dc);
     }
     return true;
 }
 
-void qvx_vo_toolbar::redraw(const QRegion &area, const std::function<void(QPainter &)> &paint)
+void qvx_vo_toolbar::redraw(const QRegion &area)
 {
-    if (!ib_draw || area.isEmpty() || !fitCanvas())
+    if (!ib_draw || area.isEmpty())
         return;
-    QPainter dc(&m_canvas);
-    dc.setClipRegion(area);
-    paint(dc);
+    m_stale += area;
     update(area.translated(contentsRect().topLeft()));
-}
-
-void qvx_vo_toolbar::repaintArea(const QRegion &area)
-{
-    redraw(area, [this](QPainter &dc) { erasebkgnd(dc); });
 }
 
 void qvx_vo_toolbar::of_show()
@@ -67,54 +65,23 @@ void qvx_vo_toolbar::of_show()
 
 void qvx_vo_toolbar::of_invalidaterect(const us_rect &r)
 {
-    repaintArea(r.toQRect());
+    redraw(r.toQRect());
 }
 
 void qvx_vo_toolbar::of_validaterect(const us_rect &r)
 {
-    repaintArea(QRegion(clientRect().toQRect()) - r.toQRect());
+    redraw(QRegion(clientRect().toQRect()) - r.toQRect());
 }
 
 void qvx_vo_toolbar::of_drawtitlebar()
 {
-    redraw(titleBarRect().toQRect(), [this](QPainter &dc) { drawtitlebar(dc); });
+    redraw(titleBarRect().toQRect());
 }
 
 void qvx_vo_toolbar::of_drawobj(qvx_nvo_toolbar_obj &aobj)
 {
-    if (!aobj.ib_visible)
-        return;
-    const us_rect r = aobj.ius_r;
-    const auto paint = [&](QPainter &dc) {
-        paintBackground(dc, r);
-        paintItem(dc, aobj);
-    };
-    redraw(r.toQRect(), [&](QPainter &dc) {
-        if (ib_directdraw)
-            return paint(dc);
-        of_setcache(true); // the item may have grown since
-        {
-            QPainter cache(&il_cache);
-            cache.translate(-r.left, -r.top);
-            paint(cache);
-        }
-        dc.drawImage(r.left, r.top, il_cache);
-    });
-}
-
-void qvx_vo_toolbar::of_setcache(bool cached)
-{
-    ib_directdraw = !cached;
-    if (!cached) {
-        il_cache = {};
-        return;
-    }
-    const QSize present = il_cache.deviceIndependentSize().toSize();
-    QSize needed = present;
-    for (const auto &item : invo_obj)
-        needed = needed.expandedTo({item->of_width(), item->of_height()});
-    if (needed != present || il_cache.devicePixelRatio() != devicePixelRatioF())
-        il_cache = blankImage(needed, devicePixelRatioF());
+    if (aobj.ib_visible)
+        redraw(aobj.ius_r.toQRect());
 }
 
 void qvx_vo_toolbar::erasebkgnd(QPainter &dc)
