@@ -359,6 +359,9 @@ struct Book {
     bool from1904 = false;
     bool protectedByPassword = false;
     bool older = false; // of Excel 5 or 95, whose texts are bytes in the workbook's code page
+    // A spreadsheet program worked the formulas out before it saved the book, and says so with the number
+    // of its engine: their stored results are what it showed, an empty text too.
+    bool resultsWorkedOut = false;
     int codePage = 1252;
     QStringList strings;
     QHash<quint32, encodings::Undecodable> badStrings; // by their index among the strings
@@ -431,6 +434,9 @@ Book readGlobals(const QByteArray &stream)
             break;
         case Biff::FilePass:
             book.protectedByPassword = true;
+            break;
+        case Biff::RecalcId:
+            book.resultsWorkedOut = get<quint32>(body, 4) != 0;
             break;
         case Biff::CodePage:
             book.codePage = get<quint16>(body, 0);
@@ -546,9 +552,14 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             if (get<quint16>(body, 12) != resultIsNoNumber) {
                 number(row, column, get<quint16>(body, 4), get<double>(body, 6));
             } else if (!placeFlagOrError(type, body, rows) && get<quint8>(body, 6) == formulaEmptyText) {
-                // Some writers store no result, which reads as an empty text: the formula is worked out
-                // as a spreadsheet program shows it, or the cell is refused. A formula that is the empty
-                // text gives it.
+                // Some writers store no result, which reads as an empty text, as a stored empty text does:
+                // only a book whose formulas were worked out is taken at its word. Else the formula is
+                // worked out as a spreadsheet program shows it, or the cell is refused; a formula that is
+                // the empty text gives it.
+                if (book.resultsWorkedOut) {
+                    rows.set(row, column, QString());
+                    break;
+                }
                 Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older);
                 const QString text = files::formulaText(formula);
                 pending.add(row, column, std::move(formula), book.styles.value(get<quint16>(body, 4)), text);

@@ -442,6 +442,42 @@ TEST_F(TableFile, formulasWithoutStoredResultsAreWorkedOutOrRefused)
               QStringList{refused.arg("A", "单价", QString(40, '('))});
 }
 
+// A spreadsheet program stores a formula's empty text as a writer without results leaves every formula; only
+// the number of the engine that worked the book out tells them apart (0: work them out on opening).
+TEST_F(TableFile, anEmptyTextIsStoredOnlyInABookWhoseFormulasWereWorkedOut)
+{
+    const QString path = madeBy(R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+sheet.write(0, 0, xlwt.Formula('VLOOKUP(9,B1:C1,2,FALSE)'))
+sheet.write(0, 1, 5)
+book.save(path))py");
+    const QString refused =
+        "第 1 行 A 列的单元格是没有保存计算结果的公式“=VLOOKUP(9,B1:C1,2,FALSE)”。请用电子"
+        "表格程序打开文件并保存，让它算出结果后再导入";
+    EXPECT_THAT(read(path), ElementsAre(refused));
+    const QByteArray stream = files::compoundStream(*paths::readFile(path), "Workbook");
+    for (const auto &[engine, expected] :
+         {std::pair{quint32(0), refused}, {quint32(191029), QString("|5")}}) {
+        // The engine's record goes after the book's first record; the sheet's position moves by its size.
+        QByteArray body("\xC1\x01\0\0", 4), marked;
+        body.resize(8);
+        qToLittleEndian(engine, body.data() + 4);
+        for (qsizetype at = 0; at + 4 <= stream.size();) {
+            const auto type = qFromLittleEndian<quint16>(stream.constData() + at);
+            QByteArray record = stream.mid(at, 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2));
+            if (type == 0x0085)
+                qToLittleEndian(qFromLittleEndian<quint32>(record.constData() + 4) + 12, record.data() + 4);
+            marked += record;
+            if (at == 0)
+                marked += biffRecord(0x01C1, body);
+            at += record.size();
+        }
+        ASSERT_TRUE(paths::writeFile(path, files::toCompoundFile("Workbook", marked)));
+        EXPECT_THAT(read(path), ElementsAre(expected)) << engine;
+    }
+}
+
 // A workbook whose sheet is the given Python expression.
 QString xlsxWithSheet(const QString &xml)
 {
