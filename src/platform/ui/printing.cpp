@@ -11,6 +11,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace printing {
 namespace {
 
@@ -33,17 +37,39 @@ bool waitInDialog(const QString &printer, const std::function<bool()> &done)
     return !windows::open(std::make_unique<PrintWaitDialog>(printer, done)).result.isEmpty();
 }
 
+// The run's printer; where none is chosen, the print system's default, asked off the window's thread as the
+// job is, so that the window paints and Esc gives up (then nothing).
+std::optional<QString> runsPrinter()
+{
+    if (!printers::chosen().isEmpty() || printers::service().answersAtOnce())
+        return printers::current();
+    struct Asking {
+        printers::Listing listed;
+        std::atomic<bool> done = false;
+    };
+    auto asking = std::make_shared<Asking>();
+    std::thread([asking] {
+        asking->listed = printers::listing();
+        asking->done = true;
+    }).detach();
+    if (!waitInDialog({}, [&asking] { return asking->done.load(); }))
+        return std::nullopt;
+    return asking->listed.installed.value(0, printers::pdfOutput());
+}
+
 Outcome run(PrintJob &job, const PrintSettings &settings)
 {
     if (!job.error().isEmpty())
         return Outcome::Failed;
-    const QString printer = settings.printer.isEmpty() ? printers::current() : settings.printer;
+    printers::setWaiting(&waitInDialog);
+    const std::optional<QString> printer = settings.printer.isEmpty() ? runsPrinter() : settings.printer;
+    if (!printer)
+        return Outcome::Cancelled;
     std::optional<QString> file;
-    if (printer == printers::pdfOutput() && !(file = askForPdfFile(settings.documentName)))
+    if (*printer == printers::pdfOutput() && !(file = askForPdfFile(settings.documentName)))
         return Outcome::Cancelled;
     const WaitPointer busy;
-    printers::setWaiting(&waitInDialog);
-    return (file ? job.writePdf(*file) : job.printOn(printer)) ? Outcome::Printed : Outcome::Failed;
+    return (file ? job.writePdf(*file) : job.printOn(*printer)) ? Outcome::Printed : Outcome::Failed;
 }
 
 } // namespace
