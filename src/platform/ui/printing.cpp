@@ -38,8 +38,9 @@ bool waitInDialog(const QString &printer, const std::function<bool()> &done)
 }
 
 // The run's printer; where none is chosen, the print system's default, asked off the window's thread as the
-// job is, so that the window paints and Esc gives up (then nothing).
-std::optional<QString> runsPrinter()
+// job is, so that the window paints and Esc gives up (then nothing). A print system that lists nothing for
+// a failure of its own gives no printer and says why: it is not taken for one without printers.
+std::optional<QString> runsPrinter(QString &failure)
 {
     if (!printers::chosen().isEmpty() || printers::service().answersAtOnce())
         return printers::current();
@@ -54,17 +55,24 @@ std::optional<QString> runsPrinter()
     }).detach();
     if (!waitInDialog({}, [&asking] { return asking->done.load(); }))
         return std::nullopt;
-    return asking->listed.installed.value(0, printers::pdfOutput());
+    const printers::Listing &listed = asking->listed;
+    if (listed.installed.isEmpty() && !listed.failure.isEmpty()) {
+        failure = "找不到默认打印机，打印没有完成。\n" + listed.failure;
+        return std::nullopt;
+    }
+    return listed.installed.value(0, printers::pdfOutput());
 }
 
-Outcome run(PrintJob &job, const PrintSettings &settings)
+// Failed with `failure` where the job's own error does not say why.
+Outcome run(PrintJob &job, const PrintSettings &settings, QString &failure)
 {
     if (!job.error().isEmpty())
         return Outcome::Failed;
     printers::setWaiting(&waitInDialog);
-    const std::optional<QString> printer = settings.printer.isEmpty() ? runsPrinter() : settings.printer;
+    const std::optional<QString> printer =
+        settings.printer.isEmpty() ? runsPrinter(failure) : settings.printer;
     if (!printer)
-        return Outcome::Cancelled;
+        return failure.isEmpty() ? Outcome::Cancelled : Outcome::Failed;
     std::optional<QString> file;
     if (*printer == printers::pdfOutput() && !(file = askForPdfFile(settings.documentName)))
         return Outcome::Cancelled;
@@ -85,9 +93,10 @@ bool setUp(const QString &printer)
 Outcome print(const RowStore &store)
 {
     PrintJob job(store);
-    const Outcome outcome = run(job, PrintSettings(store.definition().print));
+    QString failure;
+    const Outcome outcome = run(job, PrintSettings(store.definition().print), failure);
     if (outcome == Outcome::Failed)
-        dialogs::message("打印失败", job.error(), dialogs::Icon::Stop);
+        dialogs::message("打印失败", failure.isEmpty() ? job.error() : failure, dialogs::Icon::Stop);
     return outcome;
 }
 

@@ -496,7 +496,8 @@ TEST_F(RealPrintQueue, aPrintSystemFrozenAtPrintingHoldsTheNoteOneLimitAtMostWhi
 }
 
 // With no printer chosen, the print system is asked for its default off the window's thread as well: a box
-// says so while the window paints, and Esc gives up before anything goes to the queue.
+// says so while the window paints, Esc gives up before anything goes to the queue, and a silence to the limit
+// is told, not taken for a system without printers.
 TEST_F(RealPrintQueue, theDefaultQueueIsAskedWhileTheWindowPaintsAndEscGivesUp)
 {
     RowStore list;
@@ -528,6 +529,19 @@ TEST_F(RealPrintQueue, theDefaultQueueIsAskedWhileTheWindowPaintsAndEscGivesUp)
     EXPECT_EQ(printing::print(list), printing::Outcome::Cancelled);
     EXPECT_LT(waited.elapsed(), 3000);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{});
+
+    // Kept waiting to the limit, it says that the print system did not answer; no file is asked for.
+    queue->thaw();
+    printers::setService(nullptr);
+    queue->freeze();
+    waited.start();
+    widgets::inNextModal<PrintWaitDialog>([](PrintWaitDialog &box) {
+        EXPECT_TRUE(widgets::waitUntil([&] { return box.hasClosed(); }, 10'000));
+    });
+    EXPECT_EQ(printing::print(list), printing::Outcome::Failed);
+    EXPECT_LT(waited.elapsed(), 3000 + 2500);
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"找不到默认打印机，打印没有完成。\n打印系统在 3 秒内没有回答，请检查打印服务"});
 
     queue->thaw();
     printers::setService(nullptr);
