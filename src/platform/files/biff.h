@@ -19,6 +19,7 @@ enum class Biff : quint16 {
     CellStyle = 0x00E0,
     SharedStrings = 0x00FC,
     SharedString = 0x00FD,
+    RecalcId = 0x01C1,
     Dimensions = 0x0200,
     Number = 0x0203,
     Label = 0x0204,

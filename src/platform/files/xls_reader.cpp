@@ -359,6 +359,10 @@ struct Book {
     bool from1904 = false;
     bool protectedByPassword = false;
     bool older = false; // of Excel 5 or 95, whose texts are bytes in the workbook's code page
+    // A spreadsheet program that worked the formulas out before it saved the book says so with the number of
+    // its engine: their stored results are what it showed, an empty text too. A book that asks for them to
+    // be worked out on opening gives 0 (false); most writers without results say nothing.
+    std::optional<bool> resultsWorkedOut;
     int codePage = 1252;
     QStringList strings;
     QHash<quint32, encodings::Undecodable> badStrings; // by their index among the strings
@@ -432,6 +436,9 @@ Book readGlobals(const QByteArray &stream)
         case Biff::FilePass:
             book.protectedByPassword = true;
             break;
+        case Biff::RecalcId:
+            book.resultsWorkedOut = get<quint32>(body, 4) != 0;
+            break;
         case Biff::CodePage:
             book.codePage = get<quint16>(body, 0);
             break;
@@ -498,6 +505,12 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         }
     };
     PendingFormulas pending;
+    const auto workOut = [&](QByteArrayView body) {
+        Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older);
+        const QString text = files::formulaText(formula);
+        pending.add(row, column, std::move(formula), book.styles.value(get<quint16>(body, 4)), text);
+    };
+    bool staleResult = false;
     // A formula's text result comes in a record of its own, which a long text continues.
     std::optional<ContinuedRecord> formulaText;
     const auto placeFormulaText = [&] {
@@ -543,18 +556,26 @@ Rows readSheet(const QByteArray &stream, const Book &book)
         case Biff::Formula:
             row = get<quint16>(body, 0);
             column = get<quint16>(body, 2);
-            if (get<quint16>(body, 12) != resultIsNoNumber) {
+            // What a book that asks for its formulas to be worked out on opening stores is not their result.
+            staleResult = book.resultsWorkedOut == false;
+            if (staleResult) {
+                workOut(body);
+            } else if (get<quint16>(body, 12) != resultIsNoNumber) {
                 number(row, column, get<quint16>(body, 4), get<double>(body, 6));
             } else if (!placeFlagOrError(type, body, rows) && get<quint8>(body, 6) == formulaEmptyText) {
-                // Some writers store no result, which reads as an empty text: the formula is worked out
-                // as a spreadsheet program shows it, or the cell is refused. A formula that is the empty
-                // text gives it.
-                Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older);
-                const QString text = files::formulaText(formula);
-                pending.add(row, column, std::move(formula), book.styles.value(get<quint16>(body, 4)), text);
+                // Some writers store no result, which reads as an empty text, as a stored empty text does:
+                // only a book whose formulas were worked out is taken at its word. Else the formula is
+                // worked out as a spreadsheet program shows it, or the cell is refused; a formula that is
+                // the empty text gives it.
+                if (book.resultsWorkedOut == true)
+                    rows.set(row, column, QString());
+                else
+                    workOut(body);
             }
             break;
         case Biff::FormulaText:
+            if (staleResult)
+                break;
             formulaText.emplace();
             formulaText->start(body);
             break;

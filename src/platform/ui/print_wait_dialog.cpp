@@ -9,8 +9,11 @@ PrintWaitDialog::PrintWaitDialog(const QString &printer, std::function<bool()> d
 {
     setWindowTitle("打印");
     units::resize(this, 1900, 460);
+    // Without a printer, the print system is asked which is its default.
     units::make<Label>({60, 50, 1780, 190}, this,
-                       QString("正在把打印作业交给打印机“%1”，请稍候……\n（Esc 取消）").arg(printer));
+                       (printer.isEmpty() ? QString("正在询问打印系统，请稍候……")
+                                          : QString("正在把打印作业交给打印机“%1”，请稍候……").arg(printer)) +
+                           "\n（Esc 取消）");
     auto *cancel = units::make<Button>({1480, 310, 360, 108}, this, "取消");
     cancel->onClicked.replace([this] { close(); });
     setCancelButton(cancel);

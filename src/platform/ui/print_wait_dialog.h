@@ -6,7 +6,8 @@
 
 class QTimer;
 
-// Stands while a job goes to the print system on a thread of its own: the program paints meanwhile, and Esc
+// Stands while a job goes to the print system, or the print system is asked for its default printer, on a
+// thread of its own: the program paints meanwhile, and Esc
 // or 取消 gives up waiting. It closes with 1 once `done` says so, and without a result where the user gave
 // up.
 class PrintWaitDialog : public Window

@@ -11,6 +11,10 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace printing {
 namespace {
 
@@ -33,17 +37,47 @@ bool waitInDialog(const QString &printer, const std::function<bool()> &done)
     return !windows::open(std::make_unique<PrintWaitDialog>(printer, done)).result.isEmpty();
 }
 
-Outcome run(PrintJob &job, const PrintSettings &settings)
+// The run's printer; where none is chosen, the print system's default, asked off the window's thread as the
+// job is, so that the window paints and Esc gives up (then nothing). A print system that lists nothing for
+// a failure of its own gives no printer and says why: it is not taken for one without printers.
+std::optional<QString> runsPrinter(QString &failure)
+{
+    if (!printers::chosen().isEmpty() || printers::service().answersAtOnce())
+        return printers::current();
+    struct Asking {
+        printers::Listing listed;
+        std::atomic<bool> done = false;
+    };
+    auto asking = std::make_shared<Asking>();
+    std::thread([asking] {
+        asking->listed = printers::listing();
+        asking->done = true;
+    }).detach();
+    if (!waitInDialog({}, [&asking] { return asking->done.load(); }))
+        return std::nullopt;
+    const printers::Listing &listed = asking->listed;
+    if (listed.installed.isEmpty() && !listed.failure.isEmpty()) {
+        failure = "找不到默认打印机，打印没有完成。\n" + listed.failure;
+        return std::nullopt;
+    }
+    return listed.installed.value(0, printers::pdfOutput());
+}
+
+// Failed with `failure` where the job's own error does not say why.
+Outcome run(PrintJob &job, const PrintSettings &settings, QString &failure)
 {
     if (!job.error().isEmpty())
         return Outcome::Failed;
-    const QString printer = settings.printer.isEmpty() ? printers::current() : settings.printer;
+    printers::setWaiting(&waitInDialog);
+    const std::optional<QString> printer =
+        settings.printer.isEmpty() ? runsPrinter(failure) : settings.printer;
+    if (!printer)
+        return failure.isEmpty() ? Outcome::Cancelled : Outcome::Failed;
     std::optional<QString> file;
-    if (printer == printers::pdfOutput() && !(file = askForPdfFile(settings.documentName)))
+    if (*printer == printers::pdfOutput() && !(file = askForPdfFile(settings.documentName)))
         return Outcome::Cancelled;
     const WaitPointer busy;
-    printers::setWaiting(&waitInDialog);
-    return (file ? job.writePdf(*file) : job.printOn(printer)) ? Outcome::Printed : Outcome::Failed;
+    return (file ? job.writePdf(*file) : job.printOn(*printer)) ? Outcome::Printed : Outcome::Failed;
 }
 
 } // namespace
@@ -59,9 +93,10 @@ bool setUp(const QString &printer)
 Outcome print(const RowStore &store)
 {
     PrintJob job(store);
-    const Outcome outcome = run(job, PrintSettings(store.definition().print));
+    QString failure;
+    const Outcome outcome = run(job, PrintSettings(store.definition().print), failure);
     if (outcome == Outcome::Failed)
-        dialogs::message("打印失败", job.error(), dialogs::Icon::Stop);
+        dialogs::message("打印失败", failure.isEmpty() ? job.error() : failure, dialogs::Icon::Stop);
     return outcome;
 }
 

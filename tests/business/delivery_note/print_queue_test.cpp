@@ -495,6 +495,60 @@ TEST_F(RealPrintQueue, aPrintSystemFrozenAtPrintingHoldsTheNoteOneLimitAtMostWhi
     EXPECT_EQ(queue->pendingJobs(), 0);
 }
 
+// With no printer chosen, the print system is asked for its default off the window's thread as well: a box
+// says so while the window paints, Esc gives up before anything goes to the queue, and a silence to the limit
+// is told, not taken for a system without printers.
+TEST_F(RealPrintQueue, theDefaultQueueIsAskedWhileTheWindowPaintsAndEscGivesUp)
+{
+    RowStore list;
+    fillNumberedList(list, 3);
+    const Setting limit{"printing", "timeout"};
+    ASSERT_TRUE(limit.set("3"));
+    printers::setService(nullptr);
+    const auto thawed = qScopeGuard([&] {
+        queue->thaw();
+        (void)limit.set({});
+        printers::setService(nullptr);
+    });
+    queue->freeze();
+    QElapsedTimer waited;
+    waited.start();
+    PaintCount painted(note);
+    widgets::inNextModal<PrintWaitDialog>([&](PrintWaitDialog &box) {
+        widgets::screenshot(&box, "print_asking");
+        const QList<Label *> labels = box.findChildren<Label *>();
+        EXPECT_TRUE(std::ranges::any_of(labels, [](const Label *label) {
+            return label->text() == "正在询问打印系统，请稍候……\n（Esc 取消）";
+        }));
+        const int before = painted.count;
+        note->update();
+        EXPECT_TRUE(widgets::waitUntil([&] { return painted.count > before; }, 2000));
+        widgets::press(Qt::Key_Escape);
+        EXPECT_TRUE(box.hasClosed());
+    });
+    EXPECT_EQ(printing::print(list), printing::Outcome::Cancelled);
+    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{});
+
+    // Kept waiting to the limit, it says that the print system did not answer; no file is asked for.
+    queue->thaw();
+    printers::setService(nullptr);
+    queue->freeze();
+    waited.start();
+    widgets::inNextModal<PrintWaitDialog>([](PrintWaitDialog &box) {
+        EXPECT_TRUE(widgets::waitUntil([&] { return box.hasClosed(); }, 10'000));
+    });
+    EXPECT_EQ(printing::print(list), printing::Outcome::Failed);
+    EXPECT_LT(waited.elapsed(), 3000 + 2500);
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"找不到默认打印机，打印没有完成。\n打印系统在 3 秒内没有回答，请检查打印服务"});
+
+    queue->thaw();
+    printers::setService(nullptr);
+    EXPECT_EQ(printing::print(list), printing::Outcome::Printed);
+    EXPECT_EQ(queue->waitForOutput(1).size(), 1);
+}
+
 TEST_F(RealPrintQueue, thePrintDialogOffersTheQueueAndOpensOnTheRememberedPrinterIfItIsThere)
 {
     auto *host = widgets::open(std::make_unique<Window>());

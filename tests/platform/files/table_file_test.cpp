@@ -442,6 +442,62 @@ TEST_F(TableFile, formulasWithoutStoredResultsAreWorkedOutOrRefused)
               QStringList{refused.arg("A", "单价", QString(40, '('))});
 }
 
+// The book's record of the engine that worked its formulas out, after the book's first record; the sheets'
+// positions move by its size. 0 asks for the formulas to be worked out on opening.
+void nameTheEngine(const QString &path, quint32 engine)
+{
+    const QByteArray stream = files::compoundStream(*paths::readFile(path), "Workbook");
+    QByteArray body("\xC1\x01\0\0", 4), marked;
+    body.resize(8);
+    qToLittleEndian(engine, body.data() + 4);
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const auto type = qFromLittleEndian<quint16>(stream.constData() + at);
+        QByteArray record = stream.mid(at, 4 + qFromLittleEndian<quint16>(stream.constData() + at + 2));
+        if (type == 0x0085)
+            qToLittleEndian(qFromLittleEndian<quint32>(record.constData() + 4) + 12, record.data() + 4);
+        marked += record;
+        if (at == 0)
+            marked += biffRecord(0x01C1, body);
+        at += record.size();
+    }
+    ASSERT_TRUE(paths::writeFile(path, files::toCompoundFile("Workbook", marked)));
+}
+
+// A spreadsheet program stores a formula's empty text as a writer without results leaves every formula, and
+// a writer may store 0 for every formula: only the engine that the book names tells them apart.
+TEST_F(TableFile, aStoredResultIsReadOnlyAsFarAsTheBookSaysItWasWorkedOut)
+{
+    const QString script = R"py(
+book = xlwt.Workbook()
+sheet = book.add_sheet('a')
+sheet.write(0, 0, xlwt.Formula('%1'))
+sheet.write(0, 1, 5)
+book.save(path))py";
+    const QString refused =
+        "第 1 行 A 列的单元格是没有保存计算结果的公式“=VLOOKUP(9,B1:C1,2,FALSE)”。请用电子"
+        "表格程序打开文件并保存，让它算出结果后再导入";
+    const auto made = [&](const QString &formula, const QString &name) {
+        const QString path = folder.path(name);
+        EXPECT_TRUE(QFile::copy(madeBy(script.arg(formula)), path));
+        return path;
+    };
+    const QString lookup = made("VLOOKUP(9,B1:C1,2,FALSE)", "lookup.xls"), twice = made("2*B1", "twice.xls");
+    giveFormulaResults(twice, {{QByteArray(8, 0), {}}});
+    const std::optional<quint32> unsaid, toBeWorkedOut = 0, workedOut = 191029;
+    const std::tuple<QString, std::optional<quint32>, QString> cases[] = {
+        {lookup, unsaid, refused}, {lookup, toBeWorkedOut, refused}, {lookup, workedOut, "|5"},
+        {twice, unsaid, "0|5"},    {twice, toBeWorkedOut, "10|5"},   {twice, workedOut, "0|5"},
+    };
+    for (const auto &[made, engine, expected] : cases) {
+        const QString path = folder.path("engine.xls");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(made, path));
+        if (engine)
+            nameTheEngine(path, *engine);
+        EXPECT_THAT(read(path), ElementsAre(expected)) << qPrintable(made) << " " << engine.value_or(-1);
+    }
+}
+
 // A workbook whose sheet is the given Python expression.
 QString xlsxWithSheet(const QString &xml)
 {
