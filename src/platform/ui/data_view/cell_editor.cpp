@@ -236,12 +236,14 @@ bool CellEditor::takeBackStray(const QString &before, int start, int selected)
     return true;
 }
 
-// Before it reaches the text: a mask would drop such a character unnamed.
+// Before it reaches the text, as the box would hold it: a mask would drop such a character unnamed, and a
+// line break becomes a blank on one line.
 bool CellEditor::refusesStray(const QString &inserted)
 {
     const QString before = m_box.text();
+    const QString held = m_box.look().multiLine ? inserted : onOneLine(inserted);
     return tellsStray(before,
-                      QString(before).replace(m_box.selectionStart(), m_box.selectedText().size(), inserted));
+                      QString(before).replace(m_box.selectionStart(), m_box.selectedText().size(), held));
 }
 
 // A character that had been let in before holds no later edit back.
