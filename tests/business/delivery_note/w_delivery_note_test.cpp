@@ -1093,7 +1093,8 @@ TEST_F(DeliveryNoteLostCommit, ADeletionWhoseAnswerIsLostIsToldAsDoneAtTheNextSt
         EXPECT_EQ(dialogs.takeTexts(),
                   QStringList({"确定要删除XS20260305" + serial + "吗？", DbError::unansweredText("删除")}));
         next();
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)})
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true) + '\n' +
+                                                   unanswered_commit::pressEndedText()})
             << qPrintable(serial);
         EXPECT_FALSE(stored().contains(serial)) << qPrintable(serial);
         const int shown = note->dw_main->currentRow();
