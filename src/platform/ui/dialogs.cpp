@@ -337,11 +337,11 @@ SaveChoice askToSave(const QString &title, const QString &text)
     }
 }
 
-bool mayDropEdits(const std::function<bool()> &save)
+bool mayDropEdits(const std::function<bool()> &store)
 {
     switch (askToSave("提示", "数据已修改，是否需要保存")) {
     case SaveChoice::Save:
-        return save();
+        return store();
     case SaveChoice::Drop:
         return true;
     case SaveChoice::Keep:
