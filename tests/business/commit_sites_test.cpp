@@ -26,6 +26,7 @@
 #include "platform/core/ini.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/controls/picture.h"
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/favourites.h"
 #include "quillon/lists/dw_keysearch.h"
@@ -1150,12 +1151,14 @@ QString toldWhenFoundOutLater(const QString &site)
     // A note found stored names the products that it added, as the note answered at once does.
     static const QString savedNote = saved + "\n" + addedTwo;
     static const QString deleted = DbError::unansweredText("删除") + "|上次的删除已经完成，数据已经删除。";
+    // Found out by the press that follows, which ends there.
+    static const QString deletedByAPress = deleted + '\n' + unanswered_commit::pressEndedText();
     static const std::map<QString, QString> told = {
         {"ProductFormSave", saved},
         {"ProductFormCodeSeries", "保存成功"},
         {"ProductFormNewUnit", "保存成功"},
         {"UnitPickerAdd", saved},
-        {"UnitPickerDelete", "确定要删除【桶】吗?|" + deleted},
+        {"UnitPickerDelete", "确定要删除【桶】吗?|" + deletedByAPress},
         {"DeliveryNoteSave", savedNote},
         {"DeliveryNoteNewUnit", "保存成功\n" + addedOne},
         {"DeliveryNoteDelete", "确定要删除XS202603050001吗？|" + deleted},
@@ -1167,13 +1170,13 @@ QString toldWhenFoundOutLater(const QString &site)
         {"ListPageSettings", saved},
         {"ProductImport", DbError::unansweredText("导入") + "|上次的导入已经完成。"},
         {"CategorySave", saved},
-        {"CategoryDelete", "确定要删除0101 螺丝吗|" + deleted},
+        {"CategoryDelete", "确定要删除0101 螺丝吗|" + deletedByAPress},
         {"OperatorPassword", saved},
         {"AccountPassword", saved},
         {"SystemParameters", saved},
         {"MenuManagerSave", saved},
         {"PrintSetup", saved},
-        {"BillLayoutReset", "该票据原先设置好的格式将被删除，是否继续？|" + deleted},
+        {"BillLayoutReset", "该票据原先设置好的格式将被删除，是否继续？|" + deletedByAPress},
         {"SmsTemplate", saved},
         {"SmsTemplateDelete", "确定要删除选中的行吗?\n欢迎光临|" + deleted},
         {"EditableTree", saved},

@@ -169,6 +169,7 @@ void w_delivery_note::ue_rowappend()
     w_column_set_default::fill(*dw_main, il_main_xh);
     startNewNote();
     ue_insert();
+    offerNewHead();
 }
 
 void w_delivery_note::ue_aftercopy()

@@ -337,6 +337,19 @@ SaveChoice askToSave(const QString &title, const QString &text)
     }
 }
 
+bool mayDropEdits(const std::function<bool()> &store)
+{
+    switch (askToSave("提示", "数据已修改，是否需要保存")) {
+    case SaveChoice::Save:
+        return store();
+    case SaveChoice::Drop:
+        return true;
+    case SaveChoice::Keep:
+        break;
+    }
+    return false;
+}
+
 std::optional<QString> openFile(const FileRequest &request)
 {
     unanswered_commit::tellHeldBack();

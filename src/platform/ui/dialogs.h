@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Message boxes and file dialogs. Tests script them through a Service of their own.
@@ -39,6 +40,9 @@ bool confirm(const QString &title, const QString &text, int defaultButton = 1);
 // answer that is neither 是 nor 否 keeps the work.
 enum class SaveChoice { Save, Drop, Keep };
 SaveChoice askToSave(const QString &title, const QString &text);
+// That question before a window drops its edits: 是 runs `store`, which tells whether it stored them, 否
+// drops them and 取消 keeps them. True where the window may close.
+bool mayDropEdits(const std::function<bool()> &store);
 // Full paths; nothing when cancelled. Saving asks before an existing file or link is replaced.
 std::optional<QString> openFile(const FileRequest &request);
 std::optional<QString> saveFile(const FileRequest &request);

@@ -34,6 +34,8 @@ QStringList alsoTold;
 // A deletion has been found out, done or not: the press that found it out was meant for it, as a retry or
 // to see what became of it, and ends there, so that it deletes no other row.
 bool deletionSettled = false;
+// A press is being judged: a deletion found out now ends it.
+bool pressing = false;
 
 void tellHeldBackFor(const Window *closingWindow)
 {
@@ -69,15 +71,17 @@ bool findOut(Transaction &db)
         return false;
     }
     deletionSettled = deletionSettled || what == "删除";
+    const QString ended = what == "删除" && pressing ? '\n' + pressEndedText() : QString();
     // A creation's step that went through and whose work has been taken back since leaves nothing made.
     if (*stored == Transaction::Settled::StoredButDeletedSince && what == "创建")
         dialogs::message("提示", settledText(what, false));
     else if (*stored == Transaction::Settled::StoredButDeletedSince)
-        dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。" + also);
+        dialogs::message("提示", "上次的" + what + "已经完成，但数据随后已被其他用户删除。" + also + ended);
     else if (*stored == Transaction::Settled::NotStored && inputFor && what != "删除")
         heldBack = HeldBack{what, inputFor};
     else
-        dialogs::message("提示", settledText(what, *stored == Transaction::Settled::Stored, !closing) + also);
+        dialogs::message("提示",
+                         settledText(what, *stored == Transaction::Settled::Stored, !closing) + also + ended);
     return true;
 }
 
@@ -177,6 +181,11 @@ QString settledText(const QString &what, bool stored, bool stillShown)
                       : "上次的" + what + "没有完成。";
 }
 
+QString pressEndedText()
+{
+    return "这一次的操作没有执行，需要时请再操作一次。";
+}
+
 void tellNotKnown(const Transaction &db)
 {
     // The lost server is told with it, and not again in the same action.
@@ -264,6 +273,7 @@ bool mayDeliver(QObject *receiver, const QEvent &event)
     const auto *widget = static_cast<QWidget *>(receiver);
     const QScopedValueRollback forInput(inputFor, QPointer(Window::of(widget)));
     deletionSettled = false;
+    const QScopedValueRollback judging(pressing, true);
     if (!settleFor(widget, &foundOut) || std::exchange(deletionSettled, false))
         return false;
     if (foundOut && !heldBack)

@@ -20,6 +20,8 @@ namespace unanswered_commit {
 // The texts of that box; one found out at a window's close, which may take the changes with it, does not
 // say that they are still shown.
 QString settledText(const QString &what, bool stored, bool stillShown = true);
+// Follows it where a deletion found out has ended the press that found it out.
+QString pressEndedText();
 
 // What a window says where its own commit's outcome is not known; what is on the screen stays as it is.
 void tellNotKnown(const Transaction &db);

@@ -126,15 +126,7 @@ bool aaaa::closeQuery()
 {
     if (m_dropping || chosen() == m_loaded)
         return true;
-    switch (dialogs::askToSave("提示", "数据已修改，是否需要保存")) {
-    case dialogs::SaveChoice::Save:
-        return store();
-    case dialogs::SaveChoice::Drop:
-        return true;
-    case dialogs::SaveChoice::Keep:
-        break;
-    }
-    return false;
+    return dialogs::mayDropEdits([this] { return store(); });
 }
 
 aaaa::Chosen aaaa::chosen() const

@@ -110,7 +110,9 @@ TEST_F(AuxiliaryValueList, aCommitWhoseAnswerIsLostIsFoundOutByTheNextStepAndSto
          "上次的保存已经完成，但数据随后已被其他用户删除。", "cp_unit G 个|cp_unit X 箱", "个 箱"},
         {"update fz_tbl set memory_code = 'BZ' where fz_value = '包'", "改", changed,
          "cp_unit BZ 包|cp_unit G 个|cp_unit X 箱", "个 箱 包装"},
-        {"", "删除", unanswered_commit::settledText("删除", true), "cp_unit G 个", "个"},
+        {"", "删除",
+         unanswered_commit::settledText("删除", true) + '\n' + unanswered_commit::pressEndedText(),
+         "cp_unit G 个", "个"},
         {"", "关闭", done, "cp_unit B 包|cp_unit G 个", ""}, // last: the sheet is gone then
     };
     CommitCutter network;

@@ -739,6 +739,27 @@ TEST_F(DeliveryNoteSaving, ASaveIsRepeatedOnceTheServerAnswersAgain)
     EXPECT_EQ(stored(), "0001:甲:产品1=2.00");
 }
 
+// 新增 fills in the date, the number and the maker: a note that holds nothing more closes unasked, and one
+// with only a line's remark typed asks.
+TEST_F(DeliveryNoteSaving, ANewNoteThatHoldsOnlyItsDefaultsClosesUnasked)
+{
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        reopen();
+        const QPointer<Window> window = note;
+        click("新增");
+        widgets::settle();
+        if (typed) {
+            typeInto(1, "bz", "x");
+            dialogs.answer(Answer::No);
+        }
+        click("关闭");
+        EXPECT_FALSE(window);
+        EXPECT_EQ(dialogs.takeTexts(), typed ? QStringList{"数据已修改，是否需要保存"} : QStringList());
+    }
+    EXPECT_EQ(value("select count(*) from vrn_main_tbl"), Value(0));
+}
+
 TEST_F(DeliveryNoteSaving, ClosingAsksAboutEdits)
 {
     const QPointer<Window> window = note;
@@ -1093,7 +1114,8 @@ TEST_F(DeliveryNoteLostCommit, ADeletionWhoseAnswerIsLostIsToldAsDoneAtTheNextSt
         EXPECT_EQ(dialogs.takeTexts(),
                   QStringList({"确定要删除XS20260305" + serial + "吗？", DbError::unansweredText("删除")}));
         next();
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)})
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true) + '\n' +
+                                                   unanswered_commit::pressEndedText()})
             << qPrintable(serial);
         EXPECT_FALSE(stored().contains(serial)) << qPrintable(serial);
         const int shown = note->dw_main->currentRow();

@@ -328,7 +328,8 @@ TEST_F(MasterLists, aDeletionFoundNotMadePutsTheRowBackInPlaceWithItsHighlight)
     }
     // The next press finds out, and ends there: a further 删除 takes a further press, and names the record.
     click("删除");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", false)});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", false) + '\n' +
+                                               unanswered_commit::pressEndedText()});
     expectAsBefore();
     EXPECT_EQ(value("select group_concat(cp_bm order by cp_bm) from cp_tbl"), "A,B,C,D,E");
     dialogs.answer(Answer::No);
@@ -367,7 +368,8 @@ TEST_F(MasterLists, aStalledCommitsLockHoldsAnotherClerksSaveOnlyUntilTheNextAct
     EXPECT_TRUE(widgets::waitUntil([&] { return waiting() > 0; })) << "the other save does not wait";
     click("删除");
     clerk.join();
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", false)});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", false) + '\n' +
+                                               unanswered_commit::pressEndedText()});
     ASSERT_TRUE(otherClerk);
     EXPECT_EQ(*otherClerk, QString());
     EXPECT_EQ(value("select group_concat(concat(cp_bm, ' ', price) order by cp_bm) from cp_tbl"),

@@ -326,7 +326,8 @@ TEST_F(Receipts, aDeletionFoundOutEndsThePressThatFoundItOut)
                                                     DbError::unansweredText("删除")}));
         command("删除");
         EXPECT_EQ(dialogs.takeTexts(),
-                  QStringList{unanswered_commit::settledText("删除", lost == Lost::Answer)});
+                  QStringList{unanswered_commit::settledText("删除", lost == Lost::Answer) + '\n' +
+                              unanswered_commit::pressEndedText()});
         const QString left = lost == Lost::Answer ? "SK2" : "SK1 SK2";
         EXPECT_EQ(stored("bill_no", "bill_tbl").replace('|', ' '), left);
         EXPECT_EQ(columnText(*list, "bill_no"), left);

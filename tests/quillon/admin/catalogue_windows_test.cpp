@@ -874,7 +874,8 @@ TEST_F(Catalogue, ADeletionWhoseAnswerIsLostIsFoundOutAsOne)
     EXPECT_EQ(dialogs.takeTexts().last(), DbError::unansweredText("删除"));
     EXPECT_EQ(manager->dw_2->rowCount(), 1); // until the next step has found out
     views::click(*manager->dw_1, manager->dw_1->nextHighlighted(), "modulename");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true)});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{unanswered_commit::settledText("删除", true) + '\n' +
+                                               unanswered_commit::pressEndedText()});
     EXPECT_EQ(counts("pub_t_func"), "902:1");
     EXPECT_EQ(manager->dw_2->rowCount(), 1);
     EXPECT_EQ(manager->dw_3->rowCount(), 0);

@@ -100,6 +100,45 @@ TEST_F(AccountSetChoice, copiesEachNewPrintTemplateOnceWhenAsked)
     EXPECT_EQ(boot::read("addreport"), "1");
 }
 
+// A name typed and then left by Esc or the title bar's close is asked about, and the question's 取消 keeps
+// it; the button 取消 and a form left untouched close at once.
+TEST_F(AccountSetChoice, aTypedNameIsAskedAboutBeforeItIsDropped)
+{
+    const std::pair<const char *, std::function<void(w_zt_edit &)>> leaving[] = {
+        {"Esc", [](w_zt_edit &) { press(Qt::Key_Escape); }},
+        {"title bar", [](w_zt_edit &form) { form.close(); }},
+        {"取消", [](w_zt_edit &form) { clickButton(&form, "取消"); }},
+    };
+    for (const auto &[road, leave] : leaving) {
+        SCOPED_TRACE(road);
+        const bool asks = road != std::string("取消");
+        choose([&](w_database_list &window) {
+            inNextModal<w_zt_edit>([&](w_zt_edit &form) {
+                type("新店\n");
+                if (asks) {
+                    dialogs.answer(dialogs::Answer::Cancel);
+                    leave(form);
+                    ASSERT_TRUE(form.isOpen());
+                    EXPECT_EQ(form.dw_zt->text(1, "zt_mc"), "新店");
+                    dialogs.answer(dialogs::Answer::No);
+                }
+                leave(form);
+                EXPECT_TRUE(form.hasClosed());
+            });
+            clickButton(&window, "创建账套");
+            EXPECT_EQ(dialogs.takeTexts(), asks ? QStringList(2, "数据已修改，是否需要保存") : QStringList());
+            inNextModal<w_zt_edit>([&](w_zt_edit &form) {
+                leave(form);
+                EXPECT_TRUE(form.hasClosed());
+            });
+            clickButton(&window, "创建账套");
+            EXPECT_EQ(dialogs.takeTexts(), QStringList());
+            window.close();
+        });
+    }
+    EXPECT_EQ(central.value("select count(*) from user_database_tbl"), Value(0));
+}
+
 TEST_F(AccountSetChoice, aFailedCreationLeavesNothingBehindAndCanBeRepeated)
 {
     const auto failOnce = [&](w_zt_edit &form, const QString &damage, const QString &repair,

@@ -347,8 +347,6 @@ TEST_F(Sms, AnEmptyListOrAnEmptyTextIsRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(gateway.targets.isEmpty());
 }
 
-// The status line has said that the gateway took it: what follows is not read to its end, and no one is
-// told that it failed.
 // What never reaches a phone as it shows is refused as it is pasted, in both fields, and so never sent.
 TEST_F(Sms, TheFieldsRefuseACharacterThatShowsAsNothing)
 {
@@ -366,6 +364,8 @@ TEST_F(Sms, TheFieldsRefuseACharacterThatShowsAsNothing)
     EXPECT_EQ(gateway.mobiles(), QStringList{"13800000001"});
 }
 
+// The status line has said that the gateway took it: what follows is not read to its end, and no one is
+// told that it failed.
 TEST_F(Sms, AnAnswerWithALongOrPackedBodyCountsAsSubmitted)
 {
     addAccount();

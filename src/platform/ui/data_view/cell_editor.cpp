@@ -210,6 +210,8 @@ bool CellEditor::typeKey(QKeyEvent &event)
     // Typing the last letter of an offered completion leaves the text as it was, yet is an edit.
     const bool hadSelection = !m_box.selectedText().isEmpty();
     bool used = true;
+    if (isCharacter && mask().kind() != EditMask::Kind::None && refusesStray(event.text()))
+        return true;
     if (isCharacter && mask().kind() != EditMask::Kind::None)
         typeMasked(event.text());
     else if (event.matches(QKeySequence::Paste) && isTypeable() && !m_box.look().multiLine)
@@ -227,13 +229,31 @@ bool CellEditor::typeKey(QKeyEvent &event)
 // message: one that shows as nothing would otherwise stand in the cell unseen, and hold every step up.
 bool CellEditor::takeBackStray(const QString &before, int start, int selected)
 {
-    const Element *shown = element();
-    const Column *column = shown ? m_view.column(shownColumn(*shown)) : nullptr;
-    const auto stray = column ? column_values::strayCharacter(*column, m_box.text()) : std::nullopt;
-    if (!stray || column_values::strayCharacter(*column, before))
+    if (!tellsStray(before, m_box.text()))
         return false;
     m_box.setText(before);
     m_box.select(start, start + selected);
+    return true;
+}
+
+// Before it reaches the text, as the box would hold it: a mask would drop such a character unnamed, and a
+// line break becomes a blank on one line.
+bool CellEditor::refusesStray(const QString &inserted)
+{
+    const QString before = m_box.text();
+    const QString held = m_box.look().multiLine ? inserted : onOneLine(inserted);
+    return tellsStray(before,
+                      QString(before).replace(m_box.selectionStart(), m_box.selectedText().size(), held));
+}
+
+// A character that had been let in before holds no later edit back.
+bool CellEditor::tellsStray(const QString &before, const QString &after) const
+{
+    const Element *shown = element();
+    const Column *column = shown ? m_view.column(shownColumn(*shown)) : nullptr;
+    const auto stray = column ? column_values::strayCharacter(*column, after) : std::nullopt;
+    if (!stray || column_values::strayCharacter(*column, before))
+        return false;
     dialogs::message("提示", "不能输入" + column_values::describe(*stray) + "。", dialogs::Icon::Warning);
     return true;
 }
@@ -253,6 +273,11 @@ void CellEditor::typeMasked(const QString &characters)
 
 void CellEditor::typeComposed(QInputMethodEvent &event)
 {
+    // A commit is refused as a key is, at once: the composition that brought it ends with it.
+    if (!event.commitString().isEmpty() && refusesStray(event.commitString())) {
+        dropComposition();
+        return;
+    }
     const QString before = m_box.text();
     m_composing = !event.preeditString().isEmpty();
     if (mask().kind() == EditMask::Kind::None || event.commitString().isEmpty()) {

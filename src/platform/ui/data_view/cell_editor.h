@@ -73,6 +73,8 @@ private:
     void updateLook();
     void typeMasked(const QString &characters);
     bool takeBackStray(const QString &before, int start, int selected);
+    bool refusesStray(const QString &inserted);
+    bool tellsStray(const QString &before, const QString &after) const;
     void dropComposition();
     void reportEdit();
     Input readInput() const;

@@ -152,6 +152,8 @@ protected:
     bool linesFollowStoredLayout();
     // After the change under way has reached the lines, in edit mode; once for all the changes of one step.
     void computeLinesSoon();
+    // Once a new document's head holds its defaults: closing it asks only where something changed since.
+    void offerNewHead();
 
     int wf_get_reportname() { return printTemplate.find(ictype); }
     int wf_retrieve(qint64 al_bill_id, RowStore &adw_print) const
@@ -207,4 +209,5 @@ private:
     bool ib_closewin = false;
     bool ib_updatemaxvalue = false;
     bool m_linesToCompute = false;
+    QList<Value> m_offeredHead; // the new head as offerNewHead() found it
 };

@@ -44,6 +44,7 @@ int w_mainchild_base::wf_accepttext()
 
 int w_mainchild_base::insertHead()
 {
+    m_offeredHead.clear();
     const int row = dw_main->insertRow(1);
     dw_main->scrollToRow(row);
     dw_main->setFocus();
@@ -55,6 +56,13 @@ void w_mainchild_base::ue_rowappend()
     insertHead();
     ue_allowedit();
     wf_setbuttons();
+}
+
+void w_mainchild_base::offerNewHead()
+{
+    m_offeredHead.clear();
+    for (int column = 1, row = dw_main->currentRow(); row > 0 && column <= dw_main->columnCount(); ++column)
+        m_offeredHead << dw_main->item(row, column);
 }
 
 void w_mainchild_base::ue_copy()

@@ -38,6 +38,15 @@ bool isAsRead(const RowStore &rows, int row)
     return true;
 }
 
+bool isAsOffered(const RowStore &rows, int row, const QList<Value> &offered)
+{
+    for (int column = 1; column <= rows.columnCount(); ++column) {
+        if (column > offered.size() || !(rows.item(row, column) == offered[column - 1]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DocumentWriter w_mainchild_base::writer()
@@ -177,11 +186,16 @@ QString w_mainchild_base::wf_get_cpno(const QString &as_cp_mc, const QString &as
 int w_mainchild_base::wf_asksave(DataView &adw_dw)
 {
     countLinesAsEntry();
-    // 修改 marks the head as changed before anything is: a note left as it was read holds nothing to save.
-    if (const int row = dw_main->currentRow(); row > 0 && dw_main->rowState(row) == RowState::Changed &&
-                                               !dw_main->hasPendingText() && !dw_foot->hasPendingText() &&
-                                               !dw_detail->holdsEdits() && isAsRead(*dw_main, row))
-        dw_main->setRowState(row, RowState::Unchanged);
+    // 修改 marks the head as changed before anything is, and 新增 fills in its defaults: a note left as it
+    // was read or offered holds nothing to save.
+    const int row = dw_main->currentRow();
+    const RowState state = row > 0 ? dw_main->rowState(row) : RowState::Unchanged;
+    if (row > 0 && !dw_main->hasPendingText() && !dw_foot->hasPendingText() && !dw_detail->holdsEdits()) {
+        if (state == RowState::Changed && isAsRead(*dw_main, row))
+            dw_main->setRowState(row, RowState::Unchanged);
+        else if (state == RowState::NewChanged && isAsOffered(*dw_main, row, m_offeredHead))
+            dw_main->setRowState(row, RowState::New);
+    }
     const auto save = [this] { return ue_save() == 1; };
     return record::askToSave(adw_dw, save, ib_close);
 }

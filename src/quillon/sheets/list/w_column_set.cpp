@@ -110,15 +110,7 @@ bool w_column_set::closeQuery()
     // A text that was refused is no edit that could be stored, and never keeps the dialog open.
     if (m_stored || (!dw_1->hasChanges() && (!dw_1->hasPendingText() || !dw_1->refusal().isEmpty())))
         return true;
-    switch (dialogs::askToSave("提示", "数据已修改，是否需要保存")) {
-    case dialogs::SaveChoice::Save:
-        return store();
-    case dialogs::SaveChoice::Drop:
-        return true;
-    case dialogs::SaveChoice::Keep:
-        break;
-    }
-    return false;
+    return dialogs::mayDropEdits([this] { return store(); });
 }
 
 void w_column_set::moveCurrentRow(int step)

@@ -281,24 +281,30 @@ TEST_F(DataViewEditing, aSingleLineTextHoldsNoControlOrDirectionCharacter)
     EXPECT_EQ(enter([] { commit("上\n\x1b行"); }), "不能输入控制字符（第 3 个字符，U+001B）。");
 }
 
-// A character that shows as nothing is refused as it is pasted into any kind of cell, named, where it would
-// otherwise stand unseen after the 7 and make a number or a date look unreadable.
-TEST_F(DataViewEditing, everyKindOfCellRefusesAnInvisibleCharacterAsItIsPasted)
+// A character that shows as nothing is refused as it is pasted or an input method commits it into any kind of
+// cell, named, where it would otherwise stand unseen after the 7 and make a number or a date look unreadable;
+// the cell keeps what it held.
+TEST_F(DataViewEditing, everyKindOfCellRefusesAnInvisibleCharacterAsItComes)
 {
     start();
     const std::pair<const char *, const char *> cells[] = {
         {"name", "7"}, {"qty", "7"}, {"due", "2026-03-05"}};
+    const std::pair<const char *, void (*)(const QString &)> roads[] = {{"paste", paste}, {"commit", commit}};
     for (const auto &[column, typed] : cells) {
-        for (const char16_t invisible : {u'\u200b', u'\uffa0', u'\u3164', u'\ue000'}) {
-            const QString code = QString("U+%1").arg(int(invisible), 4, 16, QChar('0')).toUpper();
-            SCOPED_TRACE(std::string(column) + " " + code.toStdString());
-            grid->setCurrentColumn(column);
-            press(Qt::Key_A, Qt::ControlModifier);
-            paste(QString(typed) + QChar(invisible));
-            const QStringList told = dialogs.takeTexts();
-            ASSERT_EQ(told.size(), 1);
-            EXPECT_TRUE(told[0].startsWith("不能输入") && told[0].contains(code)) << qPrintable(told[0]);
-            grid->discardPendingText();
+        for (const auto &[road, input] : roads) {
+            for (const char16_t invisible : {u'\u200b', u'\uffa0', u'\u3164', u'\ue000'}) {
+                const QString code = QString("U+%1").arg(int(invisible), 4, 16, QChar('0')).toUpper();
+                SCOPED_TRACE(std::string(column) + " " + road + " " + code.toStdString());
+                grid->setCurrentColumn(column);
+                press(Qt::Key_A, Qt::ControlModifier);
+                const QString held = grid->editText();
+                input(QString(typed) + QChar(invisible));
+                const QStringList told = dialogs.takeTexts();
+                ASSERT_EQ(told.size(), 1);
+                EXPECT_TRUE(told[0].startsWith("不能输入") && told[0].contains(code)) << qPrintable(told[0]);
+                EXPECT_EQ(grid->editText(), held);
+                grid->discardPendingText();
+            }
         }
     }
 }

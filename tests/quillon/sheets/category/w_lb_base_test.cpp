@@ -1,5 +1,6 @@
 #include "quillon/sheets/category/w_lb_base.h"
 
+#include "platform/ui/unanswered_commit.h"
 #include "quillon/sheets/category/category_function.h"
 #include "quillon/sheets/category/w_lb_edit_base.h"
 #include "support/commit_cutter.h"
@@ -196,7 +197,8 @@ TEST_F(CategoryWindow, aCommitWhoseAnswerIsLostIsToldAtTheNextStepAndTheTreeFoll
     command("01001 螺母", "删除");
     EXPECT_EQ(dialogs.takeTexts().last(), DbError::unansweredText("删除"));
     trees::click(tree, "02 电料");
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{"上次的删除已经完成，数据已经删除。"});
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{"上次的删除已经完成，数据已经删除。\n" + unanswered_commit::pressEndedText()});
     EXPECT_EQ(ownBranches(), "01 五金[01'1 螺丝],02 电料");
     EXPECT_EQ(stored("01001"), "");
 }

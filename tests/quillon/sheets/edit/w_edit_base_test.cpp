@@ -159,8 +159,12 @@ TEST_F(EditWindow, AFailedSaveKeepsTheEditsForAnotherTry)
     type("\b好\ntoo long");
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"你最后的录入非法!\n最多只能输入 4 个字符。"});
-    // A character that shows nothing is named with its place, as a Tab names it.
+    // A character that shows nothing is refused as it comes, named with its place; one that stands in the
+    // cell all the same is named so by the save, as a Tab names it.
     type("\b\b\b\b\b\u200b");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"不能输入看不见的字符（第 4 个字符，U+200B）。"});
+    EXPECT_EQ(form->editText(), "too");
+    form->setEditText("too\u200b");
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(),
               QStringList{"你最后的录入非法!\n不能输入看不见的字符（第 4 个字符，U+200B）。"});

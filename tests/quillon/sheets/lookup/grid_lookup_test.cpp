@@ -234,12 +234,14 @@ TEST_F(GridLookups, ThePickersAdditionAndDeletionAreToldAsTheyWent)
         {"删除(D)",
          Lost::Answer,
          Then::ServerAway,
-         {DbError::unansweredText("删除"), unanswered_commit::settledText("删除", true)},
+         {DbError::unansweredText("删除"),
+          unanswered_commit::settledText("删除", true) + '\n' + unanswered_commit::pressEndedText()},
          "公升:"},
         {"删除(D)",
          Lost::Request,
          Then::ServerAway,
-         {DbError::unansweredText("删除"), unanswered_commit::settledText("删除", false)},
+         {DbError::unansweredText("删除"),
+          unanswered_commit::settledText("删除", false) + '\n' + unanswered_commit::pressEndedText()},
          "公升 公斤:"},
     };
     open(Shape::Form);
