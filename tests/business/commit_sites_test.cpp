@@ -498,8 +498,8 @@ const std::vector<Site> &CommitSites::sites()
          },
          "保存成功",
          "保存成功",
-         "select count(*) from max_tbl",
-         "max_tbl"},
+         "select count(*) from max_tbl where tbl_name = 'cp_tbl'",
+         "greatest(max_no"},
         {"ProductFormNewUnit",
          {"quillon/sheets/lookup/auxiliary_values.cpp:commitAfter"},
          [](CommitSites &t) {

@@ -280,7 +280,19 @@ bool w_delivery_note::confirmChosenRecords()
     QList<int> lines;
     for (int row = 1; row <= dw_detail->rowCount(); ++row)
         lines << row;
+    const auto typed = [](const RowStore &grid, int row, const MasterDataField &field) {
+        return !f_str_isnull(grid.item(row, field.nameColumn)) &&
+               f_str_isnull(grid.item(row, field.codeColumn));
+    };
     for (;;) {
+        // The names of records that the save may add are held before the records, as the record windows
+        // hold them, so that neither waits on the other.
+        if ((typed(*dw_main, head, customers) && !name_twins::hold(twinKind(customers))) ||
+            (std::ranges::any_of(lines, [&](int row) { return typed(*dw_detail, row, products); }) &&
+             !name_twins::hold(twinKind(products)))) {
+            reportFailedSave(sqlca().error());
+            return false;
+        }
         const std::optional<QList<int>> customer = rowsOfDeletedRecords(*dw_main, {head}, customers);
         const std::optional<QList<int>> lineProducts =
             customer ? rowsOfDeletedRecords(*dw_detail, lines, products) : std::nullopt;

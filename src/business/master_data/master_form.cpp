@@ -35,7 +35,7 @@ MasterForm::MasterForm(const Kind &kind)
         return DataView::ItemAnswer::Accept;
     });
     dw_browse->ue_save_pre.replace([this, inherited = dw_browse->ue_save_pre.handler()] {
-        return isComplete() && inherited() && holdCategory();
+        return isComplete() && inherited() && holdName() && holdCategory();
     });
     dw_prn->onDefinitionChanged.extend([this] {
         dw_prn->modifyDefinition().background = colors::white;
@@ -162,8 +162,6 @@ bool MasterForm::isComplete()
         dw_browse->setItem(row, column, dw_browse->text(row, column).trimmed());
     if (dw_browse->text(row, is_key_cnname).isEmpty())
         return refuse(is_key_cnname, "名称不能为空");
-    if (!isNameFree(row))
-        return false;
     const QString category = dw_browse->text(row, "lb_bm");
     const bool isNewCategory = isNew(dw_browse->rowState(row)) || dw_browse->isItemChanged(row, "lb_bm");
     if (isNewCategory) {
@@ -199,9 +197,12 @@ bool MasterForm::isComplete()
     return true;
 }
 
-// Names are kept in NFC, and one that the statements would take for a stored one is refused.
-bool MasterForm::isNameFree(int row)
+// Names are kept in NFC, and one that the statements would take for a stored one is refused. Among the last
+// of the checks, since the names stay held until the save ends: of two clerks who save one name at once,
+// the second is refused with the first one's record.
+bool MasterForm::holdName()
 {
+    const int row = dw_browse->currentRow();
     const QString name = dw_browse->text(row, is_key_cnname).normalized(QString::NormalizationForm_C);
     dw_browse->setItem(row, is_key_cnname, name);
     QStringList identity;
@@ -215,11 +216,15 @@ bool MasterForm::isNameFree(int row)
     const std::optional<QString> refusal =
         name_twins::refusal({m_noun, is_max_tbl, is_key_column, is_key_cnname, m_identity}, name, identity,
                             dw_browse->originalItem(row, is_key_column).toText());
+    if (refusal && refusal->isEmpty())
+        return true;
+    const DbError error = sqlca().error();
+    sqlca().rollback(); // no lock waits on the clerk
     if (!refusal) {
-        dw_browse->onDatabaseError(DbError(sqlca().error()));
+        dw_browse->onDatabaseError(error);
         return false;
     }
-    return refusal->isEmpty() || refuse(is_key_cnname, *refusal);
+    return refuse(is_key_cnname, *refusal);
 }
 
 // Last of the checks, since no lock may be held while the user reads a message: the category stays locked

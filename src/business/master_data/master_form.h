@@ -44,7 +44,7 @@ private:
     void keepHeldCode();
     std::optional<QString> heldBy(int row) const;
     bool isComplete();
-    bool isNameFree(int row);
+    bool holdName();
     bool holdCategory();
     bool refuse(const QString &column, const QString &complaint);
 

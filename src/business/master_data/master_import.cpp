@@ -68,7 +68,8 @@ private:
         const auto restore = qScopeGuard([&] { m_list.onDatabaseError.replace(listsOwn); });
         if (!sqlca().findOutLostCommit())
             return sqlca().error().text;
-        if (m_categories.retrieve() < 0 || !readStoredCodes() || !m_twins.read())
+        // The names are held first, before the categories that the records are filed under.
+        if (!m_twins.read() || m_categories.retrieve() < 0 || !readStoredCodes())
             return sqlca().error().text;
         // Every given code is known before one is made.
         const int rows = m_list.changedCount();

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/lookalikes.h"
+#include "quillon/sheets/numbering/numbering.h"
 
 #include <QMutex>
 
@@ -103,9 +104,16 @@ bool twins(const QStringList &keys, const QStringList &otherKeys)
     return std::ranges::any_of(keys, [&](const QString &key) { return otherKeys.contains(key); });
 }
 
+bool hold(const Kind &kind)
+{
+    return numbering::holdNames(kind.table, kind.nameColumn);
+}
+
 std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QString &name,
                                                     const QStringList &identityValues, const QString &ownCode)
 {
+    if (!hold(kind))
+        return std::nullopt;
     // Compared here, not by the server: its collation weighs every character beyond the Basic Multilingual
     // Plane alike, so that 🍌 and 🍎 would be one name to it, and takes ＷＡＮＧ and Wang for two.
     const std::optional<QList<ValueList>> records = allRecords(kind);
@@ -133,6 +141,8 @@ std::optional<QString> refusal(const Kind &kind, const QString &name, const QStr
 
 bool Batch::read()
 {
+    if (!hold(m_kind))
+        return false;
     const std::optional<QList<ValueList>> records = allRecords(m_kind);
     if (!records)
         return false;

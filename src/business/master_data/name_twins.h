@@ -29,9 +29,15 @@ struct StoredName {
     QString code;
     QStringList texts; // the name and the identity values
 };
+// Locks the names of the kind's records until the transaction ends: a check below takes this first, so
+// that a second clerk's check of the same name waits until the first clerk's record is stored, and then
+// finds it. A road that locks records of the kind as well takes this before them. False on a database
+// error.
+[[nodiscard]] bool hold(const Kind &kind);
+
 // The stored record, other than the one of ownCode, that is the twin of the name: none when there is none,
 // and nothing on a database error. All records are held against it, not those that the server's collation
-// takes for the name.
+// takes for the name. The names stay held.
 std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QString &name,
                                                     const QStringList &identityValues,
                                                     const QString &ownCode = {});
@@ -41,8 +47,8 @@ std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QStr
 std::optional<QString> refusal(const Kind &kind, const QString &name, const QStringList &identityValues,
                                const QString &ownCode = {});
 
-// The same for many new names at once, as an import has them: the stored names are read once, and each
-// name that passes counts as stored for those that follow.
+// The same for many new names at once, as an import has them: the stored names are held and read once,
+// and each name that passes counts as stored for those that follow.
 class Batch
 {
 public:

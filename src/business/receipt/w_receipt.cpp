@@ -126,24 +126,29 @@ bool w_receipt::identifyCustomer(int row)
         return true;
     const QString typed = dw_browse->text(row, "kh_mc").trimmed().normalized(QString::NormalizationForm_C);
     dw_browse->setItem(row, "kh_mc", typed);
+    // The twin check holds the customers' names until the save ends, and no lock waits on the clerk.
+    const auto refuse = [&](const QString &text) {
+        sqlca().rollback();
+        return complain(*dw_browse, text, row, "kh_mc");
+    };
     const StoredLookup customer = takeStoredCode(*dw_browse, row, customerField);
     switch (customer.outcome) {
     case StoredRecord::Found:
         return true;
     case StoredRecord::Several:
     case StoredRecord::Twin:
-        return complain(*dw_browse, customer.refusal, row, "kh_mc");
+        return refuse(customer.refusal);
     case StoredRecord::Failed:
-        return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
+        return refuse("读取客户资料失败\n" + sqlca().error().text);
     default:
         break;
     }
     const SingleRow noted = sqlca().selectRow(
         "select kh_mc from vrn_main_tbl where kh_mc = ? and binary kh_mc = ? limit 1", {typed, typed});
     if (noted.failed())
-        return complain(*dw_browse, "读取客户资料失败\n" + sqlca().error().text, row, "kh_mc");
+        return refuse("读取客户资料失败\n" + sqlca().error().text);
     if (noted.noRow())
-        return complain(*dw_browse, QString("没有名为“%1”的客户，请从列表中选择").arg(typed), row, "kh_mc");
+        return refuse(QString("没有名为“%1”的客户，请从列表中选择").arg(typed));
     return true;
 }
 

@@ -96,7 +96,8 @@ TEST_F(MasterForms, AProductGetsItsCategorysNextCodeAndSavingTwiceLeavesOneRow)
     EXPECT_EQ(rows("select cp_bm, cp_mc, cp_gg, cp_unit, price, lb_bm, memory_code from cp_tbl"),
               QList<ValueList>(
                   {{"01010001", "六角螺栓😀", "M8", "公斤", Decimal::fromUnits(255, 2), "0101", "LJLS"}}));
-    EXPECT_EQ(rows("select * from max_tbl"), QList<ValueList>({{"cp_tbl", "0101", 1}}));
+    EXPECT_EQ(rows("select * from max_tbl where tbl_name = 'cp_tbl'"),
+              QList<ValueList>({{"cp_tbl", "0101", 1}}));
     EXPECT_EQ(list.text(list.nextHighlighted(), "lb_bm_mc"), "螺丝");
 }
 
@@ -185,7 +186,8 @@ TEST_F(MasterForms, ARecordFoundStoredGoesOnAsAfterAnAnsweredSaveAndSoDoesTheNex
         });
         dialogs.takeTexts();
         EXPECT_EQ(rows("select cp_bm, cp_unit from cp_tbl"), QList<ValueList>({{"01010001", "打"}}));
-        EXPECT_EQ(rows("select * from max_tbl"), QList<ValueList>({{"cp_tbl", "0101", 1}}));
+        EXPECT_EQ(rows("select * from max_tbl where tbl_name = 'cp_tbl'"),
+                  QList<ValueList>({{"cp_tbl", "0101", 1}}));
         EXPECT_EQ(value("select count(*) from fz_tbl where fz_column = 'cp_unit' and fz_value = '打'"),
                   Value(1));
     }
@@ -284,7 +286,8 @@ TEST_F(MasterForms, ARuleChangedAfterOpeningIsFollowedWhole)
         click("保存");
     });
     EXPECT_EQ(value("select cp_bm from cp_tbl"), "P0101000001");
-    EXPECT_EQ(rows("select prefix, max_no from max_tbl"), QList<ValueList>({{"P0101", 1}}));
+    EXPECT_EQ(rows("select prefix, max_no from max_tbl where tbl_name = 'cp_tbl'"),
+              QList<ValueList>({{"P0101", 1}}));
 }
 
 TEST_F(MasterForms, ANewCodeForAStoredRecordCanBeSaved)

@@ -254,14 +254,16 @@ bool w_lb_edit_base::commitCategory(bool isNew)
 }
 
 // Two categories of one name under one parent could not be told apart where a name stands for its category,
-// as in an imported sheet. Asked in the save's own transaction; the code of such a category, empty for none.
+// as in an imported sheet. Asked in the save's own transaction, with the names of the table's categories
+// held until it ends, so that a second clerk who saves the same name meanwhile waits and then finds this
+// one; the code of such a category, empty for none.
 std::optional<QString> w_lb_edit_base::sameNamedSibling() const
 {
     const std::optional<QString> table = sql::quotedName(is_max_tbl);
-    if (!table)
+    if (!table || !numbering::holdNames(is_max_tbl, "lb_mc"))
         return std::nullopt;
     const SingleRow found = sqlca().selectRow(QString("select lb_bm from %1 where coalesce(p_bm, '') = ? and "
-                                                      "lb_mc = ? and id <> ? limit 1 lock in share mode")
+                                                      "lb_mc = ? and id <> ? limit 1")
                                                   .arg(*table),
                                               {field("p_bm"), field("lb_mc"), field("id").toLongLong()});
     if (found.failed())

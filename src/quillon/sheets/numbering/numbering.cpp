@@ -231,6 +231,15 @@ bool placeDrawn(DataView &grid, int row, const QString &column, const QString &c
     return false;
 }
 
+bool holdNames(const QString &table, const QString &nameColumn)
+{
+    // Named by the table and its column, as no series is. Made by the first clerk who needs it; a second
+    // one waits on it all the same, made or not.
+    return sqlca().execute("insert into max_tbl (tbl_name, prefix, max_no) values (?, '', 0) "
+                           "on duplicate key update max_no = max_no",
+                           {table + '.' + nameColumn});
+}
+
 bool noteUsed(const QString &table, const QString &prefix, const QString &code)
 {
     // Nine digits at most: a bar code typed as the code must not carry the series away.

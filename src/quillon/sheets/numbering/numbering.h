@@ -70,6 +70,11 @@ struct ItemSeries {
 // document has. Every kind of document draws its numbers here.
 [[nodiscard]] std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
                                                         const QString &prefix);
+// Locks the row of max_tbl that stands for the names of the table's records until the transaction ends.
+// Every road that holds a new or changed name against the stored ones and then stores it takes this row
+// before it looks, so that of two clerks who store one name at once the second looks only once the first
+// has stored it or given up. False on a database error.
+[[nodiscard]] bool holdNames(const QString &table, const QString &nameColumn);
 // Raises the series to a stored code's serial. A code that is not the prefix and digits belongs to no series.
 [[nodiscard]] bool noteUsed(const QString &table, const QString &prefix, const QString &code);
 
