@@ -62,7 +62,9 @@ TEST_F(KilledProgram, EveryConfirmedNoteIsThereAndNoneInPart)
         end(*clerk);
     }
 
-    EXPECT_EQ(messages.count("保存成功"), messages.size()) << "a death disturbed the others";
+    EXPECT_EQ(messages.count("保存成功"), messages.size())
+        << "a death disturbed the others"
+        << qPrintable(messages.filter(QRegularExpression("^(?!保存成功$)")).join(" | "));
     const QSet<QString> stored = expectWholeNotes();
     for (const QString &customer : confirmed)
         EXPECT_TRUE(stored.contains(customer)) << qPrintable(customer);

@@ -1437,30 +1437,6 @@ TEST_F(DeliveryNoteLayout, AFormulaChangedElsewhereIsAppliedBeforeTheSave)
     EXPECT_EQ(value("select concat(je, '') from sh_detail_tbl"), "4.00");
 }
 
-// The check and the save are one transaction: a change of 栏目和公式 tried in another copy while the note's
-// commit is under way waits for it, and so cannot slip in between.
-TEST_F(DeliveryNoteLayout, NoFormulaChangesBetweenTheCheckAndTheCommit)
-{
-    delivery_notes::fill(*note, "甲", 1);
-    widgets::settle();
-    std::optional<QString> otherCopy; // the other change's error, empty when it went through
-    CommitCutter network;
-    network.atNextSave([&otherCopy, options = options()] {
-        TestConnection other(options);
-        const bool changed =
-            other.db().executeImmediate("set session innodb_lock_wait_timeout = 1") &&
-            other.db().execute("update columnset_tbl set dddw_disp = 'quantity * price * 2' where bill_xh = "
-                               "2021110 and col_en = 'je'");
-        otherCopy = changed ? QString() : other.db().error().text;
-        other.db().rollback();
-    });
-    click("保存");
-    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
-    ASSERT_TRUE(otherCopy);
-    EXPECT_FALSE(otherCopy->isEmpty()) << "the layout changed between the check and the commit";
-    EXPECT_EQ(value("select concat(je, '') from sh_detail_tbl"), "2.00");
-}
-
 // A formula that reaches its own column would leave it empty under 保存成功: it is refused where it is set,
 // with its loop, at once or through a second column. One stored before is left out when the lines are laid
 // out, told, and no line is saved without it.

@@ -111,14 +111,16 @@ QStringList formulaRows(const RowStore &rows)
 
 } // namespace
 
-// Read in the transaction of the save that asks, and held until its end, so that no other copy can change the
-// layout between the check and the lines stored.
+// Read in the transaction of the save that asks, without a lock: a lock held by every save of a kind until
+// its commit would make the saves of several clerks wait on one another and deadlock with what else they
+// lock. A change committed in the moment between this read and the save's commit reaches the note at its next
+// save.
 std::optional<bool> LineLayout::storedFormulasChanged(int kind) const
 {
     Transaction *db = rows().transaction();
     const std::optional<QList<ValueList>> stored =
         db ? db->selectAll(
-                 QString("select %1 from columnset_tbl where bill_xh = ? lock in share mode")
+                 QString("select %1 from columnset_tbl where bill_xh = ?")
                      .arg(QStringList(std::begin(formulaFields), std::end(formulaFields)).join(", ")),
                  {kind})
            : std::nullopt;
