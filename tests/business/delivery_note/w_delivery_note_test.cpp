@@ -1419,7 +1419,9 @@ TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)
 }
 
 // Another copy of the program changes 栏目和公式 while the note is being typed: the save finds it, works the
-// lines out with the stored formula and stores nothing until the clerk, who sees them, saves again.
+// lines out with the stored formula and stores nothing until the clerk, who sees them, saves again. The
+// code that the refused save drew for the new product is given back, and the lines show what the formulas
+// give without it.
 TEST_F(DeliveryNoteLayout, AFormulaChangedElsewhereIsAppliedBeforeTheSave)
 {
     delivery_notes::fill(*note, "甲", 1);
@@ -1427,11 +1429,15 @@ TEST_F(DeliveryNoteLayout, AFormulaChangedElsewhereIsAppliedBeforeTheSave)
     EXPECT_EQ(note->dw_detail->text(1, "je"), "2.00");
     run("update columnset_tbl set dddw_disp = 'quantity * price * 2' where bill_xh = 2021110 and col_en = "
         "'je'");
+    run("update columnset_tbl set dddw_flag = 1, dddw_disp = '\"码\" + cp_bm' where bill_xh = 2021110 and "
+        "col_en = 'bz'");
     click("保存");
     EXPECT_EQ(dialogs.takeTexts(),
               QStringList{"栏目和公式已在别处修改，各行已按新的计算公式重新计算，没有保存；请核对后再保存"});
     EXPECT_EQ(value("select count(*) from sh_detail_tbl"), Value(0));
+    EXPECT_EQ(value("select count(*) from cp_tbl where cp_mc = '产品1'"), Value(0));
     EXPECT_EQ(note->dw_detail->text(1, "je"), "4.00");
+    EXPECT_EQ(note->dw_detail->text(1, "cp_bm") + "|" + note->dw_detail->text(1, "bz"), "|");
     click("保存");
     EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
     EXPECT_EQ(value("select concat(je, '') from sh_detail_tbl"), "4.00");

@@ -147,8 +147,9 @@ protected:
     void wf_savecolumn(); // if the user has rearranged the lines' columns
     void wf_add_object(const QString &obj_type, const QString &as_text, const QString &as_exp);
     void wf_getdata(); // works the formulas out on every line
-    // Before a save: where the lines' stored layout has changed since it was read, it is read again and every
-    // line worked out with it, and the clerk, told, sees the lines before anything is stored.
+    // In a save, before the document is written: where the lines' stored layout has changed since it was
+    // read, it is read again and every line worked out with it, and the clerk, told, sees the lines before
+    // anything is stored.
     bool linesFollowStoredLayout();
     // After the change under way has reached the lines, in edit mode; once for all the changes of one step.
     void computeLinesSoon();

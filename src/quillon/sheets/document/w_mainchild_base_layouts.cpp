@@ -129,6 +129,8 @@ bool w_mainchild_base::linesFollowStoredLayout()
     sqlca().rollback();
     wf_loadsetting(il_detail_xh);
     wf_getdata();
+    // Once more after the failed save has given back the codes that it drew into the lines.
+    computeLinesSoon();
     dialogs::message("提示",
                      "栏目和公式已在别处修改，各行已按新的计算公式重新计算，没有保存；请核对后再保存");
     return false;

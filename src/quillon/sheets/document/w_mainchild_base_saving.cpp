@@ -65,7 +65,7 @@ int w_mainchild_base::ue_save()
     numbering.forgetRules();
     const auto rulesOfThisSave = qScopeGuard([this] { numbering.forgetRules(); });
     countLinesAsEntry();
-    if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre() || !linesFollowStoredLayout())
+    if (!dw_main->ue_save_pre() || !dw_detail->ue_save_pre())
         return -1;
 
     {
@@ -74,7 +74,8 @@ int w_mainchild_base::ue_save()
             sqlca().rollback();
             setCurrentValues(*dw_main, before);
         });
-        if (!dw_foot->ue_save_pre())
+        // The layout is asked once the save has begun to write, so that the read is one of its transaction.
+        if (!dw_foot->ue_save_pre() || !linesFollowStoredLayout())
             return -1;
         m_saveFailure = {};
         if (wf_save() < 1) {
