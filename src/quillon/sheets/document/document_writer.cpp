@@ -72,14 +72,18 @@ bool DocumentWriter::lockAsRead()
     return m_lines.holdsAsRead(m_relation.key, key) || fail(m_lines.lastError());
 }
 
+// Lines that hold the head's key and number already, as most of a stored note's do, are left as they are.
 bool DocumentWriter::stampChangedLines()
 {
     const Value key = m_head.item(m_head.currentRow(), m_relation.key);
     const Value number = m_head.item(m_head.currentRow(), m_relation.number);
+    const int keyColumn = m_lines.columnNumber(m_relation.key);
+    const int numberColumn = m_lines.columnNumber(m_relation.number);
     for (int row = m_lines.nextChangedRow(0); row > 0; row = m_lines.nextChangedRow(row)) {
-        if (key.isNull() || !m_lines.setItem(row, m_relation.key, key))
+        if (key.isNull() || (!(m_lines.item(row, keyColumn) == key) && !m_lines.setItem(row, keyColumn, key)))
             return fail({DbError::general, "单据没有主键，明细无法保存"});
-        m_lines.setItem(row, m_relation.number, number);
+        if (!(m_lines.item(row, numberColumn) == number))
+            m_lines.setItem(row, numberColumn, number);
     }
     return true;
 }
