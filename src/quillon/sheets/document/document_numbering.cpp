@@ -50,10 +50,20 @@ QString DocumentNumbering::proposeCode(const QString &category, int firstLevelLe
     return m_rule.qzui + f_get_max_no_new(is_max_tbl, m_rule.qzui, m_rule.xh_len);
 }
 
-std::optional<QString> DocumentNumbering::drawNumber() const
+std::optional<QString> DocumentNumbering::drawNumber(const QString &numberColumn) const
 {
     return numbering::drawDocumentNumber(is_max_tbl, m_rule,
-                                         m_rule.isTimestamp() ? m_rule.datedPrefix() : is_qzui);
+                                         m_rule.isTimestamp() ? m_rule.datedPrefix() : is_qzui, numberColumn);
+}
+
+// The column of the document table that the head writes its number into, where the head writes into that
+// table: a number is free when no stored document has it there.
+QString DocumentNumbering::numberColumnOf(const DataView &head, const QString &numberColumn) const
+{
+    const Column *column = head.column(numberColumn);
+    if (!column || head.definition().updateTable.compare(is_max_tbl, Qt::CaseInsensitive) != 0)
+        return {};
+    return column->dbName.isEmpty() ? column->name : column->dbName.section('.', -1);
 }
 
 DocumentNumbering::Completion DocumentNumbering::complete(DataView &head, const QString &numberColumn) const
@@ -73,7 +83,8 @@ DocumentNumbering::Completion DocumentNumbering::complete(DataView &head, const 
         if (const Completion filled = fill(party->is_col, party->drawUnused()); filled != Completion::Done)
             return filled;
     }
-    return isNewDocument ? fill(numberColumn, drawNumber()) : Completion::Done;
+    return isNewDocument ? fill(numberColumn, drawNumber(numberColumnOf(head, numberColumn)))
+                         : Completion::Done;
 }
 
 QString DocumentNumbering::productCode(const QString &name, const QString &size, const QString &unit,

@@ -50,7 +50,8 @@ public:
     QString productCode(const QString &name, const QString &size, const QString &unit, bool mayBeNew) const;
 
 private:
-    std::optional<QString> drawNumber() const;
+    std::optional<QString> drawNumber(const QString &numberColumn) const;
+    QString numberColumnOf(const DataView &head, const QString &numberColumn) const;
 
     NumberingRule m_rule;
     QString is_qzui;

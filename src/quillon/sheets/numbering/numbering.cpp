@@ -46,12 +46,14 @@ QList<CodeHolder> holdersOf(const QString &table)
 }
 
 // The table's codes that satisfy a comparison, such as "= ?", and those of deleted records that documents
-// still name.
+// still name. The codes are in the given column, else in the table's unique one.
 std::optional<QSet<QString>> storedCodes(const QString &table, const QString &comparison,
-                                         const ValueList &values)
+                                         const ValueList &values, const QString &codesIn = {})
 {
     const std::optional<QString> name = sql::quotedName(table);
-    const std::optional<QString> column = name ? codeColumn(table) : std::nullopt;
+    std::optional<QString> column;
+    if (name)
+        column = codesIn.isEmpty() ? codeColumn(table) : sql::quotedName(codesIn);
     if (!column)
         return std::nullopt;
     QStringList selects{QString("select %1 from %2 where %1 %3").arg(*column, *name, comparison)};
@@ -149,9 +151,9 @@ std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl)
     return storedCodes(as_tbl, "is not null", {});
 }
 
-int f_check_no(const QString &as_tbl, const QString &as_no)
+int f_check_no(const QString &as_tbl, const QString &as_no, const QString &as_col)
 {
-    const auto found = storedCodes(as_tbl, "= ?", {as_no});
+    const auto found = storedCodes(as_tbl, "= ?", {as_no}, as_col);
     if (!found)
         return -1;
     return found->isEmpty() ? 1 : 0;
@@ -170,22 +172,24 @@ std::optional<QString> drawCode(const QString &table, const QString &prefix, int
     return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
 }
 
-std::optional<QString> drawUnused(const QString &table, const std::function<std::optional<QString>()> &draw)
+std::optional<QString> drawUnused(const QString &table, const std::function<std::optional<QString>()> &draw,
+                                  const QString &column)
 {
     for (;;) {
         const std::optional<QString> code = draw();
-        const int unused = code ? f_check_no(table, *code) : -1;
+        const int unused = code ? f_check_no(table, *code, column) : -1;
         if (unused != 0)
             return unused == 1 ? code : std::nullopt;
     }
 }
 
 std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
-                                          const QString &prefix)
+                                          const QString &prefix, const QString &numberColumn)
 {
-    if (rule.isTimestamp())
-        return drawUnused(table, [&] { return drawTimestamp(table, prefix); });
-    return drawUnused(table, [&] { return drawCode(table, prefix, rule.xh_len); });
+    const auto draw = [&] {
+        return rule.isTimestamp() ? drawTimestamp(table, prefix) : drawCode(table, prefix, rule.xh_len);
+    };
+    return drawUnused(table, draw, numberColumn);
 }
 
 std::optional<ItemSeries> itemSeries(const QString &table, const QString &categoryTable,

@@ -27,8 +27,9 @@ QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai
 [[nodiscard]] bool f_update_max_no_new(const QString &as_tbl, const QString &as_prefix, qint64 al_no);
 
 // 0 when the table's unique code column holds the code, or documents still name a deleted record by it; 1
-// when it is free; -1 when that is not known.
-int f_check_no(const QString &as_tbl, const QString &as_no);
+// when it is free; -1 when that is not known. A caller that writes the code into a column of its own names
+// it in as_col, which is then asked in place of the unique one.
+int f_check_no(const QString &as_tbl, const QString &as_no, const QString &as_col = {});
 // Every code that the table holds or documents hold, in capitals; nothing on a database error.
 std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl);
 // The documents that name a record of the table by the code, as "3 张送货单、1 张收款单"; empty for none, or
@@ -64,12 +65,16 @@ struct ItemSeries {
 [[nodiscard]] bool placeDrawn(DataView &grid, int row, const QString &column, const QString &code);
 // Draws until the table does not hold the code. One that was typed, imported or restored, or that a series
 // left behind by a crash gives again, would otherwise refuse every save as a duplicate.
+// The codes are looked for in the column, as f_check_no() does.
 [[nodiscard]] std::optional<QString> drawUnused(const QString &table,
-                                                const std::function<std::optional<QString>()> &draw);
+                                                const std::function<std::optional<QString>()> &draw,
+                                                const QString &column = {});
 // The number of a new document of the table: its rule's prefix and a serial, or a time stamp, that no stored
-// document has. Every kind of document draws its numbers here.
+// document has in the column that holds the numbers (empty: the table's unique one). Every kind of document
+// draws its numbers here.
 [[nodiscard]] std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
-                                                        const QString &prefix);
+                                                        const QString &prefix,
+                                                        const QString &numberColumn = {});
 // Locks the row of max_tbl that stands for the names of the table's records until the transaction ends.
 // Every road that holds a new or changed name against the stored ones and then stores it takes this row
 // before it looks, so that of two clerks who store one name at once the second looks only once the first
