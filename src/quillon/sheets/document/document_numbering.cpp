@@ -5,20 +5,23 @@
 #include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/string_functions.h"
 
-std::optional<QString> DocumentNumbering::Codes::draw() const
+bool DocumentNumbering::Codes::readSeries() const
 {
     if (!series) {
         const QString category = f_str_isnull(is_default_lb) ? QString("000") : is_default_lb;
         series = numbering::itemSeries(is_tbl, is_lb_tbl, category);
-        if (!series)
-            return std::nullopt;
     }
-    return numbering::drawCode(is_tbl, series->prefix, series->length);
+    return series.has_value();
+}
+
+std::optional<QString> DocumentNumbering::Codes::draw() const
+{
+    return readSeries() ? numbering::drawCode(is_tbl, series->prefix, series->length) : std::nullopt;
 }
 
 std::optional<QString> DocumentNumbering::Codes::drawUnused() const
 {
-    return numbering::drawUnused(is_tbl, [this] { return draw(); });
+    return readSeries() ? numbering::drawFreeCode(is_tbl, series->prefix, series->length) : std::nullopt;
 }
 
 void DocumentNumbering::forgetRules() const

@@ -21,6 +21,9 @@ public:
         std::optional<QString> draw() const;
         std::optional<QString> drawUnused() const; // passes over codes that the table holds already
         mutable std::optional<numbering::ItemSeries> series = {}; // as read at the first draw
+
+    private:
+        bool readSeries() const;
     };
 
     QString is_max_tbl; // the document table, which names the rule and the series

@@ -45,18 +45,26 @@ QList<CodeHolder> holdersOf(const QString &table)
     return holders;
 }
 
+// The table's name and the column that holds its codes, both quoted: the given one, else its unique one.
+std::optional<std::pair<QString, QString>> codesOf(const QString &table, const QString &codesIn)
+{
+    const std::optional<QString> name = sql::quotedName(table);
+    const std::optional<QString> column = !name               ? std::nullopt
+                                          : codesIn.isEmpty() ? codeColumn(table)
+                                                              : sql::quotedName(codesIn);
+    return column ? std::optional(std::pair(*name, *column)) : std::nullopt;
+}
+
 // The table's codes that satisfy a comparison, such as "= ?", and those of deleted records that documents
 // still name. The codes are in the given column, else in the table's unique one.
 std::optional<QSet<QString>> storedCodes(const QString &table, const QString &comparison,
                                          const ValueList &values, const QString &codesIn = {})
 {
-    const std::optional<QString> name = sql::quotedName(table);
-    std::optional<QString> column;
-    if (name)
-        column = codesIn.isEmpty() ? codeColumn(table) : sql::quotedName(codesIn);
-    if (!column)
+    const auto where = codesOf(table, codesIn);
+    if (!where)
         return std::nullopt;
-    QStringList selects{QString("select %1 from %2 where %1 %3").arg(*column, *name, comparison)};
+    const auto &[name, column] = *where;
+    QStringList selects{QString("select %1 from %2 where %1 %3").arg(column, name, comparison)};
     ValueList bound = values;
     for (const CodeHolder &holder : holdersOf(table)) {
         selects << QString("select %1 from %2 where %1 %3").arg(holder.column, holder.table, comparison);
@@ -172,6 +180,35 @@ std::optional<QString> drawCode(const QString &table, const QString &prefix, int
     return serial ? std::optional(prefix + padded(*serial, length)) : std::nullopt;
 }
 
+std::optional<QString> drawFreeCode(const QString &table, const QString &prefix, int length,
+                                    const QString &column)
+{
+    const auto codes = codesOf(table, column);
+    if (!codes)
+        return std::nullopt;
+    // The code of the serial that the statement has just drawn, as padded() makes it.
+    static const QString drawn = "concat(?, lpad(max_no, greatest(?, length(max_no)), '0'))";
+    const ValueList made{prefix, length};
+    QStringList held{
+        QString("exists(select 1 from %1 where %2 = %3)").arg(codes->first, codes->second, drawn)};
+    ValueList values = ValueList{table, prefix} + made + made;
+    for (const CodeHolder &holder : holdersOf(table)) {
+        held << QString("exists(select 1 from %1 where %2 = %3)").arg(holder.table, holder.column, drawn);
+        values << made;
+    }
+    const QString draw =
+        "insert into max_tbl (tbl_name, prefix, max_no) values (?, ?, 1) on duplicate key update "
+        "max_no = max_no + 1 returning " +
+        drawn + ", " + held.join(" or ");
+    for (;;) {
+        const SingleRow found = sqlca().selectRow(draw, values);
+        if (!found.ok())
+            return std::nullopt;
+        if (found[1] == Value(0))
+            return found[0].toText();
+    }
+}
+
 std::optional<QString> drawUnused(const QString &table, const std::function<std::optional<QString>()> &draw,
                                   const QString &column)
 {
@@ -186,10 +223,9 @@ std::optional<QString> drawUnused(const QString &table, const std::function<std:
 std::optional<QString> drawDocumentNumber(const QString &table, const NumberingRule &rule,
                                           const QString &prefix, const QString &numberColumn)
 {
-    const auto draw = [&] {
-        return rule.isTimestamp() ? drawTimestamp(table, prefix) : drawCode(table, prefix, rule.xh_len);
-    };
-    return drawUnused(table, draw, numberColumn);
+    const auto stamp = [&] { return drawTimestamp(table, prefix); };
+    return rule.isTimestamp() ? drawUnused(table, stamp, numberColumn)
+                              : drawFreeCode(table, prefix, rule.xh_len, numberColumn);
 }
 
 std::optional<ItemSeries> itemSeries(const QString &table, const QString &categoryTable,

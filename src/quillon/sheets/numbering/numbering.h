@@ -63,6 +63,11 @@ struct ItemSeries {
 // transaction holds, so that no series waits on the user, and is then named to the user with the column's
 // limit; the cell keeps what it held.
 [[nodiscard]] bool placeDrawn(DataView &grid, int row, const QString &column, const QString &code);
+// The prefix followed by the next serial of its series that the table does not hold in the column (empty:
+// its unique one), and no document holds as the code of a deleted record. Each serial is drawn and looked
+// for in one statement; the series passes over those held, and stays locked until the transaction ends.
+[[nodiscard]] std::optional<QString> drawFreeCode(const QString &table, const QString &prefix, int length,
+                                                  const QString &column = {});
 // Draws until the table does not hold the code. One that was typed, imported or restored, or that a series
 // left behind by a crash gives again, would otherwise refuse every save as a duplicate.
 // The codes are looked for in the column, as f_check_no() does.

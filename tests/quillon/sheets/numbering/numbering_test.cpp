@@ -64,6 +64,25 @@ TEST_F(Numbering, KnowsTheTakenCodesAndProposesAFreeOne)
     EXPECT_EQ(f_get_max_no_new("cp_tbl", "01", 3), "003");
 }
 
+// Each serial is drawn and looked for at once: the series passes over a code that the table holds, in its
+// unique column or the one named, and one that a note still names for a deleted product.
+TEST_F(Numbering, DrawsTheNextFreeCode)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc) values ('01001', 'a'), ('01002', 'b')");
+    run("insert into sh_detail_tbl (main_id, cp_bm, cp_mc) values (1, '01003', 'c')");
+    run("insert into vrn_main_tbl (bill_no, bill_date, kh_mc) values ('XS0001', '2026-03-05', '甲')");
+    run("insert into max_tbl values ('cp_tbl', '9', 99)");
+    EXPECT_EQ(numbering::drawFreeCode("cp_tbl", "01", 3), "01004");
+    EXPECT_EQ(sqlca().selectRow("select max_no from max_tbl where tbl_name = 'cp_tbl' and prefix = '01'")[0],
+              Value(4));
+    EXPECT_EQ(numbering::drawFreeCode("vrn_main_tbl", "XS", 4, "bill_no"), "XS0002");
+    EXPECT_EQ(numbering::drawFreeCode("cp_tbl", "9", 2), "9100"); // never cut
+    sqlca().rollback();
+    EXPECT_EQ(numbering::drawFreeCode("cp_tbl", "01", 3), "01004");
+    EXPECT_EQ(numbering::drawFreeCode("cp_tbl", "01", 3, "no_such_column"), std::nullopt);
+    EXPECT_EQ(numbering::drawFreeCode("cp_tbl; drop table cp_tbl", "01", 3), std::nullopt);
+}
+
 TEST_F(Numbering, AFailedDrawGivesNoNumber)
 {
     run("drop table max_tbl");
