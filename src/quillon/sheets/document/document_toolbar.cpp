@@ -55,16 +55,21 @@ void DocumentToolbar::showEditing()
         enable(position, true);
 }
 
+// Each button is set once, so that none is drawn twice.
 void DocumentToolbar::showViewing(int currentRow, int rowCount)
 {
     const RedrawLock lock(&m_bar);
-    for (const int position : whileViewing)
-        enable(position, true);
+    for (const int position : whileViewing) {
+        // Without a document there is none to go to.
+        if (position == priorDocument)
+            enable(position, rowCount > 0 && currentRow > 1);
+        else if (position == nextDocument)
+            enable(position, rowCount > 0 && currentRow < rowCount);
+        else
+            enable(position, true);
+    }
     for (const int position : whileEditing)
         enable(position, false);
-    // Without a document there is none to go to.
-    enable(priorDocument, rowCount > 0 && currentRow > 1);
-    enable(nextDocument, rowCount > 0 && currentRow < rowCount);
 }
 
 bool DocumentToolbar::offers(const QString &event) const
