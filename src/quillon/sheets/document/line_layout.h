@@ -19,7 +19,7 @@ public:
     bool isUnread() const { return m_isUnread; }
     // Whether the columns and formulas stored for the kind now differ from those that load() read, as
     // another window or another copy of the program may have changed them since; nothing when they cannot
-    // be read. The rows read stay locked against a change until the transaction ends.
+    // be read. They are read in the open transaction, without a lock.
     std::optional<bool> storedFormulasChanged(int kind) const;
     const QStringList &auxiliaryColumns() const { return m_auxiliaryColumns; }
     // The layout gives the column a formula, which fills it: it is not typed, even where the formula is
