@@ -61,11 +61,29 @@ struct Division {
     Magnitude remainder;
 };
 
+// A divisor of 64 bits takes four steps of 128 bits by 64, each of whose quotients fits in 64 bits
+// because what is left before it is below the divisor.
+Division divideBySmall(const Wide &number, quint64 divisor)
+{
+    const quint64 limbs[] = {quint64(number.high >> 64), quint64(number.high), quint64(number.low >> 64),
+                             quint64(number.low)};
+    quint64 quotient[4];
+    quint64 rest = 0;
+    for (size_t at = 0; at < 4; ++at) {
+        const Magnitude part = Magnitude(rest) << 64 | limbs[at];
+        quotient[at] = quint64(part / divisor);
+        rest = quint64(part - Magnitude(quotient[at]) * divisor);
+    }
+    return {{Magnitude(quotient[0]) << 64 | quotient[1], Magnitude(quotient[2]) << 64 | quotient[3]}, rest};
+}
+
 // The divisor is below 2^127.
 Division divide(const Wide &number, Magnitude divisor)
 {
     if (number.high == 0)
         return {{0, number.low / divisor}, number.low % divisor};
+    if (divisor >> 64 == 0)
+        return divideBySmall(number, quint64(divisor));
     Division result{{number.high / divisor, 0}, number.high % divisor};
     for (int bit = 127; bit >= 0; --bit) {
         result.remainder = result.remainder << 1 | (number.low >> bit & 1);
