@@ -135,13 +135,24 @@ Wide atScale(const Decimal &number, int scale)
                                    : product(magnitude, powersOfTen[scale - number.scale()]);
 }
 
+// Most numbers are of 64 bits and lose a few places, which the machine divides at once.
+Magnitude withoutLastDigits(Magnitude number, int count, Rounding rounding)
+{
+    if (number >> 64 != 0 || count >= 20)
+        return withoutLastDigits(Wide{0, number}, count, rounding);
+    const quint64 whole = quint64(number), power = quint64(powersOfTen[count]);
+    const quint64 rest = whole % power;
+    return whole / power + (rounding == Rounding::HalfAway && rest >= power - rest);
+}
+
 Decimal withPlaces(const Decimal &number, int places, Rounding rounding)
 {
     places = std::clamp(places, -largestPower, maxDigits);
-    if (places >= number.scale())
+    if (places == number.scale())
+        return number;
+    if (places > number.scale())
         return fitted(number.isNegative(), atScale(number, places), places);
-    const Magnitude kept =
-        withoutLastDigits(atScale(number, number.scale()), number.scale() - places, rounding);
+    const Magnitude kept = withoutLastDigits(magnitudeOf(number.units()), number.scale() - places, rounding);
     return fitted(number.isNegative(), {0, kept}, places);
 }
 
