@@ -281,13 +281,14 @@ void LineLayout::applyFormulas()
             if (m_lines.rowState(row) == RowState::New)
                 continue;
             const Value &result = results.values[size_t(row - 1)];
-            const std::optional<Value> taken = column_values::accepted(target, result);
-            results.accepted[size_t(row - 1)] = taken.has_value();
             // A result that the column cannot hold must not leave the result before it standing. One
             // that the line holds already is not set again.
-            if (m_lines.item(row, number) == taken.value_or(Value()))
-                continue;
-            if (!taken || !m_lines.setItem(row, number, result))
+            const Value held = m_lines.item(row, number);
+            const std::optional<Value> taken =
+                held == result ? column_values::accepted(target, result) : std::nullopt;
+            const bool isHeld = taken && *taken == held;
+            results.accepted[size_t(row - 1)] = isHeld || m_lines.setItem(row, number, result);
+            if (!results.accepted[size_t(row - 1)])
                 m_lines.setItem(row, number, {});
         }
     }
