@@ -262,12 +262,19 @@ QString Decimal::toString() const
 {
     char16_t text[maxDigits + 3];
     char16_t *first = std::end(text);
-    Magnitude rest = magnitudeOf(m_units);
-    for (int written = 0; rest != 0 || written <= m_scale; ++written, rest /= 10) {
-        if (written == m_scale && written > 0)
-            *--first = u'.';
-        *--first = char16_t(u'0' + rest % 10);
-    }
+    // Digits of a number of 64 bits, as most are, take machine divisions.
+    const auto writeDigits = [&](auto rest) {
+        for (int written = 0; rest != 0 || written <= m_scale; ++written, rest /= 10) {
+            if (written == m_scale && written > 0)
+                *--first = u'.';
+            *--first = char16_t(u'0' + rest % 10);
+        }
+    };
+    const Magnitude magnitude = magnitudeOf(m_units);
+    if (magnitude >> 64 == 0)
+        writeDigits(quint64(magnitude));
+    else
+        writeDigits(magnitude);
     if (isNegative())
         *--first = u'-';
     return QStringView(first, std::end(text)).toString();
