@@ -48,7 +48,12 @@ bool hasMoreWholeDigits(const Decimal &number, int places, int most)
     if (size_t(most) >= powersOfTen.size())
         return false;
     try {
-        return number.rounded(places).abs().truncated(0).units() >= powersOfTen[size_t(most)];
+        // The whole part has more than `most` digits where the units reach 10^(most + scale); a Decimal's
+        // units stay below 10^36.
+        const Decimal kept = number.rounded(places);
+        const size_t limit = size_t(most + kept.scale());
+        return limit < powersOfTen.size() &&
+               (kept.isNegative() ? -kept.units() : kept.units()) >= powersOfTen[limit];
     } catch (const std::overflow_error &) {
         return true;
     }
