@@ -256,7 +256,8 @@ bool LineLayout::isKept(int row) const
 void LineLayout::applyFormulas()
 {
     const int lines = m_lines.rowCount();
-    m_results.clear();
+    // The columns with formulas stay those that load() found, so their results are filled anew in place.
+    m_resultsRevision = 0;
     std::vector<int> kept;
     for (int row = 1; row <= lines; ++row) {
         if (isKept(row))
