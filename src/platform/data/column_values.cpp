@@ -14,6 +14,10 @@ namespace {
 
 std::optional<Value> converted(const Column &column, const Value &value)
 {
+    // Most values come in the column's type already, and a decimal with the column's places.
+    const Decimal *number = value.getIf<Decimal>();
+    if (value.type() == column.valueType() && (!number || number->scale() == column.size))
+        return value;
     const std::optional<Value> result = value.convertedTo(column.valueType());
     if (!result || result->isNull() || column.type != ColumnType::Decimal)
         return result;
