@@ -27,9 +27,15 @@ Magnitude magnitudeOf(__int128 units)
     return units < 0 ? -Magnitude(units) : Magnitude(units);
 }
 
+// From the number's length in bits, which leaves two counts of digits to choose from.
 int digitCount(Magnitude number)
 {
-    return int(std::upper_bound(powersOfTen.begin(), powersOfTen.end(), number) - powersOfTen.begin());
+    if (number == 0)
+        return 0;
+    const quint64 high = quint64(number >> 64);
+    const int bits = high != 0 ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(quint64(number));
+    const int fewer = bits * 1233 >> 12; // bits * log10(2), never more than the digits
+    return fewer + (number >= powersOfTen[size_t(fewer)]);
 }
 
 // 256 bits without a sign: room for the exact result of an operation before it is rounded.
@@ -101,8 +107,22 @@ Magnitude withoutLastDigits(const Wide &number, int count, Rounding rounding)
 {
     if (count > largestPower)
         return 0;
-    const auto [quotient, rest] = divide(number, powersOfTen[count]);
-    return quotient.low + (rounding == Rounding::HalfAway && rest * 2 >= powersOfTen[count]);
+    const Magnitude power = powersOfTen[count];
+    Magnitude quotient = 0, rest = 0;
+    if (number.high == 0 && number.low >> 64 == 0 && count < 20) {
+        // Most numbers are of 64 bits and lose a few places, which the machine divides at once.
+        const quint64 whole = quint64(number.low), divisor = quint64(power);
+        quotient = whole / divisor;
+        rest = whole - quint64(quotient) * divisor;
+    } else if (number.high == 0) {
+        quotient = number.low / power;
+        rest = number.low - quotient * power;
+    } else {
+        const Division division = divide(number, power);
+        quotient = division.quotient.low;
+        rest = division.remainder;
+    }
+    return quotient + (rounding == Rounding::HalfAway && rest >= power - rest);
 }
 
 // The nearest decimal, or nothing when the whole part is too long.
@@ -117,7 +137,9 @@ std::optional<Decimal> nearest(bool negative, Wide number, int scale)
     if (number.high == 0 && number.low < unitsLimit && scale <= maxDigits)
         return Decimal::fromUnits(negative ? -__int128(number.low) : __int128(number.low), scale);
 
-    const int excess = std::max(digitCount(divide(number, unitsLimit).quotient.low), scale - maxDigits);
+    const int wholeExcess = number.high == 0 ? digitCount(number.low) - maxDigits
+                                             : digitCount(divide(number, unitsLimit).quotient.low);
+    const int excess = std::max(wholeExcess, scale - maxDigits);
     return nearest(negative, {0, withoutLastDigits(number, excess, Rounding::HalfAway)}, scale - excess);
 }
 
@@ -135,16 +157,6 @@ Wide atScale(const Decimal &number, int scale)
                                    : product(magnitude, powersOfTen[scale - number.scale()]);
 }
 
-// Most numbers are of 64 bits and lose a few places, which the machine divides at once.
-Magnitude withoutLastDigits(Magnitude number, int count, Rounding rounding)
-{
-    if (number >> 64 != 0 || count >= 20)
-        return withoutLastDigits(Wide{0, number}, count, rounding);
-    const quint64 whole = quint64(number), power = quint64(powersOfTen[count]);
-    const quint64 rest = whole % power;
-    return whole / power + (rounding == Rounding::HalfAway && rest >= power - rest);
-}
-
 Decimal withPlaces(const Decimal &number, int places, Rounding rounding)
 {
     places = std::clamp(places, -largestPower, maxDigits);
@@ -152,7 +164,8 @@ Decimal withPlaces(const Decimal &number, int places, Rounding rounding)
         return number;
     if (places > number.scale())
         return fitted(number.isNegative(), atScale(number, places), places);
-    const Magnitude kept = withoutLastDigits(magnitudeOf(number.units()), number.scale() - places, rounding);
+    const Magnitude kept =
+        withoutLastDigits({0, magnitudeOf(number.units())}, number.scale() - places, rounding);
     return fitted(number.isNegative(), {0, kept}, places);
 }
 
@@ -248,8 +261,15 @@ Decimal Decimal::truncated(int places) const
 Decimal Decimal::normalized() const
 {
     Decimal number = *this;
-    for (; number.m_scale > 0 && number.m_units % 10 == 0; --number.m_scale)
-        number.m_units /= 10;
+    const auto strip = [&](auto units) {
+        for (; number.m_scale > 0 && units % 10 == 0; --number.m_scale)
+            units /= 10;
+        number.m_units = units;
+    };
+    if (m_units >= std::numeric_limits<qint64>::min() && m_units <= std::numeric_limits<qint64>::max())
+        strip(qint64(m_units));
+    else
+        strip(m_units);
     return number;
 }
 
