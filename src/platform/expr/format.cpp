@@ -231,13 +231,16 @@ std::optional<QString> formatMoment(QDate date, QTime time, const Mask &mask)
 // A formula over a document's lines formats every line's result with one format, which is read once.
 const QList<Section> &sectionsOfLast(const QString &format)
 {
-    thread_local QString read;
-    thread_local QList<Section> sections = sectionsOf(read);
-    if (format != read) {
-        sections = sectionsOf(format);
-        read = format;
+    struct Read {
+        QString format;
+        QList<Section> sections = sectionsOf(format);
+    };
+    thread_local Read last;
+    if (format != last.format) {
+        last.sections = sectionsOf(format);
+        last.format = format;
     }
-    return sections;
+    return last.sections;
 }
 
 // Nothing when the format is not one for this kind of value.
