@@ -297,8 +297,7 @@ void LineLayout::applyFormulas()
     m_resultsRevision = m_lines.revision();
 }
 
-// The first row, and in it the first column from the left, whose result the column refuses. Where
-// applyFormulas() has just set a line's results, whether the column took each is known already.
+// Where applyFormulas() has just set a line's results, whether the column took each is known already.
 LineLayout::Misfit LineLayout::firstMisfit() const
 {
     struct Checked {
