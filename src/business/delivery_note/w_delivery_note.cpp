@@ -47,10 +47,10 @@ QString addedRecord(const RowStore &grid, int row, const MasterDataField &field)
 // What the formulas give does not count: they fill blank lines too.
 bool isBlank(const RowStore &lines, int row, const LineLayout &layout)
 {
-    return std::ranges::all_of(QStringList{"cp_mc", "cp_gg", "cp_unit", "quantity", "price", "je", "bz"},
-                               [&](const QString &column) {
-                                   return layout.hasFormula(column) || f_str_isnull(lines.item(row, column));
-                               });
+    static const QStringList typed{"cp_mc", "cp_gg", "cp_unit", "quantity", "price", "je", "bz"};
+    return std::ranges::all_of(typed, [&](const QString &column) {
+        return layout.hasFormula(column) || f_str_isnull(lines.item(row, column));
+    });
 }
 
 } // namespace

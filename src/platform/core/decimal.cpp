@@ -27,9 +27,15 @@ Magnitude magnitudeOf(__int128 units)
     return units < 0 ? -Magnitude(units) : Magnitude(units);
 }
 
+// From the number's length in bits, which leaves two counts of digits to choose from.
 int digitCount(Magnitude number)
 {
-    return int(std::upper_bound(powersOfTen.begin(), powersOfTen.end(), number) - powersOfTen.begin());
+    if (number == 0)
+        return 0;
+    const quint64 high = quint64(number >> 64);
+    const int bits = high != 0 ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(quint64(number));
+    const int fewer = bits * 1233 >> 12; // bits * log10(2), never more than the digits
+    return fewer + (number >= powersOfTen[size_t(fewer)]);
 }
 
 // 256 bits without a sign: room for the exact result of an operation before it is rounded.
@@ -61,11 +67,29 @@ struct Division {
     Magnitude remainder;
 };
 
+// A divisor of 64 bits takes four steps of 128 bits by 64, each of whose quotients fits in 64 bits
+// because what is left before it is below the divisor.
+Division divideBySmall(const Wide &number, quint64 divisor)
+{
+    const quint64 limbs[] = {quint64(number.high >> 64), quint64(number.high), quint64(number.low >> 64),
+                             quint64(number.low)};
+    quint64 quotient[4];
+    quint64 rest = 0;
+    for (size_t at = 0; at < 4; ++at) {
+        const Magnitude part = Magnitude(rest) << 64 | limbs[at];
+        quotient[at] = quint64(part / divisor);
+        rest = quint64(part - Magnitude(quotient[at]) * divisor);
+    }
+    return {{Magnitude(quotient[0]) << 64 | quotient[1], Magnitude(quotient[2]) << 64 | quotient[3]}, rest};
+}
+
 // The divisor is below 2^127.
 Division divide(const Wide &number, Magnitude divisor)
 {
     if (number.high == 0)
         return {{0, number.low / divisor}, number.low % divisor};
+    if (divisor >> 64 == 0)
+        return divideBySmall(number, quint64(divisor));
     Division result{{number.high / divisor, 0}, number.high % divisor};
     for (int bit = 127; bit >= 0; --bit) {
         result.remainder = result.remainder << 1 | (number.low >> bit & 1);
@@ -83,8 +107,22 @@ Magnitude withoutLastDigits(const Wide &number, int count, Rounding rounding)
 {
     if (count > largestPower)
         return 0;
-    const auto [quotient, rest] = divide(number, powersOfTen[count]);
-    return quotient.low + (rounding == Rounding::HalfAway && rest * 2 >= powersOfTen[count]);
+    const Magnitude power = powersOfTen[count];
+    Magnitude quotient = 0, rest = 0;
+    if (number.high == 0 && number.low >> 64 == 0 && count < 20) {
+        // Most numbers are of 64 bits and lose a few places, which the machine divides at once.
+        const quint64 whole = quint64(number.low), divisor = quint64(power);
+        quotient = whole / divisor;
+        rest = whole - quint64(quotient) * divisor;
+    } else if (number.high == 0) {
+        quotient = number.low / power;
+        rest = number.low - quotient * power;
+    } else {
+        const Division division = divide(number, power);
+        quotient = division.quotient.low;
+        rest = division.remainder;
+    }
+    return quotient + (rounding == Rounding::HalfAway && rest >= power - rest);
 }
 
 // The nearest decimal, or nothing when the whole part is too long.
@@ -99,7 +137,9 @@ std::optional<Decimal> nearest(bool negative, Wide number, int scale)
     if (number.high == 0 && number.low < unitsLimit && scale <= maxDigits)
         return Decimal::fromUnits(negative ? -__int128(number.low) : __int128(number.low), scale);
 
-    const int excess = std::max(digitCount(divide(number, unitsLimit).quotient.low), scale - maxDigits);
+    const int wholeExcess = number.high == 0 ? digitCount(number.low) - maxDigits
+                                             : digitCount(divide(number, unitsLimit).quotient.low);
+    const int excess = std::max(wholeExcess, scale - maxDigits);
     return nearest(negative, {0, withoutLastDigits(number, excess, Rounding::HalfAway)}, scale - excess);
 }
 
@@ -120,10 +160,12 @@ Wide atScale(const Decimal &number, int scale)
 Decimal withPlaces(const Decimal &number, int places, Rounding rounding)
 {
     places = std::clamp(places, -largestPower, maxDigits);
-    if (places >= number.scale())
+    if (places == number.scale())
+        return number;
+    if (places > number.scale())
         return fitted(number.isNegative(), atScale(number, places), places);
     const Magnitude kept =
-        withoutLastDigits(atScale(number, number.scale()), number.scale() - places, rounding);
+        withoutLastDigits({0, magnitudeOf(number.units())}, number.scale() - places, rounding);
     return fitted(number.isNegative(), {0, kept}, places);
 }
 
@@ -219,8 +261,15 @@ Decimal Decimal::truncated(int places) const
 Decimal Decimal::normalized() const
 {
     Decimal number = *this;
-    for (; number.m_scale > 0 && number.m_units % 10 == 0; --number.m_scale)
-        number.m_units /= 10;
+    const auto strip = [&](auto units) {
+        for (; number.m_scale > 0 && units % 10 == 0; --number.m_scale)
+            units /= 10;
+        number.m_units = units;
+    };
+    if (m_units >= std::numeric_limits<qint64>::min() && m_units <= std::numeric_limits<qint64>::max())
+        strip(qint64(m_units));
+    else
+        strip(m_units);
     return number;
 }
 
@@ -233,12 +282,19 @@ QString Decimal::toString() const
 {
     char16_t text[maxDigits + 3];
     char16_t *first = std::end(text);
-    Magnitude rest = magnitudeOf(m_units);
-    for (int written = 0; rest != 0 || written <= m_scale; ++written, rest /= 10) {
-        if (written == m_scale && written > 0)
-            *--first = u'.';
-        *--first = char16_t(u'0' + rest % 10);
-    }
+    // Digits of a number of 64 bits, as most are, take machine divisions.
+    const auto writeDigits = [&](auto rest) {
+        for (int written = 0; rest != 0 || written <= m_scale; ++written, rest /= 10) {
+            if (written == m_scale && written > 0)
+                *--first = u'.';
+            *--first = char16_t(u'0' + rest % 10);
+        }
+    };
+    const Magnitude magnitude = magnitudeOf(m_units);
+    if (magnitude >> 64 == 0)
+        writeDigits(quint64(magnitude));
+    else
+        writeDigits(magnitude);
     if (isNegative())
         *--first = u'-';
     return QStringView(first, std::end(text)).toString();

@@ -37,7 +37,7 @@ public:
     double toDouble() const;
     qint64 toInteger() const; // cut toward zero, clamped to the range
 
-    // Nothing when the divisor is zero.
+    // Nothing when the divisor is zero. A quotient has no trailing zeros in its fraction.
     std::optional<Decimal> dividedBy(const Decimal &divisor) const;
     std::optional<Decimal> remainder(const Decimal &divisor) const;
 

@@ -14,6 +14,10 @@ namespace {
 
 std::optional<Value> converted(const Column &column, const Value &value)
 {
+    // Most values come in the column's type already, and a decimal with the column's places.
+    const Decimal *number = value.getIf<Decimal>();
+    if (value.type() == column.valueType() && (!number || number->scale() == column.size))
+        return value;
     const std::optional<Value> result = value.convertedTo(column.valueType());
     if (!result || result->isNull() || column.type != ColumnType::Decimal)
         return result;
@@ -48,7 +52,12 @@ bool hasMoreWholeDigits(const Decimal &number, int places, int most)
     if (size_t(most) >= powersOfTen.size())
         return false;
     try {
-        return number.rounded(places).abs().truncated(0).units() >= powersOfTen[size_t(most)];
+        // The whole part has more than `most` digits where the units reach 10^(most + scale); a Decimal's
+        // units stay below 10^36.
+        const Decimal kept = number.rounded(places);
+        const size_t limit = size_t(most + kept.scale());
+        return limit < powersOfTen.size() &&
+               (kept.isNegative() ? -kept.units() : kept.units()) >= powersOfTen[limit];
     } catch (const std::overflow_error &) {
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/expr/operators.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -10,34 +12,12 @@ namespace {
 struct Mark {
     QChar character;
     bool literal = false;
+    char16_t code = literal ? 0 : character.toLower().unicode(); // what it means; 0 for a literal
 
-    bool is(char16_t code) const { return !literal && character.toLower() == code; }
+    bool is(char16_t meaning) const { return code == meaning; }
     bool isDigit() const { return is(u'0') || is(u'#'); }
 };
 using Mask = QList<Mark>;
-
-// The sections between semicolons, without the words in square brackets.
-QList<Mask> sectionsOf(const QString &format)
-{
-    QList<Mask> sections(1);
-    for (qsizetype at = 0; at < format.size(); ++at) {
-        const QChar c = format[at];
-        if (c == u';') {
-            sections.emplace_back();
-        } else if (c == u'\\' && at + 1 < format.size()) {
-            sections.last().append({format[++at], true});
-        } else if (c == u'\'' || c == u'"') {
-            while (++at < format.size() && format[at] != c)
-                sections.last().append({format[at], true});
-        } else if (c == u'[') {
-            while (at < format.size() && format[at] != u']')
-                ++at;
-        } else {
-            sections.last().append({c});
-        }
-    }
-    return sections;
-}
 
 bool has(const Mask &mask, char16_t code)
 {
@@ -49,18 +29,73 @@ bool hasDigits(const Mask &mask)
     return std::ranges::any_of(mask, &Mark::isDigit);
 }
 
-// Fills the places from the right. The leftmost place takes all the digits that are left.
-QString wholePart(QString digits, const Mask &mask)
+// A section of a format, with what its number mask needs read once.
+struct Section {
+    explicit Section(Mask mask) : marks(std::move(mask))
+    {
+        const qsizetype point =
+            std::ranges::find_if(marks, [](const Mark &m) { return m.is(u'.'); }) - marks.begin();
+        whole = marks.first(point);
+        fraction = marks.mid(point + 1);
+        places = int(std::ranges::count_if(fraction, &Mark::isDigit));
+        digits = hasDigits(marks);
+        percent = has(marks, u'%');
+        firstPlace = std::ranges::find_if(whole, &Mark::isDigit) - whole.begin();
+        grouped = has(whole.mid(firstPlace), u',');
+    }
+
+    Mask marks;
+    Mask whole;    // before the point
+    Mask fraction; // after it
+    int places = 0;
+    bool digits = false;
+    bool percent = false;
+    qsizetype firstPlace = 0; // in `whole`
+    bool grouped = false;
+};
+
+// The sections between semicolons, without the words in square brackets.
+QList<Section> sectionsOf(const QString &format)
 {
-    const auto firstPlace = std::ranges::find_if(mask, &Mark::isDigit) - mask.begin();
-    const bool grouped = has(mask.mid(firstPlace), u',');
-    QString text;
+    QList<Mask> masks(1);
+    for (qsizetype at = 0; at < format.size(); ++at) {
+        const QChar c = format[at];
+        if (c == u';') {
+            masks.emplace_back();
+        } else if (c == u'\\' && at + 1 < format.size()) {
+            masks.last().append({format[++at], true});
+        } else if (c == u'\'' || c == u'"') {
+            while (++at < format.size() && format[at] != c)
+                masks.last().append({format[at], true});
+        } else if (c == u'[') {
+            while (at < format.size() && format[at] != u']')
+                ++at;
+        } else {
+            masks.last().append({c});
+        }
+    }
+    QList<Section> sections;
+    for (Mask &mask : masks)
+        sections.emplace_back(std::move(mask));
+    return sections;
+}
+
+// Fills the places from the right. The leftmost place takes all the digits that are left. Written from
+// the right into `text`, which is turned round at the end.
+void writeWholePart(QStringView digits, const Section &section, QString &text)
+{
+    const Mask &mask = section.whole;
+    const qsizetype start = text.size();
     int written = 0;
     const auto writeDigit = [&] {
-        if (grouped && written > 0 && written % 3 == 0)
-            text.prepend(u',');
-        text.prepend(digits.isEmpty() ? u'0' : digits.back());
-        digits.chop(1);
+        if (section.grouped && written > 0 && written % 3 == 0)
+            text += u',';
+        if (digits.isEmpty()) {
+            text += u'0';
+        } else {
+            text += digits.back();
+            digits.chop(1);
+        }
         ++written;
     };
     for (qsizetype at = mask.size(); at >= 0; --at) {
@@ -68,17 +103,17 @@ QString wholePart(QString digits, const Mask &mask)
         if (inMask && mask[at].isDigit()) {
             if (mask[at].is(u'0') || !digits.isEmpty())
                 writeDigit();
-        } else if (inMask && !(at > firstPlace && mask[at].is(u','))) {
-            text.prepend(mask[at].character);
+        } else if (inMask && !(at > section.firstPlace && mask[at].is(u','))) {
+            text += mask[at].character;
         }
-        while (at == firstPlace && !digits.isEmpty())
+        while (at == section.firstPlace && !digits.isEmpty())
             writeDigit();
     }
-    return text;
+    std::reverse(text.begin() + start, text.end());
 }
 
-// With its point, when any digit is shown.
-QString fractionPart(const QString &digits, const Mask &mask)
+// With its point, when any digit is shown. The digits are as many as the mask has places.
+void writeFractionPart(QStringView digits, const Mask &mask, QString &text)
 {
     qsizetype shown = 0;
     qsizetype place = 0;
@@ -86,7 +121,8 @@ QString fractionPart(const QString &digits, const Mask &mask)
         if (mark.isDigit() && (digits[place++] != u'0' || mark.is(u'0')))
             shown = place;
     }
-    QString text = shown > 0 ? "." : "";
+    if (shown > 0)
+        text += u'.';
     place = 0;
     for (const Mark &mark : mask) {
         if (!mark.isDigit())
@@ -94,47 +130,53 @@ QString fractionPart(const QString &digits, const Mask &mask)
         else if (place < shown)
             text += digits[place++];
     }
-    return text;
 }
 
 // Nothing when the number is too large for the mask's percentage.
-std::optional<QString> applyNumberMask(const Decimal &number, const Mask &mask, bool withSign)
+std::optional<QString> applyNumberMask(const Decimal &number, const Section &section, bool withSign)
 {
-    const auto scaled = has(mask, u'%')
+    const auto scaled = section.percent
                             ? expr::exactNumber(expr::calculate(expr::Arithmetic::Multiply, number, 100))
                             : number;
     if (!scaled)
         return std::nullopt;
-    const auto point = std::ranges::find_if(mask, [](const Mark &m) { return m.is(u'.'); }) - mask.begin();
-    const Mask fractionMask = mask.mid(point + 1);
-    const int places = std::ranges::count_if(fractionMask, &Mark::isDigit);
+    const int places = section.places;
     const Decimal shown = scaled->scale() > places ? scaled->rounded(places) : *scaled;
 
     const QString digits = shown.abs().toString();
     const qsizetype decimalPoint = digits.indexOf(u'.');
-    const QString whole = digits.first(decimalPoint < 0 ? digits.size() : decimalPoint);
-    const QString sign = withSign && shown.isNegative() ? "-" : "";
+    const QStringView whole = QStringView(digits).first(decimalPoint < 0 ? digits.size() : decimalPoint);
     // "#" shows nothing for zero, but a lone per cent sign would look like a fault.
-    const bool dropsZero = whole == u"0" && !(has(mask, u'%') && shown.isZero());
-    return sign + wholePart(dropsZero ? QString() : whole, mask.first(point)) +
-           fractionPart(
-               (decimalPoint < 0 ? QString() : digits.mid(decimalPoint + 1)).leftJustified(places, u'0'),
-               fractionMask);
+    const bool dropsZero = whole == u"0" && !(section.percent && shown.isZero());
+    QString text;
+    text.reserve(digits.size() + section.marks.size() + digits.size() / 3 + 2);
+    if (withSign && shown.isNegative())
+        text += u'-';
+    writeWholePart(dropsZero ? QStringView() : whole, section, text);
+    // The fraction's digits, filled with zeros up to the places.
+    QVarLengthArray<char16_t, 40> fraction;
+    if (decimalPoint >= 0)
+        fraction.append(reinterpret_cast<const char16_t *>(digits.constData()) + decimalPoint + 1,
+                        digits.size() - decimalPoint - 1);
+    while (fraction.size() < places)
+        fraction.append(u'0');
+    writeFractionPart(QStringView(fraction.constData(), fraction.size()), section.fraction, text);
+    return text;
 }
 
 // The sections are for positive numbers, negative numbers and zero.
-std::optional<QString> formatNumber(const Decimal &number, const QList<Mask> &sections)
+std::optional<QString> formatNumber(const Decimal &number, const QList<Section> &sections)
 {
     if (number.isZero() && sections.size() > 2)
         return applyNumberMask(number, sections[2], false);
-    if (number.isNegative() && sections.size() > 1 && hasDigits(sections[1]))
+    if (number.isNegative() && sections.size() > 1 && sections[1].digits)
         return applyNumberMask(number, sections[1], false);
-    return hasDigits(sections[0]) ? applyNumberMask(number, sections[0], true) : std::nullopt;
+    return sections[0].digits ? applyNumberMask(number, sections[0], true) : std::nullopt;
 }
 
 bool isMomentCode(const Mark &mark)
 {
-    return !mark.literal && QStringView(u"ymdhsf").contains(mark.character.toLower());
+    return mark.code != 0 && QStringView(u"ymdhsf").contains(QChar(mark.code));
 }
 
 // The run of m from `start` to `end` means minutes after hours and before seconds.
@@ -179,7 +221,7 @@ std::optional<QString> formatMoment(QDate date, QTime time, const Mask &mask)
             text += mask[start].character;
             continue;
         }
-        while (end < mask.size() && mask[end].is(mask[start].character.toLower().unicode()))
+        while (end < mask.size() && mask[end].is(mask[start].code))
             ++end;
         text += momentPart(date, time, mask, start, end);
     }
@@ -187,29 +229,32 @@ std::optional<QString> formatMoment(QDate date, QTime time, const Mask &mask)
 }
 
 // A formula over a document's lines formats every line's result with one format, which is read once.
-const QList<Mask> &sectionsOfLast(const QString &format)
+const QList<Section> &sectionsOfLast(const QString &format)
 {
-    thread_local QString read;
-    thread_local QList<Mask> sections = sectionsOf(read);
-    if (format != read) {
-        sections = sectionsOf(format);
-        read = format;
+    struct Read {
+        QString format;
+        QList<Section> sections = sectionsOf(format);
+    };
+    thread_local Read last;
+    if (format != last.format) {
+        last.sections = sectionsOf(format);
+        last.format = format;
     }
-    return sections;
+    return last.sections;
 }
 
 // Nothing when the format is not one for this kind of value.
 std::optional<QString> applyFormat(const Value &value, const QString &format)
 {
-    const QList<Mask> &sections = sectionsOfLast(format);
+    const QList<Section> &sections = sectionsOfLast(format);
     if (const auto number = expr::exactNumber(value))
         return formatNumber(*number, sections);
     if (const auto *date = value.getIf<QDate>())
-        return formatMoment(*date, QTime(0, 0), sections.first());
+        return formatMoment(*date, QTime(0, 0), sections.first().marks);
     if (const auto *time = value.getIf<QTime>())
-        return formatMoment({}, *time, sections.first());
+        return formatMoment({}, *time, sections.first().marks);
     if (const auto *moment = value.getIf<QDateTime>())
-        return formatMoment(moment->date(), moment->time(), sections.first());
+        return formatMoment(moment->date(), moment->time(), sections.first().marks);
     return std::nullopt;
 }
 

@@ -38,7 +38,7 @@ try {
         return a * b;
     case Arithmetic::Divide:
         if (const auto quotient = a.dividedBy(b))
-            return quotient->normalized();
+            return *quotient; // without trailing zeros
         break;
     case Arithmetic::Remainder:
         if (const auto remainder = a.remainder(b))
@@ -81,9 +81,13 @@ Truth truthOf(const Value &value)
 
 std::optional<Decimal> exactNumber(const Value &value)
 {
+    if (const Decimal *number = value.getIf<Decimal>())
+        return *number;
+    if (const qint64 *whole = value.getIf<qint64>())
+        return Decimal(*whole);
     if (const double *number = value.getIf<double>())
         return Decimal::fromDouble(*number);
-    return value.isNumber() ? std::optional(value.toDecimal()) : std::nullopt;
+    return std::nullopt;
 }
 
 Value calculate(Arithmetic operation, const Value &a, const Value &b)

@@ -72,6 +72,7 @@ ListLayout::Loaded LineLayout::load(int kind)
     m_auxiliaryColumns.clear();
     m_computedColumns.clear();
     m_formulaInputs.clear();
+    m_compiled.clear();
     m_appliedOrder.clear();
     m_setAside.clear();
     m_results.clear();
@@ -177,7 +178,8 @@ void LineLayout::takeRow(int row, const QHash<QString, QString> &loops)
     QStringList inputs;
     Expression::Error error;
     QString why = loops.value(column);
-    if (why.isEmpty() && !line_formulas::compile(formula, m_lines, &inputs, &error))
+    std::optional<Expression> compiled;
+    if (why.isEmpty() && !(compiled = line_formulas::compile(formula, m_lines, &inputs, &error)))
         why = line_formulas::mistake(formula, error);
     if (why.isEmpty() && !addHiddenField(formulaField(column), formula))
         why = "计算公式有误";
@@ -187,6 +189,26 @@ void LineLayout::takeRow(int row, const QHash<QString, QString> &loops)
     }
     m_formulaColumns << column;
     m_formulaInputs.insert(column, inputs);
+    Compiled &held = m_compiled[column];
+    held = {formula, std::move(*compiled), {}};
+    for (const QString &input : std::as_const(inputs))
+        held.reads.push_back({input, m_lines.columnNumber(input)});
+}
+
+// A formula compiled over the lines' columns names them by their numbers, as the hidden field's own
+// compilation does, so the one that load() compiled stands for it while the field holds its text and each
+// column that it reads keeps its number.
+const Expression *LineLayout::formulaOf(const QString &column) const
+{
+    const Element *field = m_lines.object(formulaField(column));
+    if (!field)
+        return nullptr;
+    const auto held = m_compiled.constFind(column);
+    if (held != m_compiled.cend() && held->text == field->expression &&
+        std::ranges::all_of(
+            held->reads, [&](const auto &read) { return m_lines.columnNumber(read.first) == read.second; }))
+        return &held->expression;
+    return m_lines.compiled(field->expression);
 }
 
 // A formula comes after those of the columns that it reads, so that one pass leaves every line as the
@@ -234,69 +256,91 @@ bool LineLayout::isKept(int row) const
 void LineLayout::applyFormulas()
 {
     const int lines = m_lines.rowCount();
-    m_results.clear();
+    // The columns with formulas stay those that load() found, so their results are filled anew in place.
+    m_resultsRevision = 0;
     std::vector<int> kept;
     for (int row = 1; row <= lines; ++row) {
         if (isKept(row))
             kept.push_back(row);
     }
     for (const QString &column : std::as_const(m_appliedOrder)) {
-        if (!takesResult(*m_lines.column(column)))
+        const Column &target = *m_lines.column(column);
+        if (!takesResult(target))
             continue;
+        const int number = m_lines.columnNumber(column);
         // No formula reads its own column, so each line's result can be had before any is written: the
         // lines are read as they stood, and a sum over them is worked out once. A line that the save drops
         // is no line to them, and takes no result.
-        std::vector<Value> &results = m_results[column];
-        results.assign(size_t(lines), {});
-        const Element *field = m_lines.object(formulaField(column));
-        const Expression *formula = field ? m_lines.compiled(field->expression) : nullptr;
+        Results &results = m_results[column];
+        results.values.assign(size_t(lines), {});
+        results.accepted.assign(size_t(lines), false);
+        const Expression *formula = formulaOf(column);
         const KeptLines keptLines(m_lines.source(), kept);
         for (size_t at = 0; formula && at < kept.size(); ++at)
-            results[size_t(kept[at] - 1)] = formula->evaluate(keptLines, int(at + 1));
+            results.values[size_t(kept[at] - 1)] = formula->evaluate(keptLines, int(at + 1));
         for (int row = 1; row <= lines; ++row) {
             if (m_lines.rowState(row) == RowState::New)
                 continue;
-            // A result that the column cannot hold must not leave the result before it standing.
-            if (!m_lines.setItem(row, column, results[size_t(row - 1)]))
-                m_lines.setItem(row, column, {});
+            const Value &result = results.values[size_t(row - 1)];
+            // A result that the column cannot hold must not leave the result before it standing. One
+            // that the line holds already is not set again.
+            const Value held = m_lines.item(row, number);
+            const std::optional<Value> taken =
+                held == result ? column_values::accepted(target, result) : std::nullopt;
+            const bool isHeld = taken && *taken == held;
+            results.accepted[size_t(row - 1)] = isHeld || m_lines.setItem(row, number, result);
+            if (!results.accepted[size_t(row - 1)])
+                m_lines.setItem(row, number, {});
         }
     }
     // A formula reads only the columns of those before it, which are written by now.
     m_resultsRevision = m_lines.revision();
 }
 
-Value LineLayout::resultOf(int row, const QString &column) const
-{
-    if (m_resultsRevision == m_lines.revision() && m_lines.rowState(row) != RowState::New) {
-        if (const auto known = m_results.constFind(column);
-            known != m_results.cend() && size_t(row) <= known->size())
-            return (*known)[size_t(row - 1)];
-    }
-    return m_lines.item(row, formulaField(column));
-}
-
+// Where applyFormulas() has just set a line's results, whether the column took each is known already.
 LineLayout::Misfit LineLayout::firstMisfit() const
 {
+    struct Checked {
+        const QString &column;
+        const Column &target;
+        const SetAside *unused;
+        const Results *known;
+    };
+    std::vector<Checked> checked;
+    const bool fresh = m_resultsRevision == m_lines.revision();
+    for (const QString &column : m_computedColumns) {
+        const Column &target = *m_lines.column(column);
+        if (!takesResult(target))
+            continue;
+        const auto known = fresh ? m_results.constFind(column) : m_results.cend();
+        checked.push_back(
+            {column, target, setAsideOf(column), known == m_results.cend() ? nullptr : &*known});
+    }
     for (int row = 1; row <= m_lines.rowCount(); ++row) {
-        const bool isSaved = isChanged(m_lines.rowState(row));
+        const RowState state = m_lines.rowState(row);
+        const bool isSaved = isChanged(state);
         if (isSaved && m_isUnread)
             return {row, {}, {}, Misfit::Kind::Unread};
-        for (const QString &column : m_computedColumns) {
-            const Column &target = *m_lines.column(column);
-            if (!takesResult(target))
-                continue;
-            if (const SetAside *unused = setAsideOf(column)) {
+        for (const Checked &next : checked) {
+            if (next.unused) {
                 if (isSaved)
-                    return {row, column, unused->why, Misfit::Kind::SetAside};
+                    return {row, next.column, next.unused->why, Misfit::Kind::SetAside};
                 continue;
             }
-            const Value result = resultOf(row, column);
-            if (const std::optional<QString> refusal = column_values::refusal(target, result))
-                return {row, column, *refusal,
-                        column_values::fits(target, result) ? Misfit::Kind::Refused : Misfit::Kind::TooLarge};
+            const bool isKnown =
+                next.known && state != RowState::New && size_t(row) <= next.known->values.size();
+            const Value result =
+                isKnown ? next.known->values[size_t(row - 1)] : m_lines.item(row, formulaField(next.column));
+            const std::optional<QString> refusal = isKnown && next.known->accepted[size_t(row - 1)]
+                                                       ? std::nullopt
+                                                       : column_values::refusal(next.target, result);
+            if (refusal)
+                return {row, next.column, *refusal,
+                        column_values::fits(next.target, result) ? Misfit::Kind::Refused
+                                                                 : Misfit::Kind::TooLarge};
             if (result.isNull() && isSaved)
-                if (const std::optional<QString> why = whyNoResult(row, column))
-                    return {row, column, "算不出结果" + *why};
+                if (const std::optional<QString> why = whyNoResult(row, next.column))
+                    return {row, next.column, "算不出结果" + *why};
         }
     }
     return {};
@@ -316,8 +360,7 @@ std::optional<QString> LineLayout::whyNoResult(int row, const QString &column) c
         if (m_lines.item(row, input).isNull())
             return std::nullopt;
     }
-    const Element *field = m_lines.object(formulaField(column));
-    const Expression *formula = field ? m_lines.compiled(field->expression) : nullptr;
+    const Expression *formula = formulaOf(column);
     QString fault;
     if (formula)
         formula->evaluate(m_lines.source(), row, fault);

@@ -63,7 +63,7 @@ private:
     void takeRow(int row, const QHash<QString, QString> &loops);
     void orderFormulas();
     std::optional<QString> whyNoResult(int row, const QString &column) const;
-    Value resultOf(int row, const QString &column) const;
+    const Expression *formulaOf(const QString &column) const;
     const SetAside *setAsideOf(const QString &column) const;
 
     bool isKept(int row) const;
@@ -75,10 +75,22 @@ private:
     QStringList m_formulaColumns;  // from left to right, with a formula applied
     QStringList m_appliedOrder;
     QHash<QString, QStringList> m_formulaInputs; // the columns that each formula reads
+    // A formula as load() compiled it, with the number of each column that it reads then.
+    struct Compiled {
+        QString text;
+        Expression expression;
+        QList<std::pair<QString, int>> reads;
+    };
+    QHash<QString, Compiled> m_compiled;
     QList<SetAside> m_setAside;
     bool m_hasBeenRead = false;
     bool m_isUnread = false; // tried, and never read
-    // What applyFormulas() found on each line, by column, while the lines stay as it left them.
-    QHash<QString, std::vector<Value>> m_results;
+    // What applyFormulas() found on each line, by column, while the lines stay as it left them, and
+    // whether the column took it.
+    struct Results {
+        std::vector<Value> values;
+        std::vector<bool> accepted;
+    };
+    QHash<QString, Results> m_results;
     quint64 m_resultsRevision = 0;
 };
