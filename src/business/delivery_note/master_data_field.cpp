@@ -8,6 +8,8 @@
 #include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 void copyRecord(const RowStore &records, int record, RowStore &grid, int row, const MasterDataField &field)
@@ -233,33 +235,84 @@ std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows
 {
     if (rows.isEmpty())
         return rows;
-    QStringList columns{field.nameColumn};
+    const int nameColumn = grid.columnNumber(field.nameColumn);
+    const int codeColumn = grid.columnNumber(field.codeColumn);
+    QList<int> identityColumns;
+    for (const QString &column : field.identity)
+        identityColumns << grid.columnNumber(column);
+    // The records meant, each once however many rows name it: a name and identity values, in UTF-8 as the
+    // server sends them, which are held against its rows to the letter.
+    struct Meant {
+        QVarLengthArray<QByteArray, 2> identity;
+        int stored = 0;
+        Value code;
+    };
+    QList<Meant> meant;
+    QHash<QByteArray, QList<qsizetype>> meantOfName;
+    QList<qsizetype> meantOfRow;
+    ValueList names;
+    meant.reserve(rows.size());
+    meantOfName.reserve(rows.size());
+    meantOfRow.reserve(rows.size());
+    names.reserve(rows.size());
+    for (const int row : rows) {
+        const QString name = grid.text(row, nameColumn).normalized(QString::NormalizationForm_C);
+        QList<qsizetype> &ofName = meantOfName[name.toUtf8()];
+        if (ofName.isEmpty())
+            names << name;
+        QVarLengthArray<QByteArray, 2> identity;
+        for (const int column : std::as_const(identityColumns))
+            identity << grid.text(row, column).normalized(QString::NormalizationForm_C).toUtf8();
+        const auto known =
+            std::ranges::find_if(ofName, [&](qsizetype each) { return meant[each].identity == identity; });
+        if (known != ofName.end()) {
+            meantOfRow << *known;
+            continue;
+        }
+        meantOfRow << meant.size();
+        ofName << meant.size();
+        meant.append({std::move(identity)});
+    }
+    QStringList columns{field.nameColumn, field.codeColumn};
     for (const QString &column : field.identity)
         columns << "ifnull(" + column + ", '')";
-    ValueList names;
-    for (const int row : rows)
-        names << grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C);
-    const auto found =
-        sqlca().selectAll(QString("select %1, %2 from %3 where %4 in (%5)")
-                              .arg(columns.join(", "), field.codeColumn, field.table, field.nameColumn,
-                                   QStringList(names.size(), "?").join(", ")),
-                          names);
-    if (!found)
-        return std::nullopt;
-    QHash<QString, QList<Value>> codes; // by the exact name, as recordKey() gives it
-    for (const ValueList &record : *found) {
-        QStringList parts;
-        for (int column = 0; column < columns.size(); ++column)
-            parts << record[column].toText();
-        codes[parts.join(QChar(0x1f))] << record.last();
+    {
+        const auto found = sqlca().openCursor(QString("select %1 from %2 where %3 in (%4)")
+                                                  .arg(columns.join(", "), field.table, field.nameColumn,
+                                                       QStringList(names.size(), "?").join(", ")),
+                                              names);
+        if (!found)
+            return std::nullopt;
+        const auto bytes = [&](int column) {
+            const std::string_view raw = found->raw(column);
+            return QByteArray::fromRawData(raw.data(), qsizetype(raw.size()));
+        };
+        // The database compares under the set's collation; the record meant is the one whose name and
+        // identity values are the row's to the letter.
+        while (found->next()) {
+            const auto ofName = meantOfName.constFind(bytes(0));
+            if (ofName == meantOfName.cend())
+                continue;
+            for (const qsizetype each : *ofName) {
+                Meant &record = meant[each];
+                bool same = true;
+                for (qsizetype column = 0; same && column < record.identity.size(); ++column)
+                    same = bytes(int(column) + 2) == record.identity[column];
+                if (same) {
+                    ++record.stored;
+                    record.code = found->value(1);
+                }
+            }
+        }
+        if (found->failed())
+            return std::nullopt;
     }
     QList<int> missing;
-    for (const int row : rows) {
-        if (const auto code = codes.constFind(recordKey(grid, row, field));
-            code != codes.cend() && code->size() == 1)
-            grid.setItem(row, field.codeColumn, code->first());
+    for (qsizetype each = 0; each < rows.size(); ++each) {
+        if (const Meant &record = meant[meantOfRow[each]]; record.stored == 1)
+            grid.setItem(rows[each], codeColumn, record.code);
         else
-            missing << row;
+            missing << rows[each];
     }
     return missing;
 }
@@ -267,10 +320,11 @@ std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows
 std::optional<QList<int>> rowsOfDeletedRecords(const RowStore &grid, const QList<int> &rows,
                                                const MasterDataField &field)
 {
+    const int codeColumn = grid.columnNumber(field.codeColumn);
     ValueList codes;
     for (const int row : rows) {
-        if (!f_str_isnull(grid.item(row, field.codeColumn)))
-            codes << grid.item(row, field.codeColumn);
+        if (Value code = grid.item(row, codeColumn); !f_str_isnull(code))
+            codes << std::move(code);
     }
     if (codes.isEmpty())
         return QList<int>{};
@@ -285,7 +339,7 @@ std::optional<QList<int>> rowsOfDeletedRecords(const RowStore &grid, const QList
         stored << record.first().toText().toCaseFolded(); // as the database compares codes
     QList<int> deleted;
     for (const int row : rows) {
-        const QString code = grid.text(row, field.codeColumn);
+        const QString code = grid.text(row, codeColumn);
         if (!code.isEmpty() && !stored.contains(code.toCaseFolded()))
             deleted << row;
     }

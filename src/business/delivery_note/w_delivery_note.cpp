@@ -37,6 +37,22 @@ const MasterDataField products{.noun = "货品",
                                .categoryTable = "cp_lb_tbl",
                                .identity = {"cp_gg"}};
 
+// Of the rows, those that name a record without its code, the first `most` of them where that is given.
+QList<int> typedRows(const RowStore &grid, const QList<int> &rows, const MasterDataField &field,
+                     qsizetype most = -1)
+{
+    const int name = grid.columnNumber(field.nameColumn);
+    const int code = grid.columnNumber(field.codeColumn);
+    QList<int> typed;
+    for (const int row : rows) {
+        if (typed.size() == most)
+            break;
+        if (!f_str_isnull(grid.item(row, name)) && f_str_isnull(grid.item(row, code)))
+            typed << row;
+    }
+    return typed;
+}
+
 // "新增客户：ZS五金（KH0001）"
 QString addedRecord(const RowStore &grid, int row, const MasterDataField &field)
 {
@@ -280,16 +296,15 @@ bool w_delivery_note::confirmChosenRecords()
     QList<int> lines;
     for (int row = 1; row <= dw_detail->rowCount(); ++row)
         lines << row;
-    const auto typed = [](const RowStore &grid, int row, const MasterDataField &field) {
-        return !f_str_isnull(grid.item(row, field.nameColumn)) &&
-               f_str_isnull(grid.item(row, field.codeColumn));
-    };
     for (;;) {
         // The names of records that the save may add are held before the records, as the record windows
         // hold them, so that neither waits on the other.
-        if ((typed(*dw_main, head, customers) && !name_twins::hold(twinKind(customers))) ||
-            (std::ranges::any_of(lines, [&](int row) { return typed(*dw_detail, row, products); }) &&
-             !name_twins::hold(twinKind(products)))) {
+        QList<name_twins::Kind> added;
+        if (!typedRows(*dw_main, {head}, customers).isEmpty())
+            added << twinKind(customers);
+        if (!typedRows(*dw_detail, lines, products, 1).isEmpty())
+            added << twinKind(products);
+        if (!name_twins::hold(added)) {
             reportFailedSave(sqlca().error());
             return false;
         }
@@ -398,13 +413,11 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         return failed();
     if (!refuseName(customer, *dw_main, head, customers.nameColumn))
         return false;
-    QList<int> lines;
-    for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
-        if (!f_str_isnull(dw_detail->item(row, products.nameColumn)) &&
-            f_str_isnull(dw_detail->item(row, products.codeColumn)))
-            lines << row;
-    }
-    const std::optional<QList<int>> unknown = takeStoredCodes(*dw_detail, lines, products);
+    QList<int> changed;
+    for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row))
+        changed << row;
+    const std::optional<QList<int>> unknown =
+        takeStoredCodes(*dw_detail, typedRows(*dw_detail, changed, products), products);
     if (!unknown)
         return failed();
     QHash<QString, QString> added; // a product on several lines is added once
