@@ -1,6 +1,7 @@
 #include "business/delivery_note/master_data_field.h"
 
 #include "context/context.h"
+#include "platform/core/characters.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/category/category_kind.h"
@@ -230,57 +231,73 @@ QString recordKey(const RowStore &grid, int row, const MasterDataField &field)
     return identityTexts(grid, row, field).join(QChar(0x1f));
 }
 
-std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
-                                          const MasterDataField &field)
+std::optional<QList<ValueList>> storedCodes(const QList<NamedRows> &asked)
 {
-    if (rows.isEmpty())
-        return rows;
-    const int nameColumn = grid.columnNumber(field.nameColumn);
-    const int codeColumn = grid.columnNumber(field.codeColumn);
-    QList<int> identityColumns;
-    for (const QString &column : field.identity)
-        identityColumns << grid.columnNumber(column);
     // The records meant, each once however many rows name it: a name and identity values, in UTF-8 as the
     // server sends them, which are held against its rows to the letter.
     struct Meant {
         QVarLengthArray<QByteArray, 2> identity;
+        qsizetype nextOfName = -1; // another one of the same name
         int stored = 0;
         Value code;
     };
-    QList<Meant> meant;
-    QHash<QByteArray, QList<qsizetype>> meantOfName;
-    QList<qsizetype> meantOfRow;
+    struct Part {
+        QList<Meant> meant;
+        QHash<QByteArray, qsizetype> firstOfName;
+        QList<qsizetype> meantOfRow;
+    };
+    QList<Part> parts(asked.size());
+    qsizetype identities = 0;
+    for (const NamedRows &each : asked)
+        identities = std::max(identities, each.field->identity.size());
     ValueList names;
-    meant.reserve(rows.size());
-    meantOfName.reserve(rows.size());
-    meantOfRow.reserve(rows.size());
-    names.reserve(rows.size());
-    for (const int row : rows) {
-        const QString name = grid.text(row, nameColumn).normalized(QString::NormalizationForm_C);
-        QList<qsizetype> &ofName = meantOfName[name.toUtf8()];
-        if (ofName.isEmpty())
-            names << name;
-        QVarLengthArray<QByteArray, 2> identity;
-        for (const int column : std::as_const(identityColumns))
-            identity << grid.text(row, column).normalized(QString::NormalizationForm_C).toUtf8();
-        const auto known =
-            std::ranges::find_if(ofName, [&](qsizetype each) { return meant[each].identity == identity; });
-        if (known != ofName.end()) {
-            meantOfRow << *known;
-            continue;
+    QStringList selects;
+    for (qsizetype number = 0; number < asked.size(); ++number) {
+        const auto &[grid, rows, field] = asked[number];
+        Part &part = parts[number];
+        const int nameColumn = grid->columnNumber(field->nameColumn);
+        QList<int> identityColumns;
+        for (const QString &column : field->identity)
+            identityColumns << grid->columnNumber(column);
+        part.meant.reserve(rows.size());
+        part.firstOfName.reserve(rows.size());
+        part.meantOfRow.reserve(rows.size());
+        const qsizetype before = names.size();
+        for (const int row : rows) {
+            const QString name = characters::normalized(grid->text(row, nameColumn));
+            QVarLengthArray<QByteArray, 2> identity;
+            for (const int column : std::as_const(identityColumns))
+                identity << characters::normalized(grid->text(row, column)).toUtf8();
+            const QByteArray bytes = name.toUtf8();
+            const auto first = part.firstOfName.constFind(bytes);
+            qsizetype each = first != part.firstOfName.cend() ? *first : -1, last = -1;
+            for (; each >= 0 && part.meant[each].identity != identity; each = part.meant[each].nextOfName)
+                last = each;
+            if (each < 0) {
+                each = part.meant.size();
+                if (last >= 0) {
+                    part.meant[last].nextOfName = each;
+                } else {
+                    part.firstOfName.insert(bytes, each);
+                    names << name;
+                }
+                part.meant.append({std::move(identity)});
+            }
+            part.meantOfRow << each;
         }
-        meantOfRow << meant.size();
-        ofName << meant.size();
-        meant.append({std::move(identity)});
+        if (names.size() == before)
+            continue;
+        // The part's identity values, and empty texts for those that another part has and it has not.
+        QStringList columns{QString::number(number), field->nameColumn, field->codeColumn};
+        for (qsizetype column = 0; column < identities; ++column)
+            columns << (column < field->identity.size() ? "ifnull(" + field->identity[column] + ", '')"
+                                                        : QString("''"));
+        selects << QString("select %1 from %2 where %3 in (%4)")
+                       .arg(columns.join(", "), field->table, field->nameColumn,
+                            QStringList(names.size() - before, "?").join(", "));
     }
-    QStringList columns{field.nameColumn, field.codeColumn};
-    for (const QString &column : field.identity)
-        columns << "ifnull(" + column + ", '')";
-    {
-        const auto found = sqlca().openCursor(QString("select %1 from %2 where %3 in (%4)")
-                                                  .arg(columns.join(", "), field.table, field.nameColumn,
-                                                       QStringList(names.size(), "?").join(", ")),
-                                              names);
+    if (!selects.isEmpty()) {
+        const auto found = sqlca().openCursor(selects.join(" union all "), names);
         if (!found)
             return std::nullopt;
         const auto bytes = [&](int column) {
@@ -290,27 +307,41 @@ std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows
         // The database compares under the set's collation; the record meant is the one whose name and
         // identity values are the row's to the letter.
         while (found->next()) {
-            const auto ofName = meantOfName.constFind(bytes(0));
-            if (ofName == meantOfName.cend())
-                continue;
-            for (const qsizetype each : *ofName) {
-                Meant &record = meant[each];
+            Part &part = parts[found->value(0).toInteger()];
+            const auto first = part.firstOfName.constFind(bytes(1));
+            for (qsizetype each = first != part.firstOfName.cend() ? *first : -1; each >= 0;
+                 each = part.meant[each].nextOfName) {
+                Meant &record = part.meant[each];
                 bool same = true;
                 for (qsizetype column = 0; same && column < record.identity.size(); ++column)
-                    same = bytes(int(column) + 2) == record.identity[column];
+                    same = bytes(int(column) + 3) == record.identity[column];
                 if (same) {
                     ++record.stored;
-                    record.code = found->value(1);
+                    record.code = found->value(2);
                 }
             }
         }
         if (found->failed())
             return std::nullopt;
     }
+    QList<ValueList> codes;
+    for (const Part &part : std::as_const(parts)) {
+        ValueList &ofRows = codes.emplace_back();
+        ofRows.reserve(part.meantOfRow.size());
+        for (const qsizetype each : part.meantOfRow)
+            ofRows << (part.meant[each].stored == 1 ? part.meant[each].code : Value());
+    }
+    return codes;
+}
+
+QList<int> takeStoredCodes(RowStore &grid, const QList<int> &rows, const MasterDataField &field,
+                           const ValueList &codes)
+{
+    const int codeColumn = grid.columnNumber(field.codeColumn);
     QList<int> missing;
     for (qsizetype each = 0; each < rows.size(); ++each) {
-        if (const Meant &record = meant[meantOfRow[each]]; record.stored == 1)
-            grid.setItem(rows[each], codeColumn, record.code);
+        if (!codes[each].isNull())
+            grid.setItem(rows[each], codeColumn, codes[each]);
         else
             missing << rows[each];
     }

@@ -408,21 +408,28 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     };
     if (!confirmChosenRecords())
         return false;
-    const StoredLookup customer = storedRecord(*dw_main, head, customers);
+    // The customer and the products of exactly the typed names are read with one question; the lines
+    // are bound only once the customer is settled.
+    QList<int> changed;
+    for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row))
+        changed << row;
+    const QList<int> typedHead = typedRows(*dw_main, {head}, customers);
+    const QList<int> typedLines = typedRows(*dw_detail, changed, products);
+    const std::optional<QList<ValueList>> codes =
+        storedCodes({{dw_main, typedHead, &customers}, {dw_detail, typedLines, &products}});
+    if (!codes)
+        return failed();
+    StoredLookup customer{StoredRecord::Found};
+    if (typedHead.isEmpty() || !takeStoredCodes(*dw_main, typedHead, customers, codes->at(0)).isEmpty())
+        customer = storedRecord(*dw_main, head, customers);
     if (customer.outcome == StoredRecord::Failed)
         return failed();
     if (!refuseName(customer, *dw_main, head, customers.nameColumn))
         return false;
-    QList<int> changed;
-    for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row))
-        changed << row;
-    const std::optional<QList<int>> unknown =
-        takeStoredCodes(*dw_detail, typedRows(*dw_detail, changed, products), products);
-    if (!unknown)
-        return failed();
+    const QList<int> unknown = takeStoredCodes(*dw_detail, typedLines, products, codes->at(1));
     QHash<QString, QString> added; // a product on several lines is added once
     bool codedLines = false;
-    for (const int row : *unknown) {
+    for (const int row : unknown) {
         const QString key = recordKey(*dw_detail, row, products);
         if (added.contains(key)) {
             dw_detail->setItem(row, products.codeColumn, added[key]);
