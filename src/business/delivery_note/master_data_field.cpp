@@ -231,7 +231,7 @@ QString recordKey(const RowStore &grid, int row, const MasterDataField &field)
     return identityTexts(grid, row, field).join(QChar(0x1f));
 }
 
-std::optional<QList<ValueList>> storedCodes(const QList<NamedRows> &asked)
+std::optional<QList<StoredCodes>> storedCodes(const QList<NamedRows> &asked)
 {
     // The records meant, each once however many rows name it: a name and identity values, in UTF-8 as the
     // server sends them, which are held against its rows to the letter.
@@ -242,6 +242,7 @@ std::optional<QList<ValueList>> storedCodes(const QList<NamedRows> &asked)
         Value code;
     };
     struct Part {
+        QList<int> rows;
         QList<Meant> meant;
         QHash<QByteArray, qsizetype> firstOfName;
         QList<qsizetype> meantOfRow;
@@ -256,15 +257,21 @@ std::optional<QList<ValueList>> storedCodes(const QList<NamedRows> &asked)
         const auto &[grid, rows, field] = asked[number];
         Part &part = parts[number];
         const int nameColumn = grid->columnNumber(field->nameColumn);
+        const int codeColumn = grid->columnNumber(field->codeColumn);
         QList<int> identityColumns;
         for (const QString &column : field->identity)
             identityColumns << grid->columnNumber(column);
+        part.rows.reserve(rows.size());
         part.meant.reserve(rows.size());
         part.firstOfName.reserve(rows.size());
         part.meantOfRow.reserve(rows.size());
         const qsizetype before = names.size();
         for (const int row : rows) {
-            const QString name = characters::normalized(grid->text(row, nameColumn));
+            const Value typed = grid->item(row, nameColumn);
+            if (f_str_isnull(typed) || !f_str_isnull(grid->item(row, codeColumn)))
+                continue;
+            part.rows << row;
+            const QString name = characters::normalized(typed.toText());
             QVarLengthArray<QByteArray, 2> identity;
             for (const int column : std::as_const(identityColumns))
                 identity << characters::normalized(grid->text(row, column)).toUtf8();
@@ -324,26 +331,25 @@ std::optional<QList<ValueList>> storedCodes(const QList<NamedRows> &asked)
         if (found->failed())
             return std::nullopt;
     }
-    QList<ValueList> codes;
+    QList<StoredCodes> codes;
     for (const Part &part : std::as_const(parts)) {
-        ValueList &ofRows = codes.emplace_back();
-        ofRows.reserve(part.meantOfRow.size());
+        StoredCodes &ofRows = codes.emplace_back(StoredCodes{part.rows, {}});
+        ofRows.codes.reserve(part.meantOfRow.size());
         for (const qsizetype each : part.meantOfRow)
-            ofRows << (part.meant[each].stored == 1 ? part.meant[each].code : Value());
+            ofRows.codes << (part.meant[each].stored == 1 ? part.meant[each].code : Value());
     }
     return codes;
 }
 
-QList<int> takeStoredCodes(RowStore &grid, const QList<int> &rows, const MasterDataField &field,
-                           const ValueList &codes)
+QList<int> takeStoredCodes(RowStore &grid, const StoredCodes &found, const MasterDataField &field)
 {
     const int codeColumn = grid.columnNumber(field.codeColumn);
     QList<int> missing;
-    for (qsizetype each = 0; each < rows.size(); ++each) {
-        if (!codes[each].isNull())
-            grid.setItem(rows[each], codeColumn, codes[each]);
+    for (qsizetype each = 0; each < found.rows.size(); ++each) {
+        if (!found.codes[each].isNull())
+            grid.setItem(found.rows[each], codeColumn, found.codes[each]);
         else
-            missing << rows[each];
+            missing << found.rows[each];
     }
     return missing;
 }

@@ -51,19 +51,23 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
 // Differs, and nothing is bound; several of the name, or several by their codes or initials of which not
 // one alone has the row's identity values, are told as Several. Missing where no record is meant.
 StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field);
-// Rows of a grid that name records of the field without their codes.
+// Rows of a grid, some of which may name records of the field without their codes.
 struct NamedRows {
     RowStore *grid;
     QList<int> rows;
     const MasterDataField *field;
 };
-// The same for the rows of several grids with one question to the server, without binding them: for each
-// part, the code of each row's record, or null for a row whose name and identity values no stored record
-// holds exactly, or several do. Nothing on a database error.
-std::optional<QList<ValueList>> storedCodes(const QList<NamedRows> &asked);
+// Of such rows, those that name a record without its code, and the code of each one's record: null for a row
+// whose name and identity values no stored record holds exactly, or several do.
+struct StoredCodes {
+    QList<int> rows;
+    ValueList codes;
+};
+// The same for the rows of several grids with one question to the server, without binding them, a part for
+// each. Nothing on a database error.
+std::optional<QList<StoredCodes>> storedCodes(const QList<NamedRows> &asked);
 // Gives the rows their codes from storedCodes(); gives those that have none.
-QList<int> takeStoredCodes(RowStore &grid, const QList<int> &rows, const MasterDataField &field,
-                           const ValueList &codes);
+QList<int> takeStoredCodes(RowStore &grid, const StoredCodes &found, const MasterDataField &field);
 // Of the rows that hold a code, those whose record is no longer stored, or nothing on a database error. The
 // records found stay locked until the transaction ends, so that none of them goes before the document that
 // names it is stored.

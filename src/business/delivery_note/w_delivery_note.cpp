@@ -413,20 +413,18 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     QList<int> changed;
     for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row))
         changed << row;
-    const QList<int> typedHead = typedRows(*dw_main, {head}, customers);
-    const QList<int> typedLines = typedRows(*dw_detail, changed, products);
-    const std::optional<QList<ValueList>> codes =
-        storedCodes({{dw_main, typedHead, &customers}, {dw_detail, typedLines, &products}});
+    const std::optional<QList<StoredCodes>> codes =
+        storedCodes({{dw_main, {head}, &customers}, {dw_detail, changed, &products}});
     if (!codes)
         return failed();
     StoredLookup customer{StoredRecord::Found};
-    if (typedHead.isEmpty() || !takeStoredCodes(*dw_main, typedHead, customers, codes->at(0)).isEmpty())
+    if (codes->at(0).rows.isEmpty() || !takeStoredCodes(*dw_main, codes->at(0), customers).isEmpty())
         customer = storedRecord(*dw_main, head, customers);
     if (customer.outcome == StoredRecord::Failed)
         return failed();
     if (!refuseName(customer, *dw_main, head, customers.nameColumn))
         return false;
-    const QList<int> unknown = takeStoredCodes(*dw_detail, typedLines, products, codes->at(1));
+    const QList<int> unknown = takeStoredCodes(*dw_detail, codes->at(1), products);
     QHash<QString, QString> added; // a product on several lines is added once
     bool codedLines = false;
     for (const int row : unknown) {
