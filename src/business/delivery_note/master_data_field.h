@@ -63,8 +63,8 @@ struct StoredCodes {
     QList<int> rows;
     ValueList codes;
 };
-// The same for the rows of several grids with one question to the server, without binding them, a part for
-// each. Nothing on a database error.
+// What takeStoredCode() finds by the exact name, for the rows of several grids with one question to the
+// server and without binding them, a part for each. Nothing on a database error.
 std::optional<QList<StoredCodes>> storedCodes(const QList<NamedRows> &asked);
 // Gives the rows their codes from storedCodes(); gives those that have none.
 QList<int> takeStoredCodes(RowStore &grid, const StoredCodes &found, const MasterDataField &field);
