@@ -1,12 +1,15 @@
 #include "business/delivery_note/master_data_field.h"
 
 #include "context/context.h"
+#include "platform/core/characters.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
+
+#include <QVarLengthArray>
 
 namespace {
 
@@ -228,38 +231,125 @@ QString recordKey(const RowStore &grid, int row, const MasterDataField &field)
     return identityTexts(grid, row, field).join(QChar(0x1f));
 }
 
-std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
-                                          const MasterDataField &field)
+std::optional<QList<StoredCodes>> storedCodes(const QList<NamedRows> &asked)
 {
-    if (rows.isEmpty())
-        return rows;
-    QStringList columns{field.nameColumn};
-    for (const QString &column : field.identity)
-        columns << "ifnull(" + column + ", '')";
+    // The records meant, each once however many rows name it: a name and identity values, in UTF-8 as the
+    // server sends them, which are held against its rows to the letter.
+    struct Meant {
+        QVarLengthArray<QByteArray, 2> identity;
+        qsizetype nextOfName = -1; // another one of the same name
+        int stored = 0;
+        Value code;
+    };
+    struct Part {
+        QList<int> rows;
+        QList<Meant> meant;
+        QHash<QByteArray, qsizetype> firstOfName;
+        QList<qsizetype> meantOfRow;
+    };
+    QList<Part> parts(asked.size());
+    qsizetype identities = 0;
+    for (const NamedRows &each : asked)
+        identities = std::max(identities, each.field->identity.size());
     ValueList names;
-    for (const int row : rows)
-        names << grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C);
-    const auto found =
-        sqlca().selectAll(QString("select %1, %2 from %3 where %4 in (%5)")
-                              .arg(columns.join(", "), field.codeColumn, field.table, field.nameColumn,
-                                   QStringList(names.size(), "?").join(", ")),
-                          names);
-    if (!found)
-        return std::nullopt;
-    QHash<QString, QList<Value>> codes; // by the exact name, as recordKey() gives it
-    for (const ValueList &record : *found) {
-        QStringList parts;
-        for (int column = 0; column < columns.size(); ++column)
-            parts << record[column].toText();
-        codes[parts.join(QChar(0x1f))] << record.last();
+    QStringList selects;
+    for (qsizetype number = 0; number < asked.size(); ++number) {
+        const auto &[grid, rows, field] = asked[number];
+        Part &part = parts[number];
+        const int nameColumn = grid->columnNumber(field->nameColumn);
+        const int codeColumn = grid->columnNumber(field->codeColumn);
+        QList<int> identityColumns;
+        for (const QString &column : field->identity)
+            identityColumns << grid->columnNumber(column);
+        part.rows.reserve(rows.size());
+        part.meant.reserve(rows.size());
+        part.firstOfName.reserve(rows.size());
+        part.meantOfRow.reserve(rows.size());
+        const qsizetype before = names.size();
+        for (const int row : rows) {
+            const Value typed = grid->item(row, nameColumn);
+            if (f_str_isnull(typed) || !f_str_isnull(grid->item(row, codeColumn)))
+                continue;
+            part.rows << row;
+            const QString name = characters::normalized(typed.toText());
+            QVarLengthArray<QByteArray, 2> identity;
+            for (const int column : std::as_const(identityColumns))
+                identity << characters::normalized(grid->text(row, column)).toUtf8();
+            const QByteArray bytes = name.toUtf8();
+            const auto first = part.firstOfName.constFind(bytes);
+            qsizetype each = first != part.firstOfName.cend() ? *first : -1, last = -1;
+            for (; each >= 0 && part.meant[each].identity != identity; each = part.meant[each].nextOfName)
+                last = each;
+            if (each < 0) {
+                each = part.meant.size();
+                if (last >= 0) {
+                    part.meant[last].nextOfName = each;
+                } else {
+                    part.firstOfName.insert(bytes, each);
+                    names << name;
+                }
+                part.meant.append({std::move(identity)});
+            }
+            part.meantOfRow << each;
+        }
+        if (names.size() == before)
+            continue;
+        // The part's identity values, and empty texts for those that another part has and it has not.
+        QStringList columns{QString::number(number), field->nameColumn, field->codeColumn};
+        for (qsizetype column = 0; column < identities; ++column)
+            columns << (column < field->identity.size() ? "ifnull(" + field->identity[column] + ", '')"
+                                                        : QString("''"));
+        selects << QString("select %1 from %2 where %3 in (%4)")
+                       .arg(columns.join(", "), field->table, field->nameColumn,
+                            QStringList(names.size() - before, "?").join(", "));
     }
+    if (!selects.isEmpty()) {
+        const auto found = sqlca().openCursor(selects.join(" union all "), names);
+        if (!found)
+            return std::nullopt;
+        const auto bytes = [&](int column) {
+            const std::string_view raw = found->raw(column);
+            return QByteArray::fromRawData(raw.data(), qsizetype(raw.size()));
+        };
+        // The database compares under the set's collation; the record meant is the one whose name and
+        // identity values are the row's to the letter.
+        while (found->next()) {
+            Part &part = parts[found->value(0).toInteger()];
+            const auto first = part.firstOfName.constFind(bytes(1));
+            for (qsizetype each = first != part.firstOfName.cend() ? *first : -1; each >= 0;
+                 each = part.meant[each].nextOfName) {
+                Meant &record = part.meant[each];
+                bool same = true;
+                for (qsizetype column = 0; same && column < record.identity.size(); ++column)
+                    same = bytes(int(column) + 3) == record.identity[column];
+                if (same) {
+                    ++record.stored;
+                    record.code = found->value(2);
+                }
+            }
+        }
+        if (found->failed())
+            return std::nullopt;
+    }
+    QList<StoredCodes> codes;
+    for (const Part &part : std::as_const(parts)) {
+        StoredCodes &ofRows = codes.emplace_back(StoredCodes{part.rows, {}});
+        ofRows.codes.reserve(part.meantOfRow.size());
+        for (const qsizetype each : part.meantOfRow)
+            ofRows.codes << (part.meant[each].stored == 1 ? part.meant[each].code : Value());
+    }
+    return codes;
+}
+
+QList<int> takeStoredCodes(RowStore &grid, const StoredCodes &found, const MasterDataField &field)
+{
+    const int codeColumn = grid.columnNumber(field.codeColumn);
     QList<int> missing;
-    for (const int row : rows) {
-        if (const auto code = codes.constFind(recordKey(grid, row, field));
-            code != codes.cend() && code->size() == 1)
-            grid.setItem(row, field.codeColumn, code->first());
+    for (qsizetype each = 0; each < found.rows.size(); ++each) {
+        if (!found.codes[each].isNull())
+            grid.setItem(found.rows[each], codeColumn, found.codes[each]);
         else
-            missing << row;
+            missing << found.rows[each];
     }
     return missing;
 }
@@ -267,10 +357,11 @@ std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows
 std::optional<QList<int>> rowsOfDeletedRecords(const RowStore &grid, const QList<int> &rows,
                                                const MasterDataField &field)
 {
+    const int codeColumn = grid.columnNumber(field.codeColumn);
     ValueList codes;
     for (const int row : rows) {
-        if (!f_str_isnull(grid.item(row, field.codeColumn)))
-            codes << grid.item(row, field.codeColumn);
+        if (Value code = grid.item(row, codeColumn); !f_str_isnull(code))
+            codes << std::move(code);
     }
     if (codes.isEmpty())
         return QList<int>{};
@@ -285,7 +376,7 @@ std::optional<QList<int>> rowsOfDeletedRecords(const RowStore &grid, const QList
         stored << record.first().toText().toCaseFolded(); // as the database compares codes
     QList<int> deleted;
     for (const int row : rows) {
-        const QString code = grid.text(row, field.codeColumn);
+        const QString code = grid.text(row, codeColumn);
         if (!code.isEmpty() && !stored.contains(code.toCaseFolded()))
             deleted << row;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/master_data/name_twins.h"
+#include "platform/core/value.h"
 
 #include <QStringList>
 
@@ -50,10 +51,23 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
 // Differs, and nothing is bound; several of the name, or several by their codes or initials of which not
 // one alone has the row's identity values, are told as Several. Missing where no record is meant.
 StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field);
-// The same for many rows with one question to the server. Gives the rows that still lack a code, or nothing
-// on a database error. A row whose name matches no record exactly, or several, is among them.
-std::optional<QList<int>> takeStoredCodes(RowStore &grid, const QList<int> &rows,
-                                          const MasterDataField &field);
+// Rows of a grid, some of which may name records of the field without their codes.
+struct NamedRows {
+    RowStore *grid;
+    QList<int> rows;
+    const MasterDataField *field;
+};
+// Of such rows, those that name a record without its code, and the code of each one's record: null for a row
+// whose name and identity values no stored record holds exactly, or several do.
+struct StoredCodes {
+    QList<int> rows;
+    ValueList codes;
+};
+// What takeStoredCode() finds by the exact name, for the rows of several grids with one question to the
+// server and without binding them, a part for each. Nothing on a database error.
+std::optional<QList<StoredCodes>> storedCodes(const QList<NamedRows> &asked);
+// Gives the rows their codes from storedCodes(); gives those that have none.
+QList<int> takeStoredCodes(RowStore &grid, const StoredCodes &found, const MasterDataField &field);
 // Of the rows that hold a code, those whose record is no longer stored, or nothing on a database error. The
 // records found stay locked until the transaction ends, so that none of them goes before the document that
 // names it is stored.

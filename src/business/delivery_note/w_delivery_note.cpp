@@ -37,6 +37,22 @@ const MasterDataField products{.noun = "货品",
                                .categoryTable = "cp_lb_tbl",
                                .identity = {"cp_gg"}};
 
+// Of the rows, those that name a record without its code, the first `most` of them where that is given.
+QList<int> typedRows(const RowStore &grid, const QList<int> &rows, const MasterDataField &field,
+                     qsizetype most = -1)
+{
+    const int name = grid.columnNumber(field.nameColumn);
+    const int code = grid.columnNumber(field.codeColumn);
+    QList<int> typed;
+    for (const int row : rows) {
+        if (typed.size() == most)
+            break;
+        if (!f_str_isnull(grid.item(row, name)) && f_str_isnull(grid.item(row, code)))
+            typed << row;
+    }
+    return typed;
+}
+
 // "新增客户：ZS五金（KH0001）"
 QString addedRecord(const RowStore &grid, int row, const MasterDataField &field)
 {
@@ -280,16 +296,15 @@ bool w_delivery_note::confirmChosenRecords()
     QList<int> lines;
     for (int row = 1; row <= dw_detail->rowCount(); ++row)
         lines << row;
-    const auto typed = [](const RowStore &grid, int row, const MasterDataField &field) {
-        return !f_str_isnull(grid.item(row, field.nameColumn)) &&
-               f_str_isnull(grid.item(row, field.codeColumn));
-    };
     for (;;) {
         // The names of records that the save may add are held before the records, as the record windows
         // hold them, so that neither waits on the other.
-        if ((typed(*dw_main, head, customers) && !name_twins::hold(twinKind(customers))) ||
-            (std::ranges::any_of(lines, [&](int row) { return typed(*dw_detail, row, products); }) &&
-             !name_twins::hold(twinKind(products)))) {
+        QList<name_twins::Kind> added;
+        if (!typedRows(*dw_main, {head}, customers).isEmpty())
+            added << twinKind(customers);
+        if (!typedRows(*dw_detail, lines, products, 1).isEmpty())
+            added << twinKind(products);
+        if (!name_twins::hold(added)) {
             reportFailedSave(sqlca().error());
             return false;
         }
@@ -393,23 +408,26 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
     };
     if (!confirmChosenRecords())
         return false;
-    const StoredLookup customer = storedRecord(*dw_main, head, customers);
+    // The customer and the products of exactly the typed names are read with one question; the lines
+    // are bound only once the customer is settled.
+    QList<int> changed;
+    for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row))
+        changed << row;
+    const std::optional<QList<StoredCodes>> codes =
+        storedCodes({{dw_main, {head}, &customers}, {dw_detail, changed, &products}});
+    if (!codes)
+        return failed();
+    StoredLookup customer{StoredRecord::Found};
+    if (codes->at(0).rows.isEmpty() || !takeStoredCodes(*dw_main, codes->at(0), customers).isEmpty())
+        customer = storedRecord(*dw_main, head, customers);
     if (customer.outcome == StoredRecord::Failed)
         return failed();
     if (!refuseName(customer, *dw_main, head, customers.nameColumn))
         return false;
-    QList<int> lines;
-    for (int row = dw_detail->nextChangedRow(0); row > 0; row = dw_detail->nextChangedRow(row)) {
-        if (!f_str_isnull(dw_detail->item(row, products.nameColumn)) &&
-            f_str_isnull(dw_detail->item(row, products.codeColumn)))
-            lines << row;
-    }
-    const std::optional<QList<int>> unknown = takeStoredCodes(*dw_detail, lines, products);
-    if (!unknown)
-        return failed();
+    const QList<int> unknown = takeStoredCodes(*dw_detail, codes->at(1), products);
     QHash<QString, QString> added; // a product on several lines is added once
     bool codedLines = false;
-    for (const int row : *unknown) {
+    for (const int row : unknown) {
         const QString key = recordKey(*dw_detail, row, products);
         if (added.contains(key)) {
             dw_detail->setItem(row, products.codeColumn, added[key]);

@@ -109,6 +109,14 @@ bool hold(const Kind &kind)
     return numbering::holdNames(kind.table, kind.nameColumn);
 }
 
+bool hold(const QList<Kind> &kinds)
+{
+    QList<std::pair<QString, QString>> names;
+    for (const Kind &kind : kinds)
+        names.emplace_back(kind.table, kind.nameColumn);
+    return numbering::holdNames(names);
+}
+
 std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QString &name,
                                                     const QStringList &identityValues, const QString &ownCode)
 {

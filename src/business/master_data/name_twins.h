@@ -34,6 +34,8 @@ struct StoredName {
 // finds it. A road that locks records of the kind as well takes this before them. False on a database
 // error.
 [[nodiscard]] bool hold(const Kind &kind);
+// The names of several kinds at once, held in the order given.
+[[nodiscard]] bool hold(const QList<Kind> &kinds);
 
 // The stored record, other than the one of ownCode, that is the twin of the name: none when there is none,
 // and nothing on a database error. All records are held against it, not those that the server's collation

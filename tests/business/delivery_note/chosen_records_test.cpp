@@ -495,6 +495,48 @@ TEST_F(ChosenRecords, aLineMatchedAtTheSaveIsBoundWhereItsSizeAgrees)
     EXPECT_EQ(value("select count(*) from cp_tbl"), 4);
 }
 
+// The lines of a note are matched together: each to the one product of exactly its name and size, however
+// many lines name it, and a name that the set's collation only takes for a stored one binds nothing.
+TEST_F(ChosenRecords, theLinesOfANoteAreMatchedTogetherToTheLetter)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, cp_unit, price, memory_code) values "
+        "('0000003', '螺丝', 'M5', '盒', 3, 'LS'), ('0000004', 'Café', '', '杯', 12, 'CAFE'), "
+        "('0000005', 'Bolt五金', 'M8', '个', 1, 'BOLTWJ')");
+    const struct {
+        QStringList lines; // name and size
+        QString told, stored;
+    } cases[] = {
+        {{"螺丝 M4", "螺丝 M5", "螺丝 M4", "螺母 ", "Cafe\u0301 "},
+         "保存成功",
+         "0000001 M4,0000003 M5,0000001 M4,0000002 M4,0000004 "},
+        {{"螺丝 M5", "bolt五金 M8"}, "“bolt五金”与已有的货品“Bolt五金”（0000005）同名，请从列表中选择", ""},
+        {{"Bolt五金 M8", "Bolt五金 M9"}, "保存成功\n新增货品：Bolt五金（0000006）", "0000005 M8,0000006 M9"},
+    };
+    for (const auto &[lines, told, stored] : cases) {
+        SCOPED_TRACE(qPrintable(lines.join("|")));
+        run("delete from vrn_main_tbl");
+        run("delete from sh_detail_tbl");
+        control(Qt::Key_N);
+        widgets::type("zs\n");
+        RowStore &grid = *note->dw_detail;
+        for (int row = 1; row <= lines.size(); ++row) {
+            if (row > grid.rowCount())
+                note->ue_insert();
+            grid.setItem(row, "cp_mc", lines[row - 1].section(' ', 0, 0));
+            grid.setItem(row, "cp_gg", lines[row - 1].section(' ', 1));
+            grid.setItem(row, "quantity", 1);
+        }
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{told});
+        EXPECT_EQ(
+            value("select group_concat(concat(cp_bm, ' ', cp_gg) order by id) from sh_detail_tbl").toText(),
+            stored);
+        if (note->isEditing())
+            click("放弃");
+        dialogs.takeTexts();
+    }
+}
+
 // What the pickers list agrees with what the twin check says, and a code beside a name is the one that the
 // name is bound to.
 TEST_F(ChosenRecords, theListShowsTheRecordThatARefusalNamesAndCodesFromTheirStart)

@@ -273,11 +273,22 @@ bool placeDrawn(DataView &grid, int row, const QString &column, const QString &c
 
 bool holdNames(const QString &table, const QString &nameColumn)
 {
+    return holdNames({{table, nameColumn}});
+}
+
+bool holdNames(const QList<std::pair<QString, QString>> &tablesAndNameColumns)
+{
     // Named by the table and its column, as no series is. Made by the first clerk who needs it; a second
-    // one waits on it all the same, made or not.
-    return sqlca().execute("insert into max_tbl (tbl_name, prefix, max_no) values (?, '', 0) "
-                           "on duplicate key update max_no = max_no",
-                           {table + '.' + nameColumn});
+    // one waits on it all the same, made or not. The rows of one statement are locked in their order.
+    ValueList names;
+    for (const auto &[table, nameColumn] : tablesAndNameColumns)
+        names << table + '.' + nameColumn;
+    if (names.isEmpty())
+        return true;
+    return sqlca().execute("insert into max_tbl (tbl_name, prefix, max_no) values " +
+                               QStringList(names.size(), "(?, '', 0)").join(", ") +
+                               " on duplicate key update max_no = max_no",
+                           names);
 }
 
 bool noteUsed(const QString &table, const QString &prefix, const QString &code)

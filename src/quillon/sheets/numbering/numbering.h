@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class DataView;
 struct NumberingRule;
@@ -85,6 +87,8 @@ struct ItemSeries {
 // before it looks, so that of two clerks who store one name at once the second looks only once the first
 // has stored it or given up. False on a database error.
 [[nodiscard]] bool holdNames(const QString &table, const QString &nameColumn);
+// The same for the names of several tables with one statement, held in the order given.
+[[nodiscard]] bool holdNames(const QList<std::pair<QString, QString>> &tablesAndNameColumns);
 // Raises the series to a stored code's serial. A code that is not the prefix and digits belongs to no series.
 [[nodiscard]] bool noteUsed(const QString &table, const QString &prefix, const QString &code);
 
