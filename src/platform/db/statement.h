@@ -5,6 +5,7 @@
 #include <mysql.h>
 
 #include <span>
+#include <vector>
 
 // One statement prepared on the server. It does not outlive its connection.
 class Statement
@@ -29,6 +30,15 @@ private:
     MYSQL *m_connection;
     MYSQL_STMT *m_handle;
     QString m_refusal; // why execute() did not reach the server
+    // What the parameters of the last execute() were sent from.
+    union Number {
+        qint64 integer;
+        double real;
+        MYSQL_TIME moment;
+    };
+    std::vector<Number> m_numbers;
+    std::vector<MYSQL_BIND> m_bindings;
+    std::vector<char> m_buffer;
 };
 
 // The fields of a statement's result, as the client library describes them.
