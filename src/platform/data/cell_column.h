@@ -24,6 +24,7 @@ public:
     void squeeze();
 
     Value value(Slot slot) const;
+    bool isNull(Slot slot) const { return m_kinds[slot] == Null; }
     void set(Slot slot, const Value &value);
     void copy(Slot from, Slot to);
     // Nothing unless the cell holds a text. Valid until the column changes.

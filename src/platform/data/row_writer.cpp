@@ -25,14 +25,16 @@ constexpr qsizetype mostBytes = qsizetype(4) << 20;
 constexpr size_t rowsPerStep = 200;
 constexpr size_t rowsPerReadBackStep = 50;
 
-// Roughly what a value takes in a statement.
-qsizetype bytesOf(const Value &value)
+// Roughly what a cell takes in a statement.
+qsizetype bytesOf(const CellColumn &cells, Slot slot)
 {
-    if (const auto *text = value.getIf<QString>())
-        return 3 * text->size() + 8;
-    if (const auto *bytes = value.getIf<QByteArray>())
-        return bytes->size() + 8;
-    return 16;
+    if (const std::optional<std::string_view> text = cells.utf8(slot))
+        return qsizetype(text->size()) + 8;
+    if (cells.isNull(slot))
+        return 16;
+    const Value value = cells.value(slot);
+    const auto *bytes = value.getIf<QByteArray>();
+    return bytes ? bytes->size() + 8 : 16;
 }
 
 DbError rowChanged()
@@ -281,9 +283,9 @@ size_t RowWriter::rowsAtOnce(std::span<const Slot> rows, std::span<const Field *
     qsizetype bytes = 0;
     size_t count = 0;
     for (; count < std::min(rows.size(), most); ++count) {
+        const Slot slot = originalValues ? m_rows.originalSlot(rows[count]) : rows[count];
         for (const Field *field : fields)
-            bytes += bytesOf(originalValues ? m_rows.original(rows[count], field->index)
-                                            : m_rows.value(rows[count], field->index));
+            bytes += bytesOf(m_rows.cells(field->index), slot);
         if (bytes > mostBytes && count > 0)
             break;
     }
@@ -302,7 +304,7 @@ bool RowWriter::insert(std::span<const Slot> rows)
         bool anyGiven = false;
         for (size_t row = 0; row < rows.size(); ++row) {
             const bool leftToDefault =
-                m_rows.value(rows[row], field.index).isNull() && !m_rows.differs(rows[row], field.index);
+                m_rows.cells(field.index).isNull(rows[row]) && !m_rows.differs(rows[row], field.index);
             given[row].push_back(!leftToDefault);
             anyGiven = anyGiven || !leftToDefault;
         }
@@ -313,35 +315,75 @@ bool RowWriter::insert(std::span<const Slot> rows)
         }
         fields.push_back(&field);
     }
-    QStringList names, tuples;
-    for (const Field *field : fields)
-        names << field->name;
+    QString sql = "insert into " + m_table + " (";
+    for (size_t i = 0; i < fields.size(); ++i)
+        sql += QLatin1StringView(i ? ", " : "") + fields[i]->name;
+    sql += ") values ";
+    // Rows mostly leave the same fields to their defaults, and so share their marks.
+    QString marks;
+    const std::vector<bool> *marked = nullptr;
     ValueList values;
+    values.reserve(qsizetype(rows.size() * fields.size()));
     for (size_t row = 0; row < rows.size(); ++row) {
-        QStringList marks;
+        if (!marked || *marked != given[row]) {
+            marked = &given[row];
+            marks = "(";
+            for (size_t i = 0; i < fields.size(); ++i)
+                marks +=
+                    QLatin1StringView(i ? ", " : "") + QLatin1StringView(given[row][i] ? "?" : "default");
+            marks += ')';
+            sql.reserve(sql.size() + qsizetype(rows.size() - row) * (marks.size() + 2));
+        }
+        sql += QLatin1StringView(row ? ", " : "") + marks;
         for (size_t i = 0; i < fields.size(); ++i) {
-            marks << (given[row][i] ? "?" : "default");
             if (given[row][i] && !bind(*fields[i], m_rows.value(rows[row], fields[i]->index), values))
                 return false;
         }
-        tuples << "(" + marks.join(", ") + ")";
     }
-    const auto found = m_db.selectAll("insert into " + m_table + " (" + names.join(", ") + ") values " +
-                                          tuples.join(", ") + " returning " + m_fieldList,
-                                      values);
-    if (!found)
+    sql += " returning " + m_fieldList;
+    const std::unique_ptr<Cursor> found = m_db.openCursor(sql, values);
+    size_t count = 0;
+    while (found && found->next()) {
+        if (count < rows.size())
+            takeReturned(*found, m_written.emplace_back(Written{rows[count]}));
+        ++count;
+    }
+    if (!found || found->failed())
         return fail({m_db.error().code, refusalText(m_db.error(), m_definition)});
-    if (size_t(found->size()) != rows.size())
-        return fail(rowChanged());
-    for (size_t row = 0; row < rows.size(); ++row) {
-        Written &written = m_written.emplace_back(Written{rows[row]});
-        written.returned = found->at(qsizetype(row));
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].column.identity)
-                written.identity = written.returned->value(qsizetype(i)).toInteger();
+    return count == rows.size() || fail(rowChanged());
+}
+
+// What the table gave back for an inserted row, where it is not what the row holds. The bytes of a text
+// tell that at once, and a number read in the column's own type needs no conversion to be compared.
+void RowWriter::takeReturned(const Cursor &found, Written &row)
+{
+    row.inserted = true;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const Field &field = m_fields[i];
+        const int at = int(i);
+        if (field.column.identity && (row.identity = found.value(at).toInteger()))
+            continue;
+        const CellColumn &cells = m_rows.cells(field.index);
+        const Value::Type type = found.columns()[at].type;
+        const bool plain = field.column.codec.isEmpty() && type == field.column.valueType();
+        if (plain && found.isNull(at) && cells.isNull(row.slot))
+            continue;
+        const std::optional<std::string_view> text = cells.utf8(row.slot);
+        if (plain && type == Value::Type::Text && text && !found.isNull(at) && found.raw(at) == *text)
+            continue;
+        const Value read = found.value(at);
+        const auto *number = read.getIf<Decimal>();
+        const bool settled = type != Value::Type::Text && (!number || number->scale() == field.column.size);
+        if (plain && settled && read == cells.value(row.slot))
+            continue;
+        const std::optional<Value> stored = column_values::fromDatabase(field.column, read);
+        if (!stored) {
+            row.unreadable = true;
+            row.stored.clear();
+        } else if (!row.unreadable && *stored != cells.value(row.slot)) {
+            row.stored.emplace_back(i, *stored);
         }
     }
-    return true;
 }
 
 bool RowWriter::update(Slot slot)
@@ -498,10 +540,7 @@ bool RowWriter::readBack(std::span<Written> rows)
     std::vector<Written *> asked;
     QMultiHash<QString, size_t> byKey;
     for (Written &row : rows) {
-        if (row.returned) {
-            if (const ValueList stored = converted(*row.returned); !stored.isEmpty())
-                row.found << stored;
-        } else {
+        if (!row.inserted) {
             keys.push_back(writtenKey(row));
             asked.push_back(&row);
             byKey.insert(keyText(keys.back()), keys.size() - 1);
@@ -532,9 +571,12 @@ void RowWriter::takeOver(const Written &row)
         if (field.column.identity && row.identity)
             m_rows.edit(row.slot, field.index,
                         column_values::accepted(field.column, row.identity).value_or(Value()));
-        else if (row.found.size() == 1 && row.found[0][qsizetype(i)] != m_rows.value(row.slot, field.index))
+        else if (!row.inserted && row.found.size() == 1 &&
+                 row.found[0][qsizetype(i)] != m_rows.value(row.slot, field.index))
             m_rows.noteStored(row.slot, field.index, row.found[0][qsizetype(i)]);
     }
+    for (const auto &[at, value] : row.stored)
+        m_rows.noteStored(row.slot, m_fields[at].index, value);
 }
 
 // The condition that finds the row, if the table still holds it as it was read.
@@ -563,6 +605,7 @@ std::optional<RowWriter::Condition> RowWriter::lockUnchanged(Slot slot)
 ValueList RowWriter::originals(Slot slot) const
 {
     ValueList values;
+    values.reserve(qsizetype(m_fields.size()));
     for (const Field &field : m_fields)
         values << m_rows.original(slot, field.index);
     return values;
@@ -585,6 +628,7 @@ ValueList RowWriter::writtenKey(const Written &row) const
 ValueList RowWriter::converted(const ValueList &stored) const
 {
     ValueList values;
+    values.reserve(qsizetype(m_fields.size()));
     for (const Field &field : m_fields) {
         const std::optional<Value> value = column_values::fromDatabase(field.column, stored[values.size()]);
         if (!value)

@@ -40,9 +40,13 @@ private:
     };
     struct Written {
         Slot slot;
-        qint64 identity = 0;               // of an inserted row
-        QList<ValueList> found;            // what the table now holds under its key, by field
-        std::optional<ValueList> returned; // as an insert gave it back, to be read as found
+        qint64 identity = 0;    // of an inserted row
+        QList<ValueList> found; // what the table now holds under its key, by field
+        // An inserted row was given back by its insert: what the table holds otherwise than the row, by
+        // field, unless one of its values could not be read.
+        bool inserted = false;
+        bool unreadable = false;
+        std::vector<std::pair<size_t, Value>> stored;
     };
 
     bool collectFields();
@@ -55,6 +59,7 @@ private:
     size_t rowsAtOnce(std::span<const Slot> rows, std::span<const Field *const> fields,
                       bool originalValues = false) const;
     bool insert(std::span<const Slot> rows);
+    void takeReturned(const Cursor &found, Written &row);
     bool updateAll(std::span<const Slot> rows, std::span<const quint8> alone);
     bool update(Slot slot);
     std::vector<const Field *> assignedFields(Slot slot) const;
