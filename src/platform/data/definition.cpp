@@ -31,12 +31,29 @@ std::map<QString, ColumnCodec> &codecs()
     return table;
 }
 
+// Names are asked for by the thousand as a document is worked out; most are ASCII, which folds without
+// the tables of Unicode.
+bool sameName(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (folded(x) != folded(y))
+            return false;
+    }
+    return true;
+}
+
 template <class Items>
 auto findNamed(Items &items, const QString &name)
 {
-    return std::ranges::find_if(items, [&](const auto &item) {
-        return item.name.size() == name.size() && item.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return std::ranges::find_if(items, [&](const auto &item) { return sameName(item.name, name); });
 }
 
 std::nullopt_t report(const QString &text, QString *error)
