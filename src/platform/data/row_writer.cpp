@@ -322,7 +322,7 @@ bool RowWriter::insert(std::span<const Slot> rows)
     // Rows mostly leave the same fields to their defaults, and so share their marks.
     QString marks;
     const std::vector<bool> *marked = nullptr;
-    ValueList values;
+    Parameters values;
     values.reserve(qsizetype(rows.size() * fields.size()));
     for (size_t row = 0; row < rows.size(); ++row) {
         if (!marked || *marked != given[row]) {
@@ -336,7 +336,7 @@ bool RowWriter::insert(std::span<const Slot> rows)
         }
         sql += QLatin1StringView(row ? ", " : "") + marks;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (given[row][i] && !bind(*fields[i], m_rows.value(rows[row], fields[i]->index), values))
+            if (given[row][i] && !bind(*fields[i], rows[row], values))
                 return false;
         }
     }
@@ -720,13 +720,34 @@ std::optional<QList<ValueList>> RowWriter::select(const Condition &where, const 
     return rows;
 }
 
+std::optional<Value> RowWriter::encoded(const Field &field, const Value &value)
+{
+    std::optional<Value> sent = column_values::toDatabase(field.column, value);
+    if (!sent)
+        fail({DbError::general, QString("%1 列的值无法写入").arg(field.column.name)});
+    return sent;
+}
+
 bool RowWriter::bind(const Field &field, const Value &value, ValueList &values)
 {
-    const std::optional<Value> encoded = column_values::toDatabase(field.column, value);
-    if (!encoded)
-        return fail({DbError::general, QString("%1 列的值无法写入").arg(field.column.name)});
-    values << *encoded;
-    return true;
+    const std::optional<Value> sent = encoded(field, value);
+    if (sent)
+        values << *sent;
+    return sent.has_value();
+}
+
+// A text that goes to the table as it is held needs no string made of it.
+bool RowWriter::bind(const Field &field, Slot slot, Parameters &values)
+{
+    const CellColumn &cells = m_rows.cells(field.index);
+    if (const std::optional<std::string_view> text = cells.utf8(slot); text && field.column.codec.isEmpty()) {
+        values.appendText(*text);
+        return true;
+    }
+    std::optional<Value> sent = encoded(field, cells.value(slot));
+    if (sent)
+        values.append(std::move(*sent));
+    return sent.has_value();
 }
 
 // Each of the rows that the statement is for is found, and no other.

@@ -77,7 +77,9 @@ private:
     QString keyText(const ValueList &row) const;
     qsizetype fieldAt(const Field *field) const;
     std::optional<QList<ValueList>> select(const Condition &where, const char *locking = "");
+    std::optional<Value> encoded(const Field &field, const Value &value);
     bool bind(const Field &field, const Value &value, ValueList &values);
+    bool bind(const Field &field, Slot slot, Parameters &values);
     bool execute(const QString &sql, const ValueList &values, size_t rows = 1);
     bool fail(DbError error);
     void tell(WriteStage stage, qsizetype done, qsizetype total) const;

@@ -105,8 +105,9 @@ bool Statement::prepare(const QString &sql)
     return mysql_stmt_prepare(m_handle, text.constData(), text.size()) == 0;
 }
 
-bool Statement::execute(const ValueList &values)
+bool Statement::execute(const Parameters &parameters)
 {
+    const ValueList &values = parameters.values();
     m_refusal.clear();
     if (const qsizetype marks = mysql_stmt_param_count(m_handle); marks != values.size())
         m_refusal = QString("语句需要 %1 个参数，实际给出 %2 个").arg(marks).arg(values.size());
@@ -125,10 +126,16 @@ bool Statement::execute(const ValueList &values)
     m_numbers.resize(size_t(values.size()));
     m_bindings.resize(size_t(values.size()));
     char *free = m_buffer.data();
+    auto text = parameters.texts().begin();
     for (qsizetype i = 0; i < values.size(); ++i) {
         const Value &value = values[i];
         Number &number = m_numbers[size_t(i)];
         MYSQL_BIND &bound = m_bindings[size_t(i)];
+        if (text != parameters.texts().end() && text->at == i) {
+            const std::string_view utf8 = parameters.utf8(*text++);
+            bound = binding(MYSQL_TYPE_STRING, utf8.data(), qsizetype(utf8.size()));
+            continue;
+        }
         switch (value.type()) {
         case Type::Null:
             bound = binding(MYSQL_TYPE_NULL);

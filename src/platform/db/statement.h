@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/parameters.h"
 #include "platform/db/transaction.h"
 
 #include <mysql.h>
@@ -16,7 +17,7 @@ public:
     Q_DISABLE_COPY_MOVE(Statement)
 
     [[nodiscard]] bool prepare(const QString &sql);
-    [[nodiscard]] bool execute(const ValueList &values);
+    [[nodiscard]] bool execute(const Parameters &parameters);
     // These read and drop what the server has to send, so that the connection is free again: everything,
     // or the further results that a CALL has behind the rows that were fetched.
     [[nodiscard]] bool discardResults();
