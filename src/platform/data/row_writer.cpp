@@ -353,8 +353,7 @@ bool RowWriter::insert(std::span<const Slot> rows)
     return count == rows.size() || fail(rowChanged());
 }
 
-// What the table gave back for an inserted row, where it is not what the row holds. The bytes of a text
-// tell that at once, and a number read in the column's own type needs no conversion to be compared.
+// What the table gave back for an inserted row, where it is not what the row holds.
 void RowWriter::takeReturned(const Cursor &found, Written &row)
 {
     row.inserted = true;
@@ -363,27 +362,40 @@ void RowWriter::takeReturned(const Cursor &found, Written &row)
         const int at = int(i);
         if (field.column.identity && (row.identity = found.value(at).toInteger()))
             continue;
-        const CellColumn &cells = m_rows.cells(field.index);
-        const Value::Type type = found.columns()[at].type;
-        const bool plain = field.column.codec.isEmpty() && type == field.column.valueType();
-        if (plain && found.isNull(at) && cells.isNull(row.slot))
+        if (holdsReturned(found, at, field, row.slot))
             continue;
-        const std::optional<std::string_view> text = cells.utf8(row.slot);
-        if (plain && type == Value::Type::Text && text && !found.isNull(at) && found.raw(at) == *text)
-            continue;
-        const Value read = found.value(at);
-        const auto *number = read.getIf<Decimal>();
-        const bool settled = type != Value::Type::Text && (!number || number->scale() == field.column.size);
-        if (plain && settled && read == cells.value(row.slot))
-            continue;
-        const std::optional<Value> stored = column_values::fromDatabase(field.column, read);
+        const std::optional<Value> stored = column_values::fromDatabase(field.column, found.value(at));
         if (!stored) {
             row.unreadable = true;
             row.stored.clear();
-        } else if (!row.unreadable && *stored != cells.value(row.slot)) {
+        } else if (!row.unreadable && *stored != m_rows.value(row.slot, field.index)) {
             row.stored.emplace_back(i, *stored);
         }
     }
+}
+
+// Whether the cell holds the value that the table gave back, where that is seen without converting it: the
+// same bytes of a text or decimal, or a number in the column's type that needs no rounding.
+bool RowWriter::holdsReturned(const Cursor &found, int at, const Field &field, Slot slot) const
+{
+    const CellColumn &cells = m_rows.cells(field.index);
+    const Value::Type type = found.columns()[at].type;
+    if (!field.column.codec.isEmpty() || type != field.column.valueType())
+        return false;
+    if (found.isNull(at) || cells.isNull(slot))
+        return found.isNull(at) && cells.isNull(slot);
+    if (type == Value::Type::Text) {
+        const std::optional<std::string_view> text = cells.utf8(slot);
+        return text && found.raw(at) == *text;
+    }
+    const Value held = cells.value(slot);
+    if (type == Value::Type::Decimal) {
+        const auto *number = held.getIf<Decimal>();
+        char digits[sql::decimalRoom];
+        return number && number->scale() == field.column.size &&
+               found.raw(at) == std::string_view(digits, sql::writeDigits(digits, *number));
+    }
+    return found.value(at) == held;
 }
 
 bool RowWriter::update(Slot slot)

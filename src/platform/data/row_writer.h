@@ -60,6 +60,7 @@ private:
                       bool originalValues = false) const;
     bool insert(std::span<const Slot> rows);
     void takeReturned(const Cursor &found, Written &row);
+    bool holdsReturned(const Cursor &found, int at, const Field &field, Slot slot) const;
     bool updateAll(std::span<const Slot> rows, std::span<const quint8> alone);
     bool update(Slot slot);
     std::vector<const Field *> assignedFields(Slot slot) const;

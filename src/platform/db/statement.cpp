@@ -1,5 +1,7 @@
 #include "platform/db/statement.h"
 
+#include "platform/db/sql_text.h"
+
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -13,34 +15,12 @@ using Type = Value::Type;
 constexpr unsigned binaryCharacterSet = 63;
 constexpr unsigned bytesPerCharacter = 4;
 
-constexpr int mostDecimalCharacters = 48;
-
-// Decimals written as the server reads them, which is how Decimal::toString() has them.
-char *writeDigits(char *out, const Decimal &number)
-{
-    char text[mostDecimalCharacters];
-    char *first = std::end(text);
-    unsigned __int128 rest = number.isNegative() ? -static_cast<unsigned __int128>(number.units())
-                                                 : static_cast<unsigned __int128>(number.units());
-    for (int written = 0; rest != 0 || written <= number.scale(); ++written) {
-        if (written == number.scale() && written > 0)
-            *--first = '.';
-        // Most amounts fit 64 bits, which divide far faster.
-        const unsigned digit = rest >> 64 ? unsigned(rest % 10) : unsigned(quint64(rest) % 10);
-        rest = rest >> 64 ? rest / 10 : quint64(rest) / 10;
-        *--first = char('0' + digit);
-    }
-    if (number.isNegative())
-        *--first = '-';
-    return std::copy(first, std::end(text), out);
-}
-
 // Room in the statement's buffer for what a value is sent as.
 qsizetype roomFor(const Value &value, const QStringEncoder &utf8)
 {
     if (const auto *text = value.getIf<QString>())
         return utf8.requiredSpace(text->size());
-    return value.type() == Type::Decimal ? mostDecimalCharacters : 0;
+    return value.type() == Type::Decimal ? sql::decimalRoom : 0;
 }
 
 MYSQL_BIND binding(enum_field_types type, const void *buffer = nullptr, qsizetype length = 0)
@@ -149,7 +129,7 @@ bool Statement::execute(const Parameters &parameters)
             bound = binding(MYSQL_TYPE_DOUBLE, &number.real);
             break;
         case Type::Decimal: {
-            char *const first = std::exchange(free, writeDigits(free, *value.getIf<Decimal>()));
+            char *const first = std::exchange(free, sql::writeDigits(free, *value.getIf<Decimal>()));
             bound = binding(MYSQL_TYPE_NEWDECIMAL, first, free - first);
             break;
         }
