@@ -54,6 +54,8 @@ private:
     }
     Packed pack(Slot slot, const Value &value);
     qint64 storeText(std::string_view utf8);
+    qint64 storeText(QStringView text);
+    qint64 placedText(size_t offset);
     void collectGarbage();
 
     std::vector<quint8> m_kinds;

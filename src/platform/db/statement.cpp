@@ -1,8 +1,7 @@
 #include "platform/db/statement.h"
 
+#include "platform/core/encodings.h"
 #include "platform/db/sql_text.h"
-
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +15,10 @@ constexpr unsigned binaryCharacterSet = 63;
 constexpr unsigned bytesPerCharacter = 4;
 
 // Room in the statement's buffer for what a value is sent as.
-qsizetype roomFor(const Value &value, const QStringEncoder &utf8)
+qsizetype roomFor(const Value &value)
 {
     if (const auto *text = value.getIf<QString>())
-        return utf8.requiredSpace(text->size());
+        return 3 * text->size();
     return value.type() == Type::Decimal ? sql::decimalRoom : 0;
 }
 
@@ -98,10 +97,9 @@ bool Statement::execute(const Parameters &parameters)
 
     // Texts and decimals go side by side into one buffer, which the statement keeps for its next run, and
     // bytes are sent from the values themselves: a statement of many rows makes no string of each value.
-    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     qsizetype room = 0;
     for (const Value &value : values)
-        room += roomFor(value, utf8);
+        room += roomFor(value);
     m_buffer.resize(size_t(room) + 1); // never a null pointer, which an empty text would not be
     m_numbers.resize(size_t(values.size()));
     m_bindings.resize(size_t(values.size()));
@@ -134,7 +132,7 @@ bool Statement::execute(const Parameters &parameters)
             break;
         }
         case Type::Text: {
-            char *const first = std::exchange(free, utf8.appendToBuffer(free, *value.getIf<QString>()));
+            char *const first = std::exchange(free, encodings::writeUtf8(free, *value.getIf<QString>()));
             bound = binding(MYSQL_TYPE_STRING, first, free - first);
             break;
         }

@@ -68,7 +68,7 @@ TEST_F(DbStatements, EachValueOfAStatementKeepsItsOwn)
     const QString select = "select ?, ?, ?, ?, ?, ?";
     const QList<ValueList> runs = {
         {"货品名称", *Decimal::parse(u"1234.5600"), "", QByteArray("\0b", 2), Value(), "飞鹊😀"},
-        {"a", *Decimal::parse(u"7"), "长一点的第二个名称", QByteArray(), 3, "b"},
+        {"a", *Decimal::parse(u"7"), "长一点的第二个名称", QByteArray(), 3, QString(QChar(0xd800)) + "b"},
     };
     for (const ValueList &values : runs) {
         const std::optional<QList<ValueList>> rows = db.selectAll(select, values);
