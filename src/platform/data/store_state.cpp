@@ -3,17 +3,20 @@
 #include "platform/data/row_filter.h"
 #include "platform/data/row_sorter.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
 
-using Members = std::vector<std::shared_ptr<StoreState>>;
+// Taken for every change that is told; mostly a grid and its form, which need no allocation.
+using Members = QVarLengthArray<std::shared_ptr<StoreState>, 4>;
 
 Members membersOf(const SharedRows &rows)
 {
     Members members;
     for (StoreState *member : rows.members)
-        members.push_back(member->shared_from_this());
+        members.append(member->shared_from_this());
     return members;
 }
 
