@@ -12,7 +12,11 @@ struct Token {
     int start = 0;
 
     int end() const { return start + int(text.size()); }
-    bool is(QStringView word) const { return text.compare(word, Qt::CaseInsensitive) == 0; }
+    // Words of other lengths are passed over first: a statement of many rows has thousands of marks.
+    bool is(QStringView word) const
+    {
+        return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
+    }
     bool isAnyOf(std::initializer_list<QStringView> words) const
     {
         return std::any_of(words.begin(), words.end(), [this](QStringView word) { return is(word); });
