@@ -195,7 +195,7 @@ struct Definition {
     bool readOnly = false;
     PrintSettings print;
 
-    int columnNumber(const QString &name) const; // from 1; 0 for none
+    int columnNumber(QAnyStringView name) const; // from 1; 0 for none
     const Element *element(const QString &name) const;
     // Marks as multi-line each column that keeps its lines or that a multi-line edit shows, and no other.
     void markMultiLineColumns();

@@ -64,6 +64,8 @@ TEST(Definitions, ColumnsAndSource)
     named.columns = {{.name = "größe"}, {.name = "Ärger_1"}};
     EXPECT_EQ(named.columnNumber("GRÖßE"), 1);
     EXPECT_EQ(named.columnNumber("ärger_1"), 2);
+    EXPECT_EQ(named.columnNumber(QString("ÄRGER_1")), 2);
+    EXPECT_EQ(named.columnNumber(QString("groesse")), 0);
     EXPECT_EQ(named.columnNumber("ärger_2"), 0);
     EXPECT_EQ(d.columns[0].name, "id");
     EXPECT_EQ(d.columns[2].typeName(), "decimal(2)");
