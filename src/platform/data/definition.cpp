@@ -169,6 +169,11 @@ const ColumnCodec *ColumnCodec::find(const QString &name)
     return found == codecs().end() ? nullptr : &found->second;
 }
 
+bool Column::isNamed(QAnyStringView text) const
+{
+    return sameName(name, text);
+}
+
 int Definition::columnNumber(QAnyStringView name) const
 {
     const auto found = findNamed(columns, name);

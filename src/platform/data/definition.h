@@ -46,6 +46,8 @@ struct Column {
     bool keepsLines = false;
 
     Value::Type valueType() const;
+    // Whether the column goes by the name, whatever the case of its letters.
+    bool isNamed(QAnyStringView text) const;
     // "char(20)", "long", "number", "decimal(2)", "decimal(15,2)", "date", "time", "datetime"
     QString typeName() const;
 };
