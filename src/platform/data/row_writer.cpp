@@ -163,7 +163,9 @@ void RowWriter::tell(WriteStage stage, qsizetype done, qsizetype total) const
 
 bool RowWriter::collectFields()
 {
-    const DbError readOnly{DbError::general, QString("%1 没有可以更新的数据表").arg(m_definition.name)};
+    const auto readOnly = [this] {
+        return DbError{DbError::general, QString("%1 没有可以更新的数据表").arg(m_definition.name)};
+    };
     QStringList names;
     for (int index = 0; index < int(m_definition.columns.size()); ++index) {
         const Column &column = m_definition.columns[size_t(index)];
@@ -172,7 +174,7 @@ bool RowWriter::collectFields()
         const auto name =
             sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1));
         if (!name)
-            return fail(readOnly);
+            return fail(readOnly());
         m_fields.push_back({column, index, *name});
         names << *name;
     }
@@ -185,7 +187,7 @@ bool RowWriter::collectFields()
         std::ranges::none_of(m_keys, [](const Field *key) { return key->column.type == ColumnType::Char; });
     const std::optional<QString> table = quotedPath(m_definition.updateTable);
     if (!table || std::ranges::none_of(m_definition.columns, &Column::key))
-        return fail(readOnly);
+        return fail(readOnly());
     m_table = *table;
     m_fieldList = names.join(", ");
     return true;
@@ -298,13 +300,16 @@ bool RowWriter::insert(std::span<const Slot> rows)
 {
     std::vector<const Field *> fields;
     std::vector<std::vector<bool>> given(rows.size());
+    std::vector<Slot> asMade; // where a new row's cells stand as it was made
+    for (const Slot slot : rows)
+        asMade.push_back(m_rows.originalSlot(slot));
     for (const Field &field : m_fields) {
         if (field.column.identity)
             continue;
         bool anyGiven = false;
+        const CellColumn &cells = m_rows.cells(field.index);
         for (size_t row = 0; row < rows.size(); ++row) {
-            const bool leftToDefault =
-                m_rows.cells(field.index).isNull(rows[row]) && !m_rows.differs(rows[row], field.index);
+            const bool leftToDefault = cells.isNull(rows[row]) && cells.isNull(asMade[row]);
             given[row].push_back(!leftToDefault);
             anyGiven = anyGiven || !leftToDefault;
         }
@@ -341,6 +346,7 @@ bool RowWriter::insert(std::span<const Slot> rows)
         }
     }
     sql += " returning " + m_fieldList;
+    m_written.reserve(m_written.size() + rows.size());
     const std::unique_ptr<Cursor> found = m_db.openCursor(sql, values);
     size_t count = 0;
     while (found && found->next()) {

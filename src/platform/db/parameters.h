@@ -21,7 +21,11 @@ public:
     Parameters(ValueList values) : m_values(std::move(values)) {}
     Parameters(std::initializer_list<Value> values) : m_values(values) {}
 
-    void reserve(qsizetype count) { m_values.reserve(count); }
+    void reserve(qsizetype count)
+    {
+        m_values.reserve(count);
+        m_texts.reserve(size_t(count));
+    }
     void append(Value value) { m_values.append(std::move(value)); }
     void appendText(std::string_view utf8)
     {
