@@ -366,9 +366,9 @@ void RowWriter::takeReturned(const Cursor &found, Written &row)
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const Field &field = m_fields[i];
         const int at = int(i);
-        if (field.column.identity && (row.identity = found.value(at).toInteger()))
-            continue;
-        if (holdsReturned(found, at, field, row.slot))
+        if (field.column.identity)
+            row.identity = found.value(at).toInteger();
+        if ((field.column.identity && row.identity) || holdsReturned(found, at, field, row.slot))
             continue;
         const std::optional<Value> stored = column_values::fromDatabase(field.column, found.value(at));
         if (!stored) {
