@@ -53,6 +53,11 @@ bool isStorable(const Value &value)
     return !real || std::isfinite(*real);
 }
 
+std::string_view textOf(const char *name)
+{
+    return name ? std::string_view(name) : std::string_view();
+}
+
 ResultColumn describe(const MYSQL_FIELD &field)
 {
     const Type type = valueTypeOf(field);
@@ -178,12 +183,28 @@ bool Statement::discardLaterResults()
     return mysql_stmt_next_result(m_handle) == 0 && discardResults();
 }
 
+// A statement that runs again mostly gives the same columns, which are then not described again.
 QList<ResultColumn> Statement::columns() const
 {
-    QList<ResultColumn> result;
-    for (const MYSQL_FIELD &field : fieldsOf(*this))
-        result << describe(field);
-    return result;
+    const std::span<const MYSQL_FIELD> fields = fieldsOf(*this);
+    const auto same = [](const MYSQL_FIELD &field, const Described &known) {
+        return field.type == known.type && field.charsetnr == known.characterSet &&
+               field.length == known.length && field.decimals == known.decimals &&
+               known.name == textOf(field.name) && known.table == textOf(field.org_table) &&
+               known.original == textOf(field.org_name);
+    };
+    if (fields.size() == m_described.size() &&
+        std::equal(fields.begin(), fields.end(), m_described.begin(), same))
+        return m_columns;
+    m_columns.clear();
+    m_described.clear();
+    for (const MYSQL_FIELD &field : fields) {
+        m_columns << describe(field);
+        m_described.push_back({field.type, field.charsetnr, field.length, field.decimals,
+                               std::string(textOf(field.name)), std::string(textOf(field.org_table)),
+                               std::string(textOf(field.org_name))});
+    }
+    return m_columns;
 }
 
 DbError Statement::error() const

@@ -6,6 +6,7 @@
 #include <mysql.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 // One statement prepared on the server. It does not outlive its connection.
@@ -40,6 +41,16 @@ private:
     std::vector<Number> m_numbers;
     std::vector<MYSQL_BIND> m_bindings;
     std::vector<char> m_buffer;
+    // What the columns were last described from.
+    struct Described {
+        enum_field_types type;
+        unsigned characterSet;
+        unsigned long length;
+        unsigned decimals;
+        std::string name, table, original;
+    };
+    mutable std::vector<Described> m_described;
+    mutable QList<ResultColumn> m_columns;
 };
 
 // The fields of a statement's result, as the client library describes them.

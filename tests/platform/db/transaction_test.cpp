@@ -194,6 +194,13 @@ TEST_F(DbStatements, CachedStatementsFollowChangedTablesAndDatabases)
     EXPECT_EQ(db.selectRow("select * from item").values, (ValueList{1, "a"}));
     shop.run("alter table item modify id decimal(5,1), add extra int default 7");
     EXPECT_EQ(db.selectRow("select * from item").values, (ValueList{1, "a", 7}));
+    shop.run("alter table item modify extra varchar(5)");
+    {
+        const auto cursor = db.openCursor("select * from item");
+        ASSERT_TRUE(cursor && cursor->columns().size() == 3);
+        EXPECT_EQ(cursor->columns()[0].type, Value::Type::Decimal);
+        EXPECT_EQ(cursor->columns()[2].type, Value::Type::Text);
+    }
 
     TestDatabase other;
     other.run("create table item as select 5 as five");
