@@ -339,7 +339,9 @@ bool RowWriter::insert(std::span<const Slot> rows)
             marks += ')';
             sql.reserve(sql.size() + qsizetype(rows.size() - row) * (marks.size() + 2));
         }
-        sql += QLatin1StringView(row ? ", " : "") + marks;
+        if (row)
+            sql += u", ";
+        sql += marks;
         for (size_t i = 0; i < fields.size(); ++i) {
             if (given[row][i] && !bind(*fields[i], rows[row], values))
                 return false;
