@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <stdexcept>
@@ -236,6 +237,17 @@ Decoded decodeStrictly(QByteArrayView bytes, Encoding encoding)
 QString decodeForShowing(QByteArrayView bytes)
 {
     return guessReplacing(bytes);
+}
+
+char *writeUtf8(char *out, QStringView text)
+{
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    char *const end = utf8.appendToBuffer(out, text);
+    if (!utf8.hasError())
+        return end;
+    // The encoder would write a replacement character where the string writes "?".
+    const QByteArray bytes = text.toUtf8();
+    return std::copy(bytes.begin(), bytes.end(), out);
 }
 
 int byteLength(QStringView text)

@@ -47,6 +47,9 @@ Decoded decodeStrictly(QByteArrayView bytes, Encoding encoding);
 // By the byte order mark, else UTF-8 when valid, else GB18030, replacing what is no text. Only for text
 // that is shown and never stored: whatever is read to be kept goes through decodeStrictly().
 QString decodeForShowing(QByteArrayView bytes);
+// The text's UTF-8 as QString::toUtf8() has it (a lone surrogate as "?"), written to `out`, which has room
+// for 3 bytes of each UTF-16 unit; gives its end. For many short texts that go side by side.
+char *writeUtf8(char *out, QStringView text);
 // The length in which a Chinese character counts 2.
 int byteLength(QStringView text);
 

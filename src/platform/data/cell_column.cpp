@@ -1,6 +1,7 @@
 #include "platform/data/cell_column.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/encodings.h"
 
 #include <bit>
 #include <limits>
@@ -109,7 +110,7 @@ CellColumn::Packed CellColumn::pack(Slot slot, const Value &value)
     if (const auto *number = value.getIf<double>())
         return {Double, std::bit_cast<qint64>(*number)};
     if (const auto *text = value.getIf<QString>())
-        return {Text, storeText(text->toStdString())};
+        return {Text, storeText(*text)};
     if (const auto *date = value.getIf<QDate>())
         return {Date, date->toJulianDay()};
     if (const auto *time = value.getIf<QTime>())
@@ -122,11 +123,28 @@ CellColumn::Packed CellColumn::pack(Slot slot, const Value &value)
 
 qint64 CellColumn::storeText(std::string_view utf8)
 {
-    const quint64 offset = m_text.size();
-    if (offset + utf8.size() > std::numeric_limits<quint32>::max())
-        throw std::length_error("more than 4 GB of text in one column");
+    const size_t offset = m_text.size();
     m_text.append(utf8);
-    return qint64(offset << 32 | utf8.size());
+    return placedText(offset);
+}
+
+// The payload of the text that the column's last bytes from `offset` hold.
+qint64 CellColumn::placedText(size_t offset)
+{
+    if (m_text.size() > std::numeric_limits<quint32>::max()) {
+        m_text.resize(offset);
+        throw std::length_error("more than 4 GB of text in one column");
+    }
+    return qint64(quint64(offset) << 32 | (m_text.size() - offset));
+}
+
+// Written in place, with no string between.
+qint64 CellColumn::storeText(QStringView text)
+{
+    const size_t offset = m_text.size();
+    m_text.resize(offset + 3 * size_t(text.size()));
+    m_text.resize(size_t(encodings::writeUtf8(m_text.data() + offset, text) - m_text.data()));
+    return placedText(offset);
 }
 
 void CellColumn::collectGarbage()

@@ -24,6 +24,7 @@ public:
     void squeeze();
 
     Value value(Slot slot) const;
+    bool isNull(Slot slot) const { return m_kinds[slot] == Null; }
     void set(Slot slot, const Value &value);
     void copy(Slot from, Slot to);
     // Nothing unless the cell holds a text. Valid until the column changes.
@@ -53,6 +54,8 @@ private:
     }
     Packed pack(Slot slot, const Value &value);
     qint64 storeText(std::string_view utf8);
+    qint64 storeText(QStringView text);
+    qint64 placedText(size_t offset);
     void collectGarbage();
 
     std::vector<quint8> m_kinds;

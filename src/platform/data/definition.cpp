@@ -31,12 +31,51 @@ std::map<QString, ColumnCodec> &codecs()
     return table;
 }
 
-template <class Items>
-auto findNamed(Items &items, const QString &name)
+char16_t unitAt(QStringView text, qsizetype i)
 {
-    return std::ranges::find_if(items, [&](const auto &item) {
-        return item.name.size() == name.size() && item.name.compare(name, Qt::CaseInsensitive) == 0;
+    return text[i].unicode();
+}
+
+char16_t unitAt(QLatin1StringView text, qsizetype i)
+{
+    return char16_t(uchar(text[i].toLatin1()));
+}
+
+char16_t unitAt(QUtf8StringView text, qsizetype i)
+{
+    return char16_t(uchar(text[i]));
+}
+
+// Names are asked for by the thousand as a document is worked out, mostly as literals; most are ASCII, which
+// compares without making a string or asking the tables of Unicode.
+bool sameName(const QString &a, QAnyStringView b)
+{
+    const auto byCase = [&] { return a.compare(b.toString(), Qt::CaseInsensitive) == 0; };
+    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    return b.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>) {
+            if (std::ranges::any_of(view, [](char c) { return uchar(c) >= 0x80; }))
+                return byCase();
+        }
+        if (a.size() != view.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode(), y = unitAt(view, i);
+            if (x == y)
+                continue;
+            if (x >= 0x80 || y >= 0x80)
+                return byCase();
+            if (folded(x) != folded(y))
+                return false;
+        }
+        return true;
     });
+}
+
+template <class Items>
+auto findNamed(Items &items, QAnyStringView name)
+{
+    return std::ranges::find_if(items, [&](const auto &item) { return sameName(item.name, name); });
 }
 
 std::nullopt_t report(const QString &text, QString *error)
@@ -130,7 +169,12 @@ const ColumnCodec *ColumnCodec::find(const QString &name)
     return found == codecs().end() ? nullptr : &found->second;
 }
 
-int Definition::columnNumber(const QString &name) const
+bool Column::isNamed(QAnyStringView text) const
+{
+    return sameName(name, text);
+}
+
+int Definition::columnNumber(QAnyStringView name) const
 {
     const auto found = findNamed(columns, name);
     return found == columns.end() ? 0 : int(found - columns.begin()) + 1;

@@ -46,6 +46,8 @@ struct Column {
     bool keepsLines = false;
 
     Value::Type valueType() const;
+    // Whether the column goes by the name, whatever the case of its letters.
+    bool isNamed(QAnyStringView text) const;
     // "char(20)", "long", "number", "decimal(2)", "decimal(15,2)", "date", "time", "datetime"
     QString typeName() const;
 };
@@ -195,7 +197,7 @@ struct Definition {
     bool readOnly = false;
     PrintSettings print;
 
-    int columnNumber(const QString &name) const; // from 1; 0 for none
+    int columnNumber(QAnyStringView name) const; // from 1; 0 for none
     const Element *element(const QString &name) const;
     // Marks as multi-line each column that keeps its lines or that a multi-line edit shows, and no other.
     void markMultiLineColumns();

@@ -27,7 +27,9 @@ public:
 
     const CellColumn &cells(int column) const { return m_columns[size_t(column)]; }
     Value value(Slot slot, int column) const { return cells(column).value(slot); }
-    Value original(Slot slot, int column) const { return value(m_originals.value(slot, slot), column); }
+    Value original(Slot slot, int column) const { return value(originalSlot(slot), column); }
+    // Where the row's cells as read lie: its own slot unless it has been edited.
+    Slot originalSlot(Slot slot) const { return m_originals.value(slot, slot); }
     bool differs(Slot slot, int column) const;
     RowState state(Slot slot) const { return m_rows[slot].state; }
 

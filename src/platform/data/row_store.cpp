@@ -138,7 +138,7 @@ int RowStore::columnCount() const
 
 int RowStore::columnNumber(const QString &name) const
 {
-    return d->definition.columnNumber(name);
+    return d->columnNamed(name);
 }
 
 Element &RowStore::modify(const QString &name)

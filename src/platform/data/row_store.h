@@ -13,14 +13,14 @@ namespace unanswered_save {
 struct Access;
 }
 
-// A column by name or by number (from 1).
+// A column by name or by number (from 1), for the length of a call: the name is the caller's own.
 struct ColumnRef {
     ColumnRef(int columnNumber) : number(columnNumber) {}
-    ColumnRef(QString columnName) : name(std::move(columnName)) {}
-    ColumnRef(const char *columnName) : name(QString::fromUtf8(columnName)) {}
+    ColumnRef(const QString &columnName) : name(columnName) {}
+    ColumnRef(const char *columnName) : name(QUtf8StringView(columnName)) {}
 
     int number = 0;
-    QString name;
+    QAnyStringView name;
 };
 
 // The rows of one definition: retrieved, edited, filtered, sorted and written back. It has no widgets;

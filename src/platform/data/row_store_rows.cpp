@@ -147,7 +147,7 @@ Value RowStore::item(int row, const ColumnRef &column, Buffer buffer) const
     if (const int number = d->columnNumber(column))
         return slot ? d->rows().value(*slot, number - 1) : Value();
     // A total has a value even in an empty list, so the row is not checked here.
-    const std::optional<int> field = d->shown.findField(column.name.toLower());
+    const std::optional<int> field = d->shown.findField(column.name.toString().toLower());
     return field && buffer == Buffer::Primary ? d->shown.field(*field, slot ? row : 0) : Value();
 }
 

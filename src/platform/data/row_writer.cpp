@@ -25,14 +25,16 @@ constexpr qsizetype mostBytes = qsizetype(4) << 20;
 constexpr size_t rowsPerStep = 200;
 constexpr size_t rowsPerReadBackStep = 50;
 
-// Roughly what a value takes in a statement.
-qsizetype bytesOf(const Value &value)
+// Roughly what a cell takes in a statement.
+qsizetype bytesOf(const CellColumn &cells, Slot slot)
 {
-    if (const auto *text = value.getIf<QString>())
-        return 3 * text->size() + 8;
-    if (const auto *bytes = value.getIf<QByteArray>())
-        return bytes->size() + 8;
-    return 16;
+    if (const std::optional<std::string_view> text = cells.utf8(slot))
+        return qsizetype(text->size()) + 8;
+    if (cells.isNull(slot))
+        return 16;
+    const Value value = cells.value(slot);
+    const auto *bytes = value.getIf<QByteArray>();
+    return bytes ? bytes->size() + 8 : 16;
 }
 
 DbError rowChanged()
@@ -161,7 +163,9 @@ void RowWriter::tell(WriteStage stage, qsizetype done, qsizetype total) const
 
 bool RowWriter::collectFields()
 {
-    const DbError readOnly{DbError::general, QString("%1 没有可以更新的数据表").arg(m_definition.name)};
+    const auto readOnly = [this] {
+        return DbError{DbError::general, QString("%1 没有可以更新的数据表").arg(m_definition.name)};
+    };
     QStringList names;
     for (int index = 0; index < int(m_definition.columns.size()); ++index) {
         const Column &column = m_definition.columns[size_t(index)];
@@ -170,7 +174,7 @@ bool RowWriter::collectFields()
         const auto name =
             sql::quotedName(column.dbName.isEmpty() ? column.name : column.dbName.section('.', -1));
         if (!name)
-            return fail(readOnly);
+            return fail(readOnly());
         m_fields.push_back({column, index, *name});
         names << *name;
     }
@@ -183,7 +187,7 @@ bool RowWriter::collectFields()
         std::ranges::none_of(m_keys, [](const Field *key) { return key->column.type == ColumnType::Char; });
     const std::optional<QString> table = quotedPath(m_definition.updateTable);
     if (!table || std::ranges::none_of(m_definition.columns, &Column::key))
-        return fail(readOnly);
+        return fail(readOnly());
     m_table = *table;
     m_fieldList = names.join(", ");
     return true;
@@ -281,9 +285,9 @@ size_t RowWriter::rowsAtOnce(std::span<const Slot> rows, std::span<const Field *
     qsizetype bytes = 0;
     size_t count = 0;
     for (; count < std::min(rows.size(), most); ++count) {
+        const Slot slot = originalValues ? m_rows.originalSlot(rows[count]) : rows[count];
         for (const Field *field : fields)
-            bytes += bytesOf(originalValues ? m_rows.original(rows[count], field->index)
-                                            : m_rows.value(rows[count], field->index));
+            bytes += bytesOf(m_rows.cells(field->index), slot);
         if (bytes > mostBytes && count > 0)
             break;
     }
@@ -296,13 +300,16 @@ bool RowWriter::insert(std::span<const Slot> rows)
 {
     std::vector<const Field *> fields;
     std::vector<std::vector<bool>> given(rows.size());
+    std::vector<Slot> asMade; // where a new row's cells stand as it was made
+    for (const Slot slot : rows)
+        asMade.push_back(m_rows.originalSlot(slot));
     for (const Field &field : m_fields) {
         if (field.column.identity)
             continue;
         bool anyGiven = false;
+        const CellColumn &cells = m_rows.cells(field.index);
         for (size_t row = 0; row < rows.size(); ++row) {
-            const bool leftToDefault =
-                m_rows.value(rows[row], field.index).isNull() && !m_rows.differs(rows[row], field.index);
+            const bool leftToDefault = cells.isNull(rows[row]) && cells.isNull(asMade[row]);
             given[row].push_back(!leftToDefault);
             anyGiven = anyGiven || !leftToDefault;
         }
@@ -313,35 +320,90 @@ bool RowWriter::insert(std::span<const Slot> rows)
         }
         fields.push_back(&field);
     }
-    QStringList names, tuples;
-    for (const Field *field : fields)
-        names << field->name;
-    ValueList values;
+    QString sql = "insert into " + m_table + " (";
+    for (size_t i = 0; i < fields.size(); ++i)
+        sql += QLatin1StringView(i ? ", " : "") + fields[i]->name;
+    sql += ") values ";
+    // Rows mostly leave the same fields to their defaults, and so share their marks.
+    QString marks;
+    const std::vector<bool> *marked = nullptr;
+    Parameters values;
+    values.reserve(qsizetype(rows.size() * fields.size()));
     for (size_t row = 0; row < rows.size(); ++row) {
-        QStringList marks;
+        if (!marked || *marked != given[row]) {
+            marked = &given[row];
+            marks = "(";
+            for (size_t i = 0; i < fields.size(); ++i)
+                marks +=
+                    QLatin1StringView(i ? ", " : "") + QLatin1StringView(given[row][i] ? "?" : "default");
+            marks += ')';
+            sql.reserve(sql.size() + qsizetype(rows.size() - row) * (marks.size() + 2));
+        }
+        if (row)
+            sql += u", ";
+        sql += marks;
         for (size_t i = 0; i < fields.size(); ++i) {
-            marks << (given[row][i] ? "?" : "default");
-            if (given[row][i] && !bind(*fields[i], m_rows.value(rows[row], fields[i]->index), values))
+            if (given[row][i] && !bind(*fields[i], rows[row], values))
                 return false;
         }
-        tuples << "(" + marks.join(", ") + ")";
     }
-    const auto found = m_db.selectAll("insert into " + m_table + " (" + names.join(", ") + ") values " +
-                                          tuples.join(", ") + " returning " + m_fieldList,
-                                      values);
-    if (!found)
+    sql += " returning " + m_fieldList;
+    m_written.reserve(m_written.size() + rows.size());
+    const std::unique_ptr<Cursor> found = m_db.openCursor(sql, values);
+    size_t count = 0;
+    while (found && found->next()) {
+        if (count < rows.size())
+            takeReturned(*found, m_written.emplace_back(Written{rows[count]}));
+        ++count;
+    }
+    if (!found || found->failed())
         return fail({m_db.error().code, refusalText(m_db.error(), m_definition)});
-    if (size_t(found->size()) != rows.size())
-        return fail(rowChanged());
-    for (size_t row = 0; row < rows.size(); ++row) {
-        Written &written = m_written.emplace_back(Written{rows[row]});
-        written.returned = found->at(qsizetype(row));
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].column.identity)
-                written.identity = written.returned->value(qsizetype(i)).toInteger();
+    return count == rows.size() || fail(rowChanged());
+}
+
+// What the table gave back for an inserted row, where it is not what the row holds.
+void RowWriter::takeReturned(const Cursor &found, Written &row)
+{
+    row.inserted = true;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const Field &field = m_fields[i];
+        const int at = int(i);
+        if (field.column.identity)
+            row.identity = found.value(at).toInteger();
+        if ((field.column.identity && row.identity) || holdsReturned(found, at, field, row.slot))
+            continue;
+        const std::optional<Value> stored = column_values::fromDatabase(field.column, found.value(at));
+        if (!stored) {
+            row.unreadable = true;
+            row.stored.clear();
+        } else if (!row.unreadable && *stored != m_rows.value(row.slot, field.index)) {
+            row.stored.emplace_back(i, *stored);
         }
     }
-    return true;
+}
+
+// Whether the cell holds the value that the table gave back, where that is seen without converting it: the
+// same bytes of a text or decimal, or a number in the column's type that needs no rounding.
+bool RowWriter::holdsReturned(const Cursor &found, int at, const Field &field, Slot slot) const
+{
+    const CellColumn &cells = m_rows.cells(field.index);
+    const Value::Type type = found.columns()[at].type;
+    if (!field.column.codec.isEmpty() || type != field.column.valueType())
+        return false;
+    if (found.isNull(at) || cells.isNull(slot))
+        return found.isNull(at) && cells.isNull(slot);
+    if (type == Value::Type::Text) {
+        const std::optional<std::string_view> text = cells.utf8(slot);
+        return text && found.raw(at) == *text;
+    }
+    const Value held = cells.value(slot);
+    if (type == Value::Type::Decimal) {
+        const auto *number = held.getIf<Decimal>();
+        char digits[sql::decimalRoom];
+        return number && number->scale() == field.column.size &&
+               found.raw(at) == std::string_view(digits, sql::writeDigits(digits, *number));
+    }
+    return found.value(at) == held;
 }
 
 bool RowWriter::update(Slot slot)
@@ -498,10 +560,7 @@ bool RowWriter::readBack(std::span<Written> rows)
     std::vector<Written *> asked;
     QMultiHash<QString, size_t> byKey;
     for (Written &row : rows) {
-        if (row.returned) {
-            if (const ValueList stored = converted(*row.returned); !stored.isEmpty())
-                row.found << stored;
-        } else {
+        if (!row.inserted) {
             keys.push_back(writtenKey(row));
             asked.push_back(&row);
             byKey.insert(keyText(keys.back()), keys.size() - 1);
@@ -532,9 +591,12 @@ void RowWriter::takeOver(const Written &row)
         if (field.column.identity && row.identity)
             m_rows.edit(row.slot, field.index,
                         column_values::accepted(field.column, row.identity).value_or(Value()));
-        else if (row.found.size() == 1 && row.found[0][qsizetype(i)] != m_rows.value(row.slot, field.index))
+        else if (!row.inserted && row.found.size() == 1 &&
+                 row.found[0][qsizetype(i)] != m_rows.value(row.slot, field.index))
             m_rows.noteStored(row.slot, field.index, row.found[0][qsizetype(i)]);
     }
+    for (const auto &[at, value] : row.stored)
+        m_rows.noteStored(row.slot, m_fields[at].index, value);
 }
 
 // The condition that finds the row, if the table still holds it as it was read.
@@ -563,6 +625,7 @@ std::optional<RowWriter::Condition> RowWriter::lockUnchanged(Slot slot)
 ValueList RowWriter::originals(Slot slot) const
 {
     ValueList values;
+    values.reserve(qsizetype(m_fields.size()));
     for (const Field &field : m_fields)
         values << m_rows.original(slot, field.index);
     return values;
@@ -585,6 +648,7 @@ ValueList RowWriter::writtenKey(const Written &row) const
 ValueList RowWriter::converted(const ValueList &stored) const
 {
     ValueList values;
+    values.reserve(qsizetype(m_fields.size()));
     for (const Field &field : m_fields) {
         const std::optional<Value> value = column_values::fromDatabase(field.column, stored[values.size()]);
         if (!value)
@@ -676,13 +740,34 @@ std::optional<QList<ValueList>> RowWriter::select(const Condition &where, const 
     return rows;
 }
 
+std::optional<Value> RowWriter::encoded(const Field &field, const Value &value)
+{
+    std::optional<Value> sent = column_values::toDatabase(field.column, value);
+    if (!sent)
+        fail({DbError::general, QString("%1 列的值无法写入").arg(field.column.name)});
+    return sent;
+}
+
 bool RowWriter::bind(const Field &field, const Value &value, ValueList &values)
 {
-    const std::optional<Value> encoded = column_values::toDatabase(field.column, value);
-    if (!encoded)
-        return fail({DbError::general, QString("%1 列的值无法写入").arg(field.column.name)});
-    values << *encoded;
-    return true;
+    const std::optional<Value> sent = encoded(field, value);
+    if (sent)
+        values << *sent;
+    return sent.has_value();
+}
+
+// A text that goes to the table as it is held needs no string made of it.
+bool RowWriter::bind(const Field &field, Slot slot, Parameters &values)
+{
+    const CellColumn &cells = m_rows.cells(field.index);
+    if (const std::optional<std::string_view> text = cells.utf8(slot); text && field.column.codec.isEmpty()) {
+        values.appendText(*text);
+        return true;
+    }
+    std::optional<Value> sent = encoded(field, cells.value(slot));
+    if (sent)
+        values.append(std::move(*sent));
+    return sent.has_value();
 }
 
 // Each of the rows that the statement is for is found, and no other.

@@ -40,9 +40,13 @@ private:
     };
     struct Written {
         Slot slot;
-        qint64 identity = 0;               // of an inserted row
-        QList<ValueList> found;            // what the table now holds under its key, by field
-        std::optional<ValueList> returned; // as an insert gave it back, to be read as found
+        qint64 identity = 0;    // of an inserted row
+        QList<ValueList> found; // what the table now holds under its key, by field
+        // An inserted row was given back by its insert: what the table holds otherwise than the row, by
+        // field, unless one of its values could not be read.
+        bool inserted = false;
+        bool unreadable = false;
+        std::vector<std::pair<size_t, Value>> stored;
     };
 
     bool collectFields();
@@ -55,6 +59,8 @@ private:
     size_t rowsAtOnce(std::span<const Slot> rows, std::span<const Field *const> fields,
                       bool originalValues = false) const;
     bool insert(std::span<const Slot> rows);
+    void takeReturned(const Cursor &found, Written &row);
+    bool holdsReturned(const Cursor &found, int at, const Field &field, Slot slot) const;
     bool updateAll(std::span<const Slot> rows, std::span<const quint8> alone);
     bool update(Slot slot);
     std::vector<const Field *> assignedFields(Slot slot) const;
@@ -72,7 +78,9 @@ private:
     QString keyText(const ValueList &row) const;
     qsizetype fieldAt(const Field *field) const;
     std::optional<QList<ValueList>> select(const Condition &where, const char *locking = "");
+    std::optional<Value> encoded(const Field &field, const Value &value);
     bool bind(const Field &field, const Value &value, ValueList &values);
+    bool bind(const Field &field, Slot slot, Parameters &values);
     bool execute(const QString &sql, const ValueList &values, size_t rows = 1);
     bool fail(DbError error);
     void tell(WriteStage stage, qsizetype done, qsizetype total) const;

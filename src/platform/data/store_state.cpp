@@ -3,17 +3,20 @@
 #include "platform/data/row_filter.h"
 #include "platform/data/row_sorter.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
 
-using Members = std::vector<std::shared_ptr<StoreState>>;
+// Taken for every change that is told; mostly a grid and its form, which need no allocation.
+using Members = QVarLengthArray<std::shared_ptr<StoreState>, 4>;
 
 Members membersOf(const SharedRows &rows)
 {
     Members members;
     for (StoreState *member : rows.members)
-        members.push_back(member->shared_from_this());
+        members.append(member->shared_from_this());
     return members;
 }
 
@@ -51,8 +54,25 @@ const Definition &StoreState::markedLines()
 
 int StoreState::columnNumber(const ColumnRef &column) const
 {
-    const int number = column.name.isEmpty() ? column.number : definition.columnNumber(column.name);
+    const int number = column.name.isEmpty() ? column.number : columnNamed(column.name);
     return isColumn(number) ? number : 0;
+}
+
+// The program asks for the same few names by the thousand, mostly by the same text where it lies, so the
+// number found is kept by where the name's text lies. What is kept is taken only while the layout is the
+// same and the column still has that name.
+int StoreState::columnNamed(QAnyStringView name) const
+{
+    if (std::exchange(nameHintRevision, layoutRevision) != layoutRevision)
+        nameHints.fill({});
+    NameHint &hint = nameHints[(quintptr(name.data()) >> 3 ^ quintptr(name.size())) % nameHints.size()];
+    if (hint.text == name.data() && hint.size == name.size() && isColumn(hint.number) &&
+        definition.columns[size_t(hint.number - 1)].isNamed(name))
+        return hint.number;
+    const int number = definition.columnNumber(name);
+    if (number)
+        hint = {name.data(), name.size(), number};
+    return number;
 }
 
 void StoreState::redefine(std::optional<Definition> newDefinition, GridSettler newGrid, SharedRows newRows)

@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <array>
 #include <optional>
 
 // What stores that share their rows have in common.
@@ -35,6 +36,7 @@ struct StoreState : std::enable_shared_from_this<StoreState> {
     const Definition &markedLines();
     bool isColumn(int number) const { return number >= 1 && size_t(number) <= definition.columns.size(); }
     int columnNumber(const ColumnRef &column) const; // 0 for none
+    int columnNamed(QAnyStringView name) const;
     // Ends sharing and starts afresh with these rows.
     void redefine(std::optional<Definition> newDefinition, GridSettler newGrid, SharedRows newRows);
     void layoutChanged();
@@ -72,6 +74,13 @@ struct StoreState : std::enable_shared_from_this<StoreState> {
     quint64 settledRevision = 0;
     quint64 markedRevision = 0;
     Element scratch;
+    struct NameHint {
+        const void *text = nullptr;
+        qsizetype size = 0;
+        int number = 0;
+    };
+    mutable std::array<NameHint, 16> nameHints;
+    mutable quint64 nameHintRevision = 0;
 
     std::shared_ptr<SharedRows> shared;
     bool borrowed = false; // the rows came by shareFrom()

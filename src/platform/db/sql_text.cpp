@@ -12,7 +12,11 @@ struct Token {
     int start = 0;
 
     int end() const { return start + int(text.size()); }
-    bool is(QStringView word) const { return text.compare(word, Qt::CaseInsensitive) == 0; }
+    // Words of other lengths are passed over first: a statement of many rows has thousands of marks.
+    bool is(QStringView word) const
+    {
+        return text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
+    }
     bool isAnyOf(std::initializer_list<QStringView> words) const
     {
         return std::any_of(words.begin(), words.end(), [this](QStringView word) { return is(word); });
@@ -198,6 +202,25 @@ QString literal(const Value &value)
 QString code(const QString &column)
 {
     return QString("if(%1 regexp '[^\\\\p{Zs}]', %1, null)").arg(column);
+}
+
+char *writeDigits(char *out, const Decimal &number)
+{
+    char text[decimalRoom];
+    char *first = std::end(text);
+    unsigned __int128 rest = number.isNegative() ? -static_cast<unsigned __int128>(number.units())
+                                                 : static_cast<unsigned __int128>(number.units());
+    for (int written = 0; rest != 0 || written <= number.scale(); ++written) {
+        if (written == number.scale() && written > 0)
+            *--first = '.';
+        // Most amounts fit 64 bits, which divide far faster.
+        const unsigned digit = rest >> 64 ? unsigned(rest % 10) : unsigned(quint64(rest) % 10);
+        rest = rest >> 64 ? rest / 10 : quint64(rest) / 10;
+        *--first = char('0' + digit);
+    }
+    if (number.isNegative())
+        *--first = '-';
+    return std::copy(first, std::end(text), out);
 }
 
 std::optional<QString> quotedName(const QString &name)

@@ -43,6 +43,10 @@ QString literal(const Value &value);
 // The code that the column, a name or "table.name" ready for the statement, holds as a query takes it: null
 // where the text is empty or blanks alone, which is no code. The statements spell out the same.
 QString code(const QString &column);
+// The digits of a decimal as the server reads and writes them, keeping its scale ("-12.50"), written to
+// `out`, which has room for decimalRoom characters; gives their end.
+constexpr int decimalRoom = 48;
+char *writeDigits(char *out, const Decimal &number);
 // A back-quoted table, column or schema name; nothing when the text cannot be one.
 std::optional<QString> quotedName(const QString &name);
 

@@ -352,7 +352,7 @@ struct Transaction::Private {
     bool keptWaiting(std::chrono::steady_clock::time_point started);
     void settleSuccess(Effect effect);
     void settleFailure(Effect effect);
-    Statement *execute(const QString &sql, const ValueList &values);
+    Statement *execute(const QString &sql, const Parameters &parameters);
     bool runForCounts(const QString &sql, const Attempt &attempt);
 };
 
@@ -589,10 +589,10 @@ void Transaction::Private::settleFailure(Effect effect)
     }
 }
 
-Statement *Transaction::Private::execute(const QString &sql, const ValueList &values)
+Statement *Transaction::Private::execute(const QString &sql, const Parameters &parameters)
 {
     Statement *statement = connection->statement(sql);
-    if (statement && statement->execute(values))
+    if (statement && statement->execute(parameters))
         return statement;
     fail(damageTold(withoutPassword(statement ? statement->error() : connection->error(), sql),
                     connection->database()));
@@ -994,7 +994,7 @@ std::optional<QList<ValueList>> Transaction::selectAll(const QString &sql, const
     return cursor->failed() ? std::nullopt : std::optional(rows);
 }
 
-std::unique_ptr<Cursor> Transaction::openCursor(const QString &sql, const ValueList &values)
+std::unique_ptr<Cursor> Transaction::openCursor(const QString &sql, const Parameters &values)
 {
     const Effect effect = sql::effectOf(sql);
     if (!d->pending && effect == Effect::Write && !findOutLostCommit())

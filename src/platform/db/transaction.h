@@ -2,6 +2,7 @@
 
 #include "platform/core/value.h"
 #include "platform/db/commit_outcome.h"
+#include "platform/db/parameters.h"
 
 #include <QPointer>
 
@@ -237,7 +238,8 @@ public:
     [[nodiscard]] bool executeImmediate(const QString &sql);
     SingleRow selectRow(const QString &sql, const ValueList &values = {});
     std::optional<QList<ValueList>> selectAll(const QString &sql, const ValueList &values = {});
-    std::unique_ptr<Cursor> openCursor(const QString &sql, const ValueList &values = {}); // null on failure
+    std::unique_ptr<Cursor> openCursor(const QString &sql,
+                                       const Parameters &parameters = {}); // null on failure
     // The columns that a SELECT would give, without running it.
     std::optional<QList<ResultColumn>> describe(const QString &sql);
 

@@ -293,7 +293,7 @@ bool DataView::setCurrentColumn(const ColumnRef &ref)
     const Column *data = column(ref);
     for (const QString &name : tabColumns(currentRow())) {
         const bool showsIt = data && shownColumn(*object(name)) == data->name;
-        if (showsIt || name.compare(ref.name, Qt::CaseInsensitive) == 0)
+        if (showsIt || name.compare(ref.name.toString(), Qt::CaseInsensitive) == 0)
             return d->cursor.moveTo(currentRow(), name) || rowCount() == 0;
     }
     return false;

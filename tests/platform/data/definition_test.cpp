@@ -59,6 +59,14 @@ TEST(Definitions, ColumnsAndSource)
     ASSERT_EQ(d.columns.size(), 6u);
     EXPECT_EQ(d.columnNumber("MADE"), 4);
     EXPECT_EQ(d.columnNumber("je"), 0);
+    EXPECT_EQ(d.columnNumber("mad"), 0);
+    Definition named;
+    named.columns = {{.name = "größe"}, {.name = "Ärger_1"}};
+    EXPECT_EQ(named.columnNumber("GRÖßE"), 1);
+    EXPECT_EQ(named.columnNumber("ärger_1"), 2);
+    EXPECT_EQ(named.columnNumber(QString("ÄRGER_1")), 2);
+    EXPECT_EQ(named.columnNumber(QString("groesse")), 0);
+    EXPECT_EQ(named.columnNumber("ärger_2"), 0);
     EXPECT_EQ(d.columns[0].name, "id");
     EXPECT_EQ(d.columns[2].typeName(), "decimal(2)");
     EXPECT_EQ(d.columns[2].initial.toText(), "1.00");

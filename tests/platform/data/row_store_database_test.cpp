@@ -157,6 +157,52 @@ TEST_F(RowStoreDatabase, WhatTheDatabaseMadeOfAValueIsNoConflict)
     EXPECT_TRUE(isStored(store.save()));
 }
 
+// Whatever an insert's trigger or the table's defaults made of a row, of any type, the row holds after its
+// save, and the next save meets it as stored.
+TEST_F(RowStoreDatabase, AnInsertTakesOverWhatTheTableMadeOfEachRow)
+{
+    database.run(
+        "create table marked (id int auto_increment primary key, name varchar(20), amount decimal(10,2), "
+        "day date, note varchar(10) default 'd', rest varchar(10) default 'd')");
+    database.run(
+        "create trigger marking before insert on marked for each row if new.name = 'up' then "
+        "set new.name = 'UP', new.amount = new.amount * 10, new.day = new.day + interval 1 day; end if");
+    RowStore lines;
+    lines.setDefinition(definitionFrom(R"json({
+        "select": "select id, name, amount, day, note, rest from marked",
+        "table": "marked",
+        "columns": [
+            {"name": "id", "type": "long", "key": true, "identity": true},
+            {"name": "name", "type": "char(20)"},
+            {"name": "amount", "type": "decimal(2)"},
+            {"name": "day", "type": "date"},
+            {"name": "note", "type": "char(10)", "initial": "i"},
+            {"name": "rest", "type": "char(10)"}
+        ]
+    })json"));
+    lines.setTransaction(&database.db());
+    ASSERT_EQ(lines.retrieve(), 0);
+    for (const char *name : {"up", "same", "up"}) {
+        const int row = lines.insertRow();
+        lines.setItem(row, "name", name);
+        lines.setItem(row, "amount", *Decimal::parse(u"1.25"));
+        lines.setItem(row, "day", QDate(2026, 3, 5));
+    }
+    lines.setItem(2, "note", Value());
+    ASSERT_TRUE(isStored(lines.save()));
+    EXPECT_EQ(columnText(lines, "note"), "i  i") << "a value set to null is no default";
+    EXPECT_EQ(columnText(lines, "rest"), "d d d");
+    EXPECT_EQ(columnText(lines, "name"), "UP same UP");
+    EXPECT_EQ(columnText(lines, "amount"), "12.50 1.25 12.50");
+    EXPECT_EQ(columnText(lines, "day"), "2026-03-06 2026-03-05 2026-03-06");
+    for (int row = 1; row <= lines.rowCount(); ++row)
+        lines.setItem(row, "amount", 2);
+    EXPECT_TRUE(isStored(lines.save()));
+    EXPECT_EQ(database.value("select group_concat(concat(name, amount, day) order by id) from marked"),
+              "UP2.002026-03-06,same2.002026-03-05,UP2.002026-03-06");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(RowStoreDatabase, AnotherUsersChangeIsReportedAndKept)
 {
     Transaction other;

@@ -109,6 +109,22 @@ TEST(RowStoreCells, BadCallsFailQuietly)
     EXPECT_FALSE(store.object("nothing"));
 }
 
+// A name is read as the columns are named now, however often it was asked for before.
+TEST(RowStoreCells, ANameFindsTheColumnThatHasItNow)
+{
+    RowStore store;
+    store.setDefinition(
+        definitionFrom(R"({"columns": [{"name": "a"}, {"name": "b"}], "rows": [["1", "2"]]})"));
+    EXPECT_EQ(store.item(1, "B"), "2");
+    Definition &changed = store.modifyDefinition();
+    EXPECT_EQ(store.item(1, "b"), "2");
+    changed.columns[1].name = "c";
+    EXPECT_TRUE(store.item(1, "b").isNull());
+    EXPECT_EQ(store.item(1, "c"), "2");
+    EXPECT_EQ(store.columnNumber(QString("C")), 2);
+    EXPECT_EQ(store.columnNumber(QString("b")), 0);
+}
+
 TEST(RowStoreCells, RepeatedEditsDoNotGrowTheStore)
 {
     RowStore store;

@@ -39,6 +39,7 @@ TEST_F(DbStatements, EveryTypeComesBackAsItWent)
         {"tinyint unsigned", 200},
         {"bigint unsigned", *Decimal::parse(u"18446744073709551615")},
         {"decimal(30,4)", *Decimal::parse(u"-12345678901234567890123456.7800")},
+        {"decimal(30,4)", *Decimal::parse(u"-0.0050")},
         {"double", 0.1},
         {"varchar(20)", "飞鹊😀 '\\; ?"},
         {"varchar(20)", ""},
@@ -57,6 +58,23 @@ TEST_F(DbStatements, EveryTypeComesBackAsItWent)
         const Value back = shop.value("select v from sample where v <=> ?", {value});
         EXPECT_EQ(back.type(), value.type());
         EXPECT_EQ(back.toBytes(), value.toBytes());
+    }
+}
+
+// The values of one statement share the room that they are sent from, and a later run of the same
+// statement takes it over.
+TEST_F(DbStatements, EachValueOfAStatementKeepsItsOwn)
+{
+    const QString select = "select ?, ?, ?, ?, ?, ?";
+    const QList<ValueList> runs = {
+        {"货品名称", *Decimal::parse(u"1234.5600"), "", QByteArray("\0b", 2), Value(), "飞鹊😀"},
+        {"a", *Decimal::parse(u"7"), "长一点的第二个名称", QByteArray(), 3, QString(QChar(0xd800)) + "b"},
+    };
+    for (const ValueList &values : runs) {
+        const std::optional<QList<ValueList>> rows = db.selectAll(select, values);
+        ASSERT_TRUE(rows && rows->size() == 1);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            EXPECT_EQ(rows->first()[i].toBytes(), values[i].toBytes()) << i;
     }
 }
 
@@ -176,6 +194,13 @@ TEST_F(DbStatements, CachedStatementsFollowChangedTablesAndDatabases)
     EXPECT_EQ(db.selectRow("select * from item").values, (ValueList{1, "a"}));
     shop.run("alter table item modify id decimal(5,1), add extra int default 7");
     EXPECT_EQ(db.selectRow("select * from item").values, (ValueList{1, "a", 7}));
+    shop.run("alter table item modify extra varchar(5)");
+    {
+        const auto cursor = db.openCursor("select * from item");
+        ASSERT_TRUE(cursor && cursor->columns().size() == 3);
+        EXPECT_EQ(cursor->columns()[0].type, Value::Type::Decimal);
+        EXPECT_EQ(cursor->columns()[2].type, Value::Type::Text);
+    }
 
     TestDatabase other;
     other.run("create table item as select 5 as five");
