@@ -459,8 +459,9 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             m_added << addedRecord(*dw_detail, row, products);
         }
     }
-    // A product taken by its code brings its price and unit where the line had none.
-    if (codedLines) {
+    // A product taken by its code brings its price and unit where the line had none; a formula may read
+    // the code that a line has just been given.
+    if (codedLines || (!codes->at(1).rows.isEmpty() && lineLayout.isRead(products.codeColumn))) {
         wf_getdata();
         if (!checkFormulaResults())
             return false;

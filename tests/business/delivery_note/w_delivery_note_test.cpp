@@ -435,6 +435,30 @@ TEST_F(DeliveryNoteSaving, ACustomerOrProductNotOnFileIsAddedWithTheNote)
     EXPECT_EQ(note->dw_main->text(1, "kh_mc") + note->dw_main->text(1, "kh_bm"), "王五五金店KH0003");
 }
 
+// A formula that reads a line's product code shows the code that the save gives the line: that of the
+// stored product of the typed name, or the one drawn for a new product.
+TEST_F(DeliveryNoteSaving, AFormulaReadsTheCodeThatTheSaveGivesALine)
+{
+    run("update columnset_tbl set dddw_flag = 1, dddw_disp = '\"码\" + cp_bm' where bill_xh = 2021110 and "
+        "col_en = 'bz'");
+    reopen();
+    note->ue_rowappend();
+    note->dw_main->setItem(1, "kh_mc", "甲");
+    const QStringList lines[] = {{"螺丝", "M4"}, {"钢钉", "2寸"}};
+    for (int row = 1; row <= 2; ++row) {
+        if (row > note->dw_detail->rowCount())
+            note->ue_insert();
+        note->dw_detail->setItem(row, "cp_mc", lines[row - 1][0]);
+        note->dw_detail->setItem(row, "cp_gg", lines[row - 1][1]);
+        note->dw_detail->setItem(row, "quantity", 1);
+    }
+    click("保存");
+    EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
+    EXPECT_EQ(value("select group_concat(cp_bm, '=', bz order by id) from sh_detail_tbl"),
+              "0000001=码0000001,0000004=码0000004");
+    EXPECT_EQ(note->dw_detail->text(2, "bz"), "码0000004");
+}
+
 // Notes whether another clerk could draw from the series while a message is read, and acknowledges it.
 class SeriesAtMessages : public dialogs::Service
 {

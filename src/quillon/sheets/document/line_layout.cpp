@@ -195,6 +195,13 @@ void LineLayout::takeRow(int row, const QHash<QString, QString> &loops)
         held.reads.push_back({input, m_lines.columnNumber(input)});
 }
 
+bool LineLayout::isRead(const QString &column) const
+{
+    return std::ranges::any_of(m_formulaColumns, [&](const QString &formula) {
+        return m_formulaInputs.value(formula).contains(column, Qt::CaseInsensitive);
+    });
+}
+
 // A formula compiled over the lines' columns names them by their numbers, as the hidden field's own
 // compilation does, so the one that load() compiled stands for it while the field holds its text and each
 // column that it reads keeps its number.

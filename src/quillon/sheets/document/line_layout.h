@@ -25,6 +25,8 @@ public:
     // The layout gives the column a formula, which fills it: it is not typed, even where the formula is
     // set aside.
     bool hasFormula(const QString &column) const { return m_computedColumns.contains(column); }
+    // Some formula applied reads the column, so that a change to it changes a result.
+    bool isRead(const QString &column) const;
     // A stored formula that load() could not use: it does not compile, names a column that the lines lack,
     // or reaches its own column. Its column takes no result, and no line to be saved passes with it.
     struct SetAside {
