@@ -44,7 +44,7 @@ qint64 insertBare(MYSQL *connection, const QByteArray &sql, QList<Row> &rows)
 
 } // namespace
 
-BENCH_RATIO(save, 1)
+BENCH_RATIO(save, 0.5)
 {
     Shop shop;
     remarkFrom(shop, "string(#10 / sum(#10 for all), '0.000')"); // each line's share of the note
