@@ -11,9 +11,9 @@
 // at the first statement that fails.
 //
 // A function's id carries what hangs on it, and one list of tables names all of it: its methods, every
-// role's grants of the function and of its methods, its print settings and column layout, and the roles'
-// favourites and last use. A deletion takes all of it along, a renumbering moves all of it, and a function
-// added on an id takes nothing over from an earlier function of that id.
+// role's grants of the function and of its methods, its print settings, column layout and import matches,
+// and the roles' favourites and last use. A deletion takes all of it along, a renumbering moves all of it,
+// and a function added on an id takes nothing over from an earlier function of that id.
 namespace catalogue {
 
 // A table that holds rows of a function under its id in the column `id` (as text where `asText`), those
