@@ -6,9 +6,14 @@ namespace {
 
 using Place = fixed_functions::Place;
 
-// The ids that the code holds outside the main window's strip and the navigation pages. Another one is one
-// more line.
+// The ids that the code holds outside the main window's strip and the navigation pages, and the document
+// kinds under which windows keep their layouts, which a function of that id would take along. Another one
+// is one more line.
 const Place heldInCode[] = {
+    {1001, "列表查找所用的单据类别"},
+    {9999, "分类窗口的栏目"},
+    {10001, "货品卡片和单据货品选择的栏目"},
+    {10002, "客户卡片的栏目"},
     {103001, "菜单管理的“导入模板”（默认模板号）"},
     {202111, "送货单的表头栏目"},
     {202118, "收款的栏目"},

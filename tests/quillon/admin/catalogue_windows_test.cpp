@@ -966,8 +966,9 @@ TEST_F(Catalogue, EveryTableThatHoldsFunctionIdsFollowsTheFunction)
 }
 
 // An id that the code holds is one that 菜单管理 keeps: every number of a function's form in the code of
-// the windows, the pickers and the start-up is in the list of fixed functions. The platform knows no
-// function, and the upgrade works on an older release's catalogue before it is replaced.
+// the windows, the pickers and the start-up, and every document kind that the code keeps a layout under, is
+// in the list of fixed functions. The platform knows no function, and the upgrade works on an older
+// release's catalogue before it is replaced.
 TEST(FixedFunctions, EveryIdThatTheCodeHoldsIsKept)
 {
     const QString root = QString(TABREL_SOURCE_DIR) + "/src/";
@@ -975,7 +976,9 @@ TEST(FixedFunctions, EveryIdThatTheCodeHoldsIsKept)
     const std::map<qint64, const char *> notFunctions = {{135176, "the options of an ODBC connect string"}};
     static const QRegularExpression comments(R"(//[^\n]*|/\*.*?\*/)",
                                              QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression number(R"((?<![\w.])[12][0-9]{5,6}(?![\w.]))");
+    // A function's id, or a document kind that a window keeps its layout under.
+    static const QRegularExpression number(
+        R"((?<![\w.])[12][0-9]{5,6}(?![\w.])|(?i:kind|layout|xh)\w*\s*=\s*\K[0-9]{4,7}\b)");
     int ids = 0;
     QDirIterator files(root, {"*.cpp", "*.h", "*.json"}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
