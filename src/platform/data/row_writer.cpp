@@ -112,8 +112,10 @@ bool RowWriter::changesKey(Slot slot) const
 }
 
 // A row that takes the key that another row gives up is updated after that one, so that a key can pass from
-// row to row in one write; rows that only swap keys still meet each other's. Such rows go after the others.
-void RowWriter::orderKeyChanges(std::vector<Slot> &updated) const
+// row to row in one write. Where keys go round in a ring (two rows that swap keys, or three that pass them
+// on), one row of it first waits under a key of its own below every one the table holds, where a key has a
+// whole number; without one, the ring's rows meet each other's keys. Such rows go after the others.
+void RowWriter::orderKeyChanges(std::vector<Slot> &updated)
 {
     const auto present = [this](Slot slot) {
         ValueList values;
@@ -131,21 +133,57 @@ void RowWriter::orderKeyChanges(std::vector<Slot> &updated) const
     for (const Slot slot : moving)
         keys.emplace_back(originals(slot), present(slot));
     std::erase_if(updated, [&](Slot slot) { return std::ranges::find(moving, slot) != moving.end(); });
+    std::vector<bool> parked(moving.size());
+    const bool mayPark = parkingField() != nullptr;
     while (!moving.empty()) {
-        size_t next = 0;
-        for (size_t candidate = 0; candidate < moving.size(); ++candidate) {
+        std::optional<size_t> next;
+        for (size_t candidate = 0; candidate < moving.size() && !next; ++candidate) {
             const auto givenUp = [&](size_t other) {
-                return other != candidate && haveSameKey(keys[other].first, keys[candidate].second);
+                return other != candidate && !parked[other] &&
+                       haveSameKey(keys[other].first, keys[candidate].second);
             };
-            if (std::ranges::none_of(std::views::iota(size_t(0), moving.size()), givenUp)) {
+            if (std::ranges::none_of(std::views::iota(size_t(0), moving.size()), givenUp))
                 next = candidate;
-                break;
+        }
+        if (!next && mayPark) {
+            const auto waiting = std::ranges::find(parked, false);
+            if (waiting != parked.end()) {
+                *waiting = true;
+                m_toPark.push_back(moving[size_t(waiting - parked.begin())]);
+                continue;
             }
         }
-        updated.push_back(moving[next]);
-        moving.erase(moving.begin() + std::ptrdiff_t(next));
-        keys.erase(keys.begin() + std::ptrdiff_t(next));
+        updated.push_back(moving[next.value_or(0)]);
+        parked.erase(parked.begin() + std::ptrdiff_t(next.value_or(0)));
+        moving.erase(moving.begin() + std::ptrdiff_t(next.value_or(0)));
+        keys.erase(keys.begin() + std::ptrdiff_t(next.value_or(0)));
     }
+}
+
+const RowWriter::Field *RowWriter::parkingField() const
+{
+    const auto whole = std::ranges::find_if(m_keys, [](const Field *key) {
+        return key->column.type == ColumnType::Long && key->column.codec.isEmpty();
+    });
+    return whole == m_keys.end() ? nullptr : *whole;
+}
+
+// The row, still as read, moves under a whole number below the smallest of its key's column.
+bool RowWriter::park(Slot slot)
+{
+    const Field *field = parkingField();
+    const SingleRow lowest =
+        m_db.selectRow(QString("select coalesce(min(%1), 0) - 1 from %2").arg(field->name, m_table));
+    if (!lowest.ok())
+        return fail(m_db.error());
+    const std::optional<Condition> row = lockUnchanged(slot);
+    ValueList values;
+    if (!row || !bind(*field, lowest[0], values) ||
+        !execute("update " + m_table + " set " + field->name + " = ?" + row->text + " limit 1",
+                 values + row->values))
+        return false;
+    m_parked[slot] = {field, lowest[0]};
+    return true;
 }
 
 // As if one by one, as the other rows are told.
@@ -410,7 +448,11 @@ bool RowWriter::update(Slot slot)
 {
     QStringList assignments;
     ValueList values;
-    for (const Field *field : assignedFields(slot)) {
+    std::vector<const Field *> assigned = assignedFields(slot);
+    if (const auto parked = m_parked.find(slot);
+        parked != m_parked.end() && std::ranges::find(assigned, parked->second.first) == assigned.end())
+        assigned.push_back(parked->second.first);
+    for (const Field *field : assigned) {
         assignments << field->name + " = ?";
         if (!bind(*field, m_rows.value(slot, field->index), values))
             return false;
@@ -495,6 +537,8 @@ bool RowWriter::removeAll(std::span<const Slot> rows, std::span<const quint8> al
 // from a table of its own by the row's key.
 bool RowWriter::updateAll(std::span<const Slot> rows, std::span<const quint8> alone)
 {
+    if (!std::ranges::all_of(m_toPark, [this](Slot slot) { return park(slot); }))
+        return false;
     std::map<std::vector<const Field *>, std::vector<Slot>> byColumns;
     for (size_t i = 0; i < rows.size(); ++i) {
         std::vector<const Field *> assigned = assignedFields(rows[i]);
@@ -626,8 +670,11 @@ ValueList RowWriter::originals(Slot slot) const
 {
     ValueList values;
     values.reserve(qsizetype(m_fields.size()));
+    const auto parked = m_parked.find(slot);
     for (const Field &field : m_fields)
-        values << m_rows.original(slot, field.index);
+        values << (parked != m_parked.end() && parked->second.first == &field
+                       ? parked->second.second
+                       : m_rows.original(slot, field.index));
     return values;
 }
 

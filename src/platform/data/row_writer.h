@@ -4,6 +4,7 @@
 #include "platform/data/row_set.h"
 #include "platform/db/transaction.h"
 
+#include <map>
 #include <span>
 
 // Sends the changes of a row set to the definition's update table.
@@ -50,7 +51,9 @@ private:
     };
 
     bool collectFields();
-    void orderKeyChanges(std::vector<Slot> &updated) const;
+    void orderKeyChanges(std::vector<Slot> &updated);
+    const Field *parkingField() const;
+    bool park(Slot slot);
     bool changesKey(Slot slot) const;
     std::optional<std::vector<quint8>> lockAsRead(std::span<const Slot> rows);
     bool removeAll(std::span<const Slot> rows, std::span<const quint8> alone);
@@ -95,6 +98,10 @@ private:
     bool m_joinsOnKey = false;
     QString m_fieldList;
     std::vector<Written> m_written;
+    // Rows whose keys go round in a ring: each waits under a key that no row holds, until the key that it
+    // takes has been given up.
+    std::vector<Slot> m_toPark;
+    std::map<Slot, std::pair<const Field *, Value>> m_parked;
     DbError m_error;
     qsizetype m_sent = 0;
     qsizetype m_total = 0;

@@ -9,22 +9,30 @@ namespace {
 
 const ValueList builtInRoles{"0000", "4"};
 
+using Dependent = catalogue::Dependent;
+
 // Every table that holds rows of a function by its id. A list's own print settings name the list
 // (bill_dw), not a function, and stay where they are. xh_tbl holds which query conditions a function's
-// window reads, as older releases stored it.
-struct Dependent {
-    const char *table;
-    const char *id;
-    const char *only = nullptr;
-};
+// window reads, as older releases stored it; a function's column layout and column titles, and what an
+// import matches for it, are kept under its id as their document kind.
 constexpr Dependent dependents[] = {
     {"pub_t_funcmeth", "funcid"},
-    {"pub_t_userfuncmeth", "funcid"},
     {"pub_t_userfunc", "funcid"},
+    {"pub_t_userfuncmeth", "funcid"},
     {"pub_userlast", "funcid"},
     {"bill_info", "bill_xh", "bill_dw is null"},
     {"xh_tbl", "func_id"},
+    {"columnset_tbl", "bill_xh"},
+    {"column_info", "bill_xh"},
+    {"import_xh_column", "xh", nullptr, true},
+    {"import_filter_column_main", "xh", nullptr, true},
+    {"import_filter_column", "xh", nullptr, true},
 };
+
+Value idIn(const Dependent &dependent, qint64 funcid)
+{
+    return dependent.asText ? Value(QString::number(funcid)) : Value(funcid);
+}
 
 QString rowsOf(const Dependent &dependent)
 {
@@ -35,7 +43,8 @@ QString rowsOf(const Dependent &dependent)
 bool dropAll(qint64 funcid)
 {
     return std::ranges::all_of(dependents, [funcid](const Dependent &dependent) {
-        return sqlca().execute(QString("delete from ") + dependent.table + rowsOf(dependent), {funcid});
+        return sqlca().execute(QString("delete from ") + dependent.table + rowsOf(dependent),
+                               {idIn(dependent, funcid)});
     });
 }
 
@@ -75,6 +84,11 @@ bool moveGrants(qint64 funcid, const QList<catalogue::MethodChange> &moves)
 }
 
 } // namespace
+
+std::span<const Dependent> catalogue::dependentTables()
+{
+    return dependents;
+}
 
 std::optional<QStringList> catalogue::placesOpening(qint64 funcid)
 {
@@ -157,6 +171,6 @@ bool catalogue::moveDependents(qint64 oldId, qint64 newId)
     return dropAll(newId) && std::ranges::all_of(dependents, [=](const Dependent &dependent) {
                return sqlca().execute(QString("update %1 set %2 = ?").arg(dependent.table, dependent.id) +
                                           rowsOf(dependent),
-                                      {newId, oldId});
+                                      {idIn(dependent, newId), idIn(dependent, oldId)});
            });
 }

@@ -5,15 +5,26 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 
 // What follows from a change of the function catalogue. Each runs in the caller's transaction and stops
 // at the first statement that fails.
 //
 // A function's id carries what hangs on it, and one list of tables names all of it: its methods, every
-// role's grants of the function and of its methods, its print settings, and the roles' favourites and last
-// use. A deletion takes all of it along, a renumbering moves all of it, and a function added on an id
-// takes nothing over from an earlier function of that id.
+// role's grants of the function and of its methods, its print settings, column layout and import matches,
+// and the roles' favourites and last use. A deletion takes all of it along, a renumbering moves all of it,
+// and a function added on an id takes nothing over from an earlier function of that id.
 namespace catalogue {
+
+// A table that holds rows of a function under its id in the column `id` (as text where `asText`), those
+// that `only` selects.
+struct Dependent {
+    const char *table;
+    const char *id;
+    const char *only = nullptr;
+    bool asText = false;
+};
+std::span<const Dependent> dependentTables();
 
 // Where the function is opened by its id: the buttons and cards that the program holds, and the query
 // conditions whose picker it grants. Empty when nowhere; nothing when the set cannot be read.

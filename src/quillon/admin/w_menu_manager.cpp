@@ -9,6 +9,7 @@
 #include "platform/ui/geometry.h"
 #include "platform/ui/unanswered_commit.h"
 #include "quillon/admin/catalogue_tables.h"
+#include "quillon/frame/fixed_functions.h"
 
 #include <algorithm>
 #include <limits>
@@ -40,9 +41,10 @@ QList<std::pair<qint64, qint64>> inOrderOfWriting(QList<std::pair<qint64, qint64
 w_menu_manager::w_menu_manager() : CatalogueWindow(Kind::Main, "菜单管理", {4045, 2544}, "d_menu_secondlevel")
 {
     units::place(dw_1, margin, 36, 1673, 464);
+    // A new row follows only a save that went through, so that one failure is one box.
     Button *addFunctionButton = makeButton(1806, 184, "增加二级", [this] {
-        events::trigger(dw_2, "ue_update");
-        events::trigger(dw_2, "ue_add");
+        if (saveFunctions({dw_2}))
+            events::trigger(dw_2, "ue_add");
     });
     Button *deleteFunctionButton =
         makeButton(2245, 184, "删除二级", [this] { events::trigger(dw_2, "ue_del"); });
@@ -117,9 +119,15 @@ void w_menu_manager::resized(int width, int height)
     units::place(dw_3, margin, methodsTop, width - 2 * margin, height - methodsTop - margin);
 }
 
+// Document kinds and function ids share their numbers, a function's layout and print settings being kept
+// under its id: the next kind is above both.
 std::optional<qint64> w_menu_manager::wf_getmaxid()
 {
-    return sqlca().selectRow("select coalesce(max(bill_xh), 0) + 1 from bill_info")[0].maybeInteger();
+    return sqlca()
+        .selectRow("select greatest((select coalesce(max(bill_xh), 0) from bill_info), (select "
+                   "coalesce(max(bill_xh), 0) from columnset_tbl), (select coalesce(max(funcid), 0) from "
+                   "pub_t_func)) + 1")[0]
+        .maybeInteger();
 }
 
 // Its id as the database has it, which is what its methods carry until a new one is saved.
@@ -198,6 +206,7 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
     QList<qint64> added;
     QList<qint64> deleted;
     QList<std::pair<qint64, qint64>> renumbered;
+    QList<qint64> renamed;
     if (std::ranges::find(lists, dw_2) != lists.end()) {
         if (!dw_2->acceptText())
             return CommitOutcome(CommitOutcome::Kind::NotStored);
@@ -207,6 +216,8 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
             else if (dw_2->rowState(row) == RowState::Changed && dw_2->isItemChanged(row, "funcid"))
                 renumbered.append(
                     {dw_2->originalItem(row, "funcid").toInteger(), dw_2->integer(row, "funcid")});
+            if (dw_2->rowState(row) == RowState::Changed && dw_2->isItemChanged(row, "funcname"))
+                renamed << dw_2->originalItem(row, "funcid").toInteger();
         }
         for (int row = 1; row <= dw_2->rowCount(Buffer::Deleted); ++row) {
             if (!isNew(dw_2->rowState(row, Buffer::Deleted)))
@@ -223,7 +234,13 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
                                    [&](const auto &ids) {
                                        return mayChange(ids.first, "改动") && mayChange(ids.second, "改动");
                                    }) &&
-               std::ranges::all_of(added, [&](qint64 id) { return mayChange(id, "新增"); });
+               std::ranges::all_of(added, [&](qint64 id) { return mayChange(id, "新增"); }) &&
+               std::ranges::all_of(renamed, [&](qint64 id) {
+                   const QStringList places = fixed_functions::placesByName(id);
+                   return places.isEmpty() ||
+                          refuse(
+                              QString("功能 %1 不能改名：%2用到它的名称。").arg(id).arg(places.join("、")));
+               });
     };
     const auto followFunctions = [&] {
         return first() &&
@@ -238,21 +255,27 @@ CommitOutcome w_menu_manager::writeFunctions(std::initializer_list<DataView *> l
 
 QString w_menu_manager::refusalOfId(qint64 funcid, const QString &change, const QStringList &places)
 {
-    return QString("功能号 %1 不能%2：%3按这个号打开功能。")
+    return QString("功能号 %1 不能%2：%3用到这个号。")
         .arg(QString::number(funcid), change, places.join("、"));
 }
 
+// A kind number that cannot be read adds no row.
 void w_menu_manager::addFunction()
 {
-    const int row = dw_2->insertRow();
     const int module = dw_1->nextHighlighted();
-    if (module == 0)
+    if (module == 0) {
+        dw_2->insertRow();
         return;
+    }
+    const std::optional<qint64> kind = wf_getmaxid();
+    if (!kind) {
+        if (server_action::toBeTold(sqlca().error()))
+            dialogs::message("提示", "无法取得单据类型号：" + sqlca().error().text);
+        return;
+    }
+    const int row = dw_2->insertRow();
     dw_2->setItem(row, "upid", dw_1->item(module, "moduleid"));
-    if (const std::optional<qint64> kind = wf_getmaxid())
-        dw_2->setItem(row, "runpara", QString::number(*kind));
-    else
-        dialogs::message("提示", "无法取得单据类型号: " + sqlca().error().text);
+    dw_2->setItem(row, "runpara", QString::number(*kind));
     dw_2->scrollToRow(row);
 }
 
@@ -301,18 +324,22 @@ void w_menu_manager::deleteFunction()
 std::optional<QString> w_menu_manager::readWhatGoesWith(qint64 funcid, const QString &letter)
 {
     const QString holders = "select group_concat(usergh order by usergh separator '、') from ";
+    const QString buttonGrants =
+        "select group_concat(usergh, '（', n, ' 个）' order by usergh separator '、') from (select usergh, "
+        "count(*) n from pub_t_userfuncmeth where funcid = ? group by usergh) granted";
     const SingleRow found =
         letter.isEmpty()
             ? sqlca().selectRow("select (select count(*) from pub_t_funcmeth where funcid = ?), (" + holders +
-                                    "pub_t_userfunc where funcid = ?)",
-                                {funcid, funcid})
+                                    "pub_t_userfunc where funcid = ?), (" + buttonGrants + ")",
+                                {funcid, funcid, funcid})
             : sqlca().selectRow("select 0, (" + holders +
-                                    "pub_t_userfuncmeth where funcid = ? and methid = ?)",
+                                    "pub_t_userfuncmeth where funcid = ? and methid = ?), null",
                                 {funcid, letter});
     if (!found.ok())
         return std::nullopt;
     const qint64 methods = found[0].toInteger();
     return (methods > 0 ? QString("它的 %1 个工具栏按钮一并删除。\n").arg(methods) : QString()) +
+           (found[2].isNull() ? QString() : "它的按钮授权一并删除：" + found[2].toText() + "。\n") +
            (found[1].isNull() ? QString("没有角色持有它。") : "持有它的角色：" + found[1].toText() + "。");
 }
 
@@ -417,28 +444,8 @@ CommitOutcome w_menu_manager::writeMethods(QList<qint64> functions, const std::f
         if (!functions.contains(change.funcid))
             functions << change.funcid;
     }
-    // Letters may pass from button to button in one save, but two that change places meet each other, the
-    // database holding one letter once.
-    QString swapped;
-    const auto givingUp = [&](const catalogue::MethodChange &taking) {
-        return std::ranges::find_if(changes, [&](const catalogue::MethodChange &change) {
-            return change.funcid == taking.funcid && !change.after.isEmpty() &&
-                   change.before.compare(taking.after, Qt::CaseInsensitive) == 0;
-        });
-    };
-    for (const catalogue::MethodChange &taking : changes) {
-        auto giving = taking.before.isEmpty() ? changes.end() : givingUp(taking);
-        for (qsizetype steps = 0; giving != changes.end() && &*giving != &taking && steps < changes.size();
-             ++steps)
-            giving = givingUp(*giving);
-        if (giving != changes.end() && &*giving == &taking && swapped.isEmpty())
-            swapped = QString("快捷键 %1 和 %2 不能在一次保存中互换：请先把其中一个改成别的字母并保存。")
-                          .arg(taking.before, taking.after);
-    }
     const Value shown = dw_3->lastArguments().value(0);
-    const auto functionsStand = [this, functions, shown, swapped, asAsked] {
-        if (!swapped.isEmpty())
-            return refuse(swapped);
+    const auto functionsStand = [this, functions, shown, asAsked] {
         for (const qint64 funcid : functions) {
             const std::optional<bool> stands = catalogue::stands(funcid);
             if (!stands)

@@ -1204,7 +1204,7 @@ TEST_F(DeliveryNotePrinting, StaysOnItsFormAfterASaveInTheMenuManager)
              widgets::type("202111\t送货单\tw_delivery_note");
              widgets::clickButton(manager, "保存");
              const QString refused =
-                 "功能号 202111 不能%1：主窗口的“送货单”按钮、导航页的“送货单”按这个号打开功能。";
+                 "功能号 202111 不能%1：主窗口的“送货单”按钮、导航页的“送货单”、送货单的表头栏目用到这个号。";
              EXPECT_EQ(dialogs.takeTexts(), (QStringList{refused.arg("删除"), refused.arg("新增")}));
              EXPECT_EQ(value("select count(*) from bill_info where bill_xh = 202111"), 0);
              dialogs.answer(Answer::No);

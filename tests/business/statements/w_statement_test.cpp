@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/files/table_file.h"
 #include "platform/ui/controls/picture_button.h"
+#include "quillon/admin/w_menu_manager.h"
 #include "quillon/print/w_print_preview.h"
 #include "quillon/sheets/conditions/condition_lookup.h"
 #include "quillon/sheets/conditions/w_query_base.h"
@@ -624,6 +625,68 @@ TEST_F(CustomerFigures, aReversedRangeIsRefusedAndNamed)
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(shown(statement, {"bill_no"}), QStringList());
     EXPECT_EQ(statement.dw_date->item(1, "value1"), Value(QDate(2026, 3, 31)));
+}
+
+// A statement keeps its column layout under its id: renumbered, the layout goes along; deleted, it goes
+// too, so that the next function of that id opens with its own defaults.
+TEST_F(Statements, aColumnLayoutFollowsItsStatementAndNoneIsLeftForTheNextOfItsId)
+{
+    addFunction({.id = 202190,
+                 .name = "试用对账单",
+                 .window = "w_statement",
+                 .parameter = "d_statement_sales",
+                 .module = 202});
+    const auto titleIn = [this](qint64 funcid) {
+        context().gs_roleid = "4";
+        dialogs.answer(dialogs::Answer::Yes); // a statement without a stored period asks to read all
+        auto &statement = launch<w_statement>(funcid);
+        dialogs.dropUnusedAnswers();
+        dialogs.takeTexts();
+        const QString title = statement.dw_browse->object("kh_mc_t")->text;
+        statement.close();
+        widgets::settle();
+        context().gs_roleid = "0000";
+        return title;
+    };
+    const auto layoutRows = [this](qint64 funcid) {
+        return value("select count(*) from columnset_tbl where bill_xh = ?", {funcid}).toInteger();
+    };
+    const QString defaultTitle = titleIn(202190);
+    const qint64 stored = layoutRows(202190);
+    ASSERT_GT(stored, 0);
+    run("update columnset_tbl set col_cn = '客户名X' where bill_xh = 202190 and col_en = 'kh_mc'");
+    ASSERT_EQ(titleIn(202190), "客户名X");
+
+    QPointer<w_menu_manager> manager = widgets::open(std::make_unique<w_menu_manager>());
+    const auto showStatement = [&](qint64 funcid) {
+        const int module = manager->dw_1->findValue("moduleid", 202);
+        views::click(*manager->dw_1, module, "modulename");
+        const int row = manager->dw_2->findValue("funcid", funcid);
+        manager->dw_2->scrollToRow(row);
+        views::click(*manager->dw_2, row, "funcid");
+    };
+    showStatement(202190);
+    widgets::press(Qt::Key_A, Qt::ControlModifier);
+    widgets::type("202191");
+    widgets::clickButton(manager, "保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(layoutRows(202190), 0);
+    EXPECT_EQ(layoutRows(202191), stored);
+    EXPECT_EQ(titleIn(202191), "客户名X");
+
+    addFunction({.id = 202190,
+                 .name = "试用收款对账",
+                 .window = "w_statement",
+                 .parameter = "d_statement_sales",
+                 .module = 202});
+    EXPECT_EQ(titleIn(202190), defaultTitle);
+
+    showStatement(202191);
+    dialogs.answer(dialogs::Answer::Ok);
+    widgets::clickButton(manager, "删除二级");
+    EXPECT_EQ(dialogs.takeTexts().filter("失败"), QStringList());
+    EXPECT_EQ(layoutRows(202191), 0);
+    manager->close();
 }
 
 } // namespace

@@ -327,6 +327,54 @@ TEST_F(RowStoreDatabase, RowsWithTheSameKeyAreToldApart)
     EXPECT_EQ(stored("name"), "Tea,second");
 }
 
+// Keys that go round in a ring, two rows swapping theirs or three passing them on, are written in one save
+// where a key has a whole number; where none has, the save fails whole.
+TEST_F(RowStoreDatabase, KeysThatGoRoundAreWrittenInOneSave)
+{
+    database.run(
+        "create table letters (owner int, letter char(1), name varchar(10), primary key (owner, letter))");
+    database.run(
+        "insert into letters values (1, 'a', 'A'), (1, 'b', 'B'), (1, 'c', 'C'), (2, 'a', 'A2'), (2, "
+        "'b', 'B2'), (-5, 'z', 'Z')");
+    const auto open = [this](RowStore &letters, const char *ownerType) {
+        letters.setDefinition(definitionFrom(QString(R"json({
+            "select": "select owner, letter, name from letters where owner > 0 order by owner, letter",
+            "table": "letters",
+            "columns": [
+                {"name": "owner", "type": "%1", "key": true},
+                {"name": "letter", "type": "char(1)", "key": true},
+                {"name": "name", "type": "char(10)"}
+            ]
+        })json")
+                                                 .arg(ownerType)
+                                                 .toUtf8()));
+        letters.setTransaction(&database.db());
+        ASSERT_EQ(letters.retrieve(), 5);
+        for (const auto &[row, letter] : {std::pair(1, "b"), {2, "c"}, {3, "a"}, {4, "b"}, {5, "a"}})
+            letters.setItem(row, "letter", letter);
+        letters.setItem(5, "name", "B2 again");
+    };
+    const auto stored = [this] {
+        return database.value("select group_concat(owner, letter, name order by owner, letter) from letters")
+            .toText();
+    };
+    const QString before = stored();
+
+    RowStore byText;
+    open(byText, "char(4)");
+    EXPECT_FALSE(isStored(byText.save()));
+    EXPECT_EQ(byText.lastError().code, DbError::duplicateKey);
+    EXPECT_EQ(stored(), before);
+
+    RowStore byNumber;
+    open(byNumber, "long");
+    ASSERT_TRUE(isStored(byNumber.save())) << qPrintable(byNumber.lastError().text);
+    EXPECT_EQ(stored(), "-5zZ,1aC,1bA,1cB,2aB2 again,2bA2");
+    EXPECT_EQ(byNumber.changedCount(), 0);
+    byNumber.setItem(1, "name", "again");
+    EXPECT_TRUE(isStored(byNumber.save())) << qPrintable(byNumber.lastError().text);
+}
+
 TEST_F(RowStoreDatabase, ACodecWorksAtTheBoundary)
 {
     const auto strip = [](const Value &value) -> std::optional<Value> {

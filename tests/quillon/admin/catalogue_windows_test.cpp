@@ -1,7 +1,9 @@
 #include "platform/core/settings.h"
 #include "platform/ui/unanswered_commit.h"
+#include "quillon/admin/catalogue_tables.h"
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/admin/w_menu_setvis.h"
+#include "quillon/frame/fixed_functions.h"
 #include "quillon/frame/w_sheet.h"
 #include "support/commit_cutter.h"
 #include "support/main_window_test.h"
@@ -10,6 +12,8 @@
 #include "support/views.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
+#include <QRegularExpression>
 
 #include <functional>
 #include <map>
@@ -133,7 +137,9 @@ TEST_F(Catalogue, TabTakesTheMethodsBeforeTheButtonsUnderThem)
 
 TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
 {
-    run("insert into bill_info (bill_xh) values (3), (12)");
+    // The next kind number after 1905 would be 1906's id.
+    run("insert into bill_info (bill_xh) values (3), (1905)");
+    addFunction({.id = 1906, .name = "另一个", .window = "w_sheet", .module = 101});
     openManager();
     press("增加二级");
     views::click(*manager->dw_2, 3, "funcid");
@@ -152,9 +158,15 @@ TEST_F(Catalogue, ANewFunctionOpensWithTheMethodsGivenToIt)
     widgets::screenshot(manager, "menu_manager");
     EXPECT_EQ(dialogs.texts().last(2),
               (QStringList{"成功", "删除工具栏按钮“" + deletedName + "”？\n持有它的角色：0000、4。"}));
-    EXPECT_EQ(value("select concat_ws(' ', funcname, upid, runpara, runwhat, runhow) from pub_t_func where "
-                    "funcid = 903"),
-              "新功能 900 13 w_sheet N");
+    EXPECT_EQ(
+        value("select concat_ws(' ', funcname, upid, runwhat, runhow) from pub_t_func where funcid = 903"),
+        "新功能 900 w_sheet N");
+    // Its kind number is that of no function and no kind stored before.
+    EXPECT_EQ(
+        value("select concat(runpara > 1905, (select count(*) from pub_t_func f where f.funcid = "
+              "n.runpara), (select count(*) from bill_info where bill_xh = n.runpara)) from pub_t_func n "
+              "where funcid = 903"),
+        "100");
     // A row of print settings that says nothing of the paper, so that the layout's own holds.
     EXPECT_EQ(value("select concat_ws(' ', bill_xh, page_size, page_in, page_left, page_w) from bill_info "
                     "where bill_xh = 903"),
@@ -295,8 +307,8 @@ TEST_F(Catalogue, EveryButtonSequenceChangesTheGrantsByExactlyWhatItDid)
              press("删除二级");
          },
          "0000:903 4:903", "0000:902 0000:902:D 0000:902:S 7:902 7:902:D 7:902:S",
-         "删除功能“功能”？\n它的 2 "
-         "个工具栏按钮一并删除。\n持有它的角色：0000、7。\n其他未保存的修改一并保存。"},
+         "删除功能“功能”？\n它的 2 个工具栏按钮一并删除。\n它的按钮授权一并删除：0000（2 个）、7（2 "
+         "个）。\n持有它的角色：0000、7。\n其他未保存的修改一并保存。"},
         {"a deletion cancelled",
          [&] {
              views::click(*manager->dw_2, 1, "funcname");
@@ -370,7 +382,8 @@ TEST_F(Catalogue, ADeletionTakesNoMoreThanItsQuestionNamed)
         const char *button, *meanwhile, *told;
     } cases[] = {
         {"删除二级", "insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'Q', '新')",
-         "要删除的内容已被其他用户改动，没有删除：\n它的 3 个工具栏按钮一并删除。\n持有它的角色：0000、7。"},
+         "要删除的内容已被其他用户改动，没有删除：\n它的 3 个工具栏按钮一并删除。\n它的按钮授权一并删除："
+         "0000（2 个）、7（2 个）。\n持有它的角色：0000、7。"},
         {"删除工具栏", "insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('4', 901, 'S')",
          "要删除的内容已被其他用户改动，没有删除：\n持有它的角色：0000、4、7。"},
     };
@@ -412,25 +425,39 @@ TEST_F(Catalogue, ALetterPassesFromOneButtonToAnother)
               "pub_t_userfuncmeth: 0000:901:D, 0000:901:S, 0000:902:D, "
               "0000:902:S, 4:901:D, 7:901:S, 7:902:D, 7:902:S");
 
-    // Two buttons that change letters with each other do so in two saves, as the box says; a letter given
-    // up to another letter is taken at once.
-    const QString before = dependents();
+    // Letters that go round, two buttons changing places or three passing them on, are stored in one save,
+    // and each grant follows its button.
+    const auto stored = [this] {
+        return value(
+                   "select group_concat(methid, methname order by methid) from pub_t_funcmeth where funcid = "
+                   "901")
+            .toText();
+    };
+    const auto granted = [this] {
+        return value("select group_concat(usergh, methid order by usergh, methid) from pub_t_userfuncmeth "
+                     "where funcid = 901")
+            .toText();
+    };
     typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
     typeInto(*manager->dw_3, rowOf("保存"), "methid", "D");
     press("保存工具栏");
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{"快捷键 D 和 S 不能在一次保存中互换：请先把其中一个改成别的字母并保存。"});
-    EXPECT_EQ(dependents(), before);
-    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "X");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"成功"});
+    EXPECT_EQ(stored(), "D保存,S刷新");
+    EXPECT_EQ(granted(), "0000D,0000S,4S,7D");
+
+    run("insert into pub_t_funcmeth (funcid, methid, methname) values (901, 'A', '增加')");
+    run("insert into pub_t_userfuncmeth (usergh, funcid, methid) values ('7', 901, 'A')");
+    views::click(*manager->dw_2, 2, "funcname");
+    views::click(*manager->dw_2, 1, "funcname");
+    typeInto(*manager->dw_3, rowOf("增加"), "methid", "S");
+    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "D");
+    typeInto(*manager->dw_3, rowOf("保存"), "methid", "A");
     press("保存工具栏");
-    typeInto(*manager->dw_3, rowOf("刷新"), "methid", "S");
-    press("保存工具栏");
-    EXPECT_EQ(dialogs.takeTexts(), (QStringList{"成功", "成功"}));
-    EXPECT_EQ(dependents().section('\n', 1, 1),
-              "pub_t_funcmeth: 901:D 保存, 901:S 刷新, 902:D 删除, 902:S 保存");
-    EXPECT_EQ(value("select group_concat(usergh, methid order by usergh, methid) from pub_t_userfuncmeth "
-                    "where funcid = 901"),
-              "0000D,0000S,4S,7D");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"成功"});
+    EXPECT_EQ(stored(), "A保存,D刷新,S增加");
+    EXPECT_EQ(granted(), "0000A,0000D,4D,7A,7S");
+    EXPECT_FALSE(manager->dw_3->hasChanges());
+    EXPECT_EQ(value("select count(*) from pub_t_funcmeth where funcid < 0"), 0);
 }
 
 // Killed, or stopped so that it answers nothing: a delete that cannot read what goes with it says so once,
@@ -444,7 +471,7 @@ TEST_F(Catalogue, ADeleteWithoutTheServerAsksNothingAndDeletesNothing)
     typeInto(*manager->dw_2, 2, "funcname", "改名");
     views::click(*manager->dw_2, 1, "funcname");
     for (const auto fault : {&CommitCutter::setServerGone, &CommitCutter::setServerHung}) {
-        for (const char *button : {"删除工具栏", "删除二级", "保存"}) {
+        for (const char *button : {"删除工具栏", "删除二级", "保存", "增加二级"}) {
             SCOPED_TRACE(button);
             (network.*fault)(true);
             press(button);
@@ -457,18 +484,19 @@ TEST_F(Catalogue, ADeleteWithoutTheServerAsksNothingAndDeletesNothing)
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
     EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:4 902:4");
     EXPECT_EQ(manager->dw_3->rowCount(), 2);
+    EXPECT_EQ(manager->dw_2->rowCount(), 2);
     dialogs.answer(dialogs::Answer::Ok);
     press("删除工具栏");
     EXPECT_EQ(counts("pub_t_userfuncmeth"), "901:2 902:4");
 }
 
-TEST_F(Catalogue, AnUnreadableKindNumberIsReportedAndLeftEmpty)
+TEST_F(Catalogue, AnUnreadableKindNumberIsReportedAndAddsNoRow)
 {
     run("drop table bill_info");
     openManager();
     press("增加二级");
     EXPECT_TRUE(dialogs.lastText().startsWith("无法取得单据类型号"));
-    EXPECT_TRUE(manager->dw_2->item(3, "runpara").isNull());
+    EXPECT_EQ(manager->dw_2->rowCount(), 2);
 }
 
 TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
@@ -481,7 +509,8 @@ TEST_F(Catalogue, DeletingTakesTheCurrentRowsFunctionWholeOrNotAtAll)
     dialogs.answer(dialogs::Answer::Ok);
     press("删除二级");
     EXPECT_EQ(dialogs.takeTexts(),
-              (QStringList{"删除功能“功能”？\n它的 2 个工具栏按钮一并删除。\n持有它的角色：0000、7。",
+              (QStringList{"删除功能“功能”？\n它的 2 个工具栏按钮一并删除。\n它的按钮授权一并删除：0000（2 "
+                           "个）、7（2 个）。\n持有它的角色：0000、7。",
                            "删除失败：\nno"}));
     EXPECT_EQ(counts("pub_t_funcmeth"), "901:2 902:2");
     EXPECT_EQ(manager->dw_2->rowCount(), 2);
@@ -628,8 +657,9 @@ TEST_F(Catalogue, AnIdThatTheMainWindowOpensIsNotRenumbered)
         int module, from, to;
         const char *told;
     } cases[] = {
-        {202, 202118, 202199, "功能号 202118 不能改动：主窗口的“收款”按钮、导航页的“收款”按这个号打开功能。"},
-        {900, 901, 202119, "功能号 202119 不能改动：导航页的“票据设计”按这个号打开功能。"},
+        {202, 202118, 202199,
+         "功能号 202118 不能改动：主窗口的“收款”按钮、导航页的“收款”、收款的栏目用到这个号。"},
+        {900, 901, 202119, "功能号 202119 不能改动：导航页的“票据设计”、单据窗口的票据设计用到这个号。"},
     };
     openManager();
     for (const auto &test : cases) {
@@ -680,9 +710,9 @@ TEST_F(Catalogue, AnIdThatSomethingOpensAFunctionByIsNeitherDeletedNorAdded)
         const char *told;
     } cases[] = {
         {"the note deleted", [&] { deleteFunction(202, 202111); },
-         "功能号 202111 不能删除：主窗口的“送货单”按钮、导航页的“送货单”按这个号打开功能。"},
+         "功能号 202111 不能删除：主窗口的“送货单”按钮、导航页的“送货单”、送货单的表头栏目用到这个号。"},
         {"a picker's function deleted", [&] { deleteFunction(900, 901); },
-         "功能号 901 不能删除：单据 202114 的查询条件“客户”按这个号打开功能。"},
+         "功能号 901 不能删除：单据 202114 的查询条件“客户”用到这个号。"},
         {"a waiting card's id added",
          [&] {
              showModule(900);
@@ -691,7 +721,7 @@ TEST_F(Catalogue, AnIdThatSomethingOpensAFunctionByIsNeitherDeletedNorAdded)
              widgets::type("206018\t期初\tw_sheet");
              press("保存");
          },
-         "功能号 206018 不能新增：导航页的“期初应收”按这个号打开功能。"},
+         "功能号 206018 不能新增：导航页的“期初应收”用到这个号。"},
     };
     const auto catalogue = [this] {
         return value(
@@ -907,6 +937,124 @@ TEST_F(Catalogue, TheVisibilityDialogClosesOnlyAfterAGoodSave)
     EXPECT_EQ(value("select isvisible + visible from pub_t_groupfunc, pub_t_func where moduleid = 900 and "
                     "funcid = 902"),
               0);
+}
+
+// Whatever a table of a new set keeps under a function's id goes with the function: a table whose columns
+// are named for function ids or kind numbers is among those that a deletion, a renumbering and an addition
+// follow, or said here to be something else.
+TEST_F(Catalogue, EveryTableThatHoldsFunctionIdsFollowsTheFunction)
+{
+    const std::map<QString, const char *> somethingElse = {
+        {"pub_t_func.funcid", "the function itself, which the list writes"},
+        {"columnset_tbl.pop_funcid", "a picker that opens the function, which keeps the id from changing"},
+        {"bmgz_tbl.xh_len", "the length of a serial"},
+    };
+    QStringList followed;
+    for (const catalogue::Dependent &dependent : catalogue::dependentTables())
+        followed << QString(dependent.table) + '.' + dependent.id;
+    const QList<ValueList> columns = rows(
+        "select concat(table_name, '.', column_name) from information_schema.columns where table_schema "
+        "= database() and (column_name like '%func%id%' or column_name regexp '(^|_)xh(_|$)') order by 1");
+    QStringList found;
+    for (const ValueList &column : columns) {
+        const QString name = column.value(0).toText();
+        found << name;
+        EXPECT_TRUE(followed.contains(name) || somethingElse.contains(name)) << qPrintable(name);
+    }
+    for (const QString &name : followed)
+        EXPECT_TRUE(found.contains(name)) << qPrintable(name) << " is in no table of the set";
+}
+
+// An id that the code holds is one that 菜单管理 keeps: every number of a function's form in the code of
+// the windows, the pickers and the start-up, and every document kind that the code keeps a layout under, is
+// in the list of fixed functions. The platform knows no function, and the upgrade works on an older
+// release's catalogue before it is replaced.
+TEST(FixedFunctions, EveryIdThatTheCodeHoldsIsKept)
+{
+    const QString root = QString(TABREL_SOURCE_DIR) + "/src/";
+    const QStringList apart = {"platform/", "tabrel/upgrade/"};
+    const std::map<qint64, const char *> notFunctions = {{135176, "the options of an ODBC connect string"}};
+    static const QRegularExpression comments(R"(//[^\n]*|/\*.*?\*/)",
+                                             QRegularExpression::DotMatchesEverythingOption);
+    // A function's id, or a document kind that a window keeps its layout under.
+    static const QRegularExpression number(
+        R"((?<![\w.])[12][0-9]{5,6}(?![\w.])|(?i:kind|layout|xh)\w*\s*=\s*\K[0-9]{4,7}\b)");
+    int ids = 0;
+    QDirIterator files(root, {"*.cpp", "*.h", "*.json"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = path.mid(root.size());
+        if (std::ranges::any_of(apart, [&](const QString &folder) { return relative.startsWith(folder); }))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+        QString code = QString::fromUtf8(file.readAll());
+        if (!path.endsWith(".json"))
+            code.remove(comments);
+        for (const QRegularExpressionMatch &match : number.globalMatch(code)) {
+            const qint64 id = match.captured().toLongLong();
+            ++ids;
+            EXPECT_TRUE(notFunctions.contains(id) || !fixed_functions::placesOf(id).isEmpty())
+                << qPrintable(relative) << " holds " << id;
+        }
+    }
+    EXPECT_GT(ids, 20);
+}
+
+// The ids that a picker, a button or a setting opens by number, and that by which a set is known, are
+// neither deleted nor renumbered, each refusal naming the place; the last is not renamed either.
+TEST_F(Catalogue, AnIdThatTheCodeOpensIsNeitherDeletedNorRenumbered)
+{
+    const struct {
+        qint64 funcid;
+        const char *place;
+    } cases[] = {
+        {206020, "短信发送的“通讯录”按钮"},
+        {206007, "单据的仓库选择"},
+        {103001, "菜单管理的“导入模板”（默认模板号）"},
+        {2070005, "认出账套版本的登录、升级和备份"},
+    };
+    const auto catalogue = [this] {
+        return value("select concat((select group_concat(funcid, funcname order by funcid) from pub_t_func), "
+                     "':', "
+                     "(select count(*) from pub_t_userfunc), ':', (select count(*) from pub_t_userfuncmeth))")
+            .toText();
+    };
+    const QString before = catalogue();
+    openManager();
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.funcid);
+        const QString place = test.place;
+        const QString name =
+            value("select funcname from pub_t_func where funcid = ?", {test.funcid}).toText();
+        const int module = manager->dw_1->findValue(
+            "moduleid", value("select upid from pub_t_func where funcid = ?", {test.funcid}));
+        manager->dw_1->scrollToRow(module);
+        views::click(*manager->dw_1, module, "modulename");
+        const int row = manager->dw_2->findValue("funcid", test.funcid);
+        ASSERT_GT(row, 0);
+        manager->dw_2->scrollToRow(row);
+        views::click(*manager->dw_2, row, "funcname");
+        press("删除二级");
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{QString("功能号 %1 不能删除：%2用到这个号。").arg(test.funcid).arg(place)});
+        typeInto(*manager->dw_2, row, "funcid", "1999999");
+        press("保存");
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{QString("功能号 %1 不能改动：%2用到这个号。").arg(test.funcid).arg(place)});
+        typeInto(*manager->dw_2, row, "funcid", QString::number(test.funcid));
+        typeInto(*manager->dw_2, row, "funcname", "另一个名称");
+        press("保存");
+        const QStringList renamed = dialogs.takeTexts();
+        if (test.funcid == 2070005)
+            EXPECT_EQ(renamed, QStringList{"功能 2070005 不能改名：" + place + "用到它的名称。"});
+        else
+            EXPECT_EQ(renamed, QStringList());
+        typeInto(*manager->dw_2, row, "funcname", name);
+        press("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    }
+    EXPECT_EQ(catalogue(), before);
 }
 
 } // namespace
