@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 #include "support/clerk.h"
 #include "support/harness.h"
+#include "support/restore_process.h"
 #include "support/side_program.h"
 #include "support/upgrade_process.h"
 
@@ -55,6 +56,8 @@ int run(int argc, char **argv)
         return SideProgram::work();
     if (UpgradeProcess::isThisProcess())
         return UpgradeProcess::work();
+    if (RestoreProcess::isThisProcess())
+        return RestoreProcess::work();
     harness::install();
     return RUN_ALL_TESTS();
 }

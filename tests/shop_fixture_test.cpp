@@ -1,3 +1,4 @@
+#include "quillon/frame/set_release.h"
 #include "support/commit_cutter.h"
 #include "support/outcomes.h"
 #include "support/printers.h"
@@ -28,7 +29,10 @@ TEST(ShopFixture, leavesNothingOfOneTestForTheNext)
     EXPECT_EQ(shop.value("select count(*) from pub_t_func where funcid = 999001"), 0);
     EXPECT_EQ(shop.value("select name_op from bas_operators"), "系统操作员");
     EXPECT_EQ(shop.rows("show columns from msg_tbl").size(), 2);
-    EXPECT_EQ(shop.rows("show tables").size(), set_templates::tables().size());
+    EXPECT_EQ(shop.value("select count(*) from information_schema.tables where table_schema = database()"
+                         " and table_name <> ?",
+                         {QString(set_release::markTable)}),
+              Value(qlonglong(set_templates::tables().size())));
     EXPECT_TRUE(sqlca().execute("insert into dept_tbl () values ()"));
     ASSERT_TRUE(sqlca().execute(addProduct));
     EXPECT_EQ(sqlca().lastInsertId(), 1);

@@ -972,7 +972,7 @@ const std::vector<Site> &CommitSites::sites()
          "",
          "select count(*) from max_tbl where tbl_name = 'contacts_tbl'"},
         {"PrintTemplatesAtSetChoice",
-         {"tabrel/login/w_database_list.cpp:addPrintTemplatesIfAsked"},
+         {"tabrel/login/w_database_list.cpp:w_database_list::addPrintTemplatesIfAsked"},
          [](CommitSites &t) {
              const QString central = installation::centralSchema.value();
              t.run("update max_report_tbl set max_id = '800'");
@@ -986,10 +986,10 @@ const std::vector<Site> &CommitSites::sites()
                          t.cutNextConnection();
                          const int row = window.dw_db->findValue("database_name", t.set);
                          views::doubleClick(*window.dw_db, row, "zt_mc");
-                         if (window.isOpen()) // after a commit that is not known
-                             views::doubleClick(*window.dw_db, row, "zt_mc");
                      });
                      windows::open("w_database_list");
+                     // As the sign-in copies them, once it has read the set's state.
+                     w_database_list::addPrintTemplatesIfAsked();
                  },
                  t.set);
          },
@@ -1322,6 +1322,14 @@ const std::map<QString, QString> &untriedHere()
         {"tabrel/login/damage_check.cpp:listAgain",
          "a restore's own administrator connection, after the central schema came back; an answer lost is "
          "told, and the sets' databases stay (tabrel/login)"},
+        {"tabrel/login/damage_check.cpp:recordAside",
+         "a restore's own administrator connection, before it moves a table; an answer lost fails the "
+         "restore "
+         "with the schema untouched, and the next try reads the mark (tabrel/login)"},
+        {"quillon/frame/set_release.cpp:mark",
+         "the set's own mark, which every later read of it finds out: a set of an earlier build that a lost "
+         "answer left unmarked is known and marked again at its next sign-in, and an upgrade whose last step "
+         "it was goes on to the same end (tabrel/upgrade)"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::completeTables",
          "the upgrade's journal, which a run cut off goes on from (tabrel/upgrade)"},
         {"tabrel/upgrade/upgrade_run.cpp:UpgradeRun::flush",

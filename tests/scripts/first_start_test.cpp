@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "quillon/frame/set_release.h"
 #include "support/child_process.h"
 #include "support/delivery_notes.h"
 #include "support/test_database.h"
@@ -78,7 +79,10 @@ protected:
     void expectCompleteSet(TestConnection &central)
     {
         TestConnection set = connectTo(central.value("select database_name from user_database_tbl").toText());
-        EXPECT_EQ(set.rows("show tables").size(), set_templates::tables().size());
+        EXPECT_EQ(set.value("select count(*) from information_schema.tables where table_schema = database()"
+                            " and table_name <> ?",
+                            {QString(set_release::markTable)}),
+                  Value(qlonglong(set_templates::tables().size())));
         for (const QString &table : set_templates::copiedTables() + set_templates::categoryTables())
             EXPECT_EQ(set.rows("select * from " + table), central.rows("select * from " + table))
                 << qPrintable(table);

@@ -1,6 +1,7 @@
 #include "support/central_schema.h"
 #include "support/outcomes.h"
 
+#include "quillon/frame/set_release.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
@@ -31,7 +32,7 @@ QString CentralSchema::addAccountSet(const QString &title)
                              set_templates::createDatabase(user, set) &&
                              user.connect(installation::connectOptions(set)));
     fillAccountSet(user, name(), set_templates::tables());
-    requireSuccess(user, set_templates::markFinished(user, set));
+    requireSuccess(user, set_release::mark(user) && set_templates::markFinished(user, set));
     return set;
 }
 

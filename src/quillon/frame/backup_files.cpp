@@ -2,6 +2,7 @@
 
 #include "platform/core/ini.h"
 #include "platform/core/paths.h"
+#include "quillon/frame/set_release.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -233,10 +234,11 @@ bool beginsAConstraint(const Token &token)
 
 // The statements of a dump that tell what a database in it holds, read one by one. A dump of several
 // databases makes each and switches to it by USE before its tables, wherever it stands in the file: the
-// sets that follow the central schema may lie far down. In the database's part, a row of the catalogue
-// with this release's marker as its name, or the comment that an upgrade leaves on the database, tells a
-// set of this release, and the table of an upgrade's record one half-way through it; a set with neither
-// is of the older release. Without `release` the reading ends where the database is found.
+// sets that follow the central schema may lie far down. In the database's part, the row of the set's own
+// mark tells a set of this release (and so, in a backup written before there was a mark, does a row of the
+// catalogue with the earlier builds' marker as its name, or the comment that an upgrade left on the
+// database), and the table of an upgrade's record one half-way through it; a set with none of these is of
+// the older release. Without `release` the reading ends where the database is found.
 Contents read(QFile &file, const QString &database, bool whole, bool release)
 {
     Contents contents;
@@ -244,7 +246,8 @@ Contents read(QFile &file, const QString &database, bool whole, bool release)
         return contents;
     const QByteArray wanted = database.toUtf8();
     DumpTokens tokens(file);
-    bool inside = !whole, marked = false, upgrading = false;
+    // The program's own mark, or where there is none what the builds before it left.
+    bool inside = !whole, ownMark = false, marked = false, upgrading = false;
     contents.named = !whole;
     // The catalogue's columns, in the order of its definition, and which of them holds the name.
     qsizetype nameColumn = -1;
@@ -303,7 +306,7 @@ Contents read(QFile &file, const QString &database, bool whole, bool release)
                 while (isWord(token, "IF") || isWord(token, "NOT") || isWord(token, "EXISTS"))
                     token = tokens.next();
                 const QByteArray table = nameOf(token);
-                if (table == "upgrade_journal")
+                if (table == set_release::journalTable)
                     upgrading = true;
                 if (table == "pub_t_func") {
                     // Each column's definition begins at depth one with its name.
@@ -340,7 +343,16 @@ Contents read(QFile &file, const QString &database, bool whole, bool release)
             while (isWord(token, "INTO") || isWord(token, "IGNORE") || isWord(token, "LOW_PRIORITY") ||
                    isWord(token, "DELAYED") || isWord(token, "HIGH_PRIORITY"))
                 token = tokens.next();
-            if (nameOf(token) != "pub_t_func") {
+            const QByteArray table = nameOf(token);
+            if (table == set_release::markTable) {
+                for (token = tokens.next(); token.kind != Kind::End && !isMark(token, ';');
+                     token = tokens.next()) {
+                    if (token.kind == Kind::Text && token.text == set_release::thisRelease)
+                        ownMark = true;
+                }
+                continue;
+            }
+            if (table != "pub_t_func") {
                 skipStatement();
                 continue;
             }
@@ -381,7 +393,9 @@ Contents read(QFile &file, const QString &database, bool whole, bool release)
         }
         skipStatement();
     }
-    contents.release = upgrading ? Release::HalfUpgraded : marked ? Release::Current : Release::Older;
+    contents.release = upgrading           ? Release::HalfUpgraded
+                       : ownMark || marked ? Release::Current
+                                           : Release::Older;
     return contents;
 }
 

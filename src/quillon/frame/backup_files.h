@@ -12,7 +12,7 @@
 // copy's time, which says nothing of what it holds.
 //
 // A backup says what it holds, and its statements tell it, read as the client reads them: the set's part
-// of the file, by the catalogue's marker of this release or the record of an upgrade under way. The
+// of the file, by the set's own mark of this release or the record of an upgrade under way. The
 // program's own backups of a set begin with a line that names the set, its release and whether it was made
 // before an upgrade; where the statements bear it out, that line tells the backup that the upgrade wrote.
 namespace backup_files {
@@ -24,8 +24,9 @@ enum class Release {
     HalfUpgraded, // in the middle of its upgrade
 };
 
-// The function of the catalogue that marks a set of this release, and the comment that an upgrade which
-// could not write it leaves on the set's database.
+// What the builds before the mark left to know a set of this release by: the function of the catalogue of
+// that name, and the comment that an upgrade which could not write it left on the set's database. They are
+// read only where a set or a backup bears no mark. The function is 2070005 of a new set's catalogue.
 inline constexpr auto releaseMarker = "单位控制";
 inline constexpr auto upgradedComment = "tabrel: upgraded account set";
 

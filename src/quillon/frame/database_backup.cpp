@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/server_action.h"
 #include "quillon/frame/client_login.h"
+#include "quillon/frame/set_release.h"
 #include "quillon/frame/set_restore.h"
 
 #include <QCoreApplication>
@@ -135,7 +136,7 @@ std::optional<QString> DatabaseBackup::fail(const QString &reason)
     return std::nullopt;
 }
 
-std::optional<QString> DatabaseBackup::run(const QString &kind, backup_files::Release release)
+std::optional<QString> DatabaseBackup::run(const QString &kind, std::optional<backup_files::Release> given)
 {
     m_error.clear();
     const std::optional<ConnectOptions> login = sqlca().connectOptions();
@@ -150,6 +151,10 @@ std::optional<QString> DatabaseBackup::run(const QString &kind, backup_files::Re
         return fail("备份没有完成：" + sqlca().error().text);
     if (*restoring)
         return fail("账套正在用备份恢复，或上次的恢复没有完成，没有备份。请等恢复结束后再备份。");
+    // The heading says what the set says of itself now: another program may have restored or upgraded it.
+    const std::optional<backup_files::Release> release = given ? given : set_release::of(sqlca());
+    if (!release)
+        return fail("备份没有完成：" + sqlca().error().text);
     const QString folder = folderOfToday();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
         return fail("无法写入备份文件夹 " + folder);
@@ -175,7 +180,7 @@ std::optional<QString> DatabaseBackup::run(const QString &kind, backup_files::Re
         !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
         return fail("无法写入备份文件 " + partial);
     const QByteArray heading =
-        backup_files::heading(login->database, release, kind == backup_files::beforeUpgradeKind).toUtf8();
+        backup_files::heading(login->database, *release, kind == backup_files::beforeUpgradeKind).toUtf8();
     if (made.write(heading) != heading.size() || !made.flush())
         return fail("无法写入备份文件 " + partial + "：" + made.errorString());
     QProcess dump;

@@ -25,9 +25,9 @@ public:
 
     // The file written, or nothing; then errorText() says why, in Chinese. A backup of a set that is not
     // as the user keeps it has `kind` in its name, behind the time. Its first line says which release the
-    // set is of, and whether it is the upgrade's backup of the set as it was.
-    std::optional<QString> run(const QString &kind = {},
-                               backup_files::Release release = backup_files::Release::Current);
+    // set is of, as given or else as the set's own mark says, and whether it is the upgrade's backup of the
+    // set as it was.
+    std::optional<QString> run(const QString &kind = {}, std::optional<backup_files::Release> given = {});
     QString errorText() const { return m_error; }
 
 private:

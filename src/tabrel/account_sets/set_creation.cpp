@@ -6,6 +6,7 @@
 #include "platform/ui/data_view.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/input.h"
+#include "quillon/frame/set_release.h"
 #include "quillon/util/window_functions.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
@@ -347,6 +348,9 @@ SetCreation::Outcome SetCreation::build()
         return failure;
     if (const Outcome failure = createRoutines(*routines))
         return failure;
+    // Known by its own mark from the start; the commit of the first rows stores it.
+    if (!set_release::writeMark(sqlca()))
+        return Failure{QString("创建表%1失败").arg(set_release::markTable)};
     return copyRows();
 }
 

@@ -10,6 +10,7 @@
 #include "quillon/frame/backup_files.h"
 #include "quillon/frame/set_restore.h"
 #include "quillon/util/window_functions.h"
+#include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/install/server_log.h"
@@ -17,6 +18,7 @@
 #include "tabrel/upgrade/f_autoupdate.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace damage_check {
@@ -101,8 +103,8 @@ public:
             m_restoring << schema;
         keep();
     }
-    // The databases into which restores of the schema have moved its tables, the first first, until a box
-    // has named them after a restore that ended well.
+    // Where an earlier build kept the databases into which a restore of the schema moved its tables, the
+    // first first; its mark of a restore under way did not name them. Read for such a mark only.
     QStringList asideOf(const QString &schema) const
     {
         QStringList names;
@@ -112,16 +114,11 @@ public:
         }
         return names;
     }
-    void setAside(const QString &schema, const QString &database)
+    // A restore has ended, and what an earlier build kept of it is no more.
+    void restored(const QString &schema)
     {
         load();
-        if (!m_aside.contains(schema + '\t' + database))
-            m_aside << schema + '\t' + database;
-        keep();
-    }
-    void named(const QString &schema)
-    {
-        load();
+        m_restoring.removeAll(schema);
         m_aside.removeIf([&](const QString &entry) { return entry.section('\t', 0, 0) == schema; });
         keep();
     }
@@ -146,7 +143,7 @@ private:
     QStringList m_sound;
     QStringList m_damaged;
     QStringList m_restoring;
-    QStringList m_aside; // schema, a tab, the database
+    QStringList m_aside; // schema, a tab, the database; as an earlier build wrote them
 };
 
 struct DamagedTable {
@@ -251,7 +248,7 @@ ConnectOptions administrator(const QString &database = {})
 }
 
 // The first column of what the query gives.
-std::optional<QStringList> namesIn(Transaction &db, const char *query, const ValueList &values)
+std::optional<QStringList> namesIn(Transaction &db, const QString &query, const ValueList &values)
 {
     const auto rows = db.selectAll(query, values);
     if (!rows)
@@ -312,53 +309,95 @@ QString movedBefore(const QString &schema, const QStringList &aside)
     return "上次没有完成的恢复已把 " + schema + " 的一些表移到数据库 " + aside.join("、") + " 中。";
 }
 
-// Where the schema's tables go: the database that a restore cut off has begun to fill, unless it holds a
-// table of a name that is to go there too, else a new one.
-std::optional<QString> placeAside(Transaction &root, const QString &schema, const QStringList &tables,
-                                  CheckRecord &record)
+// The databases that a restore of the schema has moved its tables into, the first first, as the schema's mark
+// of it names them: those of tries that were cut off, which the next try goes on from. Empty where the
+// schema bears no mark; nothing where it cannot be read.
+std::optional<QStringList> movedAside(Transaction &root, const QString &schema, const CheckRecord &record)
 {
-    const QStringList earlier = record.asideOf(schema);
-    if (!earlier.isEmpty()) {
-        const std::optional<QStringList> there = tablesOf(root, earlier.last());
-        const SingleRow stands = root.selectRow(
-            "select count(*) from information_schema.schemata where schema_name = ?", {earlier.last()});
-        if (!there || stands.failed())
+    const std::optional<bool> marked = set_restore::marked(root, schema);
+    if (!marked)
+        return std::nullopt;
+    if (!*marked)
+        return QStringList();
+    const std::optional<QStringList> named =
+        namesIn(root, "select aside from " + qualified(schema, set_restore::markTable) + " order by seq", {});
+    constexpr int noSuchColumn = 1054;
+    if (!named && root.error().code == noSuchColumn) // the mark of an earlier build
+        return record.asideOf(schema);
+    return named;
+}
+
+// Where a restore of the schema puts the tables that it replaces, decided before the question, which names
+// it, and held to by the restore.
+struct AsidePlan {
+    QStringList before; // where tries of it that were cut off have moved tables, the first first
+    QString into;
+    bool goesOn() const { return !before.isEmpty() && before.last() == into; }
+};
+
+// The database that a try cut off has begun to fill, unless it holds a table of a name that is to go there
+// too, else a new one of a name that no database has: two restores of one schema within a second would
+// otherwise meet in one.
+std::optional<AsidePlan> planAside(Transaction &root, const QString &schema, const CheckRecord &record)
+{
+    AsidePlan plan;
+    const std::optional<QStringList> before = movedAside(root, schema, record);
+    if (!before)
+        return std::nullopt;
+    plan.before = *before;
+    if (!before->isEmpty()) {
+        std::optional<QStringList> tables = tablesOf(root, schema);
+        const std::optional<QStringList> there = tablesOf(root, before->last());
+        if (!tables || !there)
             return std::nullopt;
-        const bool clash =
-            std::ranges::any_of(tables, [&](const QString &table) { return there->contains(table); });
-        if (stands[0].toInteger() > 0 && !clash)
-            return earlier.last();
+        tables->removeAll(set_restore::markTable);
+        if (std::ranges::none_of(*tables, [&](const QString &table) { return there->contains(table); })) {
+            plan.into = before->last();
+            return plan;
+        }
     }
-    // A name that no database has: two restores of one schema within a second would otherwise meet in
-    // one, and the second could not move its tables there. Recorded first, so that no cut leaves a
-    // database that nothing names.
     const QString stem = schema + "_damaged_" + wallclock::now().toString("yyyyMMddhhmmss");
     const std::optional<QStringList> taken =
         namesIn(root, "select schema_name from information_schema.schemata where left(schema_name, ?) = ?",
                 {static_cast<qlonglong>(stem.size()), stem});
     if (!taken)
         return std::nullopt;
-    QString made = stem;
-    for (int next = 2; taken->contains(made, Qt::CaseInsensitive); ++next)
-        made = stem + "_" + QString::number(next);
-    record.setAside(schema, made);
-    if (!root.executeImmediate("create database " + *sql::quotedName(made) +
-                               " character set utf8mb4 collate utf8mb4_general_ci"))
-        return std::nullopt;
-    return made;
+    plan.into = stem;
+    for (int next = 2; taken->contains(plan.into, Qt::CaseInsensitive) || before->contains(plan.into); ++next)
+        plan.into = stem + "_" + QString::number(next);
+    return plan;
+}
+
+// What the question says of where the tables go.
+QString plannedText(const QString &schema, const AsidePlan &plan)
+{
+    const QString earlier = plan.before.isEmpty() ? QString() : movedBefore(schema, plan.before);
+    if (plan.goesOn())
+        return earlier + "这一次恢复把其余的表也移到那里。";
+    return earlier + "恢复时把 " + schema + " 中现有的表移到数据库 " + plan.into + " 中。";
+}
+
+// A row of the restore's mark. A commit whose answer was lost is found out by the next try, which reads the
+// mark before it moves anything.
+bool recordAside(Transaction &root, const QString &mark, const QString &database)
+{
+    return root.execute("insert into " + mark + " (began, aside) values (now(), ?)", {database}) &&
+           root.commit().match([] { return true; }, [] { return false; }, [] { return false; });
 }
 
 // The backup is loaded into a database of its own and checked there; only then are the damaged tables
-// moved into a database beside and the restored ones, in one statement, into their place. Cut off before
-// that, the damaged schema is as it was; cut off anywhere, the record keeps it marked and closed until a
-// restore has ended well. A restore that goes on from one cut off while the tables moved adds to the
-// database that that one moved them into, so that what was set aside stays in one place. Why it failed, or
-// nothing.
+// moved into the database of the plan and the restored ones, in one statement, into their place. Cut off
+// before that, the damaged schema is as it was; cut off anywhere, the record keeps it marked and closed until
+// a restore has ended well. The schema's mark of the restore names each database that it moves tables into
+// before the first goes there, and goes in the act that ends the restore, so that it tells at any moment what
+// was moved where; a try that goes on from one cut off adds to the database that that one began to fill, so
+// that what was set aside stays in one place. Why it failed, or nothing.
 std::optional<QString> restoreApart(Transaction &db, const QString &schema,
-                                    const backup_files::Backup &backup, CheckRecord &record, bool &mended)
+                                    const backup_files::Backup &backup, const AsidePlan &plan, bool isSet,
+                                    CheckRecord &record, bool &mended)
 {
     mended = false;
-    const QStringList earlier = record.asideOf(schema);
+    const QStringList &earlier = plan.before;
     const QString untouched = earlier.isEmpty()
                                   ? "\n" + schema + " 中的表没有改动。"
                                   : "\n这一次没有改动 " + schema + " 中的表。" + movedBefore(schema, earlier);
@@ -391,6 +430,17 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
             return std::nullopt;
         }
     }
+    // Nor is another place used than the question named.
+    const std::optional<AsidePlan> planned = planAside(root, schema, record);
+    if (!planned)
+        return failed("无法确定损坏的表移到哪里", root);
+    const SingleRow stands =
+        root.selectRow("select count(*) from information_schema.schemata where schema_name = ?", {plan.into});
+    if (stands.failed())
+        return failed("无法确定损坏的表移到哪里", root);
+    if (planned->before != plan.before || (planned->goesOn() ? !plan.goesOn() : stands[0].toInteger() > 0))
+        return "在提问之后，另一个程序改动了 " + schema + " 的恢复，这一次没有恢复。请再次选择账套。" +
+               untouched;
     const QString apart = schema + "_restoring";
     record.restoring(schema, true);
     const ApartDatabase dropped(root, apart);
@@ -426,18 +476,38 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
     damaged->removeAll(set_restore::markTable);
     // What the window's connection holds would keep the tables from being renamed.
     db.rollback();
-    const std::optional<QString> place = placeAside(root, schema, *damaged, record);
-    if (!place)
-        return failed("无法建立存放损坏的表的数据库", root);
-    const QString aside = *place;
+    const QString aside = plan.into;
+    QStringList asides = plan.before;
+    if (!plan.goesOn())
+        asides << aside;
     // From here on the schema changes; the record keeps it closed until the restore has ended well, and
     // another restore starts over.
     const QString halfDone = "\n恢复没有完成，" + schema + " 在再次恢复之前不能使用。已移走的表在数据库 " +
-                             record.asideOf(schema).join("、") + " 中。";
-    // The set says so itself, to every program that meets it, until the restored tables are all in.
+                             asides.join("、") + " 中。";
+    // The set says so itself, to every program that meets it, until the restored tables are all in, and
+    // names where its tables went. An earlier build's mark, which named nothing, is made again so.
     const QString mark = qualified(schema, set_restore::markTable);
-    if (!root.executeImmediate("create table if not exists " + mark + " (began datetime)"))
+    constexpr int noSuchTable = 1146, noSuchColumn = 1054;
+    std::optional<QStringList> named = namesIn(root, "select aside from " + mark + " order by seq", {});
+    if (!named) {
+        const int code = root.error().code;
+        if ((code != noSuchTable && code != noSuchColumn) ||
+            !root.executeImmediate("drop table if exists " + mark))
+            return failed("无法标记 " + schema + " 正在恢复", root);
+        named = QStringList();
+    }
+    if (!root.executeImmediate("create table if not exists " + mark +
+                               " (seq int not null auto_increment, began datetime not null, aside varchar(64)"
+                               " not null, primary key (seq)) " +
+                               set_templates::characterSet))
         return failed("无法标记 " + schema + " 正在恢复", root);
+    for (const QString &database : asides) {
+        if (!named->contains(database) && !recordAside(root, mark, database))
+            return failed("无法标记 " + schema + " 正在恢复", root);
+    }
+    if (!root.executeImmediate("create database if not exists " + *sql::quotedName(aside) + " " +
+                               set_templates::characterSet))
+        return failed("无法建立存放损坏的表的数据库 " + aside, root);
     const std::optional<QStringList> restoredTriggers = triggerNames(root, apart);
     if (!restoredTriggers)
         return "无法读取触发器：" + root.error().text + halfDone;
@@ -481,9 +551,19 @@ std::optional<QString> restoreApart(Transaction &db, const QString &schema,
         if (!inSchema.executeImmediate(trigger))
             return "无法建立触发器：" + inSchema.error().text + halfDone;
     }
+    // The set is what the backup holds: the comment that an earlier build's upgrade left on the database
+    // would have the tables of the set before its upgrade taken for this release's.
+    if (isSet && backup.release != backup_files::Release::Current) {
+        const SingleRow comment = root.selectRow(
+            "select schema_comment from information_schema.schemata where schema_name = ?", {schema});
+        if (comment.failed() ||
+            (comment[0].toText() == backup_files::upgradedComment &&
+             !root.executeImmediate("alter database " + *sql::quotedName(schema) + " comment ''")))
+            return "无法去掉 " + schema + " 是本版本的账套的注释：" + root.error().text + halfDone;
+    }
     if (!root.executeImmediate("drop table " + mark))
         return "无法去掉 " + schema + " 正在恢复的标记：" + root.error().text + halfDone;
-    record.restoring(schema, false);
+    record.restored(schema);
     return std::nullopt;
 }
 
@@ -540,9 +620,9 @@ QStringList listAgain(const QString &central, const std::optional<QList<ValueLis
     return told;
 }
 
-// The delivery notes that the set held beyond the backup it came back from, as the databases aside have
-// them, with where they are; empty where there are none. A backup without the table of the notes, as one
-// of the older release, holds none of them; a count that fails is told.
+// The delivery notes that the set held beyond the backup it came back from, as the databases that this
+// restore set aside have them, with where they are; empty where there are none. A backup without the
+// table of the notes, as one of the older release, holds none of them; a count that fails is told.
 QString newerNotes(const QString &schema, const QStringList &aside)
 {
     if (aside.isEmpty())
@@ -560,6 +640,7 @@ QString newerNotes(const QString &schema, const QStringList &aside)
     const std::optional<bool> restoredNotes = holdsNotes(schema);
     if (!restoredNotes)
         return failed + root.error().text;
+    QStringList told;
     for (const QString &database : aside) {
         const std::optional<bool> setAside = holdsNotes(database);
         if (!setAside)
@@ -575,11 +656,12 @@ QString newerNotes(const QString &schema, const QStringList &aside)
         if (count.failed())
             return failed + root.error().text;
         if (count[0].toInteger() > 0)
-            return QString("损坏前的账套中有 %1 张送货单不在备份中，它们保存在数据库 %2 的 vrn_main_tbl 中。")
-                .arg(count[0].toInteger())
-                .arg(database);
+            told << QString(
+                        "损坏前的账套中有 %1 张送货单不在备份中，它们保存在数据库 %2 的 vrn_main_tbl 中。")
+                        .arg(count[0].toInteger())
+                        .arg(database);
     }
-    return {};
+    return told.join('\n');
 }
 
 // What the restored set is, as it says itself: the record of an upgrade under way, or this release's mark.
@@ -624,14 +706,31 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
                          dialogs::Icon::Stop);
         return false;
     }
+    // Where each restore will put the tables that it replaces, as the question says.
+    QHash<QString, AsidePlan> plans;
+    {
+        Transaction root;
+        for (const auto &[schema, backup] : restores) {
+            const std::optional<AsidePlan> plan = root.isConnected() || root.connect(administrator())
+                                                      ? planAside(root, schema, record)
+                                                      : std::nullopt;
+            if (!plan) {
+                dialogs::message("提示",
+                                 told + way + "无法确定恢复时把 " + schema + " 中现有的表移到哪里：" +
+                                     root.error().text + "\n" + unusable,
+                                 dialogs::Icon::Stop);
+                return false;
+            }
+            plans.insert(schema, *plan);
+        }
+    }
     QStringList named;
     for (const auto &[schema, backup] : restores) {
         named << schema + "：" + backup_files::describe(backup);
         if (const QString other = otherReleaseNote(backup.release, backup.beforeUpgrade, true);
             !other.isEmpty())
             named << other;
-        if (const QStringList aside = record.asideOf(schema); !aside.isEmpty())
-            named << movedBefore(schema, aside) + "这一次恢复把其余的表也移到那里。";
+        named << plannedText(schema, plans[schema]);
     }
     if (schemas.contains(installation::centralSchema.value()))
         named << "备份之后建立的账套，数据库还在服务器上的，恢复后会再次列入账套选择。";
@@ -647,7 +746,9 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
         const std::optional<QList<ValueList>> listed =
             schema == central ? listedSets(db, central) : std::nullopt;
         bool mended = false;
-        if (const std::optional<QString> failure = restoreApart(db, schema, backup, record, mended)) {
+        const AsidePlan &plan = plans[schema];
+        if (const std::optional<QString> failure =
+                restoreApart(db, schema, backup, plan, schema != central, record, mended)) {
             dialogs::message("提示",
                              "从 " + backup_files::describe(backup) + " 恢复 " + schema + " 失败：" +
                                  *failure + "\n" + unusable,
@@ -658,15 +759,18 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
             mendedSince << schema;
             continue;
         }
+        QStringList aside = plan.before;
+        if (!plan.goesOn())
+            aside << plan.into;
         done << schema + "：" + backup_files::describe(backup) + "，损坏的表保存在数据库 " +
-                    record.asideOf(schema).join("、") + " 中";
+                    aside.join("、") + " 中";
         if (const QString other = otherReleaseNote(
                 schema == central ? backup.release : releaseOf(schema, backup), backup.beforeUpgrade, false);
             !other.isEmpty())
             done << other;
         if (schema == central)
             done << listAgain(central, listed);
-        else if (const QString newer = newerNotes(schema, record.asideOf(schema)); !newer.isEmpty())
+        else if (const QString newer = newerNotes(schema, aside); !newer.isEmpty())
             done << newer;
     }
     const QString untouched =
@@ -679,10 +783,6 @@ bool offerRestore(Transaction &db, const QString &told, const QString &unusable,
                                             : "已用备份恢复：\n" + done.join('\n') +
                                                   "\n备份之后保存的单据需要重新录入。" +
                                                   (untouched.isEmpty() ? QString() : "\n" + untouched));
-    for (const auto &[schema, backup] : restores) {
-        if (!mendedSince.contains(schema))
-            record.named(schema);
-    }
     return true;
 }
 

@@ -16,11 +16,14 @@
 
 REGISTER_WINDOW(w_database_list);
 
-namespace {
-
-void addPrintTemplatesIfAsked()
+bool w_database_list::printTemplatesAsked()
 {
-    if (boot::read("addreport", "0") != "1")
+    return boot::read("addreport", "0") == "1";
+}
+
+void w_database_list::addPrintTemplatesIfAsked()
+{
+    if (!printTemplatesAsked())
         return;
     const auto failed = [] {
         sqlca().rollback();
@@ -32,6 +35,8 @@ void addPrintTemplatesIfAsked()
     sqlca().commit().match([] { boot::write("addreport", "0"); }, failed,
                            [] { unanswered_commit::tellNotKnown(sqlca()); });
 }
+
+namespace {
 
 // A set whose database has gone, as by a restore that left it out, can be had back only by the administrator.
 QString missingDatabaseText(const QString &title, const QString &database)
@@ -160,7 +165,6 @@ void w_database_list::enterChosenSet()
         return;
     }
     context().gs_zt_mc = dw_db->text(row, "zt_mc");
-    addPrintTemplatesIfAsked();
     closeWith("Y");
 }
 

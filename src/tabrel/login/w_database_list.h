@@ -6,13 +6,20 @@ class DataView;
 class Label;
 
 // Lists the account sets of the online account. It closes with "Y" once sqlca is connected to the chosen
-// one; until then sqlca stays on the central schema.
+// one; until then sqlca stays on the central schema. Nothing is written into the chosen set here: the
+// sign-in reads its state first.
 class w_database_list : public Window
 {
     Q_OBJECT
 
 public:
     w_database_list();
+
+    // Where config.ini [boot] addreport asks for it, the central master print templates that the set of
+    // sqlca does not hold yet go into it; the flag is spent only once they are stored. For the sign-in,
+    // once it knows the set that is worked in whole.
+    static void addPrintTemplatesIfAsked();
+    static bool printTemplatesAsked();
 
     Label *st_acc;
     DataView *dw_db;

@@ -19,6 +19,7 @@
 #include "tabrel/install/installation.h"
 #include "tabrel/install/private_server.h"
 #include "tabrel/login/damage_check.h"
+#include "tabrel/login/w_database_list.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/damaged_server.h"
 #include "tabrel/startup/f_regedit_odbc.h"
@@ -201,8 +202,12 @@ bool signInToSet(bool upgrading)
             return false;
         if (context().gs_userid == administrator)
             context().gs_roleid = administratorRole;
-        if (!upgrading || upgradeAccountSet(*state))
+        if (!upgrading || upgradeAccountSet(*state)) {
+            // Asked again as a copy is made: another program may have begun to restore the set meanwhile.
+            if (w_database_list::printTemplatesAsked() && stateOfSet() == SetState::Whole)
+                w_database_list::addPrintTemplatesIfAsked();
             return true;
+        }
     }
 }
 

@@ -42,10 +42,11 @@ public:
     {
         const SingleRow taken = m_db.selectRow("select get_lock(" + lockName + ", 1)");
         m_taken = taken.ok() && taken[0].toInteger() == 1;
+        m_heldElsewhere = taken.ok() && !m_taken;
         if (taken.failed())
             m_refusal = m_db.error().text;
         else if (!m_taken)
-            m_refusal = "账套“" + nameOfTheSet() + "”的另一次升级正在进行，请等它结束后再看是否还要升级";
+            m_refusal = "另一个程序正在升级账套“" + nameOfTheSet() + "”，请等它结束后再看是否还要升级";
     }
     UpgradeTurn(const UpgradeTurn &) = delete;
     ~UpgradeTurn()
@@ -57,12 +58,14 @@ public:
 
     // Why this run may not go on; empty when it may.
     QString refusal() const { return m_refusal; }
+    bool heldElsewhere() const { return m_heldElsewhere; }
 
 private:
     static inline const QString lockName = "left(concat('tabrel upgrade of ', database()), 64)";
 
     Transaction &m_db;
     bool m_taken = false;
+    bool m_heldElsewhere = false;
     QString m_refusal;
 };
 
@@ -74,7 +77,10 @@ UpgradeResult f_autoupdate()
     const server_action::Scope action;
     const UpgradeTurn turn(sqlca());
     if (!turn.refusal().isEmpty())
-        return {UpgradeRun::Outcome::Failed, turn.refusal(), {}, {}, true, false};
+        return {.outcome = UpgradeRun::Outcome::Failed,
+                .reason = turn.refusal(),
+                .untouched = true,
+                .heldElsewhere = turn.heldElsewhere()};
     // What a restore has set aside of the set would be taken for what the older release lacks.
     const std::optional<bool> restoring = set_restore::restoring(sqlca(), sqlca().database());
     if (!restoring)
@@ -201,6 +207,9 @@ QString upgradeMessage(const UpgradeResult &result)
                howToFinish + backup;
     case UpgradeRun::Outcome::Failed:
         const QString again = "\n账套尚未升级完毕，还不能在其中工作。排除原因后请再次升级：" + howToFinish;
+        // Whether it has begun or goes on, the other program tells; this one did nothing.
+        if (result.heldElsewhere)
+            return "账套升级没有进行：" + result.reason + "\n这一次没有改动账套。";
         // A set half-way through its upgrade is not one whose upgrade has not begun.
         if (result.untouched && result.resumed)
             return "账套升级没有继续：" + result.reason + "\n这一次没有改动账套。" + again + backup;

@@ -9,8 +9,9 @@ struct UpgradeResult {
     QString backup;         // the file that holds the set as it was before the upgrade's first try changed it
     bool untouched = false; // it failed before its first change
     bool resumed = false;   // it went on with an upgrade that had been cut off
-    bool backupGone = false; // the first try's backup is no longer where it was written
-    QString halfwayBackup;   // written before this run went on, in its place: the set as the cut left it
+    bool backupGone = false;    // the first try's backup is no longer where it was written
+    QString halfwayBackup;      // written before this run went on, in its place: the set as the cut left it
+    bool heldElsewhere = false; // another program is upgrading the set, and this run did nothing
 };
 
 // Brings the account set that sqlca is connected to up from an older release: its tables, and its

@@ -4,6 +4,7 @@
 #include "platform/core/settings.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
+#include "quillon/frame/set_release.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/upgrade/older_set.h"
@@ -19,7 +20,7 @@ constexpr Setting pictureFolder{"upgrade", "picture_folder", "pict"};
 
 // While it exists, the set is being upgraded. It holds each step's outcome, in the order of the steps,
 // behind a row that names the backup written before the first step.
-constexpr auto record = "upgrade_journal";
+constexpr auto record = set_release::journalTable;
 constexpr char backupKind = 'B';
 // The older release's own columns, as the set had them before the first step.
 constexpr char columnsKind = 'O';
@@ -132,18 +133,10 @@ UpgradeRun::Start UpgradeRun::prepare()
 
 std::optional<bool> UpgradeRun::olderRelease(Transaction &db)
 {
-    const SingleRow mark =
-        db.selectRow("select schema_comment from information_schema.schemata where schema_name = database()");
-    if (mark.failed())
+    const std::optional<backup_files::Release> release = set_release::of(db);
+    if (!release)
         return std::nullopt;
-    if (mark[0].toText() == upgradedMark)
-        return false;
-    const SingleRow marker = db.selectRow("select count(*) from pub_t_func where funcname = ?",
-                                          {QString(backup_files::releaseMarker)});
-    if (marker.failed() && db.error().isServerTrouble())
-        return std::nullopt;
-    // A set without a catalogue is not one of this release either.
-    return !marker.ok() || marker[0].toInteger() == 0;
+    return *release != backup_files::Release::Current;
 }
 
 // The mark and the name of the backup come into being together, so that no cut can leave a mark that
@@ -237,20 +230,13 @@ void UpgradeRun::completeTables(const QString &central)
              "。请系统管理员在 菜单管理 中为这些角色授权。");
 }
 
+// The mark goes on before the record goes, so that no cut leaves a set that neither tells.
 void UpgradeRun::finish()
 {
     if (m_outcome != Outcome::Upgraded || !flush())
         return;
-    // A catalogue without the row that marks this release, which an exit guard or a catalogue of its own
-    // can leave, would have the set taken for old at every sign-in and upgraded again at every try.
-    const std::optional<bool> older = olderRelease(m_db);
-    if (!older) {
-        stop(m_db.error().text);
-        return;
-    }
-    const QString comment = "alter database comment " + sql::literal(upgradedMark);
-    if (*older && !m_db.executeImmediate(comment)) {
-        stopAt(comment);
+    if (!set_release::mark(m_db)) {
+        stop("无法写入账套是本版本的标记：" + m_db.error().text);
         return;
     }
     const QString unmarked = QString("drop table %1").arg(record);

@@ -48,14 +48,13 @@ public:
     // The backup that the first try of the set's unfinished upgrade wrote, as its mark names it; empty when
     // the mark names none, nothing when it could not be read.
     static std::optional<QString> firstBackup(Transaction &db);
-    // Whether the set is of the older release and has not been upgraded, by the marker row that the upgrade
-    // writes and that every new set is made with, or by the comment that an upgrade which could not write
-    // that row leaves on the set's database; nothing when the server could not say.
+    // Whether the set is not known as one of this release, by the mark that the program writes into every
+    // set that it makes and at the end of every upgrade; nothing when the server could not say.
     static std::optional<bool> olderRelease(Transaction &db);
-    static constexpr const char *upgradedMark = backup_files::upgradedComment;
 
     enum class Start { Fresh, Resumed, Current, Failed };
-    // Where the set stands, without changing it.
+    // Where the set stands, without changing its tables or rows; a set of an earlier build of this release is
+    // given its mark.
     Start prepare();
     // Before the first step of a fresh upgrade, with the backup of the set as it was: from here on the set
     // is marked as being upgraded, and the mark names that backup.

@@ -290,6 +290,10 @@ TEST(BackupFiles, aSetComesFromTheNewestBackupOfThisReleaseWhateverFileSaysSo)
     const QByteArray current = "INSERT INTO `pub_t_func` VALUES (2070005,'单位控制',207);\n";
     const QByteArray older = "INSERT INTO `pub_t_func` VALUES (2070006,'账套控制',207);\n";
     const QByteArray journal = "CREATE TABLE `upgrade_journal` (\n  `seq` int(11) NOT NULL\n);\n";
+    // The set's own mark, and one that an earlier build's catalogue would not bear out.
+    const QByteArray marked = "CREATE TABLE `tabrel_release` (\n  `release_name` varchar(32) NOT NULL\n);\n"
+                              "INSERT INTO `tabrel_release` VALUES\n('this release');\n";
+    const QByteArray otherMark = "INSERT INTO `tabrel_release` VALUES ('a later release');\n";
     const auto done = [](int hour) {
         return QString("-- Dump completed on 2026-03-05 %1:00:00\n").arg(hour).toLatin1();
     };
@@ -359,6 +363,22 @@ TEST(BackupFiles, aSetComesFromTheNewestBackupOfThisReleaseWhateverFileSaysSo)
           {"xn_1-090000.sql", heading(Current, false) + catalogue + current + done(9)}},
          "whole.sql",
          Current,
+         false},
+        {"this release by its mark, whatever became of the catalogue's function",
+         {{"xn_1-080000.sql", heading(Current, false) + catalogue + older + marked + done(8)},
+          {"xn_1-070000.sql", heading(Current, false) + catalogue + current + done(7)}},
+         "xn_1-080000.sql",
+         Current,
+         false},
+        {"a mark that is not this release's",
+         {{"xn_1-080000.sql", catalogue + older + otherMark + done(8)}},
+         "xn_1-080000.sql",
+         Older,
+         false},
+        {"half-way through an upgrade, by its journal, whatever its mark says",
+         {{"xn_1-090000.sql", journal + current + marked + done(9)}},
+         "xn_1-090000.sql",
+         HalfUpgraded,
          false},
         {"half-way through an upgrade, by its journal",
          {{"xn_1-090000.sql", journal + current + done(9)}},

@@ -17,6 +17,7 @@
 #include "support/older_set.h"
 #include "support/private_server.h"
 #include "support/program_folder.h"
+#include "support/restore_process.h"
 #include "support/scripted.h"
 #include "support/views.h"
 #include "support/widgets.h"
@@ -188,6 +189,17 @@ protected:
         const UpgradeResult upgraded = f_autoupdate();
         EXPECT_EQ(upgraded.outcome, UpgradeRun::Outcome::Upgraded) << upgradeMessage(upgraded).toStdString();
         return older;
+    }
+
+    // The databases into which restores have moved the set's tables.
+    QStringList asideDatabases()
+    {
+        QStringList names;
+        for (const ValueList &row : shop.rows("select schema_name from information_schema.schemata"
+                                              " where schema_name like ? order by 1",
+                                              {set + "\\_damaged\\_%"}))
+            names << row.value(0).toText();
+        return names;
     }
 
     int tablesIn(const QString &pattern)
@@ -807,14 +819,7 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
     ASSERT_TRUE(QFile::exists(stray));
     QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
-    const auto aside = [&] {
-        QStringList names;
-        for (const ValueList &row : shop.rows("select schema_name from information_schema.schemata"
-                                              " where schema_name like ? order by 1",
-                                              {set + "\\_damaged\\_%"}))
-            names << row.value(0).toText();
-        return names;
-    };
+    const auto aside = [&] { return asideDatabases(); };
     ASSERT_EQ(aside().size(), 1);
     EXPECT_THAT(told[1].toStdString(), HasSubstr(("已移走的表在数据库 " + aside()[0] + " 中").toStdString()));
     EXPECT_GT(tablesIn(first), 1);
@@ -864,6 +869,64 @@ TEST_F(DamageAfterACrash, aRestoreCutWhileTheTablesMoveAsideKeepsThemInOnePlace)
         EXPECT_TRUE(listed || told.join('\n').contains(database)) << database.toStdString();
     }
     wallclock::freeze(std::nullopt);
+}
+
+// A program killed while the box at the end of a restore is open leaves nothing of that restore behind:
+// the next restore of the set asks about the database that it then uses, and its box counts and names the
+// notes that it set aside there, not those of the first.
+TEST_F(DamageAfterACrash, aRestoreKilledAtItsEndBoxLeavesTheNextOneItsOwnRecord)
+{
+    writeSetBackup();
+    const auto note = [&](const char *number) {
+        shop.run("insert into " + set +
+                     ".vrn_main_tbl (bill_no, bill_date, kh_mc) values (?, '2026-03-06', '甲')",
+                 {number});
+    };
+    note("S1");
+    damage("contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun);
+    {
+        RestoreProcess first(folder.path(), set, "总店");
+        const QString box = first.awaitEndBox();
+        EXPECT_THAT(box.toStdString(), HasSubstr("损坏前的账套中有 1 张送货单不在备份中"));
+        first.kill();
+    }
+    EXPECT_EQ(shop.value("select count(*) from " + set + ".vrn_main_tbl"), Value(0));
+
+    note("S2");
+    note("S3");
+    damageIn(set, "contacts_tbl", 3);
+    writeLog(QByteArray(runBefore) + thisRun + laterRun);
+    const QStringList first = asideDatabases();
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_TRUE(connectToDatabase(set));
+    dialogs.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(damage_check::admit("总店"));
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 2) << told.join("\n--\n").toStdString();
+    QStringList made = asideDatabases();
+    made.removeAll(first[0]);
+    ASSERT_EQ(made.size(), 1);
+    const QString aside = made[0];
+    // What went there is this restore's: the set's tables, with the two notes saved since the first.
+    EXPECT_EQ(tablesIn(aside), tablesIn(set) - 1);
+    const Value setAside =
+        shop.value("select count(*) from " + aside + ".vrn_main_tbl a where not exists (select 1 from " +
+                   set + ".vrn_main_tbl r where r.bill_no = a.bill_no)");
+    EXPECT_EQ(setAside, Value(2));
+    EXPECT_THAT(told[1].toStdString(), HasSubstr(("损坏的表保存在数据库 " + aside + " 中").toStdString()));
+    EXPECT_THAT(
+        told[1].toStdString(),
+        HasSubstr(QString("损坏前的账套中有 %1 张送货单不在备份中，它们保存在数据库 %2 的 vrn_main_tbl 中。")
+                      .arg(setAside.toInteger())
+                      .arg(aside)
+                      .toStdString()));
+    EXPECT_FALSE(told[1].contains(first[0])) << told[1].toStdString();
+    // The question named that database, and no earlier restore.
+    EXPECT_THAT(told[0].toStdString(),
+                HasSubstr(("恢复时把 " + set + " 中现有的表移到数据库 " + aside + " 中。").toStdString()));
+    EXPECT_FALSE(told[0].contains(first[0])) << told[0].toStdString();
+    sqlca().disconnect();
 }
 
 // While another program restores the set, a second one is refused with why and changes nothing; once the
@@ -1030,6 +1093,9 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
     ASSERT_EQ(written.size(), 1);
     const QString beforeUpgrade = DatabaseBackup::folderOfToday() + written[0];
     shop.run("insert into " + upgraded + ".contacts_tbl (kh_bm, kh_mc) values ('K9', '升级后的客户')");
+    // Its catalogue is the administrator's to edit: the set and its backups are known by the program's mark.
+    shop.run("delete from " + upgraded + ".pub_t_func where funcname = ?",
+             {QString(backup_files::releaseMarker)});
     const QString exitBackup = writeSetBackup(upgraded);
     const auto customers = [&] {
         return shop.value("select count(*) from " + upgraded + ".contacts_tbl where kh_bm = 'K9'").toInt();
@@ -1056,6 +1122,9 @@ TEST_F(DamageAfterACrash, anUpgradedSetIsRestoredFromABackupOfThisReleaseOrToldT
         SCOPED_TRACE(backups);
         if (older) {
             ASSERT_TRUE(QFile::remove(exitBackup));
+            // As an earlier build's upgrade left some sets: a comment on the database, which stays there
+            // when the tables of the set before its upgrade come back.
+            shop.run("alter database " + upgraded + " comment '" + backup_files::upgradedComment + "'");
         }
         // A note saved since the upgrade, which no backup of the older release holds.
         if (older)

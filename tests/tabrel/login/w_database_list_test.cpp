@@ -1,4 +1,6 @@
+#include "platform/core/ini.h"
 #include "platform/ui/data_view.h"
+#include "quillon/frame/set_release.h"
 #include "support/commit_cutter.h"
 #include "support/login_test.h"
 #include "support/views.h"
@@ -9,6 +11,8 @@
 #include "tabrel/login/w_pwdmodify_acc.h"
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/f_regedit_odbc.h"
+#include "tabrel/upgrade/f_autoupdate.h"
+#include <QApplication>
 
 using namespace widgets;
 
@@ -78,25 +82,67 @@ TEST_F(AccountSetChoice, afterThePasswordDialogEnterGoesOnWithTheSet)
     EXPECT_EQ(sqlca().database(), set);
 }
 
-TEST_F(AccountSetChoice, copiesEachNewPrintTemplateOnceWhenAsked)
+// The templates go into the set that is then worked in, once it is known whole; a set refused at its choice
+// gets none, and the flag is spent only when the set worked in holds them.
+TEST_F(AccountSetChoice, copiesEachNewPrintTemplateOnceIntoTheSetWorkedIn)
 {
-    const QString set = central.addAccountSet();
-    central.run("update " + set + ".max_report_tbl set max_id = '800'");
+    const QString set = central.addAccountSet("总店");
+    const QString older = central.addAccountSet("旧店");
+    // Of the older release, as far as the sign-in can tell: neither the mark nor the function of earlier
+    // builds.
+    central.run("drop table " + older + "." + set_release::markTable);
+    central.run("delete from " + older + ".pub_t_func where funcname = '单位控制'");
+    for (const QString &each : {set, older})
+        central.run("update " + each + ".max_report_tbl set max_id = '800'");
     central.run("insert into dwsyntax (reportdw, inter_id) values ('new', '800'), ('new', '801')");
-    const auto copiedAfterChoice = [&](const char *addreport) {
-        boot::write("addreport", addreport);
-        EXPECT_EQ(choose(goOn), "Y");
-        return central.value("select group_concat(inter_id) from " + set +
+    boot::write("aly_acc", CentralSchema::account);
+    boot::write("user", "9999");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    const auto copied = [&](const QString &into) {
+        return central.value("select group_concat(inter_id) from " + into +
                              ".dwsyntax where reportdw = 'new'");
     };
-    EXPECT_EQ(copiedAfterChoice("yes"), Value());
-    EXPECT_EQ(copiedAfterChoice("1"), Value("801"));
-    EXPECT_EQ(copiedAfterChoice("1"), Value("801"));
-    EXPECT_EQ(boot::read("addreport"), "0");
+    const auto chosen = [](const char *title) {
+        return [title] {
+            auto *list = qobject_cast<w_database_list *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(list);
+            views::click(*list->dw_db, list->dw_db->findValue("zt_mc", title), "zt_mc");
+            clickButton(list, "下一步");
+        };
+    };
+    const QString refused = olderReleaseMessage("旧店");
+    // The older set refused, and then the current one signed in to, with what was told.
+    const auto signedInAfterTheOlder = [&](const char *addreport) {
+        boot::write("addreport", addreport);
+        widgets::destroyWindows();
+        EXPECT_TRUE(start({signIn, chosen("旧店"), chosen("总店"), signIn}));
+        EXPECT_TRUE(windows::find("w_main2"));
+        return dialogs.takeTexts();
+    };
 
-    central.run("alter table " + set + ".dwsyntax drop maker");
-    copiedAfterChoice("1");
-    EXPECT_EQ(dialogs.texts(), QStringList{"insert report error"});
+    EXPECT_EQ(signedInAfterTheOlder("yes"), QStringList{refused});
+    EXPECT_EQ(copied(set), Value());
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(signedInAfterTheOlder("1"), QStringList{refused});
+        EXPECT_EQ(copied(older), Value());
+        EXPECT_EQ(copied(set), Value("801"));
+        EXPECT_EQ(boot::read("addreport"), "0");
+    }
+
+    // Refused and given up on, the older set leaves the flag as it was.
+    boot::write("addreport", "1");
+    widgets::destroyWindows();
+    EXPECT_FALSE(start({signIn, chosen("旧店"), giveUp}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{refused});
+    EXPECT_EQ(copied(older), Value());
+    EXPECT_EQ(boot::read("addreport"), "1");
+
+    central.run("create trigger " + set + ".refusal before insert on " + set +
+                ".dwsyntax for each row signal sqlstate '45000' set message_text = 'no'");
+    central.run("insert into dwsyntax (reportdw, inter_id) values ('new', '802')");
+    dialogs.takeTexts();
+    EXPECT_EQ(signedInAfterTheOlder("1"), (QStringList{refused, "insert report error"}));
     EXPECT_EQ(boot::read("addreport"), "1");
 }
 

@@ -1,4 +1,5 @@
 #include "platform/core/settings.h"
+#include "quillon/frame/set_release.h"
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "support/delivery_notes.h"
 #include "support/login_test.h"
@@ -167,7 +168,7 @@ TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
     EXPECT_TRUE(start({signIn, goOn, signIn}));
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
 
-    // A server that does not answer as the table is made, or as the set's catalogue is read: the sign-in
+    // A server that does not answer as the table is made, or as the set's own mark is read: the sign-in
     // says so within one time limit, and takes the set neither for whole nor for old.
     widgets::destroyWindows();
     createRight("grant");
@@ -181,7 +182,7 @@ TEST_F(StartUp, aSetThatLacksATableOfALaterReleaseGetsItAtTheSignIn)
     } silences[] = {
         {central.options(), "commit_token",
          "账套“总店”缺少本版本的表 commit_token，无法补建，不能在其中工作："},
-        {options, "pub_t_func", "无法确定账套“总店”能否使用："},
+        {options, set_release::markTable, "无法确定账套“总店”能否使用："},
     };
     for (const auto &silence : silences) {
         SCOPED_TRACE(silence.table.toStdString());

@@ -8,6 +8,8 @@
 #include "platform/core/secrets.h"
 #include "platform/core/settings.h"
 #include "platform/db/sql_text.h"
+#include "quillon/admin/w_menu_manager.h"
+#include "quillon/frame/backup_files.h"
 #include "quillon/frame/database_backup.h"
 #include "quillon/frame/u_cst_toolbarstrip.h"
 #include "support/delivery_notes.h"
@@ -19,6 +21,7 @@
 #include "support/test_database.h"
 #include "support/toolbar.h"
 #include "support/upgrade_process.h"
+#include "support/views.h"
 #include "tabrel/account_sets/catalogue_files.h"
 #include "tabrel/account_sets/f_generate_user.h"
 #include "tabrel/account_sets/set_templates.h"
@@ -798,9 +801,8 @@ TEST_F(Upgrade, runsOnceAtATimeForASet)
     const QString before = journal();
 
     const UpgradeResult second = f_autoupdate();
-    EXPECT_EQ(upgradeMessage(second), "账套升级没有开始：账套“" + sqlca().database() +
-                                          "”的另一次升级正在进行，请等它结束后再看是否还要升级\n"
-                                          "这一次没有改动账套。");
+    EXPECT_EQ(upgradeMessage(second), "账套升级没有进行：另一个程序正在升级账套“" + sqlca().database() +
+                                          "”，请等它结束后再看是否还要升级\n这一次没有改动账套。");
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
     EXPECT_EQ(journal(), before);
     holder.reset();
@@ -845,6 +847,64 @@ TEST_F(Upgrade, aSetOfTheOlderReleaseIsRefusedAtTheSignInUntilItIsUpgraded)
     EXPECT_TRUE(start({signIn, goOn, signIn}));
     EXPECT_TRUE(windows::find("w_main2"));
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
+// A set is known as one of this release by the program's own mark. Whatever 菜单管理 does to the function
+// that earlier builds knew a set by (or refuses to do, saying why), the set signs in as this release's in
+// either frame.
+TEST_F(Upgrade, aSetOfThisReleaseStaysOneWhateverTheMenuManagerDoesToItsFunctions)
+{
+    boot::write("aly_acc", CentralSchema::account);
+    boot::write("user", "9999");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    const auto function = [](w_menu_manager &manager, const QString &column) {
+        const int module = manager.dw_1->findValue("moduleid", 207);
+        manager.dw_1->scrollToRow(module);
+        views::click(*manager.dw_1, module, "modulename");
+        const int row = manager.dw_2->findValue("funcname", QString(backup_files::releaseMarker));
+        ASSERT_GT(row, 0);
+        manager.dw_2->scrollToRow(row);
+        views::click(*manager.dw_2, row, column);
+    };
+    // A deletion where nothing is typed over the column.
+    const struct {
+        const char *what, *column, *typed;
+    } edits[] = {
+        {"deleted", "funcname", ""},
+        {"renumbered", "funcid", "2070099"},
+        {"renamed", "funcname", "单位控制2"},
+    };
+    for (const auto &[what, column, typed] : edits) {
+        SCOPED_TRACE(what);
+        central.run("delete from user_database_tbl");
+        const QString set = central.addAccountSet("总店");
+        ASSERT_TRUE(start({signIn, goOn, signIn}));
+        dialogs.takeTexts();
+        QPointer<w_menu_manager> manager = widgets::open(std::make_unique<w_menu_manager>());
+        ASSERT_TRUE(manager);
+        function(*manager, column);
+        if (QString(typed).isEmpty()) {
+            dialogs.answer(dialogs::Answer::Ok);
+            widgets::clickButton(manager, "删除二级");
+        } else {
+            widgets::press(Qt::Key_A, Qt::ControlModifier);
+            widgets::type(typed);
+            widgets::clickButton(manager, "保存");
+        }
+        dialogs.dropUnusedAnswers();
+        const QStringList told = dialogs.takeTexts();
+        const bool changed = value("select count(*) from pub_t_func where funcid = 2070005 and funcname = '" +
+                                   QString(backup_files::releaseMarker) + "'") == Value(0);
+        EXPECT_TRUE(changed || !told.filter("不能").isEmpty()) << told.join('\n').toStdString();
+        widgets::destroyWindows();
+        for (const char *frame : {"w_main2", "w_frame"}) {
+            SCOPED_TRACE(frame);
+            EXPECT_TRUE(start({signIn, goOn, signIn}, false, frame));
+            EXPECT_TRUE(windows::find(frame));
+            EXPECT_EQ(dialogs.takeTexts(), QStringList());
+            widgets::destroyWindows();
+        }
+    }
 }
 
 // An upgrade that ends at an exit guard before the catalogue is replaced, in a catalogue without the row
