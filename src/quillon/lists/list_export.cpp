@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,23 +19,54 @@ namespace {
 
 const QString title = "提示!";
 
+// The path with its links followed, also where its last parts do not exist yet.
+QString canonical(const QString &path)
+{
+    QString existing = QDir::cleanPath(path), rest;
+    while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).path()) {
+        rest = QFileInfo(existing).fileName() + (rest.isEmpty() ? "" : "/") + rest;
+        existing = QFileInfo(existing).path();
+    }
+    const QString found = QFileInfo(existing).canonicalFilePath();
+    return rest.isEmpty() ? found : found + '/' + rest;
+}
+
+bool liesIn(const QString &path, const QString &folder)
+{
+    const QString inside = canonical(path), outer = canonical(folder);
+    return !outer.isEmpty() && (inside == outer || inside.startsWith(outer + '/'));
+}
+
+// The setting's folder where it lies in the program folder, else the program's own export folder. Only a
+// folder in the program folder is made.
 QString exportFolder()
 {
-    const QString configured = ini::read("config.ini", "boot", "direct_export");
+    const QString configured = ini::read("config.ini", "boot", "direct_export").trimmed();
+    const QString wanted = configured.isEmpty() ? QString() : paths::resolve(configured);
     const QString folder =
-        paths::resolve(configured.contains(paths::programFolder()) ? configured : "export");
-    QDir().mkdir(folder);
+        !wanted.isEmpty() && liesIn(wanted, paths::programFolder()) ? wanted : paths::resolve("export");
+    QDir().mkpath(folder);
     return folder;
+}
+
+// A list's name as the start of a file name: never hidden, never a folder.
+QString fileStem(const DataView &list)
+{
+    static const QRegularExpression unfit(R"(^[.\s]+|[/\\:*?"<>|])");
+    QString stem = QFileInfo(list.tag).fileName().remove(unfit);
+    if (stem.isEmpty())
+        stem = list.definitionName();
+    return stem;
 }
 
 std::optional<QString> askForFile(DataView &list, const QList<dialogs::FileType> &types)
 {
     if (list.tag.isEmpty())
         list.tag = list.definitionName();
-    // The definition of a print template is named by its path.
-    const QString name = QFileInfo(list.tag).fileName() + wallclock::now().toString("yyyyMMddhhmmss");
     const bool isGrid = list.definition().style == Definition::Style::Grid;
-    return dialogs::saveFile({"请选择文件类型", exportFolder() + '/' + name, types, isGrid ? "xls" : "htm"});
+    const QString suffix = isGrid ? "xls" : "htm";
+    const QString name = fileStem(list) + wallclock::now().toString("yyyyMMddhhmmss") + '.' + suffix;
+    return dialogs::saveFile({"请选择文件类型", exportFolder() + '/' + name, types, suffix});
 }
 
 std::optional<files::Format> textFormatOf(const QString &path)
