@@ -356,6 +356,8 @@ Formula formulaOf(QByteArrayView tokens, bool older)
 
 struct Book {
     std::optional<qint64> activeSheet;
+    QList<qint64> sheets; // their positions, in the order of the tabs
+    QStringList sheetNames;
     bool from1904 = false;
     bool protectedByPassword = false;
     bool older = false; // of Excel 5 or 95, whose texts are bytes in the workbook's code page
@@ -406,6 +408,30 @@ bool isOlderBook(const QByteArray &stream)
     return get<quint16>(stream, 0) == quint16(Biff::Bof) && get<quint16>(stream, 4) < excel97;
 }
 
+// A sheet's name has a length of one byte, and in later workbooks a byte of flags before its characters.
+std::optional<QString> sheetNameOf(QByteArrayView body, const Book &book)
+{
+    if (body.size() < 7)
+        return std::nullopt;
+    const quint8 length = get<quint8>(body, 6);
+    if (book.older) {
+        const auto text =
+            encodings::decodeStrictly(body.sliced(7).first(std::min<qsizetype>(length, body.size() - 7)),
+                                      {book.codePage})
+                .text;
+        return text;
+    }
+    const bool wide = body.size() > 7 && (get<quint8>(body, 7) & 1);
+    const QByteArrayView characters = body.sliced(std::min<qsizetype>(8, body.size()));
+    if (characters.size() < length * (wide ? 2 : 1))
+        return std::nullopt;
+    if (!wide)
+        return QString::fromLatin1(characters.first(length));
+    QString name(length, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(characters.data(), length, name.data());
+    return name;
+}
+
 Book readGlobals(const QByteArray &stream)
 {
     Book book;
@@ -429,6 +455,8 @@ Book readGlobals(const QByteArray &stream)
             break;
         case Biff::BoundSheet:
             positions << get<quint32>(body, 0);
+            book.sheetNames
+                << sheetNameOf(body, book).value_or(QString("第 %1 张工作表").arg(positions.size()));
             break;
         case Biff::DateMode:
             book.from1904 = get<quint16>(body, 0) == 1;
@@ -464,6 +492,7 @@ Book readGlobals(const QByteArray &stream)
     }
     for (const int format : styleFormats)
         book.styles << ownFormats.value(format, cellFormatOf(format));
+    book.sheets = positions;
     // Of an older workbook, the first sheet is read.
     if (book.older && !positions.isEmpty())
         book.activeSheet = positions.first();
@@ -485,10 +514,10 @@ double fromRk(quint32 rk)
     return rk & 1 ? number / 100 : number;
 }
 
-Rows readSheet(const QByteArray &stream, const Book &book)
+Rows readSheet(const QByteArray &stream, const Book &book, std::optional<qint64> sheet)
 {
     RowCollector rows;
-    if (!book.activeSheet)
+    if (!sheet)
         return rows.take();
     const auto number = [&](quint16 row, quint16 column, int style, double value) {
         placeNumber(rows, row, column, value, book.styles.value(style), book.from1904);
@@ -518,7 +547,7 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             placeText(row, column, [&] { return textOf(*formulaText, book); });
         formulaText.reset();
     };
-    visitRecords(stream, *book.activeSheet, [&](Biff type, QByteArrayView body) {
+    visitRecords(stream, *sheet, [&](Biff type, QByteArrayView body) {
         if (type == Biff::Continue && formulaText) {
             formulaText->add(body);
             return;
@@ -649,7 +678,8 @@ Rows readOlderBookByFreeXl(const QString &path, const QByteArray &bytes, const Q
     const QByteArray records = stream.isEmpty() ? compoundStream(bytes, "Book") : stream;
     if (records.isEmpty())
         return rows.take();
-    const Rows read = readSheet(records, readGlobals(records));
+    const Book globals = readGlobals(records);
+    const Rows read = readSheet(records, globals, globals.activeSheet);
     for (qsizetype row = 0; row < read.size(); ++row) {
         for (qsizetype column = 0; column < read[row].size(); ++column) {
             rows.set(row, column, read[row][column]);
@@ -668,10 +698,53 @@ Rows readOlderBook(const QString &path, const QByteArray &bytes, const QByteArra
         return readOlderBookByFreeXl(path, bytes, stream);
     } catch (const FileError &) {
         const QByteArray records = stream.isEmpty() ? compoundStream(bytes, "Book") : stream;
-        if (!records.isEmpty())
-            readSheet(records, readGlobals(records));
+        if (!records.isEmpty()) {
+            const Book globals = readGlobals(records);
+            readSheet(records, globals, globals.activeSheet);
+        }
         throw;
     }
+}
+
+// A sheet of 65,536 rows is full: the program's own writer goes on to the next sheets, under the same
+// headings. Their rows are read after the first sheet's, or, where they are not known as its continuation,
+// the book is refused with their names, so that no row is left behind unseen.
+Rows withContinuation(const QByteArray &stream, const Book &book, Rows rows)
+{
+    constexpr qsizetype fullSheet = 65536;
+    if (rows.size() < fullSheet || book.sheets.isEmpty() || book.activeSheet != book.sheets.first())
+        return rows;
+    const qsizetype sheetRows = rows.size();
+    QStringList leftOut;
+    for (qsizetype i = 1; i < book.sheets.size(); ++i) {
+        const QString name = book.sheetNames.value(i);
+        Rows more;
+        try {
+            more = readSheet(stream, book, book.sheets[i]);
+        } catch (const FileError &refused) {
+            throw FileError{QString("工作表“%1”中").arg(name) + refused.text};
+        }
+        if (more.isEmpty())
+            continue;
+        if (!leftOut.isEmpty() || more.first() != rows.first()) {
+            leftOut << "“" + name + "”";
+            continue;
+        }
+        const qsizetype offset = rows.size() - 1;
+        for (auto shown = more.shown.cbegin(); shown != more.shown.cend(); ++shown) {
+            if (shown.key().first > 0)
+                rows.shown.insert({shown.key().first + offset, shown.key().second}, shown.value());
+        }
+        rows.append(more.mid(1));
+    }
+    if (!leftOut.isEmpty())
+        throw FileError{QString("工作表“%1”已满 %2 行，后面的工作表%3中还有数据，但标题与它不同，"
+                                "无法确定是否接着它，没有导入任何数据。请把要导入的数据放在一张工作表中，"
+                                "或另存为 xlsx 或 csv 文件后再导入")
+                            .arg(book.sheetNames.value(0))
+                            .arg(sheetRows)
+                            .arg(leftOut.join("、"))};
+    return rows;
 }
 
 } // namespace
@@ -686,7 +759,7 @@ Rows fromXls(const QString &path, const QByteArray &bytes)
         const Book book = readGlobals(stream);
         if (book.protectedByPassword)
             throw FileError{"文件有密码保护"};
-        return readSheet(stream, book);
+        return withContinuation(stream, book, readSheet(stream, book, book.activeSheet));
     } catch (const Undecoded &bad) {
         throw FileError{"文件中" + bad.failure.cause() + "，没有导入任何数据。" + workbookRemedy};
     }

@@ -150,10 +150,18 @@ TEST_F(TableFile, aLongXlsContinuesOnAFurtherSheet)
                "    print(s.nrows, s.cell_value(0, 0), len(s.cell_value(1, 1)), s.cell_value(-1, 1)[:7])",
                path),
         ElementsAre("65536 序号 3000 第65534行", "4466 序号 50 第69999行"));
+    // Read back whole, the headings of the further sheet once.
     QString error;
     const auto rows = files::readTable(path, &error);
     ASSERT_TRUE(rows) << qPrintable(error);
-    EXPECT_TRUE(rows->mid(1) == table.rows.first(65535));
+    EXPECT_EQ(rows->size(), 70001);
+    EXPECT_TRUE(rows->mid(1) == table.rows);
+
+    // Without headings, a further sheet cannot be told from another table: the book is refused with its name.
+    EXPECT_THAT(read(written(table, Format::Xls, {.headings = false})),
+                ElementsAre("工作表“Sheet1”已满 65536 行，后面的工作表“Sheet2”中还有数据，但标题与它不同，"
+                            "无法确定是否接着它，没有导入任何数据。请把要导入的数据放在一张工作表中，"
+                            "或另存为 xlsx 或 csv 文件后再导入"));
 }
 
 TEST_F(TableFile, textFormatsKeepTheirShape)
@@ -577,7 +585,8 @@ TEST_F(TableFile, badFilesGiveAClearText)
         {half(Format::Dbf), damaged},
         {hugeDbf, damaged},
         {"a,\"b", damaged},
-        {QByteArray("\x89PNG\0\0\0\0", 8), "无法识别文件的格式"},
+        {QByteArray("\x89PNG\0\0\0\0", 8), "文件第 1 行第 4 个字符是控制字符（U+0000），没有导入任何数据。"},
+        {QByteArray("a,b\nc\0d,e\n", 10), "文件第 2 行第 2 个字符是控制字符（U+0000），没有导入任何数据。"},
         {half(Format::Html), "这是网页格式的文件，请先用电子表格程序另存为 xls、xlsx 或 csv 文件"},
         {"<!DOCTYPE r [<!ENTITY e 'ha'>]><r><w><c>&e;</c></w></r>", "不能读取带有文档类型声明的 XML"},
     };
