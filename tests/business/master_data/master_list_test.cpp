@@ -468,6 +468,9 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     // Counted as the sheet counts its rows, the titles and an empty row too.
     for (const auto &[line, problem] : refused)
         EXPECT_EQ(import(titles + ",好的,\n,,\n" + line), "没有导入任何数据。\n第 4 行：" + problem);
+    // A code that no stored record has, given twice in the file, as the set compares codes.
+    EXPECT_EQ(import(titles + "d1,甲,\n,,\nD1,乙,"),
+              "没有导入任何数据。\n第 4 行：编码 D1 在第 2 行已经给过，同一文件中一个编码只能给一次");
     // The commit is cut before the server has it: the next step says so first, and the rows leave the list.
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
@@ -525,7 +528,8 @@ TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBus
 
     ProgressWatch refused;
     EXPECT_EQ(import(lines + "P1,重复\n"),
-              QString("没有导入任何数据。\n第 %1 行：编码 P1 已经存在").arg(count + 2));
+              QString("没有导入任何数据。\n第 %1 行：编码 P1 在第 2 行已经给过，同一文件中一个编码只能给一次")
+                  .arg(count + 2));
     EXPECT_EQ(value("select count(*) from cp_tbl"), Value(5));
     EXPECT_EQ(codes(), "A B C D E");
     EXPECT_GE(steps(refused.seen, "检查"), 10) << qPrintable(refused.seen.join('|'));
