@@ -8,10 +8,13 @@
 #include "platform/files/sheet_formula.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -228,12 +231,82 @@ constexpr KnownFunction knownFunctions[] = {
     {221, "TODAY", 0},
     {345, "SUMIF", -1},
     {346, "COUNTIF", 2},
+    {2, "ISNA", 1},
+    {8, "ROW", -1},
+    {9, "COLUMN", -1},
+    {12, "STDEV", -1},
+    {13, "DOLLAR", -1},
+    {14, "FIXED", -1},
+    {19, "PI", 0},
+    {20, "SQRT", 1},
+    {21, "EXP", 1},
+    {22, "LN", 1},
+    {23, "LOG10", 1},
+    {26, "SIGN", 1},
+    {28, "LOOKUP", -1},
+    {29, "INDEX", -1},
+    {33, "VALUE", 1},
+    {34, "TRUE", 0},
+    {35, "FALSE", 0},
+    {36, "AND", -1},
+    {37, "OR", -1},
+    {38, "NOT", 1},
+    {64, "MATCH", -1},
+    {67, "DAY", 1},
+    {68, "MONTH", 1},
+    {69, "YEAR", 1},
+    {70, "WEEKDAY", -1},
+    {71, "HOUR", 1},
+    {72, "MINUTE", 1},
+    {73, "SECOND", 1},
+    {78, "OFFSET", -1},
+    {82, "SEARCH", -1},
+    {100, "CHOOSE", -1},
+    {101, "HLOOKUP", -1},
+    {109, "LOG", -1},
+    {111, "CHAR", 1},
+    {112, "LOWER", 1},
+    {113, "UPPER", 1},
+    {114, "PROPER", 1},
+    {117, "EXACT", 2},
+    {118, "TRIM", 1},
+    {119, "REPLACE", 4},
+    {120, "SUBSTITUTE", -1},
+    {121, "CODE", 1},
+    {124, "FIND", -1},
+    {127, "ISTEXT", 1},
+    {128, "ISNUMBER", 1},
+    {129, "ISBLANK", 1},
+    {130, "T", 1},
+    {131, "N", 1},
+    {140, "DATEVALUE", 1},
+    {141, "TIMEVALUE", 1},
+    {148, "INDIRECT", -1},
+    {162, "CLEAN", 1},
+    {197, "TRUNC", -1},
+    {216, "RANK", -1},
+    {220, "DAYS360", -1},
+    {227, "MEDIAN", -1},
+    {228, "SUMPRODUCT", -1},
+    {285, "FLOOR", 2},
+    {288, "CEILING", 2},
+    {325, "LARGE", 2},
+    {326, "SMALL", 2},
+    {337, "POWER", 2},
+    {347, "COUNTBLANK", 1},
 };
+
+// A sheet's name in a formula, in quotes where it holds more than letters, digits and "_".
+QString sheetReference(const QString &sheet)
+{
+    static const QRegularExpression plain(R"(^[\p{L}_][\p{L}\p{N}_]*$)");
+    return plain.match(sheet).hasMatch() ? sheet : "'" + QString(sheet).replace("'", "''") + "'";
+}
 
 // A formula's tokens as the shared reckoning takes them; what we do not read ends them with an Unknown
 // token. Workbooks of Excel 5 give a reference's column in one byte, and their texts in the book's code
 // page, which are not read here.
-Formula formulaOf(QByteArrayView tokens, bool older)
+Formula formulaOf(QByteArrayView tokens, bool older, const QStringList &externSheets)
 {
     using Kind = FormulaToken::Kind;
     Formula formula;
@@ -337,6 +410,24 @@ Formula formulaOf(QByteArrayView tokens, bool older)
                                     .lastColumn = columnAt(at + 4 + columnBytes)};
             at += 4 + 2 * columnBytes;
             break;
+        case 0x3A:   // a cell of another sheet, which is not worked out here but named
+        case 0x3B: { // a range of one
+            const QString sheet = older ? QString() : externSheets.value(get<quint16>(tokens, at));
+            if (sheet.isEmpty())
+                return unknown();
+            const qint64 row = rowAt(at + 2);
+            QString text = sheetReference(sheet) + "!";
+            if (token == 0x3A) {
+                text += columnLetters(columnAt(at + 4)) + QString::number(row + 1);
+                at += 6;
+            } else {
+                text += columnLetters(columnAt(at + 6)) + QString::number(row + 1) + ":" +
+                        columnLetters(columnAt(at + 8)) + QString::number(rowAt(at + 4) + 1);
+                at += 10;
+            }
+            formula << FormulaToken{.kind = Kind::Unknown, .text = text};
+            break;
+        }
         case 0x21: // a function of a fixed number of arguments
             if (!function(get<quint16>(tokens, at), -1))
                 return unknown();
@@ -356,7 +447,8 @@ Formula formulaOf(QByteArrayView tokens, bool older)
 
 struct Book {
     std::optional<qint64> activeSheet;
-    QList<qint64> sheets; // their positions, in the order of the tabs
+    QStringList externSheets; // the sheet that each reference of a formula to another sheet names
+    QList<qint64> sheets;     // their positions, in the order of the tabs
     QStringList sheetNames;
     bool from1904 = false;
     bool protectedByPassword = false;
@@ -440,6 +532,8 @@ Book readGlobals(const QByteArray &stream)
     QList<qint64> positions;
     QHash<int, CellFormat> ownFormats;
     QList<int> styleFormats;
+    QList<bool> ownBooks;
+    QList<std::array<quint16, 3>> references;
     ContinuedRecord strings;
     quint32 uniqueStrings = 0;
     Biff previous = Biff::Bof;
@@ -460,6 +554,15 @@ Book readGlobals(const QByteArray &stream)
             break;
         case Biff::DateMode:
             book.from1904 = get<quint16>(body, 0) == 1;
+            break;
+        case Biff::SupportingBook:
+            // Of this workbook itself: its count of sheets and 0x0401.
+            ownBooks << (body.size() == 4 && get<quint16>(body, 2) == 0x0401);
+            break;
+        case Biff::ExternSheet:
+            for (qint64 at = 2; at + 6 <= body.size() && !book.older; at += 6)
+                references << std::array{get<quint16>(body, at), get<quint16>(body, at + 2),
+                                         get<quint16>(body, at + 4)};
             break;
         case Biff::FilePass:
             book.protectedByPassword = true;
@@ -493,6 +596,13 @@ Book readGlobals(const QByteArray &stream)
     for (const int format : styleFormats)
         book.styles << ownFormats.value(format, cellFormatOf(format));
     book.sheets = positions;
+    for (const auto &[supportingBook, first, last] : references) {
+        const bool own =
+            ownBooks.value(supportingBook) && first < book.sheetNames.size() && last < book.sheetNames.size();
+        book.externSheets << (!own            ? QString()
+                              : first == last ? book.sheetNames[first]
+                                              : book.sheetNames[first] + ":" + book.sheetNames[last]);
+    }
     // Of an older workbook, the first sheet is read.
     if (book.older && !positions.isEmpty())
         book.activeSheet = positions.first();
@@ -535,8 +645,12 @@ Rows readSheet(const QByteArray &stream, const Book &book, std::optional<qint64>
     };
     PendingFormulas pending;
     const auto workOut = [&](QByteArrayView body) {
-        Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older);
-        const QString text = files::formulaText(formula);
+        Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older, book.externSheets);
+        // Where a part cannot be read, no text of the formula stands for it.
+        const bool readable = std::ranges::none_of(formula, [](const FormulaToken &token) {
+            return token.kind == FormulaToken::Kind::Unknown && token.text.isEmpty();
+        });
+        const QString text = readable ? files::formulaText(formula) : QString();
         pending.add(row, column, std::move(formula), book.styles.value(get<quint16>(body, 4)), text);
     };
     bool staleResult = false;

@@ -450,6 +450,46 @@ TEST_F(TableFile, formulasWithoutStoredResultsAreWorkedOutOrRefused)
               QStringList{refused.arg("A", "单价", QString(40, '('))});
 }
 
+// Without stored results too: a formula over a date of the same sheet is worked out as the day it shows, and
+// one that is refused is quoted as the file writes it, a function that is not worked out and another
+// sheet's cell included.
+TEST_F(TableFile, aFormulaOverADateIsWorkedOutAndARefusedOneQuotedAsWritten)
+{
+    const QString refused =
+        "第 2 行 A "
+        "列“甲”的单元格是没有保存计算结果的公式“=%1”。请用电子表格程序打开文件并保存，让它算出结果后再"
+        "导入";
+    const std::pair<QString, QString> cases[] = {
+        {"C2+1", "2024-01-06|1|2024-01-05"},
+        {"C2", "2024-01-05|1|2024-01-05"},
+        {"C2+B2*7", "2024-01-12|1|2024-01-05"},
+        {R"(UPPER("ab"))", refused.arg(R"(UPPER("ab"))")},
+        {"Sheet2!A1", refused.arg("Sheet2!A1")},
+        {"SUM('其他 表'!A1:B2)+1", refused.arg("SUM('其他 表'!A1:B2)+1")},
+    };
+    for (const auto &[formula, expected] : cases) {
+        const QString xls = "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\n"
+                            "book.add_sheet('Sheet2')\nbook.add_sheet('其他 表')\n"
+                            "day = xlwt.easyxf(num_format_str='yyyy-mm-dd')\n"
+                            "for n, title in enumerate(['甲', '乙', '日期']): sheet.write(0, n, title)\n"
+                            "sheet.write(1, 0, xlwt.Formula('''" +
+                            formula +
+                            "'''), day)\nsheet.write(1, 1, 1)\n"
+                            "sheet.write(1, 2, datetime.date(2024, 1, 5), day)\nbook.save(path)";
+        const QString xlsx = "book = openpyxl.Workbook()\nsheet = book.active\nsheet.title = 'a'\n"
+                             "book.create_sheet('Sheet2')\nbook.create_sheet('其他 表')\n"
+                             "sheet.append(['甲', '乙', '日期'])\n"
+                             "sheet.append(['''=" +
+                             formula +
+                             "''', 1, datetime.date(2024, 1, 5)])\n"
+                             "sheet['A2'].number_format = 'yyyy-mm-dd'\nbook.save(path)";
+        const QStringList read =
+            expected.startsWith("第") ? QStringList{expected} : QStringList{"甲|乙|日期", expected};
+        EXPECT_EQ(TableFile::read(madeBy(xls)), read) << "xls " << qPrintable(formula);
+        EXPECT_EQ(TableFile::read(madeBy(xlsx)), read) << "xlsx " << qPrintable(formula);
+    }
+}
+
 // The book's record of the engine that worked its formulas out, after the book's first record; the sheets'
 // positions move by its size. 0 asks for the formulas to be worked out on opening.
 void nameTheEngine(const QString &path, quint32 engine)
