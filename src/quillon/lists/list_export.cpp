@@ -50,23 +50,61 @@ QString exportFolder()
 }
 
 // A list's name as the start of a file name: never hidden, never a folder.
-QString fileStem(const DataView &list)
+QString fileStem(const DataView &list, const QString &given)
 {
     static const QRegularExpression unfit(R"(^[.\s]+|[/\\:*?"<>|])");
-    QString stem = QFileInfo(list.tag).fileName().remove(unfit);
+    QString stem = QFileInfo(given.isEmpty() ? list.tag : given).fileName().remove(unfit);
     if (stem.isEmpty())
         stem = list.definitionName();
     return stem;
 }
 
-std::optional<QString> askForFile(DataView &list, const QList<dialogs::FileType> &types)
+std::optional<QString> askForFile(DataView &list, const Style &style)
 {
     if (list.tag.isEmpty())
         list.tag = list.definitionName();
     const bool isGrid = list.definition().style == Definition::Style::Grid;
     const QString suffix = isGrid ? "xls" : "htm";
-    const QString name = fileStem(list) + wallclock::now().toString("yyyyMMddhhmmss") + '.' + suffix;
-    return dialogs::saveFile({"请选择文件类型", exportFolder() + '/' + name, types, suffix});
+    const QString name =
+        fileStem(list, style.name) + wallclock::now().toString("yyyyMMddhhmmss") + '.' + suffix;
+    return dialogs::saveFile({"请选择文件类型", exportFolder() + '/' + name, style.types, suffix});
+}
+
+// What the list shows in those columns and computed fields that have a heading, in their order on the
+// screen, with the widths that their texts take.
+std::optional<files::Table> shownTable(const RowStore &list, QString *error)
+{
+    // One row for each column of the workbook, which its order and its width come from.
+    RowStore columns("d_sys_forexport");
+    for (const Element *element : files::detailElements(list)) {
+        const Element *heading = files::headingOf(list, *element);
+        if (!element->visible || !element->visible.expression.isEmpty() || !heading)
+            continue;
+        qsizetype longest = 4;
+        for (int row = 1; row <= list.rowCount(); ++row) {
+            waiting::meanwhile();
+            longest = std::max(longest, list.displayText(row, element->name).size());
+        }
+        const int row = columns.insertRow();
+        columns.setItem(row, "name", element->name);
+        columns.setItem(row, "iscompute", element->kind == Element::Kind::Computed ? 1 : 0);
+        columns.setItem(row, "x", element->x);
+        columns.setItem(row, "title", heading->text);
+        columns.setItem(row, "len_max", qint64(longest));
+    }
+    if (columns.rowCount() == 0) {
+        if (error)
+            *error = "没有带标题的列可以导出";
+        return std::nullopt;
+    }
+    columns.applySort();
+    QList<const Element *> elements;
+    for (int row = 1; row <= columns.rowCount(); ++row)
+        elements << list.object(columns.text(row, "name"));
+    files::Table table = files::shownTable(list, elements, files::Cells::AsText);
+    for (int row = 1; row <= columns.rowCount(); ++row)
+        table.fields[row - 1].width = double(columns.integer(row, "len_max"));
+    return table;
 }
 
 std::optional<files::Format> textFormatOf(const QString &path)
@@ -101,7 +139,7 @@ QStringList copyToXls(const QString &path, Html html)
 
 void run(DataView &list, const Style &style)
 {
-    const std::optional<QString> path = askForFile(list, style.types);
+    const std::optional<QString> path = askForFile(list, style);
     if (!path)
         return;
     if (path->isEmpty() || QFileInfo(*path).isDir()) {
@@ -117,12 +155,16 @@ void run(DataView &list, const Style &style)
         const waiting::Meanwhile painted(&servePaintWhileBusy);
         if (!format)
             return style.writeWorkbook(*path, &cause);
+        const files::WriteOptions options{.headings = style.textAsShown,
+                                          .encoding = encodings::Encoding::Utf16Le};
+        if (style.textAsShown) {
+            const std::optional<files::Table> table = shownTable(list, &cause);
+            return table && files::writeTable(*path, *table, *format, options, &cause);
+        }
         // A report, such as a statement, stores no rows: its file is read, and carries its totals.
         const files::Totals totals =
             list.definition().updateTable.isEmpty() ? files::Totals::Shown : files::Totals::Left;
-        return files::saveStore(list, *path, *format,
-                                {.headings = false, .encoding = encodings::Encoding::Utf16Le}, &cause,
-                                totals);
+        return files::saveStore(list, *path, *format, options, &cause, totals);
     }();
     report(written,
            written && format == files::Format::Html ? copyToXls(*path, style.html) : QStringList{*path},
@@ -131,37 +173,8 @@ void run(DataView &list, const Style &style)
 
 bool writeAsShown(const RowStore &list, const QString &path, QString *error)
 {
-    // One row for each column of the workbook, which its order and its width come from.
-    RowStore columns("d_sys_forexport");
-    for (const Element *element : files::detailElements(list)) {
-        const Element *heading = files::headingOf(list, *element);
-        if (!element->visible || !element->visible.expression.isEmpty() || !heading)
-            continue;
-        qsizetype longest = 4;
-        for (int row = 1; row <= list.rowCount(); ++row) {
-            waiting::meanwhile();
-            longest = std::max(longest, list.displayText(row, element->name).size());
-        }
-        const int row = columns.insertRow();
-        columns.setItem(row, "name", element->name);
-        columns.setItem(row, "iscompute", element->kind == Element::Kind::Computed ? 1 : 0);
-        columns.setItem(row, "x", element->x);
-        columns.setItem(row, "title", heading->text);
-        columns.setItem(row, "len_max", qint64(longest));
-    }
-    if (columns.rowCount() == 0) {
-        if (error)
-            *error = "没有带标题的列可以导出";
-        return false;
-    }
-    columns.applySort();
-    QList<const Element *> elements;
-    for (int row = 1; row <= columns.rowCount(); ++row)
-        elements << list.object(columns.text(row, "name"));
-    files::Table table = files::shownTable(list, elements, files::Cells::AsText);
-    for (int row = 1; row <= columns.rowCount(); ++row)
-        table.fields[row - 1].width = double(columns.integer(row, "len_max"));
-    return files::writeTable(path, table, files::Format::Xls, {}, error);
+    const std::optional<files::Table> table = shownTable(list, error);
+    return table && files::writeTable(path, *table, files::Format::Xls, {}, error);
 }
 
 void report(bool succeeded, const QStringList &files, const QString &cause)

@@ -18,6 +18,11 @@ struct Style {
     Html html;
     // For any ending but txt, xml and htm; a failure gives its cause.
     std::function<bool(const QString &path, QString *error)> writeWorkbook;
+    // Txt, xml and htm as the list shows itself, with its titles and totals, where they would otherwise
+    // hold the stored values.
+    bool textAsShown = false;
+    // The start of the file name proposed, where the list's own name is not the user's.
+    QString name = {};
 };
 
 // Asks for the file, writes it and tells the outcome.
