@@ -37,14 +37,23 @@ bool liesIn(const QString &path, const QString &folder)
     return !outer.isEmpty() && (inside == outer || inside.startsWith(outer + '/'));
 }
 
+QString configuredFolder()
+{
+    const QString configured = ini::read("config.ini", "boot", "direct_export").trimmed();
+    return configured.isEmpty() ? QString() : paths::resolve(configured);
+}
+
+QString ownFolder()
+{
+    return paths::resolve("export");
+}
+
 // The setting's folder where it lies in the program folder, else the program's own export folder. Only a
 // folder in the program folder is made.
 QString exportFolder()
 {
-    const QString configured = ini::read("config.ini", "boot", "direct_export").trimmed();
-    const QString wanted = configured.isEmpty() ? QString() : paths::resolve(configured);
-    const QString folder =
-        !wanted.isEmpty() && liesIn(wanted, paths::programFolder()) ? wanted : paths::resolve("export");
+    const QString wanted = configuredFolder();
+    const QString folder = !wanted.isEmpty() && liesIn(wanted, paths::programFolder()) ? wanted : ownFolder();
     QDir().mkpath(folder);
     return folder;
 }
@@ -136,6 +145,16 @@ QStringList copyToXls(const QString &path, Html html)
 }
 
 } // namespace
+
+std::optional<QString> folderSettingUnused()
+{
+    const QString wanted = configuredFolder();
+    if (wanted.isEmpty() || liesIn(wanted, paths::programFolder()))
+        return std::nullopt;
+    return QString("config.ini 中 [boot] 的 direct_export 是“%1”，它不在程序文件夹 %2 中，没有使用：导出放在 "
+                   "%3 中。")
+        .arg(ini::read("config.ini", "boot", "direct_export").trimmed(), paths::programFolder(), ownFolder());
+}
 
 void run(DataView &list, const Style &style)
 {

@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <functional>
+#include <optional>
 
 class DataView;
 class RowStore;
@@ -25,6 +26,8 @@ struct Style {
     QString name = {};
 };
 
+// Why config.ini's folder for exports is not used, where it lies outside the program folder.
+std::optional<QString> folderSettingUnused();
 // Asks for the file, writes it and tells the outcome.
 void run(DataView &list, const Style &style);
 // A workbook of the texts that the list shows in those columns and computed fields that have a heading.

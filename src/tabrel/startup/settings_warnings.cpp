@@ -3,6 +3,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings_check.h"
 #include "platform/ui/dialogs.h"
+#include "quillon/lists/list_export.h"
 
 namespace settings_warnings {
 
@@ -65,8 +66,11 @@ const QList<Setting> &configSettings()
 
 QStringList problems()
 {
-    return settings_check::problems(paths::resolve("tabrel.conf"), installationSettings()) +
-           settings_check::problems(paths::resolve("config.ini"), configSettings());
+    QStringList found = settings_check::problems(paths::resolve("tabrel.conf"), installationSettings()) +
+                        settings_check::problems(paths::resolve("config.ini"), configSettings());
+    if (const std::optional<QString> folder = list_export::folderSettingUnused())
+        found << *folder;
+    return found;
 }
 
 void tellAtStart()

@@ -46,7 +46,7 @@ TEST_F(SettingsWarnings, ALineNotTakenAsWrittenIsNamedWithTheValueUsed)
                          "[sms]\n"
                          "timeout= 15 \n");
     write("config.ini", "[boot]\n"
-                        "direct_export=out\n"
+                        "direct_export=../out\n"
                         "direct_export=elsewhere\n"
                         "print_colour=yes\n"
                         "[boots]\n"
@@ -67,9 +67,12 @@ TEST_F(SettingsWarnings, ALineNotTakenAsWrittenIsNamedWithTheValueUsed)
             "tabrel.conf 第 15 行：[printing] 的 timeout 应是 1 到 3600 之间的整数，“-5”不是，用的是默认值 "
             "10。",
             "config.ini 第 3 行：[boot] 的 direct_export 在第 2 行已经有了，这一行没有使用，用的是第 2 "
-            "行的值“out”。",
+            "行的值“../out”。",
             "config.ini 第 4 行：[boot] 中没有 print_colour 这个设置，没有使用。",
             "config.ini 第 5 行：没有 [boots] 这一节，其中的设置都没有使用。",
+            QString("config.ini 中 [boot] 的 direct_export 是“../out”，它不在程序文件夹 %1 "
+                    "中，没有使用：导出放在 %2 中。")
+                .arg(paths::programFolder(), folder.path("export")),
         }));
     // What the readers take is what the lines say.
     EXPECT_EQ(Connection::silenceLimit({}), 60);
