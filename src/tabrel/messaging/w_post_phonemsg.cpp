@@ -221,7 +221,7 @@ void w_post_phonemsg::makeControls()
     cb_3 = make<Button>({2711, 640, 347, 104}, this, "清空");
     cb_2 = make<Button>({2322, 644, 347, 104}, this, "通讯录");
     st_1 = make<Label>({101, 660, 2194, 60}, this,
-                       "注：多个号码用分号、逗号或换行隔开，例如：139 **** 0656；188-****-5351");
+                       "注：多个手机时，请用分号；隔开，例如：139****0656；188****5351");
     mle_2 = make<TextBox>({82, 944, 2994, 384}, this);
     mle_1 = make<TextBox>({91, 168, 2994, 452}, this);
     cb_1 = make<Button>({2665, 2112, 457, 100}, this, "关闭");
@@ -235,6 +235,13 @@ void w_post_phonemsg::makeControls()
     for (TextBox *box : {mle_1, mle_2})
         box->setFont(arial);
     shl_1->setFont(fonts::font("宋体", -10, 400, false, true));
+    // The note has room for one line; the whole rule is a pointer's rest away.
+    const QString numbersRule =
+        "多个号码之间可用分号、逗号、顿号、制表符或换行隔开；一个号码中的空格和“-”"
+        "只是分组，不会发出（139 0000 0656 即 13900000656）。每个号码须是以 1 开头的 11 "
+        "位数字，前面可以有 +86 或 86。";
+    st_1->setToolTip(numbersRule);
+    mle_1->setToolTip(numbersRule);
     st_1->setTextColor(blue);
     st_2->setTextColor(blue);
     setTabSequence({cb_1, mle_1, cb_2, cb_6, cb_7, mle_2, cb_4, cb_3, cb_8, cb_9, dw_browse});
