@@ -9,10 +9,12 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/printing.h"
 #include "quillon/lists/dw_keysearch.h"
+#include "quillon/lists/list_export.h"
 #include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/document/w_column_set_default.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "quillon/sheets/numbering/numbering.h"
+#include "quillon/transfer/uf_save_dw_as_excel.h"
 #include "quillon/util/string_functions.h"
 
 REGISTER_WINDOW(w_delivery_note);
@@ -588,9 +590,20 @@ void w_delivery_note::ue_print()
         printing::print(*dw_prn);
 }
 
+// The lines as the grid shows them, with their titles and the 合计 beneath them, in every format, under
+// the note's name. No list takes such a file back, so none of them is offered as importable.
 void w_delivery_note::ue_export()
 {
-    dw_detail->ue_export();
+    if (!dw_detail->hasRowsToShow())
+        return;
+    list_export::run(*dw_detail, {.types = {{"Excel文件", "*.xls"}, {"文本文件(*.txt)", "*.txt"}},
+                                  .html = list_export::Html::BecomesXls,
+                                  .writeWorkbook =
+                                      [this](const QString &path, QString *error) {
+                                          return uf_save_dw_as_excel(*dw_detail, path, error) == 1;
+                                      },
+                                  .textAsShown = true,
+                                  .name = windowTitle()});
 }
 
 #include "moc_w_delivery_note.cpp"

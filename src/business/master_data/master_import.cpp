@@ -84,6 +84,7 @@ private:
             int number = 0;
             for (int row = m_list.nextChangedRow(0); row > 0; row = m_list.nextChangedRow(row)) {
                 ++number;
+                m_sheetRow = m_sheetRows.value(number - 1);
                 if (const Problem problem = (this->*step)(row))
                     return QString("第 %1 行：%2").arg(m_sheetRows.value(number - 1)).arg(*problem);
                 showStep(name, number, rows, from, to);
@@ -173,8 +174,13 @@ private:
         const QString code = m_list.text(row, m_kind.codeColumn);
         if (f_str_isnull(m_list.item(row, m_kind.nameColumn)))
             return m_kind.noun + "名称不能为空";
+        if (const auto given = m_givenAt.constFind(code.toUpper());
+            !code.isEmpty() && given != m_givenAt.cend())
+            return QString("编码 %1 在第 %2 行已经给过，同一文件中一个编码只能给一次").arg(code).arg(*given);
         if (!code.isEmpty() && !claim(code))
             return codeTaken(code);
+        if (!code.isEmpty())
+            m_givenAt.insert(code.toUpper(), m_sheetRow);
         const QString name = m_list.text(row, m_kind.nameColumn).normalized(QString::NormalizationForm_C);
         m_list.setItem(row, m_kind.nameColumn, name);
         QStringList identity;
@@ -243,6 +249,9 @@ private:
     RowStore m_categories;
     name_twins::Batch m_twins;
     QSet<QString> m_codes;
+    // The codes that this file gives, each with the sheet's row that gives it first.
+    QHash<QString, int> m_givenAt;
+    int m_sheetRow = 0;
 };
 
 } // namespace

@@ -103,6 +103,26 @@ bool IniFile::edit(const QString &path, Access access, const std::function<bool(
                                        : paths::writeFile(path, content);
 }
 
+QList<IniFile::Line> IniFile::lines() const
+{
+    QList<Line> taken;
+    QString section;
+    for (const QString &text : m_lines) {
+        const QStringView line = QStringView(text).trimmed();
+        if (const auto header = sectionOf(line)) {
+            section = header->trimmed().toString();
+            taken << Line{Line::Kind::Section, section, {}, {}};
+        } else if (const auto key = keyOf(line)) {
+            taken << Line{Line::Kind::Entry, section, key->trimmed().toString(), valueOf(line)};
+        } else if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) {
+            taken << Line{Line::Kind::Blank, section, {}, {}};
+        } else {
+            taken << Line{Line::Kind::Unreadable, section, {}, {}};
+        }
+    }
+    return taken;
+}
+
 bool IniFile::hasSection(const QString &section) const
 {
     return find(section, {}).sectionEnd >= 0;

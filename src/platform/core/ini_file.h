@@ -16,6 +16,15 @@ public:
     // Loads, changes and saves the file, unless it cannot be loaded or the change returns false.
     static bool edit(const QString &path, Access access, const std::function<bool(IniFile &)> &change);
 
+    // Each line as the reader takes it, in file order.
+    struct Line {
+        enum class Kind { Blank, Section, Entry, Unreadable } kind;
+        QString section; // of an entry: the section above it, empty before the first
+        QString key;
+        QString value;
+    };
+    QList<Line> lines() const;
+
     bool hasSection(const QString &section) const;
     std::optional<QString> value(const QString &section, const QString &key) const;
     bool set(const QString &section, const QString &key, const QString &value); // false for an unusable name

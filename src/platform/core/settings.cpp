@@ -4,6 +4,8 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString settingsPath()
@@ -15,7 +17,18 @@ QString settingsPath()
 
 QString Setting::value() const
 {
-    return ini::read(settingsPath(), section, key, fallback);
+    const QString configured = ini::read(settingsPath(), section, key, fallback);
+    return fits(configured) ? configured : QString(fallback);
+}
+
+bool Setting::fits(const QString &value) const
+{
+    if (least == 0 && most == 0)
+        return true;
+    static const QRegularExpression whole("^\\s*[+-]?[0-9]+\\s*$");
+    bool isNumber = false;
+    const qint64 number = value.trimmed().toLongLong(&isNumber);
+    return whole.match(value).hasMatch() && isNumber && number >= least && number <= most;
 }
 
 bool Setting::set(const QString &value) const

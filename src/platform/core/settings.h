@@ -10,8 +10,13 @@ struct Setting {
     const char *section;
     const char *key;
     const char *fallback = "";
+    // A whole number's range; both 0 for a text.
+    int least = 0;
+    int most = 0;
 
+    // A whole number outside its range, or no whole number, gives the fallback.
     QString value() const;
+    bool fits(const QString &value) const;
     [[nodiscard]] bool set(const QString &value) const;
 };
 

@@ -18,7 +18,7 @@ constexpr int cachedStatements = 64;
 constexpr int defaultPort = 3306;
 // Well above the server's own waits for locks (20 s at most) and the longest statement of ours, which takes
 // well under a second over a million lines of notes.
-constexpr Setting serverSilence{"database", "timeout", "60"};
+constexpr Setting serverSilence{"database", "timeout", "60", 1, 86400};
 
 // In the forms that both MariaDB and MySQL accept. Waits for locks are short because the window is frozen
 // meanwhile.

@@ -5,6 +5,7 @@
 // The record types of a binary workbook (BIFF8) that we write or read.
 enum class Biff : quint16 {
     Formula = 0x0006,
+    ExternSheet = 0x0017,
     Eof = 0x000A,
     DateMode = 0x0022,
     FilePass = 0x002F,
@@ -19,6 +20,7 @@ enum class Biff : quint16 {
     CellStyle = 0x00E0,
     SharedStrings = 0x00FC,
     SharedString = 0x00FD,
+    SupportingBook = 0x01AE,
     RecalcId = 0x01C1,
     Dimensions = 0x0200,
     Number = 0x0203,

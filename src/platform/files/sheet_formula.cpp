@@ -1,6 +1,7 @@
 #include "platform/files/sheet_formula.h"
 
 #include "platform/core/decimal.h"
+#include "platform/files/sheet_cell.h"
 
 #include <QScopedValueRollback>
 
@@ -557,12 +558,24 @@ Maybe evaluate(const Formula &formula, const CellValue &cell)
     return stack.first();
 }
 
-Maybe operandOf(const Value &value)
+// A date or a time is the day number that the sheet holds for it, counted as the workbook counts.
+Maybe operandOf(const Value &value, bool from1904)
 {
     if (value.isNull())
         return Operand{};
     if (value.isNumber())
         return numberOperand(value.toDouble());
+    if (const Value::Type type = value.type();
+        type == Value::Type::Date || type == Value::Type::DateTime || type == Value::Type::Time) {
+        constexpr int daysTo1904 = 1462;
+        const SheetCell cell = SheetCell::of(value);
+        if (cell.kind == SheetCell::Kind::Text || cell.kind == SheetCell::Kind::Blank)
+            return std::nullopt;
+        const bool shifted = from1904 && cell.kind != SheetCell::Kind::Time;
+        if (shifted && cell.number < daysTo1904)
+            return std::nullopt;
+        return numberOperand(shifted ? cell.number - daysTo1904 : cell.number);
+    }
     if (value.isText())
         return Operand{Operand::Type::Text, 0, value.toText()};
     return std::nullopt;
@@ -651,7 +664,7 @@ void PendingFormulas::place(RowCollector &rows, bool from1904)
             return std::nullopt;
         const auto pending = m_cells.find({row, column});
         if (pending == m_cells.end())
-            return operandOf(rows.valueAt(row, column));
+            return operandOf(rows.valueAt(row, column), from1904);
         if (const auto known = worked.find({row, column}); known != worked.end())
             return known->second.first == State::Done ? known->second.second : std::nullopt; // a circle
         if (depth >= deepest)
@@ -667,8 +680,10 @@ void PendingFormulas::place(RowCollector &rows, bool from1904)
         const Maybe result = valueAt(row, column);
         if (!result)
             rows.refuse(row, column,
-                        "是没有保存计算结果的公式“=" + pending.text.left(40) +
-                            "”。请用电子表格程序打开文件并保存，让它算出结果后再导入");
+                        (pending.text.isEmpty()
+                             ? QString("是没有保存计算结果的公式（其中有本程序读不出的部分）")
+                             : "是没有保存计算结果的公式“=" + pending.text.left(40) + "”") +
+                            "。请用电子表格程序打开文件并保存，让它算出结果后再导入");
     }
     // Set only now, so that a cell that the sheet holds is not read as a formula's result.
     for (const auto &[place, pending] : m_cells) {

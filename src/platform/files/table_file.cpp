@@ -96,8 +96,12 @@ Rows rowsOf(const QFileInfo &file)
         throw FileError{"文件" + bad.lineAndColumn() + bad.cause() + "，没有导入任何数据。" + bad.remedy()};
     }
     const QString &text = *decoded.text;
-    if (text.contains(QChar::Null))
-        throw FileError{"无法识别文件的格式"};
+    if (const qsizetype nul = text.indexOf(QChar::Null); nul >= 0) {
+        const QStringView before = QStringView(text).first(nul);
+        throw FileError{QString("文件第 %1 行第 %2 个字符是控制字符（U+0000），没有导入任何数据。")
+                            .arg(before.count(u'\n') + 1)
+                            .arg(nul - (before.lastIndexOf(u'\n') + 1) + 1)};
+    }
     if (isHtml(text))
         throw FileError{"这是网页格式的文件，请先用电子表格程序另存为 xls、xlsx 或 csv 文件"};
     if (isXml(text))

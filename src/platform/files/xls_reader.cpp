@@ -8,10 +8,13 @@
 #include "platform/files/sheet_formula.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -228,12 +231,82 @@ constexpr KnownFunction knownFunctions[] = {
     {221, "TODAY", 0},
     {345, "SUMIF", -1},
     {346, "COUNTIF", 2},
+    {2, "ISNA", 1},
+    {8, "ROW", -1},
+    {9, "COLUMN", -1},
+    {12, "STDEV", -1},
+    {13, "DOLLAR", -1},
+    {14, "FIXED", -1},
+    {19, "PI", 0},
+    {20, "SQRT", 1},
+    {21, "EXP", 1},
+    {22, "LN", 1},
+    {23, "LOG10", 1},
+    {26, "SIGN", 1},
+    {28, "LOOKUP", -1},
+    {29, "INDEX", -1},
+    {33, "VALUE", 1},
+    {34, "TRUE", 0},
+    {35, "FALSE", 0},
+    {36, "AND", -1},
+    {37, "OR", -1},
+    {38, "NOT", 1},
+    {64, "MATCH", -1},
+    {67, "DAY", 1},
+    {68, "MONTH", 1},
+    {69, "YEAR", 1},
+    {70, "WEEKDAY", -1},
+    {71, "HOUR", 1},
+    {72, "MINUTE", 1},
+    {73, "SECOND", 1},
+    {78, "OFFSET", -1},
+    {82, "SEARCH", -1},
+    {100, "CHOOSE", -1},
+    {101, "HLOOKUP", -1},
+    {109, "LOG", -1},
+    {111, "CHAR", 1},
+    {112, "LOWER", 1},
+    {113, "UPPER", 1},
+    {114, "PROPER", 1},
+    {117, "EXACT", 2},
+    {118, "TRIM", 1},
+    {119, "REPLACE", 4},
+    {120, "SUBSTITUTE", -1},
+    {121, "CODE", 1},
+    {124, "FIND", -1},
+    {127, "ISTEXT", 1},
+    {128, "ISNUMBER", 1},
+    {129, "ISBLANK", 1},
+    {130, "T", 1},
+    {131, "N", 1},
+    {140, "DATEVALUE", 1},
+    {141, "TIMEVALUE", 1},
+    {148, "INDIRECT", -1},
+    {162, "CLEAN", 1},
+    {197, "TRUNC", -1},
+    {216, "RANK", -1},
+    {220, "DAYS360", -1},
+    {227, "MEDIAN", -1},
+    {228, "SUMPRODUCT", -1},
+    {285, "FLOOR", 2},
+    {288, "CEILING", 2},
+    {325, "LARGE", 2},
+    {326, "SMALL", 2},
+    {337, "POWER", 2},
+    {347, "COUNTBLANK", 1},
 };
+
+// A sheet's name in a formula, in quotes where it holds more than letters, digits and "_".
+QString sheetReference(const QString &sheet)
+{
+    static const QRegularExpression plain(R"(^[\p{L}_][\p{L}\p{N}_]*$)");
+    return plain.match(sheet).hasMatch() ? sheet : "'" + QString(sheet).replace("'", "''") + "'";
+}
 
 // A formula's tokens as the shared reckoning takes them; what we do not read ends them with an Unknown
 // token. Workbooks of Excel 5 give a reference's column in one byte, and their texts in the book's code
 // page, which are not read here.
-Formula formulaOf(QByteArrayView tokens, bool older)
+Formula formulaOf(QByteArrayView tokens, bool older, const QStringList &externSheets)
 {
     using Kind = FormulaToken::Kind;
     Formula formula;
@@ -337,6 +410,24 @@ Formula formulaOf(QByteArrayView tokens, bool older)
                                     .lastColumn = columnAt(at + 4 + columnBytes)};
             at += 4 + 2 * columnBytes;
             break;
+        case 0x3A:   // a cell of another sheet, which is not worked out here but named
+        case 0x3B: { // a range of one
+            const QString sheet = older ? QString() : externSheets.value(get<quint16>(tokens, at));
+            if (sheet.isEmpty())
+                return unknown();
+            const qint64 row = rowAt(at + 2);
+            QString text = sheetReference(sheet) + "!";
+            if (token == 0x3A) {
+                text += columnLetters(columnAt(at + 4)) + QString::number(row + 1);
+                at += 6;
+            } else {
+                text += columnLetters(columnAt(at + 6)) + QString::number(row + 1) + ":" +
+                        columnLetters(columnAt(at + 8)) + QString::number(rowAt(at + 4) + 1);
+                at += 10;
+            }
+            formula << FormulaToken{.kind = Kind::Unknown, .text = text};
+            break;
+        }
         case 0x21: // a function of a fixed number of arguments
             if (!function(get<quint16>(tokens, at), -1))
                 return unknown();
@@ -356,6 +447,9 @@ Formula formulaOf(QByteArrayView tokens, bool older)
 
 struct Book {
     std::optional<qint64> activeSheet;
+    QStringList externSheets; // the sheet that each reference of a formula to another sheet names
+    QList<qint64> sheets;     // their positions, in the order of the tabs
+    QStringList sheetNames;
     bool from1904 = false;
     bool protectedByPassword = false;
     bool older = false; // of Excel 5 or 95, whose texts are bytes in the workbook's code page
@@ -406,6 +500,30 @@ bool isOlderBook(const QByteArray &stream)
     return get<quint16>(stream, 0) == quint16(Biff::Bof) && get<quint16>(stream, 4) < excel97;
 }
 
+// A sheet's name has a length of one byte, and in later workbooks a byte of flags before its characters.
+std::optional<QString> sheetNameOf(QByteArrayView body, const Book &book)
+{
+    if (body.size() < 7)
+        return std::nullopt;
+    const quint8 length = get<quint8>(body, 6);
+    if (book.older) {
+        const auto text =
+            encodings::decodeStrictly(body.sliced(7).first(std::min<qsizetype>(length, body.size() - 7)),
+                                      {book.codePage})
+                .text;
+        return text;
+    }
+    const bool wide = body.size() > 7 && (get<quint8>(body, 7) & 1);
+    const QByteArrayView characters = body.sliced(std::min<qsizetype>(8, body.size()));
+    if (characters.size() < length * (wide ? 2 : 1))
+        return std::nullopt;
+    if (!wide)
+        return QString::fromLatin1(characters.first(length));
+    QString name(length, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(characters.data(), length, name.data());
+    return name;
+}
+
 Book readGlobals(const QByteArray &stream)
 {
     Book book;
@@ -414,6 +532,8 @@ Book readGlobals(const QByteArray &stream)
     QList<qint64> positions;
     QHash<int, CellFormat> ownFormats;
     QList<int> styleFormats;
+    QList<bool> ownBooks;
+    QList<std::array<quint16, 3>> references;
     ContinuedRecord strings;
     quint32 uniqueStrings = 0;
     Biff previous = Biff::Bof;
@@ -429,9 +549,20 @@ Book readGlobals(const QByteArray &stream)
             break;
         case Biff::BoundSheet:
             positions << get<quint32>(body, 0);
+            book.sheetNames
+                << sheetNameOf(body, book).value_or(QString("第 %1 张工作表").arg(positions.size()));
             break;
         case Biff::DateMode:
             book.from1904 = get<quint16>(body, 0) == 1;
+            break;
+        case Biff::SupportingBook:
+            // Of this workbook itself: its count of sheets and 0x0401.
+            ownBooks << (body.size() == 4 && get<quint16>(body, 2) == 0x0401);
+            break;
+        case Biff::ExternSheet:
+            for (qint64 at = 2; at + 6 <= body.size() && !book.older; at += 6)
+                references << std::array{get<quint16>(body, at), get<quint16>(body, at + 2),
+                                         get<quint16>(body, at + 4)};
             break;
         case Biff::FilePass:
             book.protectedByPassword = true;
@@ -464,6 +595,14 @@ Book readGlobals(const QByteArray &stream)
     }
     for (const int format : styleFormats)
         book.styles << ownFormats.value(format, cellFormatOf(format));
+    book.sheets = positions;
+    for (const auto &[supportingBook, first, last] : references) {
+        const bool own =
+            ownBooks.value(supportingBook) && first < book.sheetNames.size() && last < book.sheetNames.size();
+        book.externSheets << (!own            ? QString()
+                              : first == last ? book.sheetNames[first]
+                                              : book.sheetNames[first] + ":" + book.sheetNames[last]);
+    }
     // Of an older workbook, the first sheet is read.
     if (book.older && !positions.isEmpty())
         book.activeSheet = positions.first();
@@ -485,10 +624,10 @@ double fromRk(quint32 rk)
     return rk & 1 ? number / 100 : number;
 }
 
-Rows readSheet(const QByteArray &stream, const Book &book)
+Rows readSheet(const QByteArray &stream, const Book &book, std::optional<qint64> sheet)
 {
     RowCollector rows;
-    if (!book.activeSheet)
+    if (!sheet)
         return rows.take();
     const auto number = [&](quint16 row, quint16 column, int style, double value) {
         placeNumber(rows, row, column, value, book.styles.value(style), book.from1904);
@@ -506,8 +645,12 @@ Rows readSheet(const QByteArray &stream, const Book &book)
     };
     PendingFormulas pending;
     const auto workOut = [&](QByteArrayView body) {
-        Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older);
-        const QString text = files::formulaText(formula);
+        Formula formula = formulaOf(slice(body, 22, get<quint16>(body, 20)), book.older, book.externSheets);
+        // Where a part cannot be read, no text of the formula stands for it.
+        const bool readable = std::ranges::none_of(formula, [](const FormulaToken &token) {
+            return token.kind == FormulaToken::Kind::Unknown && token.text.isEmpty();
+        });
+        const QString text = readable ? files::formulaText(formula) : QString();
         pending.add(row, column, std::move(formula), book.styles.value(get<quint16>(body, 4)), text);
     };
     bool staleResult = false;
@@ -518,7 +661,7 @@ Rows readSheet(const QByteArray &stream, const Book &book)
             placeText(row, column, [&] { return textOf(*formulaText, book); });
         formulaText.reset();
     };
-    visitRecords(stream, *book.activeSheet, [&](Biff type, QByteArrayView body) {
+    visitRecords(stream, *sheet, [&](Biff type, QByteArrayView body) {
         if (type == Biff::Continue && formulaText) {
             formulaText->add(body);
             return;
@@ -649,7 +792,8 @@ Rows readOlderBookByFreeXl(const QString &path, const QByteArray &bytes, const Q
     const QByteArray records = stream.isEmpty() ? compoundStream(bytes, "Book") : stream;
     if (records.isEmpty())
         return rows.take();
-    const Rows read = readSheet(records, readGlobals(records));
+    const Book globals = readGlobals(records);
+    const Rows read = readSheet(records, globals, globals.activeSheet);
     for (qsizetype row = 0; row < read.size(); ++row) {
         for (qsizetype column = 0; column < read[row].size(); ++column) {
             rows.set(row, column, read[row][column]);
@@ -668,10 +812,53 @@ Rows readOlderBook(const QString &path, const QByteArray &bytes, const QByteArra
         return readOlderBookByFreeXl(path, bytes, stream);
     } catch (const FileError &) {
         const QByteArray records = stream.isEmpty() ? compoundStream(bytes, "Book") : stream;
-        if (!records.isEmpty())
-            readSheet(records, readGlobals(records));
+        if (!records.isEmpty()) {
+            const Book globals = readGlobals(records);
+            readSheet(records, globals, globals.activeSheet);
+        }
         throw;
     }
+}
+
+// A sheet of 65,536 rows is full: the program's own writer goes on to the next sheets, under the same
+// headings. Their rows are read after the first sheet's, or, where they are not known as its continuation,
+// the book is refused with their names, so that no row is left behind unseen.
+Rows withContinuation(const QByteArray &stream, const Book &book, Rows rows)
+{
+    constexpr qsizetype fullSheet = 65536;
+    if (rows.size() < fullSheet || book.sheets.isEmpty() || book.activeSheet != book.sheets.first())
+        return rows;
+    const qsizetype sheetRows = rows.size();
+    QStringList leftOut;
+    for (qsizetype i = 1; i < book.sheets.size(); ++i) {
+        const QString name = book.sheetNames.value(i);
+        Rows more;
+        try {
+            more = readSheet(stream, book, book.sheets[i]);
+        } catch (const FileError &refused) {
+            throw FileError{QString("工作表“%1”中").arg(name) + refused.text};
+        }
+        if (more.isEmpty())
+            continue;
+        if (!leftOut.isEmpty() || more.first() != rows.first()) {
+            leftOut << "“" + name + "”";
+            continue;
+        }
+        const qsizetype offset = rows.size() - 1;
+        for (auto shown = more.shown.cbegin(); shown != more.shown.cend(); ++shown) {
+            if (shown.key().first > 0)
+                rows.shown.insert({shown.key().first + offset, shown.key().second}, shown.value());
+        }
+        rows.append(more.mid(1));
+    }
+    if (!leftOut.isEmpty())
+        throw FileError{QString("工作表“%1”已满 %2 行，后面的工作表%3中还有数据，但标题与它不同，"
+                                "无法确定是否接着它，没有导入任何数据。请把要导入的数据放在一张工作表中，"
+                                "或另存为 xlsx 或 csv 文件后再导入")
+                            .arg(book.sheetNames.value(0))
+                            .arg(sheetRows)
+                            .arg(leftOut.join("、"))};
+    return rows;
 }
 
 } // namespace
@@ -686,7 +873,7 @@ Rows fromXls(const QString &path, const QByteArray &bytes)
         const Book book = readGlobals(stream);
         if (book.protectedByPassword)
             throw FileError{"文件有密码保护"};
-        return readSheet(stream, book);
+        return withContinuation(stream, book, readSheet(stream, book, book.activeSheet));
     } catch (const Undecoded &bad) {
         throw FileError{"文件中" + bad.failure.cause() + "，没有导入任何数据。" + workbookRemedy};
     }

@@ -26,7 +26,7 @@ const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // Every wait on the print system ends after this long, so that a scheduler that hangs cannot freeze the
 // program.
-constexpr Setting printSystemSilence{"printing", "timeout", "10"};
+constexpr Setting printSystemSilence{"printing", "timeout", "10", 1, 3600};
 
 std::chrono::seconds silenceLimit()
 {

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr Setting ftpServer{"update", "ftp_server"};
-constexpr Setting ftpPort{"update", "ftp_port", "21"};
+constexpr Setting ftpPort{"update", "ftp_port", "21", 1, 65535};
 constexpr Setting ftpUser{"update", "ftp_user"};
 constexpr Setting ftpPassword{"update", "ftp_password"};
 constexpr Setting ftpFolder{"update", "ftp_folder"};

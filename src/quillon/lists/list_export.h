@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <functional>
+#include <optional>
 
 class DataView;
 class RowStore;
@@ -18,8 +19,15 @@ struct Style {
     Html html;
     // For any ending but txt, xml and htm; a failure gives its cause.
     std::function<bool(const QString &path, QString *error)> writeWorkbook;
+    // Txt, xml and htm as the list shows itself, with its titles and totals, where they would otherwise
+    // hold the stored values.
+    bool textAsShown = false;
+    // The start of the file name proposed, where the list's own name is not the user's.
+    QString name = {};
 };
 
+// Why config.ini's folder for exports is not used, where it lies outside the program folder.
+std::optional<QString> folderSettingUnused();
 // Asks for the file, writes it and tells the outcome.
 void run(DataView &list, const Style &style);
 // A workbook of the texts that the list shows in those columns and computed fields that have a heading.

@@ -111,6 +111,9 @@ public:
     void of_creat_dstore();
     std::unique_ptr<RowStore> ids_visible_attr, ids_prn_attr;
 
+    // Rows that an export or a preview would show: not the query row.
+    bool hasRowsToShow() const { return !of_isquerymode() && rowCount() > 0; }
+
 protected:
     SearchList(QWidget *parent, RowSelection::PlainClick plainClick);
 
@@ -122,7 +125,6 @@ protected:
     }
     void publish(const char *name, std::function<void()> raise);
 
-    bool hasRowsToShow() const { return !of_isquerymode() && rowCount() > 0; }
     CommitOutcome commitChanges(); // rolls back on failure
     void unlockColumns(const std::optional<QString> &sparedTag);
     QString caption(const QString &column) const; // its heading's text

@@ -1,5 +1,7 @@
 #include "quillon/transfer/f_sc_xls2dw.h"
 
+#include "platform/core/encodings.h"
+#include "platform/core/paths.h"
 #include "platform/core/waiting.h"
 #include "platform/data/column_values.h"
 #include "platform/files/store_import.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/input.h"
 #include "quillon/transfer/pub_w_process.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -224,6 +227,50 @@ QString mismatchText(const RowStore &list, const ValueList &titleRow, const QStr
     return text;
 }
 
+// A text file as a list's own export of it writes it: each stored column in order, without titles.
+bool isOwnText(const QString &path)
+{
+    return QFileInfo(path).suffix().compare("txt", Qt::CaseInsensitive) == 0;
+}
+
+// The fields of the file's first line, as written: a row read from it ends at its last cell that holds
+// something.
+qsizetype firstLineFields(const QString &path)
+{
+    const std::optional<QByteArray> bytes = paths::readFile(path);
+    const std::optional<QString> text = bytes ? encodings::decodeStrictly(*bytes).text : std::nullopt;
+    if (!text)
+        return 0;
+    const qsizetype end = text->indexOf('\n');
+    return QStringView(*text).first(end < 0 ? text->size() : end).count(u'\t') + 1;
+}
+
+std::optional<QString> notInStoredOrder(const RowStore &list, const files::Rows &rows, const QString &path)
+{
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const qsizetype fields = row == 0 ? firstLineFields(path) : rows[row].size();
+        if (fields > list.columnCount() || (row == 0 && fields != list.columnCount()))
+            return QString("文件第 %1 行有 %2 项，而这个列表导出的文本文件每行有 %3 "
+                           "项：它不是这个列表导出的文件，没有导入任何数据。\n\n"
+                           "有列标题的文件请另存为 xls、xlsx 或 csv 文件后再导入。")
+                .arg(row + 1)
+                .arg(fields)
+                .arg(list.columnCount());
+    }
+    return std::nullopt;
+}
+
+// The columns that the import takes, each from its place in the stored order.
+QList<Match> inStoredOrder(const RowStore &list)
+{
+    QList<Match> matches;
+    for (int column = 1; column <= list.columnCount(); ++column) {
+        if (!importedTitle(list, column).isEmpty())
+            matches << Match{column, column - 1, {}};
+    }
+    return matches;
+}
+
 // Gives what to tell the user when nothing was imported: empty where the user chose to stop.
 std::optional<QString> importSheet(DataView &list, const QString &path)
 {
@@ -240,17 +287,24 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
     pub_w_process::advance("打开EXCEL", percent(15));
     if (!rows)
         return "无法导入文件 " + path + "\n" + error;
-    if (rows->size() < 2)
+    if (rows->size() < (isOwnText(path) ? 1 : 2))
         return mismatch;
 
     pub_w_process::advance("读EXCEL", percent(20));
-    const QList<Match> matches = matchTitles(list, rows->first());
+    QList<Match> matches = matchTitles(list, rows->first());
+    const bool untitled = matches.isEmpty() && isOwnText(path);
+    if (untitled) {
+        if (const auto refusal = notInStoredOrder(list, *rows, path))
+            return refusal;
+        matches = inStoredOrder(list);
+    }
     pub_w_process::advance("准备写入", percent(50));
     if (matches.isEmpty())
         return mismatchText(list, rows->first(), path);
-    if (const auto twice = twiceTitled(titlesOf(rows->first()), matches))
+    if (const auto twice = untitled ? std::nullopt : twiceTitled(titlesOf(rows->first()), matches))
         return twice;
-    if (const QStringList leftOut = columnsLeftOut(list, *rows, matches); !leftOut.isEmpty()) {
+    if (const QStringList leftOut = untitled ? QStringList() : columnsLeftOut(list, *rows, matches);
+        !leftOut.isEmpty()) {
         pub_w_process::endNow(); // the question is not to hide under it
         const QString question = "以下各列中有数据，但软件中没有导入它们的列：\n" + leftOut.join("、") +
                                  "\n\n不导入这些列中的数据，继续导入其余各列吗？";
@@ -261,7 +315,7 @@ std::optional<QString> importSheet(DataView &list, const QString &path)
 
     const RedrawLock frozen(&list);
     const int before = list.rowCount();
-    for (qsizetype sheetRow = 2; sheetRow <= rows->size(); ++sheetRow) {
+    for (qsizetype sheetRow = untitled ? 1 : 2; sheetRow <= rows->size(); ++sheetRow) {
         if (const auto refusal = appendRow(list, *rows, sheetRow, matches)) {
             list.discardRows(before + 1, list.rowCount());
             return QString("第 %1 行%2，没有导入任何数据").arg(sheetRow).arg(*refusal);
@@ -279,7 +333,8 @@ int f_sc_xls2dw(DataView *pdw)
     if (!pdw)
         return -1;
     const auto path = dialogs::openFile({.title = "选择文件",
-                                         .types = {{"Excel文件 (*.xls;*.xlsx;*.CSV)", "*.xls *.xlsx *.csv"}},
+                                         .types = {{"Excel文件 (*.xls;*.xlsx;*.CSV)", "*.xls *.xlsx *.csv"},
+                                                   {"可导入的文本文件 (*.txt)", "*.txt"}},
                                          .defaultExtension = "xls"});
     if (!path || path->isEmpty())
         return -1;

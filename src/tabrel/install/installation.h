@@ -9,7 +9,7 @@
 namespace installation {
 
 inline constexpr Setting server{"database", "server"};
-inline constexpr Setting port{"database", "port", "3306"};
+inline constexpr Setting port{"database", "port", "3306", 1, 65535};
 inline constexpr Setting centralSchema{"database", "central_schema", "vrn"};
 inline constexpr Setting databaseUser{"database", "user", "dba"};
 inline constexpr Setting databasePassword{"database", "password", "qmt@7341kzp"};

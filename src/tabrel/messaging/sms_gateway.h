@@ -14,7 +14,7 @@ inline constexpr Setting gatewayAddress{"sms", "gateway"};
 inline constexpr Setting registrationPage{"sms", "registration_page"};
 // Seconds that one request may wait for the gateway's answer. A gateway that stays silent longer is taken
 // for down, and the numbers after it are not tried.
-inline constexpr Setting replySeconds{"sms", "timeout", "10"};
+inline constexpr Setting replySeconds{"sms", "timeout", "10", 1, 3600};
 // Enciphers the gateway password in msg_user_tbl. Without it the password cannot be stored.
 inline constexpr Setting passwordKey{"sms", "password_key"};
 

@@ -39,59 +39,76 @@ QString listed(const QStringList &numbers)
     return numbers.first(shownWhole).join('\n') + QString("\n……另外 %1 个").arg(numbers.size() - shownWhole);
 }
 
-// Each number without the blanks around it, blank ones left out, and each once, in the order first given.
-struct Distinct {
+// A mobile number as a clerk writes it: blanks and hyphens inside it are only grouping, and "+86" or "86" may
+// stand before the 11 digits that begin with 1. Empty when the entry is no such number.
+QString mobileNumber(const QString &entry)
+{
+    static const QRegularExpression grouping("[\\p{Zs}\\-\\x{2010}\\x{2011}]",
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression mobile("^(\\+?86)?1[0-9]{10}$");
+    QString number = written::halfWidth(entry);
+    number.remove(grouping);
+    return mobile.match(number).hasMatch() ? number : QString();
+}
+
+// The entries as they go out: each once, in the order first given, known by its 11 digits whatever stands
+// before them; blank entries left out, and what is no mobile number set apart as typed.
+struct Numbers {
     QStringList sent;
     QStringList repeated;
+    QStringList wrong;
 };
 
-Distinct distinct(const QStringList &numbers)
+Numbers numbersOf(const QStringList &entries)
 {
-    Distinct taken;
-    for (const QString &entry : numbers) {
-        const QString number = entry.trimmed();
-        if (number.isEmpty())
+    Numbers taken;
+    QStringList seen;
+    for (const QString &entry : entries) {
+        const QString typed = entry.trimmed();
+        if (typed.isEmpty())
             continue;
-        if (!taken.sent.contains(number))
+        const QString number = mobileNumber(typed);
+        if (number.isEmpty()) {
+            if (!taken.wrong.contains(typed))
+                taken.wrong << typed;
+            continue;
+        }
+        const QString digits = number.right(11);
+        if (!seen.contains(digits)) {
+            seen << digits;
             taken.sent << number;
-        else if (!taken.repeated.contains(number))
+        } else if (!taken.repeated.contains(number)) {
             taken.repeated << number;
+        }
     }
     return taken;
 }
 
-// The numbers as a clerk pastes them from a sheet or a list: a tab, a comma, a semicolon, a line break or
-// any blank parts two of them. Full-width digits are plain ones.
+// The entries as a clerk pastes them from a sheet or a list: a semicolon, a comma, 、, a tab or a line break
+// parts two of them; a blank does not, for it groups the digits of one number.
 QStringList numbersIn(const QString &typed)
 {
-    static const QRegularExpression separators("[;；,，、\\s]+",
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    return written::halfWidth(typed).split(separators, Qt::SkipEmptyParts);
+    static const QRegularExpression separators("[;；,，、\\t\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]+");
+    return typed.split(separators, Qt::SkipEmptyParts);
 }
 
-// The entries that are no phone number: digits, with a "+" at most before them.
-QString notPhoneNumbers(const QStringList &numbers)
+QString notPhoneNumbers(const QStringList &wrong)
 {
-    static const QRegularExpression phoneNumber("^\\+?[0-9]+$");
-    QStringList wrong;
-    for (const QString &number : numbers) {
-        if (!phoneNumber.match(number).hasMatch() && !wrong.contains(number))
-            wrong << number;
-    }
     if (wrong.isEmpty())
         return {};
-    return QString("以下 %1 个不是手机号码（只能由数字组成，开头可以有一个 +），短信没有发出。"
-                   "请改正或删去后再发送：\n%2")
+    return QString(
+               "以下 %1 个不是手机号码（以 1 开头的 11 位数字，前面可以有 +86 或 86，中间可以有空格或 -），"
+               "短信没有发出。请改正或删去后再发送：\n%2")
         .arg(wrong.size())
         .arg(listed(wrong));
 }
 
 // Why nothing is sent, or empty.
-QString refused(const QStringList &numbers, const QString &text)
+QString refused(const Numbers &numbers, const QString &text)
 {
-    if (const QString wrong = notPhoneNumbers(numbers); !wrong.isEmpty())
+    if (const QString wrong = notPhoneNumbers(numbers.wrong); !wrong.isEmpty())
         return wrong;
-    if (numbers.isEmpty())
+    if (numbers.sent.isEmpty())
         return "没有输入接收号码，短信没有发出。";
     if (text.trimmed().isEmpty())
         return "没有输入发送内容，短信没有发出。";
@@ -218,6 +235,13 @@ void w_post_phonemsg::makeControls()
     for (TextBox *box : {mle_1, mle_2})
         box->setFont(arial);
     shl_1->setFont(fonts::font("宋体", -10, 400, false, true));
+    // The note has room for one line; the whole rule is a pointer's rest away.
+    const QString numbersRule =
+        "多个号码之间可用分号、逗号、顿号、制表符或换行隔开；一个号码中的空格和“-”"
+        "只是分组，不会发出（139 0000 0656 即 13900000656）。每个号码须是以 1 开头的 11 "
+        "位数字，前面可以有 +86 或 86。";
+    st_1->setToolTip(numbersRule);
+    mle_1->setToolTip(numbersRule);
     st_1->setTextColor(blue);
     st_2->setTextColor(blue);
     setTabSequence({cb_1, mle_1, cb_2, cb_6, cb_7, mle_2, cb_4, cb_3, cb_8, cb_9, dw_browse});
@@ -251,10 +275,10 @@ void w_post_phonemsg::editAccount()
 void w_post_phonemsg::send()
 {
     const QStringList numbers = numbersIn(mle_1->text());
-    const QStringList sent = distinct(numbers).sent;
-    if (const QString refusal = refused(sent, mle_2->text()); !refusal.isEmpty()) {
+    const Numbers taken = numbersOf(numbers);
+    if (const QString refusal = refused(taken, mle_2->text()); !refusal.isEmpty()) {
         dialogs::message("提示", refusal);
-        (sent.isEmpty() || !notPhoneNumbers(sent).isEmpty() ? mle_1 : mle_2)->setFocus();
+        (taken.sent.isEmpty() || !taken.wrong.isEmpty() ? mle_1 : mle_2)->setFocus();
         return;
     }
     if (!dialogs::confirm("提示", "短信模板需要先提交短信平台审核通过后才能发送出去，是否继续?"))
@@ -284,8 +308,8 @@ void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &a
     sms::Request request{.account = dw_user->text(1, "acc_name").trimmed(),
                          .password = dw_user->text(1, "pwd").trimmed(),
                          .content = as_msg};
-    const Distinct numbers = distinct(as_phones);
-    if (const QString refusal = refused(numbers.sent, as_msg); !refusal.isEmpty()) {
+    const Numbers numbers = numbersOf(as_phones);
+    if (const QString refusal = refused(numbers, as_msg); !refusal.isEmpty()) {
         dialogs::message("提示", refusal);
         return;
     }

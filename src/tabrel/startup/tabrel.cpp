@@ -23,6 +23,7 @@
 #include "tabrel/startup/boot_settings.h"
 #include "tabrel/startup/damaged_server.h"
 #include "tabrel/startup/f_regedit_odbc.h"
+#include "tabrel/startup/settings_warnings.h"
 #include "tabrel/upgrade/f_autoupdate.h"
 
 #include <QCoreApplication>
@@ -231,6 +232,7 @@ bool tabrel::open(const QString &mainWindow)
     private_server::restartWhenDead();
     damage_check::checkAfterRestarts();
     record_kinds::install();
+    settings_warnings::tellAtStart();
     loadSettings();
     DatabaseBackup::removeLeftovers();
     if (!damaged_server::startsOrIsMended())

@@ -168,20 +168,27 @@ TEST_F(AuxiliaryValueList, theHighlightFollowsEveryKeyAndGrowsOnlyByClicks)
     EXPECT_TRUE(list->isHighlighted(1) && list->isHighlighted(2));
 }
 
+// In each format that 导出 offers, the text file without titles too.
 TEST_F(AuxiliaryValueList, anExportedSheetIsImportedAgain)
 {
-    const QString path = folder.path("units.xls");
-    dialogs.pickFile(path);
-    command("导出");
-    EXPECT_EQ(spreadsheets::rowsOf(path),
-              (QStringList{"'类别'|'内容'|'助记码'", "'单位'|'个'|'G'", "'单位'|'箱'|'X'"}));
+    for (const QString suffix : {"xls", "txt"}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString path = folder.path("units." + suffix);
+        dialogs.pickFile(path);
+        command("导出");
+        if (suffix == "xls") {
+            EXPECT_EQ(spreadsheets::rowsOf(path),
+                      (QStringList{"'类别'|'内容'|'助记码'", "'单位'|'个'|'G'", "'单位'|'箱'|'X'"}));
+        }
 
-    run("delete from fz_tbl");
-    command("刷新");
-    dialogs.pickFile(path);
-    command("导入");
-    command("保存");
-    EXPECT_EQ(values(), "cp_unit G 个|cp_unit X 箱");
+        run("delete from fz_tbl");
+        command("刷新");
+        dialogs.pickFile(path);
+        command("导入");
+        command("保存");
+        EXPECT_EQ(values(), "cp_unit G 个|cp_unit X 箱") << dialogs.texts().join('|').toStdString();
+        dialogs.takeTexts();
+    }
 }
 
 TEST_F(AuxiliaryValueList, previewAndPrintShowTheTitledList)

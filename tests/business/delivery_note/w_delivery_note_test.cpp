@@ -1,4 +1,5 @@
 #include "platform/core/clock.h"
+#include "platform/core/encodings.h"
 #include "platform/core/ini.h"
 #include "platform/core/settings.h"
 #include "platform/db/server_action.h"
@@ -22,6 +23,8 @@
 #include "support/toolbar.h"
 #include "support/views.h"
 #include "tabrel/startup/record_kinds.h"
+
+#include <QFileInfo>
 
 #include <errmsg.h>
 
@@ -1401,17 +1404,35 @@ TEST_F(DeliveryNotePrinting, EverySheetOfANoteContinuedAcrossShowsItsNumberAndPa
     }
 }
 
+// In every format, the lines carry the titles and the totals that the grid shows beneath them, under the
+// note's name; an htm table becomes a workbook of that name.
 TEST_F(DeliveryNotePrinting, TheLinesAreExported)
 {
     saveNote("甲", 2);
     const QString file = folder.path("lines.xls");
     dialogs.pickFile(file);
     click("导出");
+    EXPECT_TRUE(QFileInfo(dialogs.fileRequests.last().path).fileName().startsWith("送货单"));
     const QStringList rows = spreadsheets::rowsOf(file);
     EXPECT_EQ(rows.filter("'产品2'").size(), 1);
     // The totals that the grid shows beneath its lines, as numbers.
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.last(), "|'合计'|||3||6|");
+
+    for (const QString written : {"lines.txt", "shown.htm"}) {
+        SCOPED_TRACE(written.toStdString());
+        dialogs.takeTexts();
+        dialogs.pickFile(folder.path(written));
+        click("导出");
+        const QString kept = written == "shown.htm" ? "shown.xls" : written;
+        EXPECT_EQ(dialogs.lastText(), "导出文件成功\n" + folder.path(kept));
+        const std::optional<QString> text =
+            encodings::decodeStrictly(paths::readFile(folder.path(kept)).value_or("")).text;
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->contains("产品2") && text->contains("合计") && text->contains("数量"))
+            << qPrintable(*text);
+        EXPECT_FALSE(text->contains("main_id"));
+    }
 }
 
 TEST_F(DeliveryNoteLayout, AFormulaIsCheckedStoredAndApplied)

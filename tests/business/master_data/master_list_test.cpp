@@ -468,6 +468,9 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     // Counted as the sheet counts its rows, the titles and an empty row too.
     for (const auto &[line, problem] : refused)
         EXPECT_EQ(import(titles + ",好的,\n,,\n" + line), "没有导入任何数据。\n第 4 行：" + problem);
+    // A code that no stored record has, given twice in the file, as the set compares codes.
+    EXPECT_EQ(import(titles + "d1,甲,\n,,\nD1,乙,"),
+              "没有导入任何数据。\n第 4 行：编码 D1 在第 2 行已经给过，同一文件中一个编码只能给一次");
     // The commit is cut before the server has it: the next step says so first, and the rows leave the list.
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);
@@ -525,7 +528,8 @@ TEST_F(MasterLists, aLargeImportsSaveShowsItsStepsOnTheProgressWindowUnderTheBus
 
     ProgressWatch refused;
     EXPECT_EQ(import(lines + "P1,重复\n"),
-              QString("没有导入任何数据。\n第 %1 行：编码 P1 已经存在").arg(count + 2));
+              QString("没有导入任何数据。\n第 %1 行：编码 P1 在第 2 行已经给过，同一文件中一个编码只能给一次")
+                  .arg(count + 2));
     EXPECT_EQ(value("select count(*) from cp_tbl"), Value(5));
     EXPECT_EQ(codes(), "A B C D E");
     EXPECT_GE(steps(refused.seen, "检查"), 10) << qPrintable(refused.seen.join('|'));
@@ -807,19 +811,52 @@ open(path, 'wb').write(header + b'\r' + body + b'\x1a')
     }
 }
 
+// In each format that 导出 offers, the text file without titles too.
 TEST_F(MasterLists, whatIsExportedCanBeImportedAgain)
 {
     stockProducts();
     const QString allRows = "select cp_bm, cp_mc, price, lb_bm, memory_code from cp_tbl order by cp_bm";
     const QList<ValueList> before = rows(allRows);
+    for (const QString suffix : {"xls", "txt"}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString path = folder.path("products." + suffix);
+        dialogs.pickFile(path);
+        click("导出");
+        run("delete from cp_tbl");
+        click("刷新");
+        dialogs.pickFile(path);
+        click("导入");
+        EXPECT_EQ(rows(allRows), before) << qPrintable(dialogs.lastText());
+        EXPECT_EQ(dialogs.lastText(), QString("导入成功，共 %1 条").arg(before.size()));
+    }
+    // A text file of another list is not read into this one.
+    ASSERT_TRUE(paths::writeFile(folder.path("other.txt"), "a\tb\n"));
+    dialogs.pickFile(folder.path("other.txt"));
+    click("导入");
+    EXPECT_TRUE(dialogs.lastText().startsWith("文件第 1 行有 2 项")) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(rows(allRows), before);
+}
+
+// Beyond the 65,535 rows of a first sheet, the workbook goes on to a second one, which the import reads too.
+TEST_F(MasterLists, aLongListExportedToXlsIsImportedBackWhole)
+{
+    stockProducts();
+    run("delete from cp_tbl");
+    run("insert into cp_tbl (cp_bm, cp_mc, lb_bm, price, memory_code) "
+        "select concat('P', seq), concat('货品', seq), '02', seq % 100, '' from seq_1_to_70000");
+    click("刷新");
+    const QString allRows = "select count(*), max(cp_mc), sum(price) from cp_tbl";
+    const QList<ValueList> before = rows(allRows);
     const QString path = folder.path("products.xls");
     dialogs.pickFile(path);
     click("导出");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"导出文件成功\n" + path});
     run("delete from cp_tbl");
     click("刷新");
     dialogs.pickFile(path);
     click("导入");
-    EXPECT_EQ(rows(allRows), before) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(dialogs.lastText(), "导入成功，共 70000 条");
+    EXPECT_EQ(rows(allRows), before);
 }
 
 // Two categories of one name under two parents: a product named under that name is filed under neither,

@@ -150,10 +150,18 @@ TEST_F(TableFile, aLongXlsContinuesOnAFurtherSheet)
                "    print(s.nrows, s.cell_value(0, 0), len(s.cell_value(1, 1)), s.cell_value(-1, 1)[:7])",
                path),
         ElementsAre("65536 序号 3000 第65534行", "4466 序号 50 第69999行"));
+    // Read back whole, the headings of the further sheet once.
     QString error;
     const auto rows = files::readTable(path, &error);
     ASSERT_TRUE(rows) << qPrintable(error);
-    EXPECT_TRUE(rows->mid(1) == table.rows.first(65535));
+    EXPECT_EQ(rows->size(), 70001);
+    EXPECT_TRUE(rows->mid(1) == table.rows);
+
+    // Without headings, a further sheet cannot be told from another table: the book is refused with its name.
+    EXPECT_THAT(read(written(table, Format::Xls, {.headings = false})),
+                ElementsAre("工作表“Sheet1”已满 65536 行，后面的工作表“Sheet2”中还有数据，但标题与它不同，"
+                            "无法确定是否接着它，没有导入任何数据。请把要导入的数据放在一张工作表中，"
+                            "或另存为 xlsx 或 csv 文件后再导入"));
 }
 
 TEST_F(TableFile, textFormatsKeepTheirShape)
@@ -442,6 +450,46 @@ TEST_F(TableFile, formulasWithoutStoredResultsAreWorkedOutOrRefused)
               QStringList{refused.arg("A", "单价", QString(40, '('))});
 }
 
+// Without stored results too: a formula over a date of the same sheet is worked out as the day it shows, and
+// one that is refused is quoted as the file writes it, a function that is not worked out and another
+// sheet's cell included.
+TEST_F(TableFile, aFormulaOverADateIsWorkedOutAndARefusedOneQuotedAsWritten)
+{
+    const QString refused =
+        "第 2 行 A "
+        "列“甲”的单元格是没有保存计算结果的公式“=%1”。请用电子表格程序打开文件并保存，让它算出结果后再"
+        "导入";
+    const std::pair<QString, QString> cases[] = {
+        {"C2+1", "2024-01-06|1|2024-01-05"},
+        {"C2", "2024-01-05|1|2024-01-05"},
+        {"C2+B2*7", "2024-01-12|1|2024-01-05"},
+        {R"(UPPER("ab"))", refused.arg(R"(UPPER("ab"))")},
+        {"Sheet2!A1", refused.arg("Sheet2!A1")},
+        {"SUM('其他 表'!A1:B2)+1", refused.arg("SUM('其他 表'!A1:B2)+1")},
+    };
+    for (const auto &[formula, expected] : cases) {
+        const QString xls = "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\n"
+                            "book.add_sheet('Sheet2')\nbook.add_sheet('其他 表')\n"
+                            "day = xlwt.easyxf(num_format_str='yyyy-mm-dd')\n"
+                            "for n, title in enumerate(['甲', '乙', '日期']): sheet.write(0, n, title)\n"
+                            "sheet.write(1, 0, xlwt.Formula('''" +
+                            formula +
+                            "'''), day)\nsheet.write(1, 1, 1)\n"
+                            "sheet.write(1, 2, datetime.date(2024, 1, 5), day)\nbook.save(path)";
+        const QString xlsx = "book = openpyxl.Workbook()\nsheet = book.active\nsheet.title = 'a'\n"
+                             "book.create_sheet('Sheet2')\nbook.create_sheet('其他 表')\n"
+                             "sheet.append(['甲', '乙', '日期'])\n"
+                             "sheet.append(['''=" +
+                             formula +
+                             "''', 1, datetime.date(2024, 1, 5)])\n"
+                             "sheet['A2'].number_format = 'yyyy-mm-dd'\nbook.save(path)";
+        const QStringList read =
+            expected.startsWith("第") ? QStringList{expected} : QStringList{"甲|乙|日期", expected};
+        EXPECT_EQ(TableFile::read(madeBy(xls)), read) << "xls " << qPrintable(formula);
+        EXPECT_EQ(TableFile::read(madeBy(xlsx)), read) << "xlsx " << qPrintable(formula);
+    }
+}
+
 // The book's record of the engine that worked its formulas out, after the book's first record; the sheets'
 // positions move by its size. 0 asks for the formulas to be worked out on opening.
 void nameTheEngine(const QString &path, quint32 engine)
@@ -577,7 +625,8 @@ TEST_F(TableFile, badFilesGiveAClearText)
         {half(Format::Dbf), damaged},
         {hugeDbf, damaged},
         {"a,\"b", damaged},
-        {QByteArray("\x89PNG\0\0\0\0", 8), "无法识别文件的格式"},
+        {QByteArray("\x89PNG\0\0\0\0", 8), "文件第 1 行第 4 个字符是控制字符（U+0000），没有导入任何数据。"},
+        {QByteArray("a,b\nc\0d,e\n", 10), "文件第 2 行第 2 个字符是控制字符（U+0000），没有导入任何数据。"},
         {half(Format::Html), "这是网页格式的文件，请先用电子表格程序另存为 xls、xlsx 或 csv 文件"},
         {"<!DOCTYPE r [<!ENTITY e 'ha'>]><r><w><c>&e;</c></w></r>", "不能读取带有文档类型声明的 XML"},
     };

@@ -135,7 +135,7 @@ TEST_F(ListOutput, ExportsByTheEndingOfTheName)
     wallclock::freeze(QDateTime({2024, 1, 5}, {19, 30, 15}));
     ini::write("config.ini", "boot", "direct_export", "/elsewhere");
     EXPECT_EQ(exportTo("a.TXT"), QStringList{"导出文件成功\n" + folder.path("a.TXT")});
-    EXPECT_EQ(dialogs.fileRequests.last().path, folder.path("export/d_test_basket20240105193015"));
+    EXPECT_EQ(dialogs.fileRequests.last().path, folder.path("export/d_test_basket20240105193015.xls"));
     EXPECT_TRUE(QFile::exists(folder.path("export")));
     EXPECT_TRUE(content("a.TXT").startsWith(QByteArray("\xff\xfe"
                                                        "1\0\t\0A\0",
@@ -146,6 +146,49 @@ TEST_F(ListOutput, ExportsByTheEndingOfTheName)
     list->clear();
     list->ue_export();
     EXPECT_EQ(dialogs.fileRequests.size(), 2);
+}
+
+// The setting's folder is proposed only where it lies in the program folder, links followed; elsewhere
+// nothing is made, and the program's own export folder is proposed. The proposed name is never hidden and
+// ends in its format's suffix.
+TEST_F(ListOutput, TheExportFolderLiesInTheProgramFolderAndTheNameIsAFile)
+{
+    wallclock::freeze(QDateTime({2024, 1, 5}, {19, 30, 15}));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("inside"));
+    ASSERT_TRUE(QFile::link(QDir::tempPath(), folder.path("inside/away")));
+    const QString program = QDir(folder.path()).absolutePath();
+    const struct {
+        QString setting;
+        QString proposed; // the folder, within the program folder
+        QString notMade;
+    } cases[] = {
+        {"out", "out", {}},
+        {program + "/inside/deeper", "inside/deeper", {}},
+        {program + "/../escaped", "export", QFileInfo(program + "/../escaped").absoluteFilePath()},
+        {program + "-evil", "export", program + "-evil"},
+        {"inside/away/beyond", "export", QDir::tempPath() + "/beyond"},
+        {"/elsewhere", "export", "/elsewhere"},
+    };
+    for (const auto &[setting, proposed, notMade] : cases) {
+        SCOPED_TRACE(setting.toStdString());
+        ini::write("config.ini", "boot", "direct_export", setting);
+        dialogs.cancelFile();
+        list->ue_export();
+        EXPECT_EQ(dialogs.fileRequests.last().path,
+                  folder.path(proposed + "/d_test_basket20240105193015.xls"));
+        if (!notMade.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(notMade));
+        }
+    }
+    for (const QString tag : {"..", "../..", " .x", "a/b"}) {
+        SCOPED_TRACE(tag.toStdString());
+        list->tag = tag;
+        dialogs.cancelFile();
+        list->ue_export();
+        const QString name = QFileInfo(dialogs.fileRequests.last().path).fileName();
+        EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+        EXPECT_TRUE(name.endsWith("20240105193015.xls")) << name.toStdString();
+    }
 }
 
 // Both the workbook and the text road name the file and the cause that the write met.

@@ -161,47 +161,49 @@ TEST_F(Sms, SendsOneRequestPerNumberInTypedOrderWithEachValueEncoded)
     addAccount(" acc ", " p&w ");
     open();
     screenshot(window, "sms_window");
-    send("138;139；137", "A&B=C+中");
+    send("13800000000;13900000000；13700000000", "A&B=C+中");
     ASSERT_EQ(gateway.targets.size(), 3);
-    EXPECT_EQ(gateway.targets[0],
-              "/webservice/"
-              "sms.php?method=Submit&account=acc&password=p%26w&mobile=138&content=A%26B%3DC%2B%E4%B8%AD");
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139", "137"}));
+    EXPECT_EQ(
+        gateway.targets[0],
+        "/webservice/"
+        "sms.php?method=Submit&account=acc&password=p%26w&mobile=13800000000&content=A%26B%3DC%2B%E4%B8%AD");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13800000000", "13900000000", "13700000000"}));
     EXPECT_EQ(dialogs.lastText(), "短信已提交短信平台，共 3 个号码。");
 }
 
 TEST_F(Sms, AFailedNumberIsReportedAlsoWhenTheLastOneGoesThrough)
 {
     addAccount();
-    gateway.refused = {"138"};
+    gateway.refused = {"13800000000"};
     open();
-    send("138;139", "hello");
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    send("13800000000;13900000000", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13800000000", "13900000000"}));
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.last().title, "发送失败");
-    EXPECT_EQ(dialogs.lastText(), "共 2 个号码，以下 1 个发送失败：\n138\n\n原因：服务器回答 500");
+    EXPECT_EQ(dialogs.lastText(), "共 2 个号码，以下 1 个发送失败：\n13800000000\n\n原因：服务器回答 500");
 }
 
 TEST_F(Sms, AGatewayThatDoesNotAnswerIsNotAskedAgainInTheSameSending)
 {
     addAccount();
-    gateway.silent = {"139"};
-    gateway.refused = {"138"};
+    gateway.silent = {"13900000000"};
+    gateway.refused = {"13800000000"};
     open();
-    send("138;139;137;136", "hello");
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    send("13800000000;13900000000;13700000000;13600000000", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13800000000", "13900000000"}));
     EXPECT_EQ(dialogs.messages.last().title, "发送失败");
-    EXPECT_EQ(dialogs.lastText(),
-              "共 4 个号码，以下 1 个发送失败：\n138\n\n原因：服务器回答 500\n\n"
-              "以下 1 个不知道是否发出（服务器没有在规定时间内回答），请向短信平台核对后再"
-              "决定是否重发：\n139\n\n以下 2 个没有发送（短信网关没有回答）：\n137\n136");
+    EXPECT_EQ(
+        dialogs.lastText(),
+        "共 4 个号码，以下 1 个发送失败：\n13800000000\n\n原因：服务器回答 500\n\n"
+        "以下 1 个不知道是否发出（服务器没有在规定时间内回答），请向短信平台核对后再"
+        "决定是否重发：\n13900000000\n\n以下 2 个没有发送（短信网关没有回答）：\n13700000000\n13600000000");
     EXPECT_FALSE(windows::find("pub_w_process"));
 
     // The next sending tries again.
     gateway.silent.clear();
     gateway.targets.clear();
-    send("137;136", "hello");
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"137", "136"}));
+    send("13700000000;13600000000", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13700000000", "13600000000"}));
     EXPECT_EQ(dialogs.lastText(), "短信已提交短信平台，共 2 个号码。");
 }
 
@@ -210,14 +212,14 @@ TEST_F(Sms, AGatewayThatDoesNotAnswerIsNotAskedAgainInTheSameSending)
 TEST_F(Sms, ANumberWhoseAnswerIsLostIsSentOnceAndListedAsNotKnown)
 {
     addAccount();
-    gateway.closed = {"139"};
+    gateway.closed = {"13900000000"};
     open();
-    send("138;139;137", "hello");
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139", "137"}));
+    send("13800000000;13900000000;13700000000", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13800000000", "13900000000", "13700000000"}));
     EXPECT_EQ(dialogs.messages.last().title, "提示");
     EXPECT_EQ(dialogs.lastText(),
               "共 3 个号码，以下 1 个不知道是否发出（服务器收到请求后没有回答就断开了连接），"
-              "请向短信平台核对后再决定是否重发：\n139");
+              "请向短信平台核对后再决定是否重发：\n13900000000");
 }
 
 TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)
@@ -229,17 +231,17 @@ TEST_F(Sms, CancelStopsAfterTheNumberInHandAndTheProgressShowsTheCount)
         auto *progress = qobject_cast<pub_w_process *>(windows::find("pub_w_process"));
         ASSERT_TRUE(progress);
         counts << progress->st_text->text();
-        if (mobile == "139") {
+        if (mobile == "13900000000") {
             screenshot(progress, "sms_progress");
             click(progress->cb_cancel);
             EXPECT_EQ(progress->st_text->text(), "已取消，发完当前号码后停止发送");
             EXPECT_FALSE(progress->cb_cancel->isEnabled());
         }
     };
-    send("138;139;137;136", "hello");
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    send("13800000000;13900000000;13700000000;13600000000", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13800000000", "13900000000"}));
     EXPECT_EQ(counts, (QStringList{"正在处理:第 1 个号码，共 4 个", "正在处理:第 2 个号码，共 4 个"}));
-    EXPECT_EQ(dialogs.lastText(), "共 4 个号码，以下 2 个没有发送（发送已取消）：\n137\n136");
+    EXPECT_EQ(dialogs.lastText(), "共 4 个号码，以下 2 个没有发送（发送已取消）：\n13700000000\n13600000000");
     EXPECT_FALSE(windows::find("pub_w_process"));
     // The keyboard, which the progress window took for its 取消, is back with the sending window.
     EXPECT_EQ(QApplication::activeWindow(), window);
@@ -255,9 +257,11 @@ TEST_F(Sms, NumbersAreTakenAsMeantEachOnceAndBlankOnesLeftOut)
         QStringList sent;
         QString told;
     } cases[] = {
-        {"138;", {"138"}, "短信已提交短信平台，共 1 个号码。"},
-        {"138；；139", {"138", "139"}, "短信已提交短信平台，共 2 个号码。"},
-        {"  138 ; 139  \n137", {"138", "139", "137"}, "短信已提交短信平台，共 3 个号码。"},
+        {"13800000000;", {"13800000000"}, "短信已提交短信平台，共 1 个号码。"},
+        {"13800000000；；13900000000", {"13800000000", "13900000000"}, "短信已提交短信平台，共 2 个号码。"},
+        {"  13800000000 ; 13900000000  \n13700000000",
+         {"13800000000", "13900000000", "13700000000"},
+         "短信已提交短信平台，共 3 个号码。"},
         {"13900000001;13900000001；;13900000003;",
          {"13900000001", "13900000003"},
          "短信已提交短信平台，共 2 个号码。\n\n以下 1 个号码输入了不止一次，每个只发一次：\n13900000001"},
@@ -275,52 +279,78 @@ TEST_F(Sms, NumbersAreTakenAsMeantEachOnceAndBlankOnesLeftOut)
     }
 }
 
-// A list pasted from a sheet or a mail: a tab, a comma or a blank parts two numbers, each goes once, and an
-// entry that is no phone number is named before anything is sent.
-TEST_F(Sms, APastedListIsPartedAtTabsCommasAndBlanksAndAWrongEntryStopsTheSending)
+// Numbers as clerks write them and paste them from a sheet or a mail: a tab, a comma or a line break parts
+// two of them, a blank or a hyphen groups the digits of one. Each goes once as the number it is, or the
+// entries that are no mobile number are named and nothing is sent.
+TEST_F(Sms, NumbersAreTakenAsClerksWriteThemOrNamedBeforeAnythingIsSent)
 {
+    const QString wrong =
+        "以下 %1 个不是手机号码（以 1 开头的 11 位数字，前面可以有 +86 或 86，中间可以有空格或 -），"
+        "短信没有发出。请改正或删去后再发送：\n%2";
+    const struct {
+        QString pasted;
+        QStringList sent; // empty: nothing goes out
+        QString told;
+    } cases[] = {
+        {"139 0000 0001", {"13900000001"}, "短信已提交短信平台，共 1 个号码。"},
+        {"+86 139 0000 0002", {"+8613900000002"}, "短信已提交短信平台，共 1 个号码。"},
+        {"+86 139-0000-0002\t86 139 0000 0003",
+         {"+8613900000002", "8613900000003"},
+         "短信已提交短信平台，共 2 个号码。"},
+        {"13900000001\t13900000005\r\n13900000006, 13900000007，+8613900000008\n１３９　００００　０００９、"
+         "139\u00a00000\u00a00010",
+         {"13900000001", "13900000005", "13900000006", "13900000007", "+8613900000008", "13900000009",
+          "13900000010"},
+         "短信已提交短信平台，共 7 个号码。"},
+        {"139 0000 0001\n+86 13900000001",
+         {"13900000001"},
+         "短信已提交短信平台，共 1 个号码。\n\n以下 1 个号码输入了不止一次，每个只发一次：\n+8613900000001"},
+        {"138000000230", {}, wrong.arg(1).arg("138000000230")},
+        {"139\t0000", {}, wrong.arg(2).arg("139\n0000")},
+        {"13900000001, 139 0000 000, 23900000001, +87 139 0000 0001",
+         {},
+         wrong.arg(3).arg("139 0000 000\n23900000001\n+87 139 0000 0001")},
+        {"13900000001\t1390000000五\t139–0000–0003\t1+3900000000\t(139)00000001",
+         {},
+         wrong.arg(4).arg("1390000000五\n139–0000–0003\n1+3900000000\n(139)00000001")},
+    };
     addAccount();
     open();
-    const auto paste = [&](const QString &numbers) {
+    for (const auto &[pasted, sent, told] : cases) {
+        SCOPED_TRACE(pasted.toStdString());
+        gateway.targets.clear();
         click(window->cb_3);
         click(window->cb_4);
-        QApplication::clipboard()->setText(numbers);
+        QApplication::clipboard()->setText(pasted);
         focus(window->mle_1);
         press(Qt::Key_V, Qt::ControlModifier);
         typeInto(window->mle_2, "hello");
-    };
-    paste("13900000001\t13900000005\r\n13900000006, 13900000007，+8613900000008　１３９０００００００９");
-    dialogs.answer(Answer::Yes);
-    click(window->cb_6);
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"13900000001", "13900000005", "13900000006", "13900000007",
-                                              "+8613900000008", "13900000009"}));
-    EXPECT_EQ(dialogs.takeTexts().last(), "短信已提交短信平台，共 6 个号码。");
-
-    gateway.targets.clear();
-    paste("13900000001\t1390000000五\t139-0000-0003\t1+39");
-    click(window->cb_6);
-    EXPECT_TRUE(gateway.targets.isEmpty());
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{"以下 3 个不是手机号码（只能由数字组成，开头可以有一个 +），短信没有"
-                          "发出。请改正或删去后再发送：\n1390000000五\n139-0000-0003\n1+39"});
-    EXPECT_EQ(QApplication::focusWidget(), window->mle_1);
+        if (!sent.isEmpty())
+            dialogs.answer(Answer::Yes);
+        click(window->cb_6);
+        EXPECT_EQ(gateway.mobiles(), sent);
+        EXPECT_EQ(dialogs.takeTexts().last(), told);
+        if (sent.isEmpty()) {
+            EXPECT_EQ(QApplication::focusWidget(), window->mle_1);
+        }
+    }
 }
 
 // 取消 while the gateway keeps silent on the number in hand: the rest are told as cancelled.
 TEST_F(Sms, CancelDuringASilentAnswerIsToldAsCancelled)
 {
     addAccount();
-    gateway.silent = {"139"};
+    gateway.silent = {"13900000000"};
     open();
     gateway.onRequest = [&](const QString &mobile) {
-        if (mobile == "139")
+        if (mobile == "13900000000")
             click(qobject_cast<pub_w_process *>(windows::find("pub_w_process"))->cb_cancel);
     };
-    send("138;139;137", "hello");
-    EXPECT_EQ(gateway.mobiles(), (QStringList{"138", "139"}));
+    send("13800000000;13900000000;13700000000", "hello");
+    EXPECT_EQ(gateway.mobiles(), (QStringList{"13800000000", "13900000000"}));
     EXPECT_EQ(dialogs.lastText(),
               "共 3 个号码，以下 1 个不知道是否发出（服务器没有在规定时间内回答），请向短信平台核对后"
-              "再决定是否重发：\n139\n\n以下 1 个没有发送（发送已取消）：\n137");
+              "再决定是否重发：\n13900000000\n\n以下 1 个没有发送（发送已取消）：\n13700000000");
 }
 
 // Nothing goes out, and no approval is asked, without a number or a text.
@@ -330,8 +360,8 @@ TEST_F(Sms, AnEmptyListOrAnEmptyTextIsRefusedBeforeAnythingIsSent)
     open();
     for (const auto &[numbers, text, told] : {std::tuple{"", "hello", "没有输入接收号码，短信没有发出。"},
                                               {"  ；; ", "hello", "没有输入接收号码，短信没有发出。"},
-                                              {"138", "", "没有输入发送内容，短信没有发出。"},
-                                              {"138", " 　", "没有输入发送内容，短信没有发出。"}}) {
+                                              {"13800000000", "", "没有输入发送内容，短信没有发出。"},
+                                              {"13800000000", " 　", "没有输入发送内容，短信没有发出。"}}) {
         SCOPED_TRACE(numbers);
         click(window->cb_3);
         click(window->cb_4);
@@ -413,14 +443,14 @@ TEST_F(Sms, ALongListOfFailedNumbersIsCountedAndNoNumberIsCut)
 TEST_F(Sms, NothingIsSentWithoutAccountGatewayOrConsent)
 {
     open();
-    send("138", "x");
+    send("13800000000", "x");
     EXPECT_EQ(dialogs.lastText(), "请先注册账号，再填写账号和密码");
     dialogs.takeTexts();
 
     addAccount();
     window->dw_user->retrieve();
     click(window->cb_3);
-    typeInto(window->mle_1, "138");
+    typeInto(window->mle_1, "13800000000");
     dialogs.answer(Answer::No);
     click(window->cb_6);
     EXPECT_EQ(dialogs.takeTexts(),
@@ -454,7 +484,7 @@ TEST_F(Sms, TheAccountPasswordIsStoredEncipheredAndSentAsTyped)
     EXPECT_TRUE(stored.startsWith("aes-gcm:"));
     EXPECT_FALSE(stored.contains("p&=+"));
 
-    send("138", "x");
+    send("13800000000", "x");
     ASSERT_EQ(gateway.targets.size(), 1);
     EXPECT_EQ(FakeGateway::query(gateway.targets[0]).queryItemValue("password", QUrl::FullyDecoded),
               password);
@@ -467,14 +497,14 @@ TEST_F(Sms, TheAccountPasswordIsStoredEncipheredAndSentAsTyped)
     click(window->cb_7);
     EXPECT_EQ(dialogs.lastText(), "保存成功");
     EXPECT_NE(value("select pwd from msg_user_tbl").toText(), stored);
-    send("138", "x");
+    send("13800000000", "x");
     EXPECT_EQ(FakeGateway::query(gateway.targets.last()).queryItemValue("password", QUrl::FullyDecoded),
               "新密码");
 
     // Stored in the clear before: still used.
     run("update msg_user_tbl set pwd = 'plain'");
     window->dw_user->retrieve();
-    send("139", "x");
+    send("13900000000", "x");
     EXPECT_EQ(FakeGateway::query(gateway.targets.last()).queryItemValue("password", QUrl::FullyDecoded),
               "plain");
 }
@@ -514,7 +544,7 @@ TEST_F(Sms, APasswordSealedWithAnotherKeyIsTypedAgain)
     ASSERT_EQ(window->dw_user->rowCount(), 1);
     EXPECT_EQ(window->dw_user->text(1, "acc_name"), "acc");
     EXPECT_TRUE(window->dw_user->item(1, "pwd").isNull());
-    send("138", "x");
+    send("13800000000", "x");
     EXPECT_TRUE(gateway.targets.isEmpty()) << "nothing goes out with a password that was lost";
     EXPECT_TRUE(dialogs.lastText().startsWith("短信平台密码无法读取")) << qPrintable(dialogs.lastText());
     dialogs.takeTexts();
@@ -530,7 +560,7 @@ TEST_F(Sms, APasswordSealedWithAnotherKeyIsTypedAgain)
     window->close();
 
     open();
-    send("138", "x");
+    send("13800000000", "x");
     ASSERT_EQ(gateway.targets.size(), 1);
     EXPECT_EQ(FakeGateway::query(gateway.targets[0]).queryItemValue("password", QUrl::FullyDecoded),
               "新密码");
