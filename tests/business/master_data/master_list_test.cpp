@@ -896,6 +896,7 @@ TEST_F(MasterLists, aCategoryNameIsNeverTakenForAnotherCategoryOfThatName)
     run("update cp_lb_tbl set endflag = 'N' where lb_bm = '02'");
     run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('F', '木螺丝', '0201')");
     click("刷新");
+    widgets::screenshot(&mainWindow(), "w_cp_categories_of_one_name");
     const QString allRows = "select cp_bm, cp_mc, lb_bm from cp_tbl order by cp_bm";
     const QList<ValueList> before = rows(allRows);
     for (const QString format : {"xls", "xlsx", "csv"}) {

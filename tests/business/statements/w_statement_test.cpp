@@ -150,6 +150,7 @@ TEST_F(Statements, aCustomerWithoutACodeIsKnownByItsExactName)
         note.dw_detail->setItem(1, "price", 3);
         toolbar::click(*note.dw_toolbar, "保存");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        widgets::screenshot(&mainWindow(), "note_of_a_customer_without_a_code");
         EXPECT_EQ(value("select concat('[', kh_bm, ']') from vrn_main_tbl where kh_mc = 'Acme'"), "[]");
         EXPECT_EQ(note.dw_main->text(1, "kh_bm").trimmed(), "");
         EXPECT_EQ(value("select count(*) from contacts_tbl"), 3);
@@ -165,6 +166,7 @@ TEST_F(Statements, aCustomerWithoutACodeIsKnownByItsExactName)
             }
         }
         EXPECT_EQ(ofAcme, QStringList({"Acme|收款|-1.00", "Acme|送货|2.00"}));
+        widgets::screenshot(&mainWindow(), "receivables_of_a_customer_without_a_code");
         EXPECT_EQ(groups.size(), 1);
 
         for (const Function function : {Deliveries, Sales}) {
