@@ -54,7 +54,7 @@ bool w_fz::completeRows()
         if (!widths.contains(column)) {
             const SingleRow found = sqlca().selectRow(
                 "select min(character_maximum_length) from information_schema.columns where table_schema = "
-                "database() and column_name = ? and table_name <> 'fz_tbl'",
+                "database() and convert(column_name using utf8mb4) = ? and table_name <> 'fz_tbl'",
                 {column});
             if (!found.ok())
                 return complain(*dw_browse, "读取栏目的长度失败\n" + sqlca().error().text, row, "fz_value");
