@@ -67,8 +67,10 @@ QString plain(const QString &text)
     narrow.reserve(text.size());
     for (const QChar unit : text) {
         const char16_t code = unit.unicode();
-        const bool widthForm = (code >= 0xff01 && code <= 0xffee) || code == 0x3000;
-        narrow += widthForm ? QString(unit).normalized(QString::NormalizationForm_KC) : QString(unit);
+        if ((code >= 0xff01 && code <= 0xffee) || code == 0x3000)
+            narrow += QString(unit).normalized(QString::NormalizationForm_KC);
+        else
+            narrow += unit;
     }
     const QString decomposed = narrow.toCaseFolded().normalized(QString::NormalizationForm_D);
     QString bare;
