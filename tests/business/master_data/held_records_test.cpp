@@ -163,6 +163,20 @@ TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
     EXPECT_EQ(value("select count(*) from contacts_tbl where kh_bm = 'KH0004'"), 0);
     EXPECT_EQ(value("select group_concat(distinct kh_mc) from vrn_main_tbl where kh_bm = 'KH0004'"),
               "上海超市");
+
+    // A customer without a code is held by no document's code: the notes of other names without one are not
+    // its own.
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('', 'Acme')");
+    run("insert into vrn_main_tbl (bill_no, bill_date, kh_bm, kh_mc) values ('XS9', '2026-03-01', '', "
+        "'路人')");
+    click("刷新");
+    views::click(*list->dw_browse, list->dw_browse->findValue("kh_mc", "Acme"), "kh_mc");
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_FALSE(told.first().contains("仍有单据使用")) << qPrintable(told.first());
+    EXPECT_EQ(value("select count(*) from contacts_tbl where kh_mc = 'Acme'"), 0);
 }
 
 // Names that the statements and balances would take for one are one name: a second is refused with the
