@@ -14,7 +14,8 @@ struct LookalikeName {
 
 // Cyrillic capitals, small letters whose к and т look like no Latin small letter, and a capital before small
 // ones; Greek small letters; Cyrillic capitals beside small Latin letters; an m once its case is folded; full
-// width, which the set's collation tells apart; and ALI beside ALL, ali beside all.
+// width, which the set's collation tells apart; ALI beside ALL, ali beside all; and forms that a reader tells
+// apart although they stand for the same letters: a circled or a raised digit, a kana with its voiced mark.
 inline const LookalikeName lookalikeNames[] = {
     {"LA01", "Acme", "АСМЕ", LookalikeName::LooksTheSame},
     {"LA02", "KOT", "кот", LookalikeName::LooksTheSame},
@@ -24,4 +25,7 @@ inline const LookalikeName lookalikeNames[] = {
     {"LA06", "M6", "rn6", LookalikeName::LooksTheSame},
     {"LA07", "Wang", "ＷＡＮＧ", LookalikeName::SameLetters},
     {"LA08", "ALL", "Ali", LookalikeName::Apart},
+    {"LA09", "1号店", "①号店", LookalikeName::Apart},
+    {"LA10", "102号店", "10²号店", LookalikeName::Apart},
+    {"LA11", "かっこう商店", "がっこう商店", LookalikeName::Apart},
 };

@@ -12,4 +12,7 @@ public:
 
     void ue_rowappend() override;
     void ue_afterimport() override;
+
+protected:
+    bool completeRows() override;
 };

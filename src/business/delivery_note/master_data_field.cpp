@@ -13,10 +13,30 @@
 
 namespace {
 
+// An empty code is no code, and a record that an older set holds with blanks for one is stored without.
+Value codeOf(const Value &stored)
+{
+    return f_str_isnull(stored) ? Value("") : stored;
+}
+
 void copyRecord(const RowStore &records, int record, RowStore &grid, int row, const MasterDataField &field)
 {
-    for (const QString &column : QStringList{field.nameColumn, field.codeColumn} + field.furtherColumns)
+    for (const QString &column : QStringList{field.nameColumn} + field.furtherColumns)
         grid.setItem(row, column, records.item(record, column));
+    grid.setItem(row, field.codeColumn, codeOf(records.item(record, field.codeColumn)));
+}
+
+// A code as the set compares codes: K001, k001 and Ｋ００１ are one.
+QString codeKey(const QString &code)
+{
+    QString narrow = code;
+    for (QChar &unit : narrow) {
+        if (unit >= u'！' && unit <= u'～')
+            unit = QChar(unit.unicode() - (u'！' - u'!'));
+        else if (unit == u'\u3000')
+            unit = u' ';
+    }
+    return narrow.toCaseFolded();
 }
 
 // 0 when the text names no record, or several. A text is taken for a memory code only where it is one: of
@@ -136,7 +156,7 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
     const QString name = grid.text(row, field.nameColumn);
     if (exact.size() == 1) {
         // The name as stored, where the typed one differs only in its form.
-        grid.setItem(row, field.codeColumn, exact.first()[0]);
+        grid.setItem(row, field.codeColumn, codeOf(exact.first()[0]));
         if (grid.text(row, field.nameColumn) != exact.first()[1].toText())
             grid.setItem(row, field.nameColumn, exact.first()[1]);
         return {StoredRecord::Found};
@@ -151,8 +171,9 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
     if (!twin)
         return {StoredRecord::Failed};
     if (*twin)
-        return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
-                                        .arg(name, field.noun, (*twin)->texts.first(), (*twin)->code)};
+        return {StoredRecord::Twin,
+                QString("“%1”与已有的%2%3同名，请从列表中选择")
+                    .arg(name, field.noun, name_twins::quoted((*twin)->texts, (*twin)->code))};
     return {StoredRecord::Missing};
 }
 
@@ -166,21 +187,26 @@ StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &fie
         field.identity, [&](const QString &column) { return grid.text(row, column).isEmpty(); });
     const QStringList columns =
         QStringList{field.codeColumn, field.nameColumn, "memory_code"} + field.furtherColumns;
+    // The set's collation folds the case of a code, not its width.
+    ValueList values{typed, codeKey(typed), typed};
+    if (!code.isEmpty())
+        values << code;
     const auto found =
-        sqlca().selectAll(QString("select %1 from %2 where %3 = ? or %4 = ?%5 order by %3")
+        sqlca().selectAll(QString("select %1 from %2 where %3 in (?, ?) or %4 = ?%5 order by %3")
                               .arg(columns.join(", "), field.table, field.codeColumn, field.nameColumn,
                                    code.isEmpty() ? "" : " or memory_code = ?"),
-                          code.isEmpty() ? ValueList{typed, typed} : ValueList{typed, typed, code});
+                          values);
     if (!found)
         return {StoredRecord::Failed};
-    // The server compares under the set's collation; the code meant is the typed one to the letter. A name
-    // of another size is another product's.
+    // The server compares under the set's collation; the name meant is the typed one to the letter, the code
+    // the typed one as codes compare. A name of another size is another product's.
     QList<ValueList> meant;
     int named = 0;
     for (const ValueList &record : *found) {
         const bool isNamed = bare && record[1].toText() == typed;
         named += isNamed;
-        if (isNamed || record[0].toText() == typed || (!code.isEmpty() && record[2].toText() == code))
+        const bool isCode = !f_str_isnull(record[0]) && codeKey(record[0].toText()) == codeKey(typed);
+        if (isNamed || isCode || (!code.isEmpty() && record[2].toText() == code))
             meant << record;
     }
     if (named > 1)
@@ -218,7 +244,7 @@ StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &fie
         }
     }
     grid.setItem(row, field.nameColumn, record[1]);
-    grid.setItem(row, field.codeColumn, record[0]);
+    grid.setItem(row, field.codeColumn, codeOf(record[0]));
     for (const QString &column : field.furtherColumns) {
         if (f_str_isnull(grid.item(row, column)))
             grid.setItem(row, column, record[columns.indexOf(column)]);
@@ -347,7 +373,7 @@ QList<int> takeStoredCodes(RowStore &grid, const StoredCodes &found, const Maste
     QList<int> missing;
     for (qsizetype each = 0; each < found.rows.size(); ++each) {
         if (!found.codes[each].isNull())
-            grid.setItem(found.rows[each], codeColumn, found.codes[each]);
+            grid.setItem(found.rows[each], codeColumn, codeOf(found.codes[each]));
         else
             missing << found.rows[each];
     }
@@ -385,8 +411,10 @@ std::optional<QList<int>> rowsOfDeletedRecords(const RowStore &grid, const QList
 
 QString recordTitle(const RowStore &grid, int row, const MasterDataField &field)
 {
-    return QString("%1“%2”（%3）")
-        .arg(field.noun, grid.text(row, field.nameColumn), grid.text(row, field.codeColumn));
+    QStringList texts{grid.text(row, field.nameColumn)};
+    for (const QString &column : field.identity)
+        texts << grid.text(row, column);
+    return field.noun + name_twins::quoted(texts, grid.text(row, field.codeColumn));
 }
 
 std::optional<bool> isDefaultCategoryStored(const MasterDataField &field)

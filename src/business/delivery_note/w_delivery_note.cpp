@@ -17,6 +17,8 @@
 #include "quillon/transfer/uf_save_dw_as_excel.h"
 #include "quillon/util/string_functions.h"
 
+#include <QScopeGuard>
+
 REGISTER_WINDOW(w_delivery_note);
 
 namespace {
@@ -468,8 +470,18 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         if (!checkFormulaResults())
             return false;
     }
-    if (!completeHead())
-        return false;
+    // A stored customer without a code is stored without one: a code is drawn only for a customer added.
+    const bool codeless =
+        customer.outcome == StoredRecord::Found && f_str_isnull(dw_main->item(head, customers.codeColumn));
+    {
+        const QString codeColumn = codeless ? std::exchange(numbering.customers.is_col, {}) : QString();
+        const auto restore = qScopeGuard([&] {
+            if (codeless)
+                numbering.customers.is_col = codeColumn;
+        });
+        if (!completeHead())
+            return false;
+    }
     if (customer.outcome != StoredRecord::Missing)
         return true;
     const Value drawn = dw_main->item(head, customers.codeColumn);

@@ -9,6 +9,7 @@
 #include "quillon/transfer/pub_w_process.h"
 #include "quillon/util/string_functions.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -191,36 +192,77 @@ private:
         return std::nullopt;
     }
 
-    // Of several categories with the name, the one whose code the row holds is preferred; without it, a
-    // name that two categories share files the row under neither. A category's code names it as well.
+    // A category whose name others share is listed, and exported, as “螺丝（0201）”.
+    int categoryWritten(const QString &text) const
+    {
+        static const QRegularExpression written("^(.+)（([^（）]+)）$");
+        const QRegularExpressionMatch match = written.match(text.trimmed());
+        if (!match.hasMatch())
+            return 0;
+        const int category = m_categories.findValue("lb_bm", match.captured(2));
+        return category > 0 &&
+                       m_categories.text(category, "lb_mc").normalized(QString::NormalizationForm_C) ==
+                           match.captured(1)
+                   ? category
+                   : 0;
+    }
+
+    // A category named in the file is taken by its code first, then by its name; of several categories with
+    // the name, the one whose code the row holds is preferred. A text that is one category's code and
+    // another's name, or the name of several, files the row under none.
     Problem fileUnderCategory(int row)
     {
-        const QString name = m_list.text(row, "lb_bm_mc");
-        int category = m_categories.findValue("lb_bm", m_list.item(row, "lb_bm"));
-        if (!name.isEmpty() && m_categories.text(category, "lb_mc") != name) {
-            QStringList named;
+        const QString name = m_list.text(row, "lb_bm_mc").normalized(QString::NormalizationForm_C);
+        const int held = m_categories.findValue("lb_bm", m_list.item(row, "lb_bm"));
+        int category = held;
+        if (const int written = categoryWritten(name); written > 0) {
+            category = written;
+        } else if (!name.isEmpty()) {
+            const auto described = [&](int each) {
+                return m_categories.text(each, "lb_bm") + " " + m_categories.text(each, "lb_mc");
+            };
+            int coded = 0;
+            QList<int> named;
             for (int each = 1; each <= m_categories.rowCount(); ++each) {
-                if (m_categories.text(each, "lb_mc")
-                        .normalized(QString::NormalizationForm_C)
-                        .compare(name.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive) == 0)
-                    named << m_categories.text(each, "lb_bm") + " " + m_categories.text(each, "lb_mc");
+                if (m_categories.text(each, "lb_bm").compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                    coded = each;
+                else if (m_categories.text(each, "lb_mc")
+                             .normalized(QString::NormalizationForm_C)
+                             .compare(name, Qt::CaseInsensitive) == 0)
+                    named << each;
             }
-            if (named.size() > 1)
+            if (coded > 0 && !named.isEmpty())
+                return QString("“%1”既是类别 %2 的编码，又是类别 %3 的名称，无法确定归入哪一个。"
+                               "请给类别改用不同的名称后再导入")
+                    .arg(name, described(coded), described(named.first()));
+            if (named.size() > 1 && !named.contains(held)) {
+                QStringList all;
+                for (const int each : std::as_const(named))
+                    all << described(each);
                 return QString(
                            "有 %1 个类别名称都是“%2”（%3），无法确定归入哪一个。请在“类别”中填写类别编码（如 "
                            "%4），或给类别改用不同的名称后再导入")
-                    .arg(named.size())
-                    .arg(name, named.join("、"), named.first().section(' ', 0, 0));
-            category = m_categories.findValue("lb_mc", name);
-            // A category may also be given by its code.
-            if (category < 1)
-                category = m_categories.findValue("lb_bm", name);
+                    .arg(all.size())
+                    .arg(name, all.join("、"), m_categories.text(named.first(), "lb_bm"));
+            }
+            category = coded > 0 ? coded : named.size() > 1 ? held : named.value(0, 0);
         }
         if (category < 1)
             return "类别 " + (name.isEmpty() ? m_list.text(row, "lb_bm") : name) + " 不存在";
         m_list.setItem(row, "lb_bm", m_categories.item(category, "lb_bm"));
-        m_list.setItem(row, "lb_bm_mc", m_categories.item(category, "lb_mc"));
+        m_list.setItem(row, "lb_bm_mc", shownName(category));
         return std::nullopt;
+    }
+
+    // As the list shows it.
+    QString shownName(int category) const
+    {
+        const QString name = m_categories.text(category, "lb_mc");
+        for (int each = 1; each <= m_categories.rowCount(); ++each) {
+            if (each != category && m_categories.text(each, "lb_mc").compare(name, Qt::CaseInsensitive) == 0)
+                return name + "（" + m_categories.text(category, "lb_bm") + "）";
+        }
+        return name;
     }
 
     Problem giveCode(int row)

@@ -63,6 +63,8 @@ QString MasterList::deletionQuestion(const QString &plain)
     QStringList held;
     for (int row = dw_browse->nextHighlighted(); row > 0; row = dw_browse->nextHighlighted(row)) {
         const QString code = dw_browse->text(row, m_kind.codeColumn);
+        if (code.trimmed().isEmpty())
+            continue; // no document holds a record by a code that is none
         const std::optional<QString> holders = f_documents_holding(table, code);
         if (!holders) {
             dw_browse->onDatabaseError(DbError(sqlca().error()));

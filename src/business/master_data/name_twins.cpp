@@ -17,16 +17,15 @@ QString mixedScripts(const Kind &kind, const QString &name)
     return QString("%1名称“%2”混用了不同文字的字母，看起来像别的名称，请改用同一种文字").arg(kind.noun, name);
 }
 
-QString twinText(const Kind &kind, const QString &name, const QString &storedName, const QString &storedCode)
+QString twinText(const Kind &kind, const QString &name, const QStringList &stored, const QString &storedCode)
 {
-    return QString("%1“%2”与已有的%1“%3”（%4）同名，不能重复").arg(kind.noun, name, storedName, storedCode);
+    return QString("%1“%2”与已有的%1%3同名，不能重复").arg(kind.noun, name, quoted(stored, storedCode));
 }
 
-QString lookalikeText(const Kind &kind, const QString &name, const QString &storedName,
+QString lookalikeText(const Kind &kind, const QString &name, const QStringList &stored,
                       const QString &storedCode)
 {
-    return QString("%1“%2”与已有的%1“%3”（%4）看起来相同，不能重复")
-        .arg(kind.noun, name, storedName, storedCode);
+    return QString("%1“%2”与已有的%1%3看起来相同，不能重复").arg(kind.noun, name, quoted(stored, storedCode));
 }
 
 // The same name, or one that differs only in case, accents or width, is told as the same; any other twin
@@ -40,9 +39,8 @@ QString twinOf(const Kind &kind, const QStringList &texts, const QStringList &st
             folded << lookalikes::plain(part);
         return folded;
     };
-    return plain(texts) == plain(storedTexts)
-               ? twinText(kind, texts.first(), storedTexts.first(), storedCode)
-               : lookalikeText(kind, texts.first(), storedTexts.first(), storedCode);
+    return plain(texts) == plain(storedTexts) ? twinText(kind, texts.first(), storedTexts, storedCode)
+                                              : lookalikeText(kind, texts.first(), storedTexts, storedCode);
 }
 
 QStringList identityColumns(const Kind &kind)
@@ -70,6 +68,17 @@ QStringList textsFrom(const ValueList &record, int from)
 }
 
 } // namespace
+
+QString quoted(const QStringList &texts, const QString &code)
+{
+    QStringList shown;
+    for (const QString &text : texts) {
+        if (!text.trimmed().isEmpty())
+            shown << text;
+    }
+    const QString name = "“" + shown.join(' ') + "”";
+    return code.trimmed().isEmpty() ? name : name + "（" + code + "）";
+}
 
 // One key for each way of taking the parts, each in small letters or in capitals, marked with that way.
 // Every stored record is held against a typed name, once for each name that a note binds, so the keys of
@@ -211,7 +220,7 @@ std::optional<QStringList> storedTwins(const Kind &kind)
             group = groups.size();
             groups.emplace_back();
         }
-        groups[group] << QString("“%1”（%2）").arg(record[1].toText(), record[0].toText());
+        groups[group] << quoted(textsFrom(record, 1), record[0].toText());
         for (const QString &each : recordKeys)
             groupOfKey.insert(each, group);
     }

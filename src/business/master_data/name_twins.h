@@ -29,6 +29,9 @@ struct StoredName {
     QString code;
     QStringList texts; // the name and the identity values
 };
+// A record as a message names it: “螺丝 M6”（0000001）, with the identity values that tell it from others of
+// its name, and “Acme” where it has no code.
+QString quoted(const QStringList &texts, const QString &code);
 // Locks the names of the kind's records until the transaction ends: a check below takes this first, so
 // that a second clerk's check of the same name waits until the first clerk's record is stored, and then
 // finds it. A road that locks records of the kind as well takes this before them. False on a database

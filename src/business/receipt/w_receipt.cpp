@@ -119,7 +119,8 @@ bool w_receipt::completeRows()
 }
 
 // The statements reckon a receipt to the customer it names, so a typed name is bound to the customer of
-// exactly that name, or to one that only delivery notes name; a pick has brought its code.
+// exactly that name, or of that code or initials, or to one that only delivery notes name; a pick has brought
+// its code.
 bool w_receipt::identifyCustomer(int row)
 {
     if (!dw_browse->isItemChanged(row, "kh_mc") || !f_str_isnull(dw_browse->item(row, "kh_bm")))
@@ -131,12 +132,16 @@ bool w_receipt::identifyCustomer(int row)
         sqlca().rollback();
         return complain(*dw_browse, text, row, "kh_mc");
     };
-    const StoredLookup customer = takeStoredCode(*dw_browse, row, customerField);
+    // Else the customer whose code or initials the text is, as a note takes it.
+    StoredLookup customer = takeStoredCode(*dw_browse, row, customerField);
+    if (customer.outcome == StoredRecord::Missing)
+        customer = takeCodedRecord(*dw_browse, row, customerField);
     switch (customer.outcome) {
     case StoredRecord::Found:
         return true;
     case StoredRecord::Several:
     case StoredRecord::Twin:
+    case StoredRecord::Differs:
         return refuse(customer.refusal);
     case StoredRecord::Failed:
         return refuse("读取客户资料失败\n" + sqlca().error().text);

@@ -59,15 +59,25 @@ bool mixesScripts(const QString &text)
     return U_FAILURE(status) || (found & USPOOF_RESTRICTION_LEVEL) != 0;
 }
 
+// Width is folded and accents are dropped, and nothing more: compatibility forms that look different, such as
+// ① beside 1 or ² beside 2, stay what they are, and so do the kana's voiced marks, by which が is no か.
 QString plain(const QString &text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KC)
-                                   .toCaseFolded()
-                                   .normalized(QString::NormalizationForm_KD);
+    QString narrow;
+    narrow.reserve(text.size());
+    for (const QChar unit : text) {
+        const char16_t code = unit.unicode();
+        if ((code >= 0xff01 && code <= 0xffee) || code == 0x3000)
+            narrow += QString(unit).normalized(QString::NormalizationForm_KC);
+        else
+            narrow += unit;
+    }
+    const QString decomposed = narrow.toCaseFolded().normalized(QString::NormalizationForm_D);
     QString bare;
     bare.reserve(decomposed.size());
     for (const QChar unit : decomposed) {
-        if (unit.category() != QChar::Mark_NonSpacing)
+        const bool voicing = unit.unicode() == 0x3099 || unit.unicode() == 0x309a;
+        if (unit.category() != QChar::Mark_NonSpacing || voicing)
             bare += unit;
     }
     return bare.toCaseFolded().simplified();

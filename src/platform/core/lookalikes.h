@@ -10,7 +10,8 @@ namespace lookalikes {
 // Chinese, Japanese or Korean with Latin letters and digits is a real name, and so is any single script.
 bool mixesScripts(const QString &text);
 // What texts that differ only in case, accents or width have in common: Café, CAFE and ｃａｆｅ are one.
-// Every other character counts as a reader sees it, in every plane of Unicode.
+// Every other character counts as a reader sees it, in every plane of Unicode: ①号店 is no 1号店, and
+// がっこう no かっこう.
 QString plain(const QString &text);
 // What all texts that look alike, or that differ only in case, accents or width, have in common: once as
 // they look in small letters, where m6 and rn6 are one, and once in capitals, where the Cyrillic КОТ and the

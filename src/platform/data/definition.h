@@ -36,7 +36,8 @@ struct Column {
     bool updatable = false;
     bool key = false;
     bool identity = false;
-    QString validation; // a condition in which gettext() is the typed text
+    bool identifying = false; // tells apart the records of one name, as a product's size does
+    QString validation;       // a condition in which gettext() is the typed text
     QString validationMessage;
     QString codec; // the name of a ColumnCodec, or empty
     // A text that keeps its line breaks: one that an edit of several lines shows, or one declared so. It

@@ -259,6 +259,7 @@ Column readColumn(JsonFields &fields, bool hasUpdateTable)
         column.initial = columnValue(initial, column, fields, "initial");
     fields.read("key", column.key);
     fields.read("identity", column.identity);
+    fields.read("identifying", column.identifying);
     column.updatable = hasUpdateTable;
     fields.read("updatable", column.updatable);
     fields.read("validation", column.validation);

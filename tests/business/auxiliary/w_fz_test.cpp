@@ -52,6 +52,31 @@ TEST_F(AuxiliaryValueList, aRefusedSaveKeepsWhatWasTyped)
     EXPECT_EQ(values(), "cp_unit B 包|cp_unit G 个|cp_unit X 箱");
 }
 
+// A value may be no longer than the narrowest column that its list fills: a unit no product could take is
+// refused, a size of that length is not.
+TEST_F(AuxiliaryValueList, aValueLongerThanItsColumnsHoldIsRefused)
+{
+    const QString longest(20, u'箱');
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"cp_unit", longest + "箱", "“单位”的内容太长，最多 20 个字符"},
+        {"cp_unit", longest, "保存成功!"},
+        {"cp_gg", longest + "箱", "保存成功!"},
+    };
+    for (const auto &[column, value, told] : cases) {
+        SCOPED_TRACE(qPrintable(column + " " + value));
+        command("新增");
+        const int row = list->currentRow();
+        list->setItem(row, "fz_column", column);
+        list->setItem(row, "fz_value", value);
+        EXPECT_EQ(save(), told);
+        if (told != "保存成功!") {
+            list->setItem(row, "fz_value", "包");
+            EXPECT_EQ(save(), "保存成功!");
+        }
+    }
+    EXPECT_EQ(value("select max(char_length(fz_value)) from fz_tbl"), 21);
+}
+
 TEST_F(AuxiliaryValueList, whateverDropsTheRowsOffersToSaveThemFirst)
 {
     const std::function<void()> ways[] = {[&] { command("刷新"); }, [] { widgets::press(Qt::Key_F12); },

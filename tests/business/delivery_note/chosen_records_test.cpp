@@ -119,6 +119,16 @@ TEST_F(ChosenRecords, aNoteIsBoundToTheCustomerChosenOrToOneOfExactlyTheTypedNam
          "“CAFÉ”与已有的客户“Café”（KH0001）同名，请从列表中选择", ""},
         {"the accent as a mark", [] { widgets::type("Cafe\u0301\n"); }, "保存成功", "KH0001 Café"},
         {"initials of one", [] { widgets::type("zs\n"); }, "保存成功", "KH0003 张三"},
+        // A code compares as the set compares codes, whether or not the list took it.
+        {"a code in small letters", [] { widgets::type("kh0003\n"); }, "保存成功", "KH0003 张三"},
+        {"a code in small letters, the list closed",
+         [] {
+             widgets::type("kh0003");
+             widgets::press(Qt::Key_Escape);
+         },
+         "保存成功", "KH0003 张三"},
+        {"a code in full width", [this] { note->dw_main->setItem(1, "kh_mc", "ＫＨ０００３"); }, "保存成功",
+         "KH0003 张三"},
         // Enter with two rows listed and none highlighted keeps what was typed, which is no new customer.
         {"initials of two", [] { widgets::type("ls\n"); },
          "“ls”是 2 个客户的编码或助记码，请从列表中选择要用的一个", ""},
@@ -168,6 +178,7 @@ TEST_F(ChosenRecords, aTypedNameThatLooksLikeAStoredOneInEitherCaseIsTold)
                       QStringList{QString("保存成功\n新增客户：%1（%2）")
                                       .arg(name.typed, value("select kh_bm from vrn_main_tbl").toText())});
             EXPECT_EQ(storedCustomers(), "new " + name.typed);
+            run("delete from vrn_main_tbl");
             continue;
         }
         EXPECT_EQ(dialogs.takeTexts(), QStringList{QString("“%1”与已有的客户“%2”（%3）同名，请从列表中选择")
@@ -177,7 +188,8 @@ TEST_F(ChosenRecords, aTypedNameThatLooksLikeAStoredOneInEitherCaseIsTold)
             click("放弃");
         dialogs.takeTexts();
     }
-    EXPECT_EQ(value("select count(*) from contacts_tbl"), 5 + std::size(lookalikeNames) + 1);
+    const auto apart = std::ranges::count(lookalikeNames, LookalikeName::Apart, &LookalikeName::twin);
+    EXPECT_EQ(value("select count(*) from contacts_tbl"), 5 + std::size(lookalikeNames) + apart);
 }
 
 // A line's product typed without a pick: its whole name or the initials of one product bind it, and any other
@@ -300,8 +312,9 @@ TEST_F(ChosenRecords, aRecordDeletedSinceItWasChosenIsToldAndAddedAgainOrTheNote
         "'张三')");
     run("delete from contacts_tbl where kh_bm = 'KH0003'");
     run("delete from cp_tbl where cp_bm = '0000001'");
-    const QString question = "下列资料在选定以后已被删除：\n客户“张三”（KH0003）\n货品“螺丝”（0000001）\n\n"
-                             "重新添加后保存吗？选“否”回到单据。";
+    const QString question =
+        "下列资料在选定以后已被删除：\n客户“张三”（KH0003）\n货品“螺丝 M4”（0000001）\n\n"
+        "重新添加后保存吗？选“否”回到单据。";
 
     dialogs.answer(Answer::No);
     click("保存");
@@ -509,7 +522,9 @@ TEST_F(ChosenRecords, theLinesOfANoteAreMatchedTogetherToTheLetter)
         {{"螺丝 M4", "螺丝 M5", "螺丝 M4", "螺母 ", "Cafe\u0301 "},
          "保存成功",
          "0000001 M4,0000003 M5,0000001 M4,0000002 M4,0000004 "},
-        {{"螺丝 M5", "bolt五金 M8"}, "“bolt五金”与已有的货品“Bolt五金”（0000005）同名，请从列表中选择", ""},
+        {{"螺丝 M5", "bolt五金 M8"},
+         "“bolt五金”与已有的货品“Bolt五金 M8”（0000005）同名，请从列表中选择",
+         ""},
         {{"Bolt五金 M8", "Bolt五金 M9"}, "保存成功\n新增货品：Bolt五金（0000006）", "0000005 M8,0000006 M9"},
     };
     for (const auto &[lines, told, stored] : cases) {

@@ -163,6 +163,20 @@ TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
     EXPECT_EQ(value("select count(*) from contacts_tbl where kh_bm = 'KH0004'"), 0);
     EXPECT_EQ(value("select group_concat(distinct kh_mc) from vrn_main_tbl where kh_bm = 'KH0004'"),
               "上海超市");
+
+    // A customer without a code is held by no document's code: the notes of other names without one are not
+    // its own.
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('', 'Acme')");
+    run("insert into vrn_main_tbl (bill_no, bill_date, kh_bm, kh_mc) values ('XS9', '2026-03-01', '', "
+        "'路人')");
+    click("刷新");
+    views::click(*list->dw_browse, list->dw_browse->findValue("kh_mc", "Acme"), "kh_mc");
+    dialogs.answer(Answer::Yes);
+    click("删除");
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_FALSE(told.first().contains("仍有单据使用")) << qPrintable(told.first());
+    EXPECT_EQ(value("select count(*) from contacts_tbl where kh_mc = 'Acme'"), 0);
 }
 
 // Names that the statements and balances would take for one are one name: a second is refused with the
@@ -220,7 +234,7 @@ TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)
         {",张三,\n,cafe,\n", "第 3 行：客户“cafe”与已有的客户“Café”（KH0001）同名，不能重复"},
         {",𠀀餐馆,\n,𠮷餐馆,\n,m6五金,\n",
          "第 4 行：客户“m6五金”与已有的客户“M6五金”（KH0012）同名，不能重复"},
-        {",🍇,\n,🍉,\n,🍇,\n", "第 4 行：客户“🍇”与已有的客户“🍇”（）同名，不能重复"},
+        {",🍇,\n,🍉,\n,🍇,\n", "第 4 行：客户“🍇”与已有的客户“🍇”同名，不能重复"},
     };
     for (const auto &[rows, told] : imported)
         EXPECT_EQ(import(rows), QStringList{"没有导入任何数据。\n" + told}) << qPrintable(rows);
@@ -274,10 +288,13 @@ TEST_F(HeldRecords, aNameThatLooksLikeAStoredOneInEitherCaseIsRefused)
         EXPECT_EQ(dialogs.takeTexts(),
                   QStringList{told.isEmpty() ? "导入成功，共 1 条" : "没有导入任何数据。\n第 2 行：" + told});
     }
-    EXPECT_EQ(value("select group_concat(kh_mc) from contacts_tbl where kh_bm not like 'LA%'"), "Ali");
+    // Each name's rows go before the next name is tried: the last name's import stays, a pair apart.
+    EXPECT_EQ(value("select group_concat(kh_mc) from contacts_tbl where kh_bm not like 'LA%'"),
+              std::rbegin(lookalikeNames)->typed);
+    EXPECT_EQ(std::rbegin(lookalikeNames)->twin, LookalikeName::Apart);
 
-    // Stored before, the twins are shown to the administrator, and the pair apart is not.
-    run("delete from contacts_tbl where kh_mc = 'Ali'");
+    // Stored before, the twins are shown to the administrator, and the pairs apart are not.
+    run("delete from contacts_tbl where kh_bm not like 'LA%'");
     for (const LookalikeName &name : lookalikeNames)
         run("insert into contacts_tbl (kh_bm, kh_mc) values (?, ?)", {"LB" + name.code.mid(2), name.typed});
     widgets::destroyWindows();

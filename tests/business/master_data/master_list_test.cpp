@@ -234,6 +234,20 @@ TEST_F(MasterLists, theTreeAndTheQuickQueryEachStartFromAllRows)
     EXPECT_EQ(codes(), "A B C D E");
 }
 
+// A category's code is matched as it stands: one that holds a % or an _ lists its own products alone.
+TEST_F(MasterLists, aCategoryCodeWithWildcardsListsOnlyItsOwnProducts)
+{
+    run("insert into cp_lb_tbl (lb_bm, lb_mc, p_bm, endflag, levelid) values ('%', '百分', '', 'Y', 1), "
+        "('0_', '下划', '', 'Y', 1)");
+    run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('P', '百分货', '%')");
+    stockProducts();
+    const std::pair<QString, QString> categories[] = {{"% 百分", "P"}, {"0_ 下划", ""}, {"01 五金", "A B"}};
+    for (const auto &[category, expected] : categories) {
+        trees::click(list->tv_browse, category);
+        EXPECT_EQ(codes(), expected) << qPrintable(category);
+    }
+}
+
 TEST_F(MasterLists, queriesDoNotAccumulate)
 {
     stockProducts();
@@ -434,10 +448,10 @@ TEST_F(MasterLists, theImportAndTheFormRefuseTheSameTwins)
         "'02'), ('H', 'MINI电钻', '', '02')");
     trees::click(list->tv_browse, "02 电料");
     const std::tuple<QString, QString, QString> cases[] = {
-        {"螺丝钉", "m6", "货品“螺丝钉”与已有的货品“螺丝钉”（F）同名，不能重复"},
-        {"卷尺", "5M", "货品“卷尺”与已有的货品“卷尺”（G）同名，不能重复"},
+        {"螺丝钉", "m6", "货品“螺丝钉”与已有的货品“螺丝钉 M6”（F）同名，不能重复"},
+        {"卷尺", "5M", "货品“卷尺”与已有的货品“卷尺 5m”（G）同名，不能重复"},
         {"mini电钻", "", "货品“mini电钻”与已有的货品“MINI电钻”（H）同名，不能重复"},
-        {"螺丝钉", "rn6", "货品“螺丝钉”与已有的货品“螺丝钉”（F）看起来相同，不能重复"},
+        {"螺丝钉", "rn6", "货品“螺丝钉”与已有的货品“螺丝钉 M6”（F）看起来相同，不能重复"},
     };
     for (const auto &[name, size, told] : cases) {
         SCOPED_TRACE(qPrintable(name + ' ' + size));
@@ -859,9 +873,59 @@ TEST_F(MasterLists, aLongListExportedToXlsIsImportedBackWhole)
     EXPECT_EQ(rows(allRows), before);
 }
 
+// A category that a file names is taken by its code first: a text that is one category's code and another's
+// name files the row under neither and names both, in every format, for customers as for products.
+TEST_F(MasterLists, aFilesCategoryThatIsOneCategorysCodeAndAnothersNameIsRefused)
+{
+    const QString xls = "book = xlwt.Workbook()\nsheet = book.add_sheet('a')\n"
+                        "for r, row in enumerate(rows):\n"
+                        "    for c, value in enumerate(row): sheet.write(r, c, value)\n"
+                        "book.save(path)";
+    const QString xlsx =
+        "book = openpyxl.Workbook()\nfor row in rows: book.active.append(row)\nbook.save(path)";
+    const struct {
+        int function;
+        QString categories, records, noun;
+    } kinds[] = {{206003, "cp_lb_tbl", "cp_tbl", "货品"}, {206002, "kh_lb_tbl", "contacts_tbl", "客户"}};
+    for (const auto &[function, categories, records, noun] : kinds) {
+        SCOPED_TRACE(qPrintable(noun));
+        run("insert into " + categories +
+            " (lb_bm, lb_mc, p_bm, endflag, levelid) values ('02', '食品', '', 'N', 1), "
+            "('0201', '饮料', '02', 'Y', 2), ('03', '0201', '', 'Y', 1)");
+        list =
+            function == 206003 ? static_cast<MasterList *>(&launch<w_cp>(function)) : &launch<w_kh>(function);
+        const QString rows =
+            QString("rows = [['%1编码', '%1名称', '类别'], ['', '可乐', '0201']]\n").arg(noun);
+        for (const QString format : {"xls", "xlsx", "csv"}) {
+            SCOPED_TRACE(qPrintable(format));
+            const QString path = folder.path("categories." + format);
+            if (format == "csv")
+                ASSERT_TRUE(
+                    paths::writeFile(path, (noun + "编码," + noun + "名称,类别\n,可乐,0201\n").toUtf8()));
+            else
+                spreadsheets::python(rows + (format == "xls" ? xls : xlsx), path);
+            dialogs.pickFile(path);
+            click("导入");
+            EXPECT_EQ(
+                dialogs.takeTexts(),
+                QStringList{"没有导入任何数据。\n第 2 行：“0201”既是类别 0201 饮料 的编码，又是类别 03 0201 "
+                            "的名称，无法确定归入哪一个。请给类别改用不同的名称后再导入"});
+            EXPECT_EQ(value("select count(*) from " + records), Value(0));
+        }
+        // Once the name is another, the code files it.
+        run("update " + categories + " set lb_mc = '其他' where lb_bm = '03'");
+        dialogs.pickFile(folder.path("categories.csv"));
+        click("导入");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"导入成功，共 1 条"});
+        EXPECT_EQ(value("select lb_bm from " + records), "0201");
+        widgets::destroyWindows();
+    }
+}
+
 // Two categories of one name under two parents: a product named under that name is filed under neither,
-// and the refusal names both; the category's code files it. A name that its parent holds already is
-// refused where the category is made, and a code that only documents hold is told as theirs.
+// and the refusal names both; the category's code files it, and so does what the list shows and exports,
+// in every format. A name that its parent holds already is refused where the category is made, and a code
+// that only documents hold is told as theirs.
 TEST_F(MasterLists, aCategoryNameIsNeverTakenForAnotherCategoryOfThatName)
 {
     stockProducts();
@@ -869,19 +933,27 @@ TEST_F(MasterLists, aCategoryNameIsNeverTakenForAnotherCategoryOfThatName)
     run("update cp_lb_tbl set endflag = 'N' where lb_bm = '02'");
     run("insert into cp_tbl (cp_bm, cp_mc, lb_bm) values ('F', '木螺丝', '0201')");
     click("刷新");
-    const QString path = folder.path("products.xls");
-    dialogs.pickFile(path);
-    click("导出");
-    dialogs.takeTexts();
+    widgets::screenshot(&mainWindow(), "w_cp_categories_of_one_name");
+    const QString allRows = "select cp_bm, cp_mc, lb_bm from cp_tbl order by cp_bm";
+    const QList<ValueList> before = rows(allRows);
+    for (const QString format : {"xls", "xlsx", "csv"}) {
+        SCOPED_TRACE(qPrintable(format));
+        const QString path = folder.path("products." + format);
+        dialogs.pickFile(path);
+        click("导出");
+        dialogs.takeTexts();
+        run("delete from cp_tbl");
+        click("刷新");
+        dialogs.pickFile(path);
+        click("导入");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"导入成功，共 6 条"});
+        EXPECT_EQ(rows(allRows), before);
+    }
     run("delete from cp_tbl");
-    click("刷新");
-    dialogs.pickFile(path);
-    click("导入");
     const QString twins =
         "有 2 个类别名称都是“螺丝”（0101 螺丝、0201 螺丝），无法确定归入哪一个。请在“类别”中填写类别"
         "编码（如 0101），或给类别改用不同的名称后再导入";
-    const QString told = dialogs.takeTexts().join('|');
-    EXPECT_TRUE(told.startsWith("没有导入任何数据。\n第 ") && told.endsWith(twins)) << qPrintable(told);
+    EXPECT_EQ(import("货品编码,货品名称,类别\nF,木螺丝,螺丝"), "没有导入任何数据。\n第 2 行：" + twins);
     EXPECT_EQ(value("select count(*) from cp_tbl"), Value(0));
 
     EXPECT_EQ(import("货品编码,货品名称,类别\nF,木螺丝,0201\nA,O'Brien,0101"), "导入成功，共 2 条");

@@ -188,6 +188,7 @@ TEST_F(Receipts, refuseATypedNameThatLooksLikeACustomersInEitherCase)
         if (name.twin == LookalikeName::Apart) {
             EXPECT_EQ(told, "保存成功!");
             EXPECT_EQ(stored("kh_bm, kh_mc", "bill_tbl"), name.typed);
+            run("delete from bill_tbl");
             continue;
         }
         EXPECT_EQ(told, QString("“%1”与已有的客户“%2”（%3）同名，请从列表中选择")
@@ -196,6 +197,24 @@ TEST_F(Receipts, refuseATypedNameThatLooksLikeACustomersInEitherCase)
         dialogs.answer(dialogs::Answer::Yes);
         command("删除");
         dialogs.takeTexts();
+    }
+}
+
+// A name that the list did not take is matched at the save as a note matches it: the initials or the code of
+// one customer, in any case or width, are that customer.
+TEST_F(Receipts, aTypedCodeOrInitialsNameTheirCustomerAtTheSave)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"hdwj", "KH1 华东五金"}, {"kh2", "KH2 华达电器"}, {"ｋｈ２", "KH2 华达电器"}};
+    for (const auto &[typed, customer] : cases) {
+        SCOPED_TRACE(qPrintable(typed));
+        run("delete from bill_tbl");
+        command("新增");
+        const int row = list->currentRow();
+        list->setItem(row, "kh_mc", typed);
+        list->setItem(row, "je", 7);
+        EXPECT_EQ(save(), "保存成功!");
+        EXPECT_EQ(stored("kh_bm, kh_mc", "bill_tbl"), customer);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "business/statements/w_statement.h"
 
+#include "business/delivery_note/w_delivery_note.h"
+
 #include "platform/core/clock.h"
 #include "platform/files/table_file.h"
 #include "platform/ui/controls/picture_button.h"
@@ -13,6 +15,8 @@
 #include "support/spreadsheets.h"
 #include "support/toolbar.h"
 #include "support/views.h"
+
+#include <QSet>
 
 #include <map>
 
@@ -121,6 +125,85 @@ TEST_F(Statements, receivablesCarryTheBalanceFromBeforeThePeriod)
     pressQuery();
     EXPECT_EQ(shown(statement, {"balance"}),
               QStringList({"100.00", "70.00", "1,082.50", "582.50", "589.50"}));
+}
+
+// Older sets hold customers whose code is empty or blank. A note for one is stored without a code, as a
+// receipt is, and the statements reckon both to it by its exact name, in one group under its name alone.
+TEST_F(Statements, aCustomerWithoutACodeIsKnownByItsExactName)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, price, memory_code) values ('0000001', '螺丝', 'M6', 3, "
+        "'LS')");
+    for (const QString code : {"", " "}) {
+        SCOPED_TRACE(qPrintable("'" + code + "'"));
+        run("delete from contacts_tbl where kh_mc = 'Acme'");
+        run("delete from bill_tbl where kh_mc = 'Acme'");
+        run("delete from vrn_main_tbl where kh_mc = 'Acme'");
+        run("insert into contacts_tbl (kh_bm, kh_mc, memory_code) values (?, 'Acme', 'ACME')", {code});
+        run("insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values ('SK9', '2026-03-02', ?, "
+            "'Acme', 1)",
+            {code});
+        auto &note = launch<w_delivery_note>(202111);
+        widgets::press(Qt::Key_N, Qt::ControlModifier);
+        widgets::type("Acme\n");
+        note.dw_detail->setItem(1, "cp_mc", "螺丝");
+        note.dw_detail->setItem(1, "cp_gg", "M6");
+        note.dw_detail->setItem(1, "quantity", 1);
+        note.dw_detail->setItem(1, "price", 3);
+        toolbar::click(*note.dw_toolbar, "保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+        widgets::screenshot(&mainWindow(), "note_of_a_customer_without_a_code");
+        EXPECT_EQ(value("select concat('[', kh_bm, ']') from vrn_main_tbl where kh_mc = 'Acme'"), "[]");
+        EXPECT_EQ(note.dw_main->text(1, "kh_bm").trimmed(), "");
+        EXPECT_EQ(value("select count(*) from contacts_tbl"), 3);
+
+        // One group, whatever the code the older rows hold.
+        auto &receivables = launch<w_statement>(Receivables);
+        QStringList ofAcme;
+        QSet<QString> groups;
+        for (const QString &row : shown(receivables, {"customer_no", "kh_mc", "entry", "balance"})) {
+            if (row.contains("Acme")) {
+                ofAcme << row.section('|', 1);
+                groups << row.section('|', 0, 0);
+            }
+        }
+        EXPECT_EQ(ofAcme, QStringList({"Acme|收款|-1.00", "Acme|送货|2.00"}));
+        widgets::screenshot(&mainWindow(), "receivables_of_a_customer_without_a_code");
+        EXPECT_EQ(groups.size(), 1);
+
+        for (const Function function : {Deliveries, Sales}) {
+            auto &statement = launch<w_statement>(function);
+            chooseFirstCustomer("acme");
+            pressQuery();
+            EXPECT_EQ(shown(statement, {"kh_mc", "je"}), QStringList{"Acme|3.00"}) << function;
+        }
+        widgets::destroyWindows();
+    }
+}
+
+// A product is its name and its size: 销售对账单 for a product picked counts the lines of that size, with a
+// code or without, and none of another size.
+TEST_F(Statements, aProductPickedCountsOnlyTheLinesOfItsSize)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, memory_code) values ('0000001', '螺丝', 'M6', 'LS'), "
+        "('0000002', '螺丝', 'M8', 'LS')");
+    run("insert into vrn_main_tbl (main_id, bill_no, bill_date, kh_mc) values (10, 'XS10', '2026-03-10', "
+        "'华东')");
+    run("insert into sh_detail_tbl (main_id, cp_bm, cp_mc, cp_gg, quantity, price, je) values "
+        "(10, '0000001', '螺丝', 'M6', 1, 100, 100), (10, null, '螺丝', 'M6', 1, 93.5, 93.5), "
+        "(10, '', '螺丝', 'M8', 1, 80, 80), (10, ' ', '螺丝', null, 1, 7, 7)");
+    auto &statement = launch<w_statement>(Sales);
+    const std::pair<int, QString> picks[] = {{1, "193.50"}, {2, "80.00"}};
+    for (const auto &[listed, sum] : picks) {
+        SCOPED_TRACE(listed);
+        views::click(*statement.dw_more, 2, "value1");
+        statement.dw_more->setEditText({});
+        widgets::type("螺丝");
+        for (int down = 0; down < listed; ++down)
+            widgets::press(Qt::Key_Down);
+        widgets::press(Qt::Key_Return);
+        pressQuery();
+        EXPECT_EQ(total(statement, "je_sum"), sum);
+    }
 }
 
 TEST_F(Statements, theDialogAddsConditionsAndCancellingItChangesNothing)

@@ -1,9 +1,11 @@
 // A user action that meets a stopped server reports within one time limit, however many statements and
 // reconnects it holds.
 
+#include "business/auxiliary/w_fz.h"
 #include "business/delivery_note/w_delivery_note.h"
 #include "business/master_data/master_form.h"
 #include "business/master_data/master_list.h"
+#include "business/receipt/w_receipt.h"
 #include "business/statements/w_statement.h"
 #include "platform/core/ini.h"
 #include "platform/db/server_action.h"
@@ -366,6 +368,36 @@ TEST_F(SilentServer, aFormsSaveAndAListsDeletionReportWithinOneLimit)
     EXPECT_EQ(column(*sms->dw_browse, "mem").size(), 2) << "the row was not deleted, and stays on the list";
     EXPECT_FALSE(sms->dw_browse->hasChanges());
     EXPECT_EQ(shop.value("select count(*) from msg_tbl"), Value(2));
+}
+
+// The checks that 辅助资料 and 收款 ask of the database before their save, of a value's column and of a typed
+// customer's initials, meet a stopped server: told once within one limit, the row kept as typed and stored
+// once the server answers.
+TEST_F(SilentServer, theChecksBeforeTheSavesOfAuxiliaryValuesAndReceiptsReportWithinOneLimit)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    const struct {
+        qint64 function;
+        QString column, typed, stored;
+    } lists[] = {{206005, "fz_value", "停机单位", "select count(*) from fz_tbl where fz_value = '停机单位'"},
+                 {202118, "kh_mc", "zssd", "select count(*) from bill_tbl where kh_bm = 'KH0001'"}};
+    for (const auto &[function, column, typed, stored] : lists) {
+        SCOPED_TRACE(function);
+        auto &list = launch<EditableList>(*frame, function);
+        toolbar::click(*list.dw_toolbar, "新增");
+        const int row = list.dw_browse->currentRow();
+        list.dw_browse->setItem(row, column, typed);
+        if (function == 202118)
+            list.dw_browse->setItem(row, "je", 5);
+        const qint64 ms = whileSilent([&] { toolbar::click(*list.dw_toolbar, "保存"); });
+        EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        expectToldOfTheServer(DbError::lostServerText);
+        EXPECT_EQ(list.dw_browse->text(row, column), typed);
+        EXPECT_EQ(shop.value(stored), Value(0));
+        toolbar::click(*list.dw_toolbar, "保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功!"});
+        EXPECT_EQ(shop.value(stored), Value(1));
+    }
 }
 
 // The answer to a note's commit is lost, and then the server stops, or dies: the next step, which first

@@ -30,8 +30,12 @@ ConditionLookup::ConditionLookup(DataView *grid) : LookupList(grid)
         if (column != "value1")
             return;
         const QString keyColumn = keyColumnOfList();
-        const QString key = keyColumn.isEmpty() ? QString() : list().text(list().currentRow(), keyColumn);
-        conditions::markTaken(m_grid, m_grid.currentRow(), value, keyColumn, key);
+        const int record = list().currentRow();
+        const QString key = keyColumn.isEmpty() ? QString() : list().text(record, keyColumn);
+        const QString sameColumn = identifyingColumnOfList();
+        conditions::markTaken(
+            m_grid, m_grid.currentRow(), value, {keyColumn, key},
+            {sameColumn, sameColumn.isEmpty() ? QString() : list().text(record, sameColumn)});
     });
 }
 
@@ -39,6 +43,15 @@ QString ConditionLookup::keyColumnOfList() const
 {
     for (const Column &column : list().definition().columns) {
         if (column.key)
+            return column.name;
+    }
+    return {};
+}
+
+QString ConditionLookup::identifyingColumnOfList() const
+{
+    for (const Column &column : list().definition().columns) {
+        if (column.identifying)
             return column.name;
     }
     return {};

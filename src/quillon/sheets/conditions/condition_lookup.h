@@ -26,7 +26,8 @@ private:
     bool hasFlag(const char *name) const { return field(name) == "1"; }
     void typed(const QString &column, const QString &text) override;
     void pick();
-    QString keyColumnOfList() const; // empty when its records have none
+    QString keyColumnOfList() const;         // empty when its records have none
+    QString identifyingColumnOfList() const; // of what tells records of one name apart; empty when none does
 
     QString is_data;
     QString is_filter;

@@ -2,6 +2,7 @@
 
 #include "platform/data/row_store.h"
 #include "platform/db/sql_text.h"
+#include "platform/expr/expression.h"
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ QString asReaderSees(const QString &column, const QString &relation, const QStri
     return QString("(%1 %2 %3 and %1 %2 %3 collate utf8mb4_unicode_520_ci)").arg(name, relation, literal);
 }
 
+// A backslash is itself, % and _ are wildcards.
 QString like(const QString &column, QString pattern)
 {
     return asReaderSees(column, "like", pattern.replace('\\', "\\\\"));
@@ -67,6 +69,13 @@ QString exactly(const QString &column, const Value &value)
     return QString("%1 = %2 and binary %1 = binary %2").arg(name, sql::literal(value));
 }
 
+// Older rows may hold null for an empty text.
+QString exactlyOrEmpty(const QString &column, const QString &value)
+{
+    const QString name = "ifnull(" + quotedColumn(column) + ", '')";
+    return QString("%1 = %2 and binary %1 = binary %2").arg(name, sql::literal(value));
+}
+
 // The value as it was taken from the list, as long as the cell still shows it. A record of a list with keys
 // is its key; where a row holds no key, the value as it stands stands for it. A row of the list without a key
 // means the rows without one.
@@ -75,7 +84,9 @@ QStringList takenTerms(const RowStore &list, int row, const QString &column, con
     if (list.text(row, "key_col").isEmpty())
         return {exactly(column, value)};
     const QString keyColumn = keyColumnBeside(column, list.text(row, "key_col"));
-    const QString withoutKey = sql::code(quotedColumn(keyColumn)) + " is null and " + exactly(column, value);
+    QString withoutKey = sql::code(quotedColumn(keyColumn)) + " is null and " + exactly(column, value);
+    if (const QString same = list.text(row, "same_col"); !same.isEmpty())
+        withoutKey += " and " + exactlyOrEmpty(keyColumnBeside(column, same), list.text(row, "same1"));
     const QString key = list.text(row, "key1");
     if (key.isEmpty())
         return {'(' + withoutKey + ')'};
@@ -141,12 +152,14 @@ conditions::Where conditions::whereOf(const s_cx_base &lists)
     return {.text = terms.join(" and ")};
 }
 
-void conditions::markTaken(RowStore &list, int row, const QString &value, const QString &keyColumn,
-                           const QString &key)
+void conditions::markTaken(RowStore &list, int row, const QString &value, const ColumnValue &key,
+                           const ColumnValue &identifying)
 {
     list.setItem(row, "taken1", value);
-    list.setItem(row, "key1", keyColumn.isEmpty() ? QString() : key);
-    list.setItem(row, "key_col", keyColumn);
+    list.setItem(row, "key1", key.column.isEmpty() ? QString() : key.value);
+    list.setItem(row, "key_col", key.column);
+    list.setItem(row, "same1", identifying.column.isEmpty() ? QString() : identifying.value);
+    list.setItem(row, "same_col", identifying.column);
 }
 
 QString conditions::contains(const QString &column, const QString &keyword)
@@ -156,5 +169,5 @@ QString conditions::contains(const QString &column, const QString &keyword)
 
 QString conditions::startsWith(const QString &column, const QString &prefix)
 {
-    return like(column, prefix + '%');
+    return asReaderSees(column, "like", ::startingWith(prefix));
 }

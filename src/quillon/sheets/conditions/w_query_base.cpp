@@ -17,7 +17,8 @@ constexpr int margin = 40;
 constexpr int listWidth = 2820;
 constexpr int mostRowsShown = 8;
 constexpr QSize buttonSize(384, 112);
-constexpr const char *valueFields[] = {"ymd", "value1", "value2", "taken1", "key1", "key_col"};
+constexpr const char *valueFields[] = {"ymd",  "value1",  "value2",   "taken1",
+                                       "key1", "key_col", "same_col", "same1"};
 
 } // namespace
 
