@@ -11,6 +11,8 @@
 
 #include <QVarLengthArray>
 
+#include <functional>
+
 namespace {
 
 void copyRecord(const RowStore &records, int record, RowStore &grid, int row, const MasterDataField &field)
@@ -104,6 +106,18 @@ QStringList identityTexts(const RowStore &grid, int row, const MasterDataField &
 
 } // namespace
 
+namespace {
+
+using Twin = std::optional<std::optional<name_twins::StoredName>>;
+
+// What takeStoredCode() makes of the records read for the row: the code, name and identity values of
+// each. `twin` gives the stored twin of the typed texts where none is the row's.
+StoredLookup storedCodeAmong(RowStore &grid, int row, const MasterDataField &field,
+                             const QList<ValueList> &found,
+                             const std::function<Twin(const QStringList &)> &twin);
+
+} // namespace
+
 StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field)
 {
     if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
@@ -122,11 +136,42 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
         values);
     if (!found)
         return {StoredRecord::Failed};
+    return storedCodeAmong(grid, row, field, *found, [&field](const QStringList &typed) {
+        return name_twins::storedTwin(twinKind(field), typed.first(), typed.mid(1));
+    });
+}
+
+StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field,
+                            const QList<ValueList> &likelyTwins)
+{
+    if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
+        return {};
+    return storedCodeAmong(grid, row, field, likelyTwins, [&likelyTwins](const QStringList &typed) {
+        return Twin(name_twins::twinAmong(likelyTwins, typed.first(), typed.mid(1)));
+    });
+}
+
+std::optional<QList<ValueList>> likelyTwins(const RowStore &grid, const QList<int> &rows,
+                                            const MasterDataField &field)
+{
+    QStringList names;
+    for (const int row : rows)
+        names << identityTexts(grid, row, field).first();
+    names.removeDuplicates();
+    return name_twins::likelyTwins(twinKind(field), names);
+}
+
+namespace {
+
+StoredLookup storedCodeAmong(RowStore &grid, int row, const MasterDataField &field,
+                             const QList<ValueList> &found,
+                             const std::function<Twin(const QStringList &)> &twin)
+{
     // The database compares under the set's collation; the record meant is the one whose name is the
     // typed one to the letter.
     const QStringList typed = identityTexts(grid, row, field);
     QList<ValueList> exact;
-    for (const ValueList &record : *found) {
+    for (const ValueList &record : found) {
         QStringList texts;
         for (int column = 1; column < record.size(); ++column)
             texts << record[column].toText();
@@ -146,17 +191,65 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
                                            .arg(exact.size())
                                            .arg(name, field.noun)};
     // The server's collation takes for one what a reader tells apart, such as 🍌 and 🍎, and for two what
-    // a reader cannot, such as ＷＡＮＧ and Wang: every stored record is held against the name.
-    const auto twin = name_twins::storedTwin(twinKind(field), typed.first(), typed.mid(1));
-    if (!twin)
+    // a reader cannot, such as ＷＡＮＧ and Wang: every stored record that may be its twin is held against
+    // the name.
+    const Twin stored = twin(typed);
+    if (!stored)
         return {StoredRecord::Failed};
-    if (*twin)
+    if (*stored)
         return {StoredRecord::Twin, QString("“%1”与已有的%2“%3”（%4）同名，请从列表中选择")
-                                        .arg(name, field.noun, (*twin)->texts.first(), (*twin)->code)};
+                                        .arg(name, field.noun, (*stored)->texts.first(), (*stored)->code)};
     return {StoredRecord::Missing};
 }
 
+} // namespace
+
+namespace {
+
+QStringList codedColumns(const MasterDataField &field)
+{
+    return QStringList{field.codeColumn, field.nameColumn, "memory_code"} + field.furtherColumns;
+}
+
+} // namespace
+
+std::optional<QList<ValueList>> codedCandidates(const RowStore &grid, const QList<int> &rows,
+                                                const MasterDataField &field)
+{
+    ValueList texts, codes;
+    for (const int row : rows) {
+        if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
+            continue;
+        const QString typed = grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C);
+        if (!texts.contains(typed))
+            texts << typed;
+        if (const QString code = memory_code::isCode(typed) ? memory_code::folded(typed) : QString();
+            !code.isEmpty() && !codes.contains(code))
+            codes << code;
+    }
+    if (texts.isEmpty())
+        return QList<ValueList>();
+    // A select for each column, so that each is looked up through its own key.
+    const QString select = QString("select %1 from %2 where %3 in (%4)");
+    const QString columns = codedColumns(field).join(", ");
+    const QString marks = QStringList(texts.size(), "?").join(", ");
+    QStringList selects{select.arg(columns, field.table, field.codeColumn, marks),
+                        select.arg(columns, field.table, field.nameColumn, marks)};
+    if (!codes.isEmpty())
+        selects << select.arg(columns, field.table, "memory_code", QStringList(codes.size(), "?").join(", "));
+    return sqlca().selectAll(selects.join(" union ") + " order by 1", texts + texts + codes);
+}
+
 StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field)
+{
+    const auto found = codedCandidates(grid, {row}, field);
+    if (!found)
+        return {StoredRecord::Failed};
+    return takeCodedRecord(grid, row, field, *found);
+}
+
+StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field,
+                             const QList<ValueList> &found)
 {
     if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
         return {};
@@ -164,20 +257,12 @@ StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &fie
     const QString code = memory_code::isCode(typed) ? memory_code::folded(typed) : QString();
     const bool bare = std::ranges::all_of(
         field.identity, [&](const QString &column) { return grid.text(row, column).isEmpty(); });
-    const QStringList columns =
-        QStringList{field.codeColumn, field.nameColumn, "memory_code"} + field.furtherColumns;
-    const auto found =
-        sqlca().selectAll(QString("select %1 from %2 where %3 = ? or %4 = ?%5 order by %3")
-                              .arg(columns.join(", "), field.table, field.codeColumn, field.nameColumn,
-                                   code.isEmpty() ? "" : " or memory_code = ?"),
-                          code.isEmpty() ? ValueList{typed, typed} : ValueList{typed, typed, code});
-    if (!found)
-        return {StoredRecord::Failed};
-    // The server compares under the set's collation; the code meant is the typed one to the letter. A name
-    // of another size is another product's.
+    const QStringList columns = codedColumns(field);
+    // The server compares under the set's collation, and the records read may be for other rows too; the
+    // code meant is the typed one to the letter. A name of another size is another product's.
     QList<ValueList> meant;
     int named = 0;
-    for (const ValueList &record : *found) {
+    for (const ValueList &record : found) {
         const bool isNamed = bare && record[1].toText() == typed;
         named += isNamed;
         if (isNamed || record[0].toText() == typed || (!code.isEmpty() && record[2].toText() == code))
@@ -414,13 +499,38 @@ QString newNameRefusal(name_twins::Batch &names, const RowStore &grid, int row, 
 
 bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)
 {
+    return storeRecords(grid, {row}, field, records);
+}
+
+RecordRows recordRows(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)
+{
+    RecordRows rows;
+    for (const QString &column : QStringList{field.codeColumn, field.nameColumn} + field.identity)
+        rows.named << stored(grid, row, column);
+    for (const QString &column : codedColumns(field))
+        rows.coded << (column == "memory_code"
+                           ? Value(memory_code::of(grid.text(row, field.nameColumn), records))
+                           : stored(grid, row, column));
+    return rows;
+}
+
+bool storeRecords(const RowStore &grid, const QList<int> &rows, const MasterDataField &field,
+                  const RowStore &records)
+{
+    if (rows.isEmpty())
+        return true;
     const QStringList columns = QStringList{field.codeColumn, field.nameColumn} + field.furtherColumns;
     ValueList values;
-    for (const QString &column : columns)
-        values << stored(grid, row, column);
-    values << defaultCategory << memory_code::of(grid.text(row, field.nameColumn), records);
-    return sqlca().execute(
-        QString("insert into %1 (%2, lb_bm, memory_code) values (%3)")
-            .arg(field.table, columns.join(", "), QStringList(values.size(), "?").join(", ")),
-        values);
+    for (const int row : rows) {
+        for (const QString &column : columns)
+            values << stored(grid, row, column);
+        values << defaultCategory << memory_code::of(grid.text(row, field.nameColumn), records)
+               << name_twins::keyValues(stored(grid, row, field.nameColumn).toText());
+    }
+    const qsizetype perRow = values.size() / rows.size();
+    const QString row = '(' + QStringList(perRow, "?").join(", ") + ')';
+    return sqlca().execute(QString("insert into %1 (%2, lb_bm, memory_code, %3) values %4")
+                               .arg(field.table, columns.join(", "), name_twins::keyColumns().join(", "),
+                                    QStringList(rows.size(), row).join(", ")),
+                           values);
 }
