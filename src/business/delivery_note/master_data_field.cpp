@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/characters.h"
+#include "platform/db/sql_text.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/category/category_kind.h"
@@ -230,13 +231,10 @@ std::optional<QList<ValueList>> codedCandidates(const RowStore &grid, const QLis
     if (texts.isEmpty())
         return QList<ValueList>();
     // A select for each column, so that each is looked up through its own key.
-    const QString select = QString("select %1 from %2 where %3 in (%4)");
-    const QString columns = codedColumns(field).join(", ");
-    const QString marks = QStringList(texts.size(), "?").join(", ");
-    QStringList selects{select.arg(columns, field.table, field.codeColumn, marks),
-                        select.arg(columns, field.table, field.nameColumn, marks)};
-    if (!codes.isEmpty())
-        selects << select.arg(columns, field.table, "memory_code", QStringList(codes.size(), "?").join(", "));
+    const QString select = "select " + codedColumns(field).join(", ") + " from " + field.table + " where %1";
+    const QStringList selects = sql::selectsOfParts(select, field.codeColumn, texts.size()) +
+                                sql::selectsOfParts(select, field.nameColumn, texts.size()) +
+                                sql::selectsOfParts(select, "memory_code", codes.size());
     return sqlca().selectAll(selects.join(" union ") + " order by 1", texts + texts + codes);
 }
 
@@ -384,9 +382,8 @@ std::optional<QList<StoredCodes>> storedCodes(const QList<NamedRows> &asked)
         for (qsizetype column = 0; column < identities; ++column)
             columns << (column < field->identity.size() ? "ifnull(" + field->identity[column] + ", '')"
                                                         : QString("''"));
-        selects << QString("select %1 from %2 where %3 in (%4)")
-                       .arg(columns.join(", "), field->table, field->nameColumn,
-                            QStringList(names.size() - before, "?").join(", "));
+        selects << sql::selectsOfParts("select " + columns.join(", ") + " from " + field->table + " where %1",
+                                       field->nameColumn, names.size() - before);
     }
     if (!selects.isEmpty()) {
         const auto found = sqlca().openCursor(selects.join(" union all "), names);

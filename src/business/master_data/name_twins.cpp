@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/lookalikes.h"
+#include "platform/db/sql_text.h"
 #include "quillon/sheets/numbering/numbering.h"
 
 #include <QCryptographicHash>
@@ -186,15 +187,15 @@ std::optional<QList<ValueList>> likelyTwins(const Kind &kind, const QStringList 
     const QString columns =
         (QStringList{"id", "name_unkeyed", kind.codeColumn, kind.nameColumn} + identityColumns(kind))
             .join(", ");
-    const QString marks = QStringList(names.size(), "?").join(", ");
+    const QString select = "select " + columns + " from " + kind.table + " where %1";
     // The server's estimate of the unkeyed rows may still be that of a time when most were, such as just
     // after an upgrade, which would have it read them all.
-    const auto found = sqlca().selectAll(QString("select %1 from %2 where name_small in (%3) union "
-                                                 "select %1 from %2 where name_capital in (%3) union "
-                                                 "select %1 from %2 force index (name_unkeyed) "
-                                                 "where name_unkeyed = 1")
-                                             .arg(columns, kind.table, marks),
-                                         small + capital);
+    const QStringList selects =
+        sql::selectsOfParts(select, "name_small", names.size()) +
+        sql::selectsOfParts(select, "name_capital", names.size()) +
+        QStringList(QString("select %1 from %2 force index (name_unkeyed) where name_unkeyed = 1")
+                        .arg(columns, kind.table));
+    const auto found = sqlca().selectAll(selects.join(" union "), small + capital);
     if (!found)
         return std::nullopt;
     QList<ValueList> records, keyed;
