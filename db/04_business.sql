@@ -26,19 +26,8 @@ create table if not exists cp_tbl (
     lb_bm varchar(30) default '000',
     memory_code varchar(100),
     bz varchar(200),
-    -- Kept by the program: what the name has in common with names that look alike (name_twins), and the
-    -- SHA-256 of the name that it was worked out from. A name written by any other road, or changed since,
-    -- is unkeyed until the program keys it again.
-    name_small bigint,
-    name_capital bigint,
-    name_keyed binary(32),
-    name_unkeyed tinyint as (not (name_keyed <=> unhex(sha2(cp_mc, 256)))) persistent,
     key (lb_bm),
-    key (cp_mc, cp_gg),
-    key (memory_code),
-    key (name_small),
-    key (name_capital),
-    key (name_unkeyed)
+    key (cp_mc, cp_gg)
 );
 
 -- Customers.
@@ -52,17 +41,8 @@ create table if not exists contacts_tbl (
     lb_bm varchar(30) default '000',
     memory_code varchar(100),
     bz varchar(300),
-    -- As in cp_tbl.
-    name_small bigint,
-    name_capital bigint,
-    name_keyed binary(32),
-    name_unkeyed tinyint as (not (name_keyed <=> unhex(sha2(kh_mc, 256)))) persistent,
     key (lb_bm),
-    key (kh_mc),
-    key (memory_code),
-    key (name_small),
-    key (name_capital),
-    key (name_unkeyed)
+    key (kh_mc)
 );
 
 create table if not exists person_tbl (
