@@ -212,9 +212,6 @@ std::optional<QString> drawFreeCode(const QString &table, const QString &prefix,
 std::optional<QStringList> drawFreeCodes(const QString &table, const QString &prefix, int length, int count,
                                          const QString &column)
 {
-    const auto codes = codesOf(table, column);
-    if (!codes)
-        return std::nullopt;
     static const QString draw =
         "insert into max_tbl (tbl_name, prefix, max_no) values (?, ?, ?) on duplicate "
         "key update max_no = max_no + ? returning max_no";
@@ -230,28 +227,17 @@ std::optional<QStringList> drawFreeCodes(const QString &table, const QString &pr
             drawn << prefix + padded(serial, length);
             values << drawn.last();
         }
-        const QString marks = QStringList(drawn.size(), "?").join(", ");
-        QStringList selects{
-            QString("select %1 from %2 where %1 in (%3)").arg(codes->second, codes->first, marks)};
-        ValueList bound = values;
-        for (const CodeHolder &holder : holdersOf(table)) {
-            selects << QString("select %1 from %2 where %1 in (%3)").arg(holder.column, holder.table, marks);
-            bound << values;
-        }
-        const auto held = sqlca().selectAll(selects.join(" union "), bound);
-        if (!held)
+        const std::optional<QSet<QString>> taken =
+            storedCodes(table, "in (" + QStringList(drawn.size(), "?").join(", ") + ')', values, column);
+        if (!taken)
             return std::nullopt;
-        // The server compares codes as the set's collation does. A code held that is none of those drawn
-        // as case folds them leaves it unknown which one the server took it for: then all are passed over.
-        QSet<QString> taken;
-        for (const ValueList &row : *held)
-            taken << row[0].toText().toCaseFolded();
-        bool known = true;
-        for (const QString &code : std::as_const(taken))
-            known = known && std::ranges::any_of(
-                                 drawn, [&](const QString &each) { return each.toCaseFolded() == code; });
+        // The server compares codes as the set's collation does. A code held that is none of those drawn in
+        // capitals leaves it unknown which one the server took it for: then all are passed over.
+        const bool known = std::ranges::all_of(*taken, [&](const QString &code) {
+            return std::ranges::any_of(drawn, [&](const QString &each) { return each.toUpper() == code; });
+        });
         for (const QString &code : std::as_const(drawn)) {
-            if (known && !taken.contains(code.toCaseFolded()))
+            if (known && !taken->contains(code.toUpper()))
                 free << code;
         }
     }
