@@ -200,11 +200,14 @@ std::optional<QList<ValueList>> likelyTwins(const Kind &kind, const QStringList 
         return std::nullopt;
     QList<ValueList> records, keyed;
     for (const ValueList &row : *found) {
-        if (row[1].toInteger() != 0) {
-            if (row[3].isNull())
-                continue; // no name to key, nor to mistake
-            keyed << (ValueList{row[0]} + keyValues(row[3].toText()));
+        if (row[3].isNull()) {
+            // No name to mistake, and none to key: keys of none are what the table knows of it.
+            if (row[1].toInteger() != 0)
+                keyed << ValueList{row[0], Value(), Value(), Value()};
+            continue;
         }
+        if (row[1].toInteger() != 0)
+            keyed << (ValueList{row[0]} + keyValues(row[3].toText()));
         records << row.mid(2);
     }
     if (!storeKeys(kind, keyed))

@@ -566,6 +566,8 @@ TEST_F(ChosenRecords, aNameChangedBehindTheProgramIsStillHeldAgainstNewOnes)
     EXPECT_EQ(saveLine("bolt五金"),
               QStringList{"“bolt五金”与已有的货品“Bolt五金”（0000003）同名，请从列表中选择"});
     EXPECT_EQ(saveLine("NUT五金"), QStringList{"保存成功\n新增货品：NUT五金（0000004）"});
+    run("update cp_tbl set cp_mc = null where cp_bm = '0000003'"); // a name taken away is no twin
+    EXPECT_EQ(saveLine("Bolt五金"), QStringList{"保存成功\n新增货品：Bolt五金（0000005）"});
     EXPECT_EQ(value("select count(*) from cp_tbl where name_unkeyed"), 0);
 }
 
