@@ -255,6 +255,30 @@ TEST_F(Controls, ChineseTextIsWholeAtTheTightestSizesInUse)
     }
 }
 
+// The bar is the style's full bar up to its value and its empty one after it, in the colours of now.
+TEST_F(Controls, AProgressBarShowsItsValueInItsCurrentColours)
+{
+    auto *bar = make<ProgressBar>({20, 20, 1000, 88});
+    openWindow();
+    const auto pixelAt = [bar](double across) {
+        const QImage shot = bar->grab().toImage();
+        return shot.pixelColor(int(shot.width() * across), shot.height() / 2);
+    };
+    const QColor empty = pixelAt(0.5);
+    bar->setValue(50);
+    const QColor reached = pixelAt(0.25);
+    EXPECT_NE(reached, empty);
+    EXPECT_EQ(pixelAt(0.75), empty);
+    bar->setValue(100);
+    EXPECT_EQ(pixelAt(0.75), reached);
+    QPalette red = bar->palette();
+    red.setColor(QPalette::Highlight, Qt::red);
+    bar->setPalette(red);
+    const QColor shown = pixelAt(0.5); // the style shades the colour a little
+    EXPECT_GT(shown.red(), 200);
+    EXPECT_LT(shown.green() + shown.blue(), 100);
+}
+
 TEST_F(Controls, AButtonShowsTheFocusThatEnterGaveIt)
 {
     auto *field = make<LineEdit>({20, 20, 400, 64}, "");
