@@ -234,7 +234,8 @@ void w_mainchild_base::wf_retrieve(const QString &as_where)
         dialogs::message("提示", "查询失败\n" + sqlca().error().text);
         return;
     }
-    if (dw_main->retrieve() < 1)
+    // A failed read keeps the documents and lines shown, or leaves none and says so.
+    if (dw_main->retrieve().none() || dw_main->rowCount() == 0)
         dw_detail->clear();
     wf_setbuttons();
 }
