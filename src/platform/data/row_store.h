@@ -88,6 +88,9 @@ public:
     // next read or clear().
     Retrieved retrieve(const ValueList &arguments = {});
     bool isUnread() const;
+    // Drops the rows as a failed read of other rows does: none are shown, and the store is unread until the
+    // next read or clear(). For rows that a failed read kept but that are not what was asked for.
+    void forgetRows();
     const ValueList &lastArguments() const;
     // Sends deletes, then inserts and updates. It neither commits nor changes a row's state, so it can be
     // repeated; a failure rolls the transaction back before it is reported. An inserted row's identity can be

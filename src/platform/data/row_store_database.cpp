@@ -171,6 +171,14 @@ bool RowStore::isUnread() const
     return d->shared->unread;
 }
 
+void RowStore::forgetRows()
+{
+    const std::shared_ptr<StoreState> state = d;
+    state->replaceRows(RowSet(columnCount()));
+    state->shared->unread = true;
+    state->broadcast({Change::Kind::Reset});
+}
+
 void RowStore::revertChanges()
 {
     const bool deletionUndone = d->rowCount(Buffer::Deleted) > 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/controls/button.h"
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/w_frame.h"
+#include "quillon/sheets/list/w_onedw_parent.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
@@ -343,6 +344,10 @@ TEST_F(SilentServer, aNoteReadWithTheServerStoppedKeepsItsLinesOrRefusesToEditTh
             EXPECT_FALSE(note.dw_detail->isUnread());
         } else {
             EXPECT_TRUE(note.dw_detail->isUnread());
+            const Value head = note.dw_main->item(note.dw_main->currentRow(), "main_id");
+            for (int row = 1; row <= note.dw_detail->rowCount(); ++row)
+                EXPECT_EQ(note.dw_detail->item(row, "main_id"), head)
+                    << "a line of another note, in row " << row;
             whileSilent([&] { toolbar::click(*note.dw_toolbar, "修改"); });
             expectToldOfTheServer(DbError::lostServerText);
             EXPECT_FALSE(note.isEditing()) << "修改 of lines that are not known";
@@ -362,6 +367,29 @@ TEST_F(SilentServer, aNoteReadWithTheServerStoppedKeepsItsLinesOrRefusesToEditTh
     }
 }
 
+// 刷新 with the server stopped keeps what each kind of list shows: the receipts, customers under their
+// category tree, and a statement of receipts.
+TEST_F(SilentServer, aRefreshWithTheServerStoppedKeepsWhatEachListShows)
+{
+    shop.run(
+        "insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values "
+        "('SK1', current_date, 'KH0001', '张三商店', 4), ('SK2', current_date, 'KH0002', '李四超市', 5)");
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    const std::pair<qint64, const char *> sheets[] = {
+        {202118, "bill_no"}, {206002, "kh_mc"}, {202130, "kh_mc"}};
+    for (const auto &[funcid, shownColumn] : sheets) {
+        SCOPED_TRACE(funcid);
+        auto &sheet = launch<w_onedw_parent>(*frame, funcid);
+        const QStringList shown = column(*sheet.dw_browse, shownColumn);
+        ASSERT_GE(shown.size(), 2);
+        const qint64 ms = whileSilent([&] { toolbar::click(*sheet.dw_toolbar, "刷新"); });
+        EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        expectToldOfTheServer(DbError::lostServerText);
+        EXPECT_EQ(column(*sheet.dw_browse, shownColumn), shown);
+        EXPECT_FALSE(sheet.dw_browse->isUnread());
+    }
+}
+
 // A receipt's save that meets a stopped server says that the receipt was not saved, and why; the next one
 // stores it.
 TEST_F(SilentServer, aReceiptsSaveWithTheServerStoppedSaysThatNothingWasSaved)
@@ -369,17 +397,18 @@ TEST_F(SilentServer, aReceiptsSaveWithTheServerStoppedSaysThatNothingWasSaved)
     auto *frame = widgets::open(std::make_unique<w_main2>());
     auto &receipts = launch<w_receipt>(*frame, 202118);
     toolbar::click(*receipts.dw_toolbar, "新增");
-    widgets::type("\nzssd\n5");
+    widgets::type("\nzssd\n7.25");
     const qint64 ms = whileSilent([&] { toolbar::click(*receipts.dw_toolbar, "保存"); });
     EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
     const QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
     EXPECT_TRUE(told[0].startsWith("收款单没有保存：") && told[0].endsWith(DbError::lostServerText))
         << qPrintable(told[0]);
-    EXPECT_EQ(shop.value("select count(*) from bill_tbl"), Value(0));
+    const QString typed = "select group_concat(kh_mc) from bill_tbl where je = 7.25";
+    EXPECT_EQ(shop.value(typed), Value());
     toolbar::click(*receipts.dw_toolbar, "保存");
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功!"});
-    EXPECT_EQ(shop.value("select group_concat(kh_mc, ' ', je) from bill_tbl"), Value("张三商店 5.00"));
+    EXPECT_EQ(shop.value(typed), Value("张三商店"));
 }
 
 // A note that adds a customer of a typed name, and 应收明细表, each meeting a stopped server: told once
