@@ -175,7 +175,7 @@ void w_delivery_note::ue_refresh()
     const Value shown = dw_main->item(dw_main->currentRow(), is_rel_id);
     if (!m_condition.isEmpty())
         wf_retrieve(m_condition);
-    else if (dw_main->retrieve() < 1)
+    else if (dw_main->retrieve().none() || dw_main->rowCount() == 0)
         dw_detail->clear();
     dw_main->scrollToRow(dw_main->findValue(is_rel_id, shown));
     wf_setbuttons();
@@ -615,10 +615,10 @@ bool w_delivery_note::fillReport()
     }
     if (isEditing() && !(dialogs::confirm("提示", "单据要先保存才能打印，现在保存吗？") && ue_save() == 1))
         return false;
-    const int rows = wf_retrieve(dw_main->integer(dw_main->currentRow(), is_rel_id), *dw_prn);
-    if (rows == 0)
+    const Retrieved read = wf_retrieve(dw_main->integer(dw_main->currentRow(), is_rel_id), *dw_prn);
+    if (read.none())
         dialogs::message("提示", "这张单据已被其他用户删除");
-    if (rows < 1)
+    if (!read.any())
         return false;
     wf_loadprinter(*dw_prn, il_main_xh);
     wf_addnullrow(*dw_prn);

@@ -248,7 +248,8 @@ TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
         clickButton(&window, "创建数据库");
         window.close();
     });
-    EXPECT_EQ(dialogs.texts(), QStringList{"创建第1个存储过程失败"});
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith("创建第1个存储过程失败\n")) << qPrintable(dialogs.texts()[0]);
     EXPECT_EQ(central.value("select count(*) from user_tbl"), Value(1));
     EXPECT_EQ(central.value("select count(*) from user_database_tbl"), Value(1));
     EXPECT_EQ(central.value("select group_concat(schema_name) from information_schema.schemata"

@@ -52,7 +52,7 @@ protected:
         RowStore list;
         list.setDefinition(views::definition(definition));
         list.setTransaction(&sqlca());
-        if (list.retrieve() < 0)
+        if (list.retrieve().failed())
             return "the list cannot be read: " + sqlca().error().text;
         QStringList plates;
         for (int row = 1; row <= list.rowCount(); ++row)
