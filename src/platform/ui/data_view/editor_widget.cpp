@@ -8,6 +8,7 @@
 #include <QInputMethod>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -115,9 +116,13 @@ void EditorWidget::sendFocus(bool focused)
     inputMethod->setInputItemRectangle(area);
 }
 
+// As the box holds it: the document's plain text would make a line break of a line separator and a blank
+// of a no-break space, and hide them from the check.
 QString EditorWidget::text() const
 {
-    return m_look.multiLine ? m_lines->toPlainText() : m_line->text();
+    if (!m_look.multiLine)
+        return m_line->text();
+    return m_lines->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 void EditorWidget::setText(const QString &text)
