@@ -276,8 +276,7 @@ bool w_post_phonemsg::closeQuery()
     const Typed now = typed();
     if (now == m_handedOver || (now.numbers.trimmed().isEmpty() && now.text.trimmed().isEmpty()))
         return true;
-    return dialogs::message("提示", "输入的号码和内容还没有发出，关闭后不再保留。是否关闭?",
-                            dialogs::Icon::Question, dialogs::Buttons::OkCancel, 2) == dialogs::Answer::Ok;
+    return dialogs::mayDropTyping("输入的号码和内容还没有发出，关闭后不再保留。是否关闭?");
 }
 
 bool w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &as_msg)
