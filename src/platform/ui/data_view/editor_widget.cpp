@@ -2,13 +2,13 @@
 
 #include "platform/report/fonts.h"
 #include "platform/report/shapes.h"
+#include "platform/ui/held_text.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -116,13 +116,9 @@ void EditorWidget::sendFocus(bool focused)
     inputMethod->setInputItemRectangle(area);
 }
 
-// As the box holds it: the document's plain text would make a line break of a line separator and a blank
-// of a no-break space, and hide them from the check.
 QString EditorWidget::text() const
 {
-    if (!m_look.multiLine)
-        return m_line->text();
-    return m_lines->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return m_look.multiLine ? heldText(*m_lines->document()) : m_line->text();
 }
 
 void EditorWidget::setText(const QString &text)
