@@ -172,6 +172,8 @@ void w_delivery_note::wf_retrieve(const QString &as_where)
 
 void w_delivery_note::ue_refresh()
 {
+    dw_main->retrieveListsAgain();
+    dw_detail->retrieveListsAgain();
     const Value shown = dw_main->item(dw_main->currentRow(), is_rel_id);
     if (!m_condition.isEmpty())
         wf_retrieve(m_condition);

@@ -197,6 +197,9 @@ public:
     // the definition or the column's list changes, so ask for it each time. A list with autoRetrieve
     // is retrieved when this store first retrieves or inserts, unless it holds rows by then.
     RowStore *dropDownList(const QString &column) const;
+    // Retrieves again the lists that it retrieved by itself, as 刷新 reads the rows again: a row added to
+    // the table behind a list is offered without opening the window again.
+    void retrieveListsAgain();
 
     // --- Events
     Event<void()> onDefinitionChanged{this, &RowStore::definitionChanged};

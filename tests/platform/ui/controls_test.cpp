@@ -134,7 +134,8 @@ TEST_F(Controls, AFieldOfLinesTakesNoCharacterThatShowsAsNothing)
          }},
     };
     for (const auto &[road, enter] : roads) {
-        for (const char16_t invisible : {u'\u200b', u'\uffa0', u'\u3164', u'\ue000', u'\x01'}) {
+        for (const char16_t invisible :
+             {u'\u200b', u'\uffa0', u'\u3164', u'\ue000', u'\x01', u'\u2028', u'\u2029'}) {
             const QString code = QString("U+%1").arg(int(invisible), 4, 16, QChar('0')).toUpper();
             SCOPED_TRACE(std::string(road) + " " + code.toStdString());
             enter(QString("7") + QChar(invisible));
@@ -144,8 +145,9 @@ TEST_F(Controls, AFieldOfLinesTakesNoCharacterThatShowsAsNothing)
             EXPECT_TRUE(told[0].startsWith("不能输入") && told[0].contains(code)) << qPrintable(told[0]);
         }
     }
-    paste("\n第二行");
-    EXPECT_EQ(notes->text(), "第一行\n第二行");
+    // Read as it stands, a no-break space too.
+    paste("\n第二\u00a0行");
+    EXPECT_EQ(notes->text(), "第一行\n第二\u00a0行");
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
