@@ -349,7 +349,7 @@ TEST_F(RowStoreDatabase, KeysThatGoRoundAreWrittenInOneSave)
                                                  .arg(ownerType)
                                                  .toUtf8()));
         letters.setTransaction(&database.db());
-        ASSERT_EQ(letters.retrieve(), 5);
+        ASSERT_EQ(letters.retrieve().countOrFailure(), 5);
         for (const auto &[row, letter] : {std::pair(1, "b"), {2, "c"}, {3, "a"}, {4, "b"}, {5, "a"}})
             letters.setItem(row, "letter", letter);
         letters.setItem(5, "name", "B2 again");
