@@ -488,6 +488,7 @@ TEST_F(SilentServer, theChecksBeforeTheSavesOfAuxiliaryValuesAndReceiptsReportWi
     for (const auto &[function, column, typed, stored] : lists) {
         SCOPED_TRACE(function);
         auto &list = launch<EditableList>(*frame, function);
+        const Value before = shop.value(stored); // other tests of the shop may have stored some
         toolbar::click(*list.dw_toolbar, "新增");
         const int row = list.dw_browse->currentRow();
         list.dw_browse->setItem(row, column, typed);
@@ -497,10 +498,10 @@ TEST_F(SilentServer, theChecksBeforeTheSavesOfAuxiliaryValuesAndReceiptsReportWi
         EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
         expectToldOfTheServer(DbError::lostServerText);
         EXPECT_EQ(list.dw_browse->text(row, column), typed);
-        EXPECT_EQ(shop.value(stored), Value(0));
+        EXPECT_EQ(shop.value(stored), before);
         toolbar::click(*list.dw_toolbar, "保存");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功!"});
-        EXPECT_EQ(shop.value(stored), Value(1));
+        EXPECT_EQ(shop.value(stored).toInt(), before.toInt() + 1);
     }
 }
 
