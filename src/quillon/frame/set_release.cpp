@@ -38,6 +38,16 @@ std::optional<bool> knownBefore(Transaction &db, bool &commented)
 
 } // namespace
 
+std::optional<bool> holdsOlderDocuments(Transaction &db)
+{
+    const SingleRow found =
+        db.selectRow("select count(*), sum(lower(column_name) = 'kh_mc') from information_schema.columns"
+                     " where table_schema = database() and table_name = 'bill_tbl'");
+    if (found.failed())
+        return std::nullopt;
+    return found[0].toInteger() > 0 && found[1].toInteger() == 0;
+}
+
 std::optional<bool> marked(Transaction &db)
 {
     const SingleRow found = db.selectRow(
@@ -80,8 +90,12 @@ std::optional<backup_files::Release> of(Transaction &db)
     const std::optional<bool> own = marked(db);
     if (!own)
         return std::nullopt;
-    if (*own)
-        return backup_files::Release::Current;
+    if (*own) {
+        const std::optional<bool> olderTables = holdsOlderDocuments(db);
+        if (!olderTables)
+            return std::nullopt;
+        return *olderTables ? backup_files::Release::Older : backup_files::Release::Current;
+    }
     bool commented = false;
     const std::optional<bool> before = knownBefore(db, commented);
     if (!before)

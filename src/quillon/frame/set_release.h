@@ -10,6 +10,10 @@
 // and when its upgrade ends. Being one of the set's tables, it goes into every backup of the set and comes
 // back with the backup's tables in a restore. The record of an upgrade under way says more than the mark.
 //
+// The mark is checked against the tables: a backup from before the upgrade that the database client restores
+// over the set brings back the older release's tables but leaves the mark, which the backup lacks, in place.
+// Such a set is still of the older release.
+//
 // A set that an earlier build of this release made or upgraded carries no mark; it is known as one of this
 // release by what that build left in it, the catalogue's function 单位控制 or the comment on its database,
 // and is given the mark at once, so that no later edit of the catalogue can take that away.
@@ -29,6 +33,10 @@ std::optional<backup_files::Release> of(Transaction &db);
 [[nodiscard]] bool mark(Transaction &db);
 // The same, for the caller's commit to store with the rest of its work; the table is made at once.
 [[nodiscard]] bool writeMark(Transaction &db);
+
+// Whether bill_tbl, as it stands now, is the older release's: it lacks this release's kh_mc. Nothing when the
+// server could not say.
+std::optional<bool> holdsOlderDocuments(Transaction &db);
 
 // Whether the connection's set bears the mark; nothing when the server could not say.
 std::optional<bool> marked(Transaction &db);

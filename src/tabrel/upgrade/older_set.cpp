@@ -1,6 +1,7 @@
 #include "tabrel/upgrade/older_set.h"
 
 #include "platform/db/sql_text.h"
+#include "quillon/frame/set_release.h"
 #include "tabrel/account_sets/set_templates.h"
 
 #include <QHash>
@@ -341,13 +342,7 @@ std::optional<QStringList> narrowCharacterSets(Transaction &db)
 
 std::optional<bool> holdsOlderDocuments(Transaction &db)
 {
-    // This release's receipts are kept by customer; the older release's documents have no kh_mc.
-    const SingleRow found =
-        db.selectRow("select count(*), sum(lower(column_name) = 'kh_mc') from information_schema.columns"
-                     " where table_schema = database() and table_name = 'bill_tbl'");
-    if (found.failed())
-        return std::nullopt;
-    return found[0].toInteger() > 0 && found[1].toInteger() == 0;
+    return set_release::holdsOlderDocuments(db);
 }
 
 std::optional<QStringList> blockingRows(Transaction &db, const QString &central, bool beforeFirstChange,

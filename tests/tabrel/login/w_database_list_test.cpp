@@ -146,6 +146,30 @@ TEST_F(AccountSetChoice, copiesEachNewPrintTemplateOnceIntoTheSetWorkedIn)
     EXPECT_EQ(boot::read("addreport"), "1");
 }
 
+// A backup from before the upgrade, restored over a set of this release by the database client, brings back
+// the older release's tables and leaves the mark, which the backup lacks, standing: the set is still older.
+TEST_F(AccountSetChoice, aMarkedSetWithTheOlderReleasesTablesIsRefusedAsOlder)
+{
+    const QString set = central.addAccountSet("旧店");
+    central.run("drop table " + set + ".bill_tbl");
+    central.run("create table " + set +
+                ".bill_tbl (id int auto_increment primary key, bill_no varchar(20),"
+                " bill_date date, jf_je decimal(15, 2), df_je decimal(15, 2), yingsyingf_id int)");
+    boot::write("aly_acc", CentralSchema::account);
+    boot::write("user", "9999");
+    ini::write("reportphset.ini", "app_env", "tips", "0");
+    EXPECT_FALSE(start({signIn,
+                        [] {
+                            auto *list = qobject_cast<w_database_list *>(QApplication::activeModalWidget());
+                            ASSERT_TRUE(list);
+                            views::click(*list->dw_db, list->dw_db->findValue("zt_mc", "旧店"), "zt_mc");
+                            clickButton(list, "下一步");
+                        },
+                        giveUp}));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{olderReleaseMessage("旧店")});
+    EXPECT_EQ(central.value("select count(*) from " + set + "." + set_release::markTable), Value(1));
+}
+
 // A name typed and then left by Esc or the title bar's close is asked about, and the question's 取消 keeps
 // it; the button 取消 and a form left untouched close at once.
 TEST_F(AccountSetChoice, aTypedNameIsAskedAboutBeforeItIsDropped)
