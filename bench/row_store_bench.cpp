@@ -51,7 +51,7 @@ struct Goods {
         store.setSelect(selectAll);
         store.setTransaction(&database.db());
     }
-    void retrieve() { bench::require(store.retrieve() == rowCount, "retrieving all rows"); }
+    void retrieve() { bench::require(store.retrieve().countOrFailure() == rowCount, "retrieving all rows"); }
 
     TestDatabase database;
     RowStore store;

@@ -1,6 +1,7 @@
 // A delivery note with a formula that reads all its lines, from the window's save command to its commit.
 
 #include "bare_connection.h"
+#include "business/master_data/name_twins.h"
 #include "support/delivery_notes.h"
 #include "support/scripted.h"
 #include "support/widgets.h"
@@ -87,6 +88,82 @@ BENCH_RATIO(save, 0.5)
         {.run = [&] { bench::require(note->ue_save() == 1 && !note->isEditing(), "saving the note"); },
          .prepare = [&] { delivery_notes::fill(*note, "张三商店", lineCount); }},
         {.run = saveBare, .prepare = prepareBare}, 25);
+}
+
+// A new note of 200 lines, 50 of which name products that are not on file yet, with 20,000 products stored,
+// against the bare client's inserts of the head, the products and the lines, one by one.
+BENCH_RATIO(save_new_products, 1.5)
+{
+    constexpr int newProducts = 50;
+    constexpr int catalogue = 20000;
+    Shop shop;
+    shop.run(QString("insert into cp_tbl (cp_bm, cp_mc) select concat('P', seq), concat('产品', seq) from "
+                     "seq_1_to_%1")
+                 .arg(catalogue));
+    const ScriptedDialogs dialogs;
+    const auto closeWindows = qScopeGuard(widgets::destroyWindows);
+    w_delivery_note *note = delivery_notes::open(shop);
+    const bench::BareConnection bare = bench::connectBare(shop.options());
+    mysql_autocommit(bare.get(), false);
+
+    int round = 0;
+    const auto newName = [&](int line) { return QString("新品%1-%2").arg(round).arg(line); };
+    const auto fill = [&] {
+        ++round;
+        delivery_notes::fill(*note, "张三商店", lineCount);
+        for (int line = 1; line <= newProducts; ++line)
+            note->dw_detail->setItem(line, "cp_mc", newName(line));
+    };
+    const auto save = [note] {
+        bench::require(note->ue_save() == 1 && !note->isEditing(), "saving the note");
+    };
+    fill(); // the products stored without the program get their names' keys
+    save();
+
+    QList<Row> head, products, lines;
+    const auto prepareBare = [&] {
+        ++round;
+        const QByteArray number = "CK2026030600" + QByteArray::number(round);
+        head = {{number, "2026-03-05", "张三商店", "系统操作员", "9999"}};
+        products.clear();
+        lines.clear();
+        for (int n = 1; n <= lineCount; ++n) {
+            const QByteArray name = n <= newProducts ? newName(n).toUtf8() : "产品" + QByteArray::number(n);
+            const QByteArray code =
+                n <= newProducts ? "N" + QByteArray::number(round * 1000 + n) : "P" + QByteArray::number(n);
+            if (n <= newProducts) {
+                // With the keys of its name, as the save stores a product.
+                const ValueList keys = name_twins::keyValues(QString::fromUtf8(name));
+                products << Row{code,
+                                name,
+                                "000",
+                                "XP",
+                                QByteArray::number(keys[0].toInteger()),
+                                QByteArray::number(keys[1].toInteger()),
+                                keys[2].toBytes()};
+            }
+            lines << Row{{}, number, code, name, QByteArray::number(n), "2", QByteArray::number(2 * n)};
+        }
+    };
+    const auto saveBare = [&] {
+        const QByteArray key = QByteArray::number(insertBare(
+            bare.get(),
+            "insert into vrn_main_tbl set bill_no = ?, bill_date = ?, kh_mc = ?, maker = ?, op_create = ?",
+            head));
+        insertBare(bare.get(),
+                   "insert into cp_tbl set cp_bm = ?, cp_mc = ?, lb_bm = ?, memory_code = ?, name_small = ?, "
+                   "name_capital = ?, name_keyed = ?",
+                   products);
+        for (Row &line : lines)
+            line[0] = key;
+        insertBare(
+            bare.get(),
+            "insert into sh_detail_tbl set main_id = ?, bill_no = ?, cp_bm = ?, cp_mc = ?, quantity = ?, "
+            "price = ?, je = ?",
+            lines);
+        bench::require(!mysql_commit(bare.get()), "the bare commit");
+    };
+    return bench::times({.run = save, .prepare = fill}, {.run = saveBare, .prepare = prepareBare}, 15);
 }
 
 // A stored note of 2,000 lines whose one quantity is changed, which changes the note's total on every line,

@@ -45,8 +45,10 @@ void EditableList::reload()
 
 void EditableList::ue_refresh()
 {
-    if (dw_browse->ue_beforeclose() == 0)
-        reload();
+    if (dw_browse->ue_beforeclose() != 0)
+        return;
+    dw_browse->retrieveListsAgain();
+    reload();
 }
 
 void EditableList::ue_restoreformat()

@@ -1065,6 +1065,8 @@ const std::vector<Site> &CommitSites::sites()
                  views::click(*window.dw_account, 1, "pwd_new");
                  t.told = t.dialogs.takeTexts().replaceInStrings(QRegularExpression("：.*"), "：…");
                  t.noteScreen();
+                 if (!window.dw_account->text(1, "zt_mc").isEmpty())
+                     t.dialogs.answer(dialogs::Answer::Ok); // to leave the account that was not made
                  window.close();
              });
              t.mainWindow().of_select_function(2070007);

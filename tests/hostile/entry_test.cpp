@@ -77,9 +77,12 @@ TEST_F(HostileEntries, RecordForms)
         for (const Entry &entry : forms) {
             widgets::inNextModal<MasterForm>([&](MasterForm &form) {
                 const QStringList taken = enter(dialogs, *form.dw_browse, entry.columns, text);
-                // Closing asks only about a change, such as the memory code that a name gave as it was typed.
-                const RowState state = form.dw_browse->rowState(form.dw_browse->currentRow());
-                const bool changed = state != RowState::Unchanged && state != RowState::New;
+                // Closing asks only about a change that stands, such as the memory code that a name gave as
+                // it was typed; a refused text leaves none.
+                const int row = form.dw_browse->currentRow();
+                bool changed = false;
+                for (int column = 1; column <= form.dw_browse->columnCount(); ++column)
+                    changed = changed || form.dw_browse->isItemChanged(row, column);
                 if (!taken.isEmpty()) {
                     form.lookup->goTo("lb_bm");
                     enter(dialogs, *form.dw_browse, "lb_bm", text);

@@ -132,6 +132,11 @@ QRect VirtualDisplay::placeOf(quint64 window) const
             number("Height")};
 }
 
+quint64 VirtualDisplay::activeWindow() const
+{
+    return xdotool({"getactivewindow"}).trimmed().toULongLong();
+}
+
 quint64 VirtualDisplay::focusedWindow() const
 {
     return xdotool({"getwindowfocus", "-f"}).trimmed().toULongLong();

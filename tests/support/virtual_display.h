@@ -34,6 +34,8 @@ public:
     QRect placeOf(quint64 window) const;
     // The window that has the keyboard, by its X id; 0 for none.
     quint64 focusedWindow() const;
+    // The window that the window manager takes for the active one, by its X id; 0 for none.
+    quint64 activeWindow() const;
     // Whether the window, once mapped, lies above all others. A window manager places a window before it maps
     // it and raises the one that it activates just after, and keeps what it has placed.
     bool comesOnTop(quint64 window) const;

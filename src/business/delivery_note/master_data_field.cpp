@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "platform/core/characters.h"
+#include "platform/db/sql_text.h"
 #include "platform/ui/controls/picture_button.h"
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/category/category_kind.h"
@@ -10,6 +11,8 @@
 #include "quillon/util/string_functions.h"
 
 #include <QVarLengthArray>
+
+#include <functional>
 
 namespace {
 
@@ -124,6 +127,18 @@ QStringList identityTexts(const RowStore &grid, int row, const MasterDataField &
 
 } // namespace
 
+namespace {
+
+using Twin = std::optional<std::optional<name_twins::StoredName>>;
+
+// What takeStoredCode() makes of the records read for the row: the code, name and identity values of
+// each. `twin` gives the stored twin of the typed texts where none is the row's.
+StoredLookup storedCodeAmong(RowStore &grid, int row, const MasterDataField &field,
+                             const QList<ValueList> &found,
+                             const std::function<Twin(const QStringList &)> &twin);
+
+} // namespace
+
 StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field)
 {
     if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
@@ -142,11 +157,42 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
         values);
     if (!found)
         return {StoredRecord::Failed};
+    return storedCodeAmong(grid, row, field, *found, [&field](const QStringList &typed) {
+        return name_twins::storedTwin(twinKind(field), typed.first(), typed.mid(1));
+    });
+}
+
+StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field,
+                            const QList<ValueList> &likelyTwins)
+{
+    if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
+        return {};
+    return storedCodeAmong(grid, row, field, likelyTwins, [&likelyTwins](const QStringList &typed) {
+        return Twin(name_twins::twinAmong(likelyTwins, typed.first(), typed.mid(1)));
+    });
+}
+
+std::optional<QList<ValueList>> likelyTwins(const RowStore &grid, const QList<int> &rows,
+                                            const MasterDataField &field)
+{
+    QStringList names;
+    for (const int row : rows)
+        names << identityTexts(grid, row, field).first();
+    names.removeDuplicates();
+    return name_twins::likelyTwins(twinKind(field), names);
+}
+
+namespace {
+
+StoredLookup storedCodeAmong(RowStore &grid, int row, const MasterDataField &field,
+                             const QList<ValueList> &found,
+                             const std::function<Twin(const QStringList &)> &twin)
+{
     // The database compares under the set's collation; the record meant is the one whose name is the
     // typed one to the letter.
     const QStringList typed = identityTexts(grid, row, field);
     QList<ValueList> exact;
-    for (const ValueList &record : *found) {
+    for (const ValueList &record : found) {
         QStringList texts;
         for (int column = 1; column < record.size(); ++column)
             texts << record[column].toText();
@@ -166,18 +212,68 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
                                            .arg(exact.size())
                                            .arg(name, field.noun)};
     // The server's collation takes for one what a reader tells apart, such as 🍌 and 🍎, and for two what
-    // a reader cannot, such as ＷＡＮＧ and Wang: every stored record is held against the name.
-    const auto twin = name_twins::storedTwin(twinKind(field), typed.first(), typed.mid(1));
-    if (!twin)
+    // a reader cannot, such as ＷＡＮＧ and Wang: every stored record that may be its twin is held against
+    // the name.
+    const Twin stored = twin(typed);
+    if (!stored)
         return {StoredRecord::Failed};
-    if (*twin)
+    if (*stored)
         return {StoredRecord::Twin,
                 QString("“%1”与已有的%2%3同名，请从列表中选择")
-                    .arg(name, field.noun, name_twins::quoted((*twin)->texts, (*twin)->code))};
+                    .arg(name, field.noun, name_twins::quoted((*stored)->texts, (*stored)->code))};
     return {StoredRecord::Missing};
 }
 
+} // namespace
+
+namespace {
+
+QStringList codedColumns(const MasterDataField &field)
+{
+    return QStringList{field.codeColumn, field.nameColumn, "memory_code"} + field.furtherColumns;
+}
+
+} // namespace
+
+std::optional<QList<ValueList>> codedCandidates(const RowStore &grid, const QList<int> &rows,
+                                                const MasterDataField &field)
+{
+    ValueList texts, codes, asCodes;
+    for (const int row : rows) {
+        if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
+            continue;
+        const QString typed = grid.text(row, field.nameColumn).normalized(QString::NormalizationForm_C);
+        if (!texts.contains(typed))
+            texts << typed;
+        // The set's collation folds the case of a code, not its width.
+        for (const QString &asCode : {typed, codeKey(typed)}) {
+            if (!asCodes.contains(asCode))
+                asCodes << asCode;
+        }
+        if (const QString code = memory_code::isCode(typed) ? memory_code::folded(typed) : QString();
+            !code.isEmpty() && !codes.contains(code))
+            codes << code;
+    }
+    if (texts.isEmpty())
+        return QList<ValueList>();
+    // A select for each column, so that each is looked up through its own key.
+    const QString select = "select " + codedColumns(field).join(", ") + " from " + field.table + " where %1";
+    const QStringList selects = sql::selectsOfParts(select, field.codeColumn, asCodes.size()) +
+                                sql::selectsOfParts(select, field.nameColumn, texts.size()) +
+                                sql::selectsOfParts(select, "memory_code", codes.size());
+    return sqlca().selectAll(selects.join(" union ") + " order by 1", asCodes + texts + codes);
+}
+
 StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field)
+{
+    const auto found = codedCandidates(grid, {row}, field);
+    if (!found)
+        return {StoredRecord::Failed};
+    return takeCodedRecord(grid, row, field, *found);
+}
+
+StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field,
+                             const QList<ValueList> &found)
 {
     if (f_str_isnull(grid.item(row, field.nameColumn)) || !f_str_isnull(grid.item(row, field.codeColumn)))
         return {};
@@ -185,24 +281,13 @@ StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &fie
     const QString code = memory_code::isCode(typed) ? memory_code::folded(typed) : QString();
     const bool bare = std::ranges::all_of(
         field.identity, [&](const QString &column) { return grid.text(row, column).isEmpty(); });
-    const QStringList columns =
-        QStringList{field.codeColumn, field.nameColumn, "memory_code"} + field.furtherColumns;
-    // The set's collation folds the case of a code, not its width.
-    ValueList values{typed, codeKey(typed), typed};
-    if (!code.isEmpty())
-        values << code;
-    const auto found =
-        sqlca().selectAll(QString("select %1 from %2 where %3 in (?, ?) or %4 = ?%5 order by %3")
-                              .arg(columns.join(", "), field.table, field.codeColumn, field.nameColumn,
-                                   code.isEmpty() ? "" : " or memory_code = ?"),
-                          values);
-    if (!found)
-        return {StoredRecord::Failed};
-    // The server compares under the set's collation; the name meant is the typed one to the letter, the code
-    // the typed one as codes compare. A name of another size is another product's.
+    const QStringList columns = codedColumns(field);
+    // The server compares under the set's collation, and the records read may be for other rows too; the
+    // name meant is the typed one to the letter, the code the typed one as codes compare. A name of another
+    // size is another product's.
     QList<ValueList> meant;
     int named = 0;
-    for (const ValueList &record : *found) {
+    for (const ValueList &record : found) {
         const bool isNamed = bare && record[1].toText() == typed;
         named += isNamed;
         const bool isCode = !f_str_isnull(record[0]) && codeKey(record[0].toText()) == codeKey(typed);
@@ -325,9 +410,8 @@ std::optional<QList<StoredCodes>> storedCodes(const QList<NamedRows> &asked)
         for (qsizetype column = 0; column < identities; ++column)
             columns << (column < field->identity.size() ? "ifnull(" + field->identity[column] + ", '')"
                                                         : QString("''"));
-        selects << QString("select %1 from %2 where %3 in (%4)")
-                       .arg(columns.join(", "), field->table, field->nameColumn,
-                            QStringList(names.size() - before, "?").join(", "));
+        selects << sql::selectsOfParts("select " + columns.join(", ") + " from " + field->table + " where %1",
+                                       field->nameColumn, names.size() - before);
     }
     if (!selects.isEmpty()) {
         const auto found = sqlca().openCursor(selects.join(" union all "), names);
@@ -442,13 +526,38 @@ QString newNameRefusal(name_twins::Batch &names, const RowStore &grid, int row, 
 
 bool storeRecord(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)
 {
+    return storeRecords(grid, {row}, field, records);
+}
+
+RecordRows recordRows(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records)
+{
+    RecordRows rows;
+    for (const QString &column : QStringList{field.codeColumn, field.nameColumn} + field.identity)
+        rows.named << stored(grid, row, column);
+    for (const QString &column : codedColumns(field))
+        rows.coded << (column == "memory_code"
+                           ? Value(memory_code::of(grid.text(row, field.nameColumn), records))
+                           : stored(grid, row, column));
+    return rows;
+}
+
+bool storeRecords(const RowStore &grid, const QList<int> &rows, const MasterDataField &field,
+                  const RowStore &records)
+{
+    if (rows.isEmpty())
+        return true;
     const QStringList columns = QStringList{field.codeColumn, field.nameColumn} + field.furtherColumns;
     ValueList values;
-    for (const QString &column : columns)
-        values << stored(grid, row, column);
-    values << defaultCategory << memory_code::of(grid.text(row, field.nameColumn), records);
-    return sqlca().execute(
-        QString("insert into %1 (%2, lb_bm, memory_code) values (%3)")
-            .arg(field.table, columns.join(", "), QStringList(values.size(), "?").join(", ")),
-        values);
+    for (const int row : rows) {
+        for (const QString &column : columns)
+            values << stored(grid, row, column);
+        values << defaultCategory << memory_code::of(grid.text(row, field.nameColumn), records)
+               << name_twins::keyValues(stored(grid, row, field.nameColumn).toText());
+    }
+    const qsizetype perRow = values.size() / rows.size();
+    const QString row = '(' + QStringList(perRow, "?").join(", ") + ')';
+    return sqlca().execute(QString("insert into %1 (%2, lb_bm, memory_code, %3) values %4")
+                               .arg(field.table, columns.join(", "), name_twins::keyColumns().join(", "),
+                                    QStringList(rows.size(), row).join(", ")),
+                           values);
 }

@@ -43,6 +43,13 @@ struct StoredLookup {
     QString refusal; // for Several, Twin and Differs: what the clerk is told
 };
 StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field);
+// The same among the records that likelyTwins() has read for the rows, with no question to the server.
+StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &field,
+                            const QList<ValueList> &likelyTwins);
+// The stored records that may be twins of the names of the rows, among them all of exactly their names;
+// nothing on a database error.
+std::optional<QList<ValueList>> likelyTwins(const RowStore &grid, const QList<int> &rows,
+                                            const MasterDataField &field);
 // For a row without a code whose name and identity values no stored record holds: binds it as typing would
 // have, to the one stored record whose code the text is, or whose memory code it is where it is one, or,
 // where the row has no identity values, whose name it is; so that a text typed while the list could not be
@@ -51,6 +58,13 @@ StoredLookup takeStoredCode(RowStore &grid, int row, const MasterDataField &fiel
 // Differs, and nothing is bound; several of the name, or several by their codes or initials of which not
 // one alone has the row's identity values, are told as Several. Missing where no record is meant.
 StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field);
+// The same among the records that codedCandidates() has read for the rows, with no question to the server.
+StoredLookup takeCodedRecord(RowStore &grid, int row, const MasterDataField &field,
+                             const QList<ValueList> &candidates);
+// The stored records whose code, name or memory code the text of one of the rows may be; nothing on a
+// database error.
+std::optional<QList<ValueList>> codedCandidates(const RowStore &grid, const QList<int> &rows,
+                                                const MasterDataField &field);
 // Rows of a grid, some of which may name records of the field without their codes.
 struct NamedRows {
     RowStore *grid;
@@ -88,3 +102,13 @@ QString newNameRefusal(name_twins::Batch &names, const RowStore &grid, int row, 
 // database error.
 [[nodiscard]] bool storeRecord(const RowStore &grid, int row, const MasterDataField &field,
                                const RowStore &records);
+// How the record that storeRecord() stores for the row reads to takeStoredCode() and takeCodedRecord(),
+// for the rows after it in the same save, before it is stored.
+struct RecordRows {
+    ValueList named;
+    ValueList coded;
+};
+RecordRows recordRows(const RowStore &grid, int row, const MasterDataField &field, const RowStore &records);
+// The same for the records of several rows, with one statement.
+[[nodiscard]] bool storeRecords(const RowStore &grid, const QList<int> &rows, const MasterDataField &field,
+                                const RowStore &records);

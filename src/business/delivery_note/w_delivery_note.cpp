@@ -172,10 +172,12 @@ void w_delivery_note::wf_retrieve(const QString &as_where)
 
 void w_delivery_note::ue_refresh()
 {
+    dw_main->retrieveListsAgain();
+    dw_detail->retrieveListsAgain();
     const Value shown = dw_main->item(dw_main->currentRow(), is_rel_id);
     if (!m_condition.isEmpty())
         wf_retrieve(m_condition);
-    else if (dw_main->retrieve() < 1)
+    else if (dw_main->retrieve().none() || dw_main->rowCount() == 0)
         dw_detail->clear();
     dw_main->scrollToRow(dw_main->findValue(is_rel_id, shown));
     wf_setbuttons();
@@ -384,13 +386,14 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         return false;
     };
     // New records are filed under the default category, which has to be stored, and to stay so, and have
-    // names that the statements take for no stored one.
-    // The stored names, and the category, are read at the first new record.
+    // names that the statements take for no stored one: the stored names that may be twins of the new
+    // ones are read with the second look, and the category at the first new record.
     std::optional<name_twins::Batch> productNames, customerNames;
     const auto mayAdd = [](dw_keysearch &grid, int row, const MasterDataField &field,
-                           std::optional<name_twins::Batch> &names) -> std::optional<bool> {
+                           std::optional<name_twins::Batch> &names,
+                           const QList<ValueList> &likelyTwins) -> std::optional<bool> {
         const bool isFirst = !names;
-        if (isFirst && !names.emplace(twinKind(field)).read()) {
+        if (isFirst && !names.emplace(twinKind(field)).read(likelyTwins)) {
             names.reset();
             return std::nullopt;
         }
@@ -428,8 +431,36 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         return failed();
     if (!refuseName(customer, *dw_main, head, customers.nameColumn))
         return false;
+    // The lines' products are looked at by their codes and initials before codes are drawn, which the series
+    // would then pass over, and again after: all of them at once each time, and the lines that still name
+    // none then go through in their order, as each would alone.
     const QList<int> unknown = takeStoredCodes(*dw_detail, codes->at(1), products);
-    QHash<QString, QString> added; // a product on several lines is added once
+    const std::optional<QList<ValueList>> coded = codedCandidates(*dw_detail, unknown, products);
+    if (!coded)
+        return failed();
+    QHash<int, StoredLookup> firstLook;
+    QList<int> missing;
+    QStringList newKeys; // a product on several lines is added once, and takes one code
+    for (const int row : unknown) {
+        const StoredLookup product = firstLook[row] = takeCodedRecord(*dw_detail, row, products, *coded);
+        if (product.outcome != StoredRecord::Missing)
+            continue;
+        missing << row;
+        if (const QString key = recordKey(*dw_detail, row, products); !newKeys.contains(key))
+            newKeys << key;
+    }
+    const std::optional<QStringList> newCodes =
+        numbering.products.drawUnused(int(newKeys.size()), products.codeColumn);
+    const std::optional<QList<ValueList>> twins =
+        newCodes ? likelyTwins(*dw_detail, missing, products) : std::nullopt;
+    const std::optional<QList<ValueList>> codedAgain =
+        twins ? codedCandidates(*dw_detail, missing, products) : std::nullopt;
+    if (!codedAgain)
+        return failed();
+    // The products that earlier lines add count as stored for the lines after them.
+    QHash<QString, QString> added;
+    QList<int> newRecords;
+    QList<ValueList> named = *twins, codedBefore = *coded, codedAfter = *codedAgain;
     bool codedLines = false;
     for (const int row : unknown) {
         const QString key = recordKey(*dw_detail, row, products);
@@ -438,31 +469,39 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
             m_newProductLines << dw_detail->rowId(row);
             continue;
         }
-        // Looked at before a code is drawn, which the series would then pass over, and again after.
-        StoredLookup product = takeCodedRecord(*dw_detail, row, products);
-        std::optional<QString> code;
+        StoredLookup product = firstLook[row];
+        if (product.outcome == StoredRecord::Missing && !newRecords.isEmpty())
+            product = takeCodedRecord(*dw_detail, row, products, codedBefore);
         if (product.outcome == StoredRecord::Missing) {
-            code = numbering.products.drawUnused();
-            product = code ? storedRecord(*dw_detail, row, products) : StoredLookup{StoredRecord::Failed};
+            product = takeStoredCode(*dw_detail, row, products, named);
+            if (product.outcome == StoredRecord::Missing)
+                product = takeCodedRecord(*dw_detail, row, products, codedAfter);
         }
-        if (product.outcome == StoredRecord::Failed)
-            return failed();
         if (!refuseName(product, *dw_detail, row, products.nameColumn))
             return false;
         codedLines = codedLines || product.outcome == StoredRecord::Found;
         if (product.outcome == StoredRecord::Missing) {
-            const std::optional<bool> allowed = mayAdd(*dw_detail, row, products, productNames);
+            const std::optional<bool> allowed = mayAdd(*dw_detail, row, products, productNames, *twins);
             if (allowed != true)
                 return allowed ? false : failed();
-            if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, *code))
+            const QString code = newCodes->at(newRecords.size());
+            if (!numbering::placeDrawn(*dw_detail, row, products.codeColumn, code))
                 return false;
             m_newProductLines << dw_detail->rowId(row);
-            if (!storeRecord(*dw_detail, row, products, *m_products))
-                return failed();
-            added.insert(key, *code);
+            newRecords << row;
+            const RecordRows record = recordRows(*dw_detail, row, products, *m_products);
+            named << record.named;
+            codedBefore << record.coded;
+            codedAfter << record.coded;
+            added.insert(key, code);
             m_added << addedRecord(*dw_detail, row, products);
         }
     }
+    // The codes are given in the order of the lines; those of products that were found on file after all
+    // go back to the series.
+    if (!numbering.products.giveBack(*newCodes, newRecords.size()) ||
+        !storeRecords(*dw_detail, newRecords, products, *m_products))
+        return failed();
     // A product taken by its code brings its price and unit where the line had none; a formula may read
     // the code that a line has just been given.
     if (codedLines || (!codes->at(1).rows.isEmpty() && lineLayout.isRead(products.codeColumn))) {
@@ -492,7 +531,10 @@ bool w_delivery_note::addNewMasterData(const std::function<bool()> &completeHead
         return true;
     case StoredRecord::Missing: {
         dw_main->setItem(head, customers.codeColumn, drawn);
-        const std::optional<bool> allowed = mayAdd(*dw_main, head, customers, customerNames);
+        const std::optional<QList<ValueList>> twins = likelyTwins(*dw_main, {head}, customers);
+        if (!twins)
+            return failed();
+        const std::optional<bool> allowed = mayAdd(*dw_main, head, customers, customerNames, *twins);
         if (allowed != true)
             return allowed ? false : failed();
         if (!storeRecord(*dw_main, head, customers, *m_customers))
@@ -575,10 +617,10 @@ bool w_delivery_note::fillReport()
     }
     if (isEditing() && !(dialogs::confirm("提示", "单据要先保存才能打印，现在保存吗？") && ue_save() == 1))
         return false;
-    const int rows = wf_retrieve(dw_main->integer(dw_main->currentRow(), is_rel_id), *dw_prn);
-    if (rows == 0)
+    const Retrieved read = wf_retrieve(dw_main->integer(dw_main->currentRow(), is_rel_id), *dw_prn);
+    if (read.none())
         dialogs::message("提示", "这张单据已被其他用户删除");
-    if (rows < 1)
+    if (!read.any())
         return false;
     wf_loadprinter(*dw_prn, il_main_xh);
     wf_addnullrow(*dw_prn);

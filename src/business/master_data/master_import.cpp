@@ -70,7 +70,7 @@ private:
         if (!sqlca().findOutLostCommit())
             return sqlca().error().text;
         // The names are held first, before the categories that the records are filed under.
-        if (!m_twins.read() || m_categories.retrieve() < 0 || !readStoredCodes())
+        if (!m_twins.read() || m_categories.retrieve().failed() || !readStoredCodes())
             return sqlca().error().text;
         // Every given code is known before one is made.
         const int rows = m_list.changedCount();

@@ -156,6 +156,7 @@ void MasterList::dropUnsavedChanges()
 // Categories may have changed in their own window as well.
 void MasterList::ue_refresh()
 {
+    dw_browse->retrieveListsAgain();
     const int root = tv_browse->firstChild(0);
     const bool wasAtRoot = il_hdl_cur == root;
     if (tv_browse->of_refresh(root) < 0 || wasAtRoot)

@@ -2,9 +2,12 @@
 
 #include "context/context.h"
 #include "platform/core/lookalikes.h"
+#include "platform/db/sql_text.h"
 #include "quillon/sheets/numbering/numbering.h"
 
+#include <QCryptographicHash>
 #include <QMutex>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -57,6 +60,43 @@ std::optional<QList<ValueList>> allRecords(const Kind &kind)
         QString("select %1 from %2 order by %3")
             .arg((QStringList{kind.codeColumn, kind.nameColumn} + identityColumns(kind)).join(", "),
                  kind.table, kind.codeColumn));
+}
+
+// The tables that keep keys of their names.
+bool keepsKeys(const Kind &kind)
+{
+    return kind.table.compare("cp_tbl", Qt::CaseInsensitive) == 0 ||
+           kind.table.compare("contacts_tbl", Qt::CaseInsensitive) == 0;
+}
+
+// The first 64 bits of the key's SHA-256: two names whose keys differ may share it, which only brings a
+// record more to hold the name against.
+qint64 keyHash(const QString &key)
+{
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+    return qFromBigEndian<qint64>(digest.constData());
+}
+
+// Rows of (id, small, capital, keyed) for records read without keys, which the table then knows.
+bool storeKeys(const Kind &kind, const QList<ValueList> &keyed)
+{
+    // A derived table of the values, joined by the id: many rows to a statement, and no text in it whose
+    // collation could meet the table's.
+    constexpr qsizetype rowsPerStatement = 500;
+    for (qsizetype first = 0; first < keyed.size(); first += rowsPerStatement) {
+        const QList<ValueList> part = keyed.mid(first, rowsPerStatement);
+        ValueList values;
+        for (const ValueList &row : part)
+            values << row;
+        QStringList rows(part.size(), "select ?, ?, ?, ?");
+        rows.first() = "select ? as i, ? as s, ? as c, ? as k";
+        if (!sqlca().execute(QString("update %1 t join (%2) v on t.id = v.i set t.name_small = v.s, "
+                                     "t.name_capital = v.c, t.name_keyed = v.k")
+                                 .arg(kind.table, rows.join(" union all ")),
+                             values))
+            return false;
+    }
+    return true;
 }
 
 QStringList textsFrom(const ValueList &record, int from)
@@ -126,23 +166,87 @@ bool hold(const QList<Kind> &kinds)
     return numbering::holdNames(names);
 }
 
+const QStringList &keyColumns()
+{
+    static const QStringList columns{"name_small", "name_capital", "name_keyed"};
+    return columns;
+}
+
+ValueList keyValues(const QString &name)
+{
+    const lookalikes::Keys looks = lookalikes::keys(name);
+    return {keyHash(looks.small), keyHash(looks.capital),
+            QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256)};
+}
+
+std::optional<QList<ValueList>> likelyTwins(const Kind &kind, const QStringList &names)
+{
+    if (!keepsKeys(kind))
+        return allRecords(kind);
+    if (names.isEmpty())
+        return QList<ValueList>();
+    // Two names are twins where their names have a key in common and their identity values too; the first
+    // is asked of the table's keys, the second of the few records found.
+    ValueList small, capital;
+    for (const QString &name : names) {
+        const lookalikes::Keys looks = lookalikes::keys(name);
+        small << keyHash(looks.small);
+        capital << keyHash(looks.capital);
+    }
+    const QString columns =
+        (QStringList{"id", "name_unkeyed", kind.codeColumn, kind.nameColumn} + identityColumns(kind))
+            .join(", ");
+    const QString select = "select " + columns + " from " + kind.table + " where %1";
+    // The server's estimate of the unkeyed rows may still be that of a time when most were, such as just
+    // after an upgrade, which would have it read them all.
+    const QStringList selects =
+        sql::selectsOfParts(select, "name_small", names.size()) +
+        sql::selectsOfParts(select, "name_capital", names.size()) +
+        QStringList(QString("select %1 from %2 force index (name_unkeyed) where name_unkeyed = 1")
+                        .arg(columns, kind.table));
+    const auto found = sqlca().selectAll(selects.join(" union "), small + capital);
+    if (!found)
+        return std::nullopt;
+    QList<ValueList> records, keyed;
+    for (const ValueList &row : *found) {
+        if (row[3].isNull()) {
+            // No name to mistake, and none to key: keys of none are what the table knows of it.
+            if (row[1].toInteger() != 0)
+                keyed << ValueList{row[0], Value(), Value(), Value()};
+            continue;
+        }
+        if (row[1].toInteger() != 0)
+            keyed << (ValueList{row[0]} + keyValues(row[3].toText()));
+        records << row.mid(2);
+    }
+    if (!storeKeys(kind, keyed))
+        return std::nullopt;
+    return records;
+}
+
+std::optional<StoredName> twinAmong(const QList<ValueList> &records, const QString &name,
+                                    const QStringList &identityValues, const QString &ownCode)
+{
+    // Compared here, not by the server: its collation weighs every character beyond the Basic Multilingual
+    // Plane alike, so that 🍌 and 🍎 would be one name to it, and takes ＷＡＮＧ and Wang for two.
+    const QStringList wanted = keys(name, identityValues);
+    for (const ValueList &record : records) {
+        if (record[0].toText().compare(ownCode, Qt::CaseInsensitive) != 0 &&
+            twins(keys(record[1].toText(), textsFrom(record, 2)), wanted))
+            return StoredName{record[0].toText(), textsFrom(record, 1)};
+    }
+    return std::nullopt;
+}
+
 std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QString &name,
                                                     const QStringList &identityValues, const QString &ownCode)
 {
     if (!hold(kind))
         return std::nullopt;
-    // Compared here, not by the server: its collation weighs every character beyond the Basic Multilingual
-    // Plane alike, so that 🍌 and 🍎 would be one name to it, and takes ＷＡＮＧ and Wang for two.
-    const std::optional<QList<ValueList>> records = allRecords(kind);
+    const std::optional<QList<ValueList>> records = likelyTwins(kind, {name});
     if (!records)
         return std::nullopt;
-    const QStringList wanted = keys(name, identityValues);
-    for (const ValueList &record : *records) {
-        if (record[0].toText().compare(ownCode, Qt::CaseInsensitive) != 0 &&
-            twins(keys(record[1].toText(), textsFrom(record, 2)), wanted))
-            return std::optional(StoredName{record[0].toText(), textsFrom(record, 1)});
-    }
-    return std::optional<StoredName>();
+    return std::optional(twinAmong(*records, name, identityValues, ownCode));
 }
 
 std::optional<QString> refusal(const Kind &kind, const QString &name, const QStringList &identityValues,
@@ -163,9 +267,22 @@ bool Batch::read()
     const std::optional<QList<ValueList>> records = allRecords(m_kind);
     if (!records)
         return false;
-    for (const ValueList &record : *records)
-        add(record[1].toText(), textsFrom(record, 2), {record[0].toText(), textsFrom(record, 1)});
+    take(*records);
     return true;
+}
+
+bool Batch::read(const QList<ValueList> &records)
+{
+    if (!hold(m_kind))
+        return false;
+    take(records);
+    return true;
+}
+
+void Batch::take(const QList<ValueList> &records)
+{
+    for (const ValueList &record : records)
+        add(record[1].toText(), textsFrom(record, 2), {record[0].toText(), textsFrom(record, 1)});
 }
 
 void Batch::add(const QString &name, const QStringList &identityValues, const StoredName &stored)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/value.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -40,12 +42,24 @@ QString quoted(const QStringList &texts, const QString &code);
 // The names of several kinds at once, held in the order given.
 [[nodiscard]] bool hold(const QList<Kind> &kinds);
 
+// The stored records that may be twins of any of the names: those whose names have one of their keys, found
+// through the keys that the table keeps of its names, and those whose keys the table does not know, which
+// are keyed on the way. Every twin of the names is among them, and those of the table's exact names too.
+// The rows are the code, the name and the identity values. Nothing on a database error.
+std::optional<QList<ValueList>> likelyTwins(const Kind &kind, const QStringList &names);
+// The values of the key columns for a record of the name, in their order in keyColumns().
+ValueList keyValues(const QString &name);
+const QStringList &keyColumns();
+
 // The stored record, other than the one of ownCode, that is the twin of the name: none when there is none,
-// and nothing on a database error. All records are held against it, not those that the server's collation
-// takes for the name. The names stay held.
+// and nothing on a database error. Every record that may be its twin is held against it, not those that the
+// server's collation takes for the name. The names stay held.
 std::optional<std::optional<StoredName>> storedTwin(const Kind &kind, const QString &name,
                                                     const QStringList &identityValues,
                                                     const QString &ownCode = {});
+// The same of records already read, such as those of likelyTwins().
+std::optional<StoredName> twinAmong(const QList<ValueList> &records, const QString &name,
+                                    const QStringList &identityValues, const QString &ownCode = {});
 
 // Why the name may not be stored beside the records of the table, other than the one of ownCode; empty
 // when it may be; nothing on a database error.
@@ -60,6 +74,9 @@ public:
     explicit Batch(Kind kind) : m_kind(std::move(kind)) {}
 
     [[nodiscard]] bool read(); // false on a database error
+    // Holds the names and takes those of the records given, in place of all stored ones: for names all of
+    // whose stored twins are among them.
+    [[nodiscard]] bool read(const QList<ValueList> &records);
     QString refusal(const QString &name, const QStringList &identityValues, const QString &code);
 
 private:
@@ -67,6 +84,7 @@ private:
     QHash<QString, StoredName> m_keys;
 
     void add(const QString &name, const QStringList &identityValues, const StoredName &stored);
+    void take(const QList<ValueList> &records);
 };
 
 // The groups of stored records whose names are one to the statements, each as

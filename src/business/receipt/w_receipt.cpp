@@ -20,6 +20,13 @@ namespace {
 
 const MasterDataField customerField = customerColumn("d_receipt_customers");
 
+// A step of the save that the database failed: the clerk learns that nothing was stored, and the database's
+// own words, before the connection is rolled back.
+QString notSaved(const QString &step)
+{
+    return QString("收款单没有保存：%1\n%2").arg(step, sqlca().error().text);
+}
+
 } // namespace
 
 w_receipt::w_receipt()
@@ -144,14 +151,14 @@ bool w_receipt::identifyCustomer(int row)
     case StoredRecord::Differs:
         return refuse(customer.refusal);
     case StoredRecord::Failed:
-        return refuse("读取客户资料失败\n" + sqlca().error().text);
+        return refuse(notSaved("读取客户资料失败"));
     default:
         break;
     }
     const SingleRow noted = sqlca().selectRow(
         "select kh_mc from vrn_main_tbl where kh_mc = ? and binary kh_mc = ? limit 1", {typed, typed});
     if (noted.failed())
-        return refuse("读取客户资料失败\n" + sqlca().error().text);
+        return refuse(notSaved("读取客户资料失败"));
     if (noted.noRow())
         return refuse(QString("没有名为“%1”的客户，请从列表中选择").arg(typed));
     return true;
@@ -164,9 +171,9 @@ bool w_receipt::holdCustomers(const QList<int> &rows)
     for (;;) {
         const std::optional<QList<int>> deleted = rowsOfDeletedRecords(*dw_browse, rows, customerField);
         if (!deleted) {
-            const QString error = sqlca().error().text;
+            const QString error = notSaved("读取客户资料失败");
             sqlca().rollback();
-            return complain(*dw_browse, "读取客户资料失败\n" + error, rows.first(), "kh_mc");
+            return complain(*dw_browse, error, rows.first(), "kh_mc");
         }
         if (deleted->isEmpty())
             return true;
@@ -193,7 +200,7 @@ bool w_receipt::holdCustomers(const QList<int> &rows)
             })) {
             const QString error = filed == false
                                       ? QString("类别【%1】不存在，不能添加新的客户").arg(defaultCategory)
-                                      : "保存客户资料失败\n" + sqlca().error().text;
+                                      : notSaved("保存客户资料失败");
             sqlca().rollback();
             return complain(*dw_browse, error, row, "kh_mc");
         }
@@ -207,8 +214,9 @@ bool w_receipt::drawNumber(int row)
     const std::optional<QString> number =
         found.failure ? std::nullopt : numbering::drawDocumentNumber("bill_tbl", rule, rule.datedPrefix());
     if (!number) {
+        const QString error = notSaved("生成单号失败");
         sqlca().rollback();
-        return complain(*dw_browse, "生成单号失败\n" + sqlca().error().text, row, "je");
+        return complain(*dw_browse, error, row, "je");
     }
     if (!numbering::placeDrawn(*dw_browse, row, "bill_no", *number))
         return false;

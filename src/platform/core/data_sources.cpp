@@ -3,6 +3,8 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 
+#include <algorithm>
+
 namespace data_sources {
 
 namespace {
@@ -36,6 +38,29 @@ bool set(const QString &source, const QString &key, const QString &value)
         return true;
     return IniFile::edit(storePath(), IniFile::Access::OwnerOnly,
                          [&](IniFile &content) { return content.set(source, key, value); });
+}
+
+bool set(const QString &source, const QList<std::pair<QString, QString>> &values)
+{
+    const IniFile stored = store();
+    if (std::ranges::all_of(
+            values, [&](const auto &each) { return stored.value(source, each.first) == each.second; }))
+        return true;
+    return IniFile::edit(storePath(), IniFile::Access::OwnerOnly, [&](IniFile &content) {
+        return std::ranges::all_of(
+            values, [&](const auto &each) { return content.set(source, each.first, each.second); });
+    });
+}
+
+std::optional<QStringList> values(const QString &source, const QStringList &keys)
+{
+    const IniFile stored = store();
+    if (!stored.hasSection(source))
+        return std::nullopt;
+    QStringList found;
+    for (const QString &key : keys)
+        found << stored.value(source, key).value_or(QString());
+    return found;
 }
 
 bool remove(const QString &source, const QString &key)

@@ -80,10 +80,27 @@ void DropDownLists::autoRetrieve()
     std::vector<std::weak_ptr<RowStore>> waiting;
     for (const Element &element : m_owner.definition.elements) {
         List *list = element.edit.autoRetrieve ? listOf(element) : nullptr;
-        if (list && !std::exchange(list->autoRetrieved, true) && list->store->d->rows().live().empty())
+        if (list && !std::exchange(list->autoRetrieved, true) && list->store->d->rows().live().empty()) {
+            list->readHere = true;
             waiting.push_back(list->store);
+        }
     }
-    for (const std::weak_ptr<RowStore> &entry : waiting) {
+    retrieveEach(waiting);
+}
+
+void DropDownLists::retrieveAgain()
+{
+    std::vector<std::weak_ptr<RowStore>> lists;
+    for (const auto &[name, list] : m_lists) {
+        if (list.readHere)
+            lists.push_back(list.store);
+    }
+    retrieveEach(lists);
+}
+
+void DropDownLists::retrieveEach(const std::vector<std::weak_ptr<RowStore>> &lists)
+{
+    for (const std::weak_ptr<RowStore> &entry : lists) {
         // Not held during the call: a list that is a widget must not outlive its parent.
         if (RowStore *store = entry.lock().get())
             store->retrieve();

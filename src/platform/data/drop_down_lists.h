@@ -19,6 +19,8 @@ public:
     QHash<QString, QList<Value>> valuesByShownText(const Element &element);
     // Retrieves, once each, the lists that ask for it. A database error's handler may destroy the owner.
     void autoRetrieve();
+    // Retrieves again those that autoRetrieve() read, so that they show what their tables hold now.
+    void retrieveAgain();
     // For a clone, which must show the same texts without a retrieve of its own.
     void copyRowsFrom(const DropDownLists &other);
     void setTransaction(Transaction *db);
@@ -29,11 +31,13 @@ private:
         QString definition;
         std::shared_ptr<RowStore> store;
         bool autoRetrieved = false;
+        bool readHere = false;          // by autoRetrieve(), not by the window
         QHash<QString, Value> displays; // by data value; also of the rows that typing has filtered out
         quint64 displaysRevision = 0;
     };
 
     List *listOf(const Element &element);
+    static void retrieveEach(const std::vector<std::weak_ptr<RowStore>> &lists);
     const QHash<QString, Value> &displays(List &list, const EditStyle &style) const;
 
     StoreState &m_owner;

@@ -2,6 +2,7 @@
 
 #include "platform/core/event.h"
 #include "platform/data/definition.h"
+#include "platform/data/retrieved.h"
 #include "platform/data/row_state.h"
 #include "platform/db/transaction.h"
 #include "platform/expr/expression.h"
@@ -80,13 +81,16 @@ public:
     // --- Database
     void setTransaction(Transaction *db);
     Transaction *transaction() const;
-    // The row count, or -1 on failure. Missing arguments are null and surplus ones ignored. A failed read
-    // of the select and arguments that gave the rows keeps them, as they were read; so does one that the
-    // server failed over rows that no read gave (as those just saved), which stay unread, not known, until
-    // the next read; one of anything else leaves no rows, and the store unread until the next read or
-    // clear().
-    int retrieve(const ValueList &arguments = {});
+    // The rows read, or a failure, which the store has told. Missing arguments are null and surplus ones
+    // ignored. A failed read of the select and arguments that gave the rows keeps them, as they were read; so
+    // does one that the server failed over rows that no read gave (as those just saved), which stay unread,
+    // not known, until the next read; one of anything else leaves no rows, and the store unread until the
+    // next read or clear().
+    Retrieved retrieve(const ValueList &arguments = {});
     bool isUnread() const;
+    // Drops the rows as a failed read of other rows does: none are shown, and the store is unread until the
+    // next read or clear(). For rows that a failed read kept but that are not what was asked for.
+    void forgetRows();
     const ValueList &lastArguments() const;
     // Sends deletes, then inserts and updates. It neither commits nor changes a row's state, so it can be
     // repeated; a failure rolls the transaction back before it is reported. An inserted row's identity can be
@@ -193,6 +197,9 @@ public:
     // the definition or the column's list changes, so ask for it each time. A list with autoRetrieve
     // is retrieved when this store first retrieves or inserts, unless it holds rows by then.
     RowStore *dropDownList(const QString &column) const;
+    // Retrieves again the lists that it retrieved by itself, as 刷新 reads the rows again: a row added to
+    // the table behind a list is offered without opening the window again.
+    void retrieveListsAgain();
 
     // --- Events
     Event<void()> onDefinitionChanged{this, &RowStore::definitionChanged};

@@ -125,12 +125,12 @@ Transaction *RowStore::transaction() const
     return d->db;
 }
 
-int RowStore::retrieve(const ValueList &arguments)
+Retrieved RowStore::retrieve(const ValueList &arguments)
 {
     const std::shared_ptr<StoreState> state = d;
     state->fillLists();
     if (!state->store || !state->defined)
-        return -1;
+        return Retrieved::failure();
     state->arguments = arguments;
     state->error = {};
 
@@ -146,7 +146,7 @@ int RowStore::retrieve(const ValueList &arguments)
         state->replaceRows(std::move(*rows));
         state->shared->readWith = std::move(asked);
         state->broadcast({Change::Kind::Reset});
-        return rowCount();
+        return Retrieved(rowCount());
     }
     if (state->shared->readWith == asked) {
         // As far as anyone knows, the rows shown are what the read would have given. The edits that it
@@ -163,12 +163,20 @@ int RowStore::retrieve(const ValueList &arguments)
         state->broadcast({Change::Kind::Reset});
     }
     state->reportError(failure);
-    return -1;
+    return Retrieved::failure();
 }
 
 bool RowStore::isUnread() const
 {
     return d->shared->unread;
+}
+
+void RowStore::forgetRows()
+{
+    const std::shared_ptr<StoreState> state = d;
+    state->replaceRows(RowSet(columnCount()));
+    state->shared->unread = true;
+    state->broadcast({Change::Kind::Reset});
 }
 
 void RowStore::revertChanges()
@@ -215,7 +223,7 @@ bool RowStore::holdsAsRead(const ColumnRef &column, const Value &value)
         return false;
     // What a failed read left is not known to be as read: it is read again first, once the server
     // answers, so that a server that was away is never taken for another user's change.
-    if (state->shared->unread && !hasChanges() && retrieve(state->arguments) < 0)
+    if (state->shared->unread && !hasChanges() && retrieve(state->arguments).failed())
         return false;
     const RowSet &rows = state->rows();
     QList<Slot> asRead;

@@ -240,6 +240,12 @@ RowStore *RowStore::dropDownList(const QString &column) const
     return element ? d->lists.find(*element) : nullptr;
 }
 
+void RowStore::retrieveListsAgain()
+{
+    const std::shared_ptr<StoreState> state = d;
+    state->lists.retrieveAgain();
+}
+
 std::unique_ptr<RowStore> RowStore::createDropDownList() const
 {
     return std::make_unique<RowStore>();

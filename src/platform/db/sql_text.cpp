@@ -223,6 +223,17 @@ char *writeDigits(char *out, const Decimal &number)
     return std::copy(first, std::end(text), out);
 }
 
+QStringList selectsOfParts(const QString &select, const QString &column, qsizetype count)
+{
+    constexpr qsizetype perPart = 100;
+    QStringList selects;
+    for (qsizetype first = 0; first < count; first += perPart) {
+        const qsizetype marks = std::min(perPart, count - first);
+        selects << select.arg(column + " in (" + QStringList(marks, "?").join(", ") + ')');
+    }
+    return selects;
+}
+
 std::optional<QString> quotedName(const QString &name)
 {
     constexpr int longestName = 64;

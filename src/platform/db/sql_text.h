@@ -47,6 +47,11 @@ QString code(const QString &column);
 // `out`, which has room for decimalRoom characters; gives their end.
 constexpr int decimalRoom = 48;
 char *writeDigits(char *out, const Decimal &number);
+// The selects of `select` (a text with %1 for its condition) for `count` values looked for in the column, a
+// select for each part of at most 100 of them, for values bound in their order. From 200 values on, the
+// server estimates a list from the table's statistics in place of looking each value up, and statistics
+// that are still those of a far smaller table have it read every row.
+QStringList selectsOfParts(const QString &select, const QString &column, qsizetype count);
 // A back-quoted table, column or schema name; nothing when the text cannot be one.
 std::optional<QString> quotedName(const QString &name);
 

@@ -647,9 +647,11 @@ bool Transaction::connect(const ConnectOptions &options)
 bool Transaction::connectSource(const QString &source, const ConnectOptions &given)
 {
     disconnect();
-    if (!data_sources::exists(source))
+    static const QStringList keys{"Driver", "SERVER", "port", "uid", "pwd", "Database"};
+    const std::optional<QStringList> values = data_sources::values(source, keys);
+    if (!values)
         return d->fail(QString("找不到数据源 %1").arg(source));
-    const auto stored = [&](const char *key) { return data_sources::value(source, key).value_or(QString()); };
+    const auto stored = [&](const char *key) { return values->at(keys.indexOf(key)); };
     const QString driver = stored("Driver").replace(u'\\', u'/').section(u'/', -1);
     if (!isOurDriver(driver))
         return d->fail(

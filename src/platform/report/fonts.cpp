@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <array>
 #include <map>
 #include <tuple>
 
@@ -31,6 +32,28 @@ int pixelsFor(int height)
     if (height == 0)
         return standardPixels;
     return std::clamp(height < 0 ? qRound(height * -96.0 / 72) : units::toPixelsY(height), 1, 2000);
+}
+
+// The text's width in the font. A label measures its text to fit it and again to place it, at every paint:
+// the last few widths are kept.
+qreal advance(const QFont &font, const QString &text)
+{
+    struct Measured {
+        QFont font;
+        QString text;
+        qreal width = 0;
+    };
+    constexpr int kept = 8;
+    static thread_local std::array<Measured, kept> recent;
+    static thread_local int next = 0;
+    for (const Measured &each : recent) {
+        if (each.text == text && each.font == font && !each.text.isNull())
+            return each.width;
+    }
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    recent[next] = {font, text.isNull() ? QString("") : text, width};
+    next = (next + 1) % kept;
+    return width;
 }
 
 QStringList wrapped(const QFont &font, const QString &paragraph, qreal width)
@@ -65,7 +88,7 @@ QFont forPdf(const QFont &font)
 
 void drawLine(QPainter &painter, const QRectF &box, const QString &text, int flags)
 {
-    const qreal spare = box.width() - QFontMetricsF(painter.font()).horizontalAdvance(text);
+    const qreal spare = box.width() - advance(painter.font(), text);
     QPointF start(box.left(), centredBaseline(painter.font(), box));
     if (flags & Qt::AlignRight)
         start.rx() += spare;
@@ -125,7 +148,7 @@ QStringList lines(const QFont &font, const QString &text, qreal wrapWidth)
     plain.replace("\r\n", "\n").replace('\r', '\n').replace('\t', ' ');
     QStringList result;
     for (const QString &paragraph : plain.split('\n')) {
-        if (wrapWidth > 0 && QFontMetricsF(font).horizontalAdvance(paragraph) > wrapWidth)
+        if (wrapWidth > 0 && advance(font, paragraph) > wrapWidth)
             result << wrapped(font, paragraph, wrapWidth);
         else
             result << paragraph;
@@ -138,7 +161,7 @@ QSize textSize(const QFont &font, const QString &text, qreal wrapWidth)
     const QStringList all = lines(font, text, wrapWidth);
     qreal width = 0;
     for (const QString &line : all)
-        width = std::max(width, QFontMetricsF(font).horizontalAdvance(line));
+        width = std::max(width, advance(font, line));
     return {qCeil(width), int(all.size()) * lineHeight(font)};
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/server_wait.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/input.h"
+#include "platform/ui/kept_close.h"
 #include "platform/ui/look.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/on_top.h"
@@ -138,6 +139,8 @@ void showServerWait(bool waiting)
     } else if (!waiting && std::exchange(shown, false)) {
         input::popPointer();
     }
+    if (!waiting)
+        kept_close::waitEnded();
 }
 
 } // namespace
@@ -148,6 +151,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     look::install();
     server_wait::setIndicator(showServerWait);
     unanswered_commit::install();
+    kept_close::install();
 }
 
 Application::~Application()

@@ -1,6 +1,7 @@
 #include "platform/ui/busy_painting.h"
 
 #include "platform/ui/dispatch.h"
+#include "platform/ui/kept_close.h"
 #include "platform/ui/window_manager.h"
 
 #include <QApplication>
@@ -41,7 +42,18 @@ private:
         const bool blocked = (input && !reachesOpenWindow(receiver)) || type == QEvent::Close;
         if (blocked)
             event->setAccepted(type != QEvent::Close);
+        // The user's close of a window beneath is carried out once that window is free again.
+        if (type == QEvent::Close && event->spontaneous())
+            keepClose(receiver);
         return blocked;
+    }
+
+    void keepClose(QObject *receiver) const
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if ((window == receiver || window->windowHandle() == receiver) && window != m_open)
+                kept_close::keep(window);
+        }
     }
 
     bool reachesOpenWindow(QObject *receiver) const

@@ -350,6 +350,11 @@ bool mayDropEdits(const std::function<bool()> &store)
     return false;
 }
 
+bool mayDropTyping(const QString &text)
+{
+    return message("提示", text, Icon::Question, Buttons::OkCancel, 2) == Answer::Ok;
+}
+
 std::optional<QString> openFile(const FileRequest &request)
 {
     unanswered_commit::tellHeldBack();

@@ -43,6 +43,9 @@ SaveChoice askToSave(const QString &title, const QString &text);
 // That question before a window drops its edits: 是 runs `store`, which tells whether it stored them, 否
 // drops them and 取消 keeps them. True where the window may close.
 bool mayDropEdits(const std::function<bool()> &store);
+// Before a window drops typing that it has no way to keep: 确定 drops it, and 取消, the default, which Esc
+// and the title bar's close answer, keeps it. True where the window may close.
+bool mayDropTyping(const QString &text);
 // Full paths; nothing when cancelled. Saving asks before an existing file or link is replaced.
 std::optional<QString> openFile(const FileRequest &request);
 std::optional<QString> saveFile(const FileRequest &request);

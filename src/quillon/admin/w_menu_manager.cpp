@@ -484,7 +484,7 @@ void w_menu_manager::importMethods()
         return;
     }
     RowStore dw_4("d_menu_toolbar", &sqlca());
-    const int count = dw_4.retrieve({templateId});
+    const int count = dw_4.retrieve({templateId}).countOrFailure();
     const SingleRow named =
         count == 0 ? sqlca().selectRow("select funcname from pub_t_func where funcid = ?", {templateId})
                    : SingleRow();

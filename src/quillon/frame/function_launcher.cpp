@@ -47,7 +47,7 @@ FunctionLauncher::FunctionLauncher() : ids_func("up_d_ds_function", &sqlca()) {}
 
 bool FunctionLauncher::lookUp(qint64 funcid)
 {
-    const int found = ids_func.retrieve({funcid, context().gi_sysid});
+    const int found = ids_func.retrieve({funcid, context().gi_sysid}).countOrFailure();
     const std::optional<bool> granted = found > 0 ? isGranted(funcid) : false;
     if (granted == true)
         return true;

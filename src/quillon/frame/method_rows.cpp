@@ -13,7 +13,7 @@ MethodRows::MethodRows() : RowStore("ds_method", &sqlca()) {}
 
 bool MethodRows::load(const QString &funcid)
 {
-    if (retrieve({context().gs_roleid, funcid.toLongLong(), context().gi_sysid}) < 0)
+    if (retrieve({context().gs_roleid, funcid.toLongLong(), context().gi_sysid}).failed())
         return false;
     // A misspelt picture only leaves its button blank, so whoever added the row is told here.
     for (int row = 1; row <= rowCount(); ++row) {

@@ -140,7 +140,7 @@ void w_frame::fillModules()
                                          "Custom043!", "Custom044!", "Custom045!", "Custom046!", "Custom047!",
                                          "Custom048!", "Custom073!", "Custom099!"};
     RowStore modules("d_module", &sqlca());
-    const int rows = modules.retrieve({context().gs_roleid, context().gi_sysid});
+    const int rows = modules.retrieve({context().gs_roleid, context().gi_sysid}).count();
     context().gs_tv = ini::read(context().gs_inipath, panelSection, "lastmodul", allModules);
     const QString &remembered = context().gs_tv;
 

@@ -103,7 +103,7 @@ int SearchList::uf_dddwrefresh()
         if (!list)
             continue;
         list->setTransaction(&sqlca());
-        if (list->retrieve() < 0)
+        if (list->retrieve().failed())
             result = -1;
     }
     return result;

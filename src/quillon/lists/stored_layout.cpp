@@ -90,9 +90,10 @@ bool appendRow(RowStore &rows, qint64 kind, const Element &element)
 
 StoredLayout::Loaded StoredLayout::load(qint64 kind)
 {
-    const int count = ids_column ? ids_column->retrieve({kind}) : -1;
-    if (count < 1)
-        return count == 0 ? Loaded::NothingStored : Loaded::Failed;
+    const Retrieved read = ids_column ? ids_column->retrieve({kind}) : Retrieved::failure();
+    if (!read.any())
+        return read.none() ? Loaded::NothingStored : Loaded::Failed;
+    const int count = read.count();
     is_visibleobject = storedNames();
     const RedrawLock lock(&m_view);
     for (int row = 1; row <= count; ++row)
@@ -102,7 +103,7 @@ StoredLayout::Loaded StoredLayout::load(qint64 kind)
 
 bool StoredLayout::capture(qint64 kind)
 {
-    if (!ids_column || ids_column->retrieve({kind}) < 0)
+    if (!ids_column || ids_column->retrieve({kind}).failed())
         return false;
     for (int row = ids_column->rowCount(); row > 0; --row)
         ids_column->deleteRow(row);

@@ -23,17 +23,18 @@ PasswordDialog::PasswordDialog(const QString &form, const QString &user) : Windo
     dw_pwdmodify->setBordered(false);
     dw_pwdmodify->setTransaction(&sqlca());
     dw_pwdmodify->setItem(dw_pwdmodify->insertRow(), "userid", user);
-    // Enter moves from field to field, and after the repeated password it confirms.
+    // Enter moves on as Tab does, after the repeated password too: only 确定 changes the password.
     dw_pwdmodify->onEnter.replace([this] {
-        if (dw_pwdmodify->currentColumn() == "pwd_repeat")
-            ue_ok();
-        else
-            dw_pwdmodify->pressKey(Qt::Key_Tab);
+        dw_pwdmodify->pressKey(Qt::Key_Tab);
         return true;
     });
 
     units::make<Button>({658, 888, 370, 96}, this, "确定")->onClicked.replace([this] { ue_ok(); });
-    units::make<Button>({1152, 888, 370, 96}, this, "取消")->onClicked.replace([this] { close(); });
+    units::make<Button>({1152, 888, 370, 96}, this, "取消")->onClicked.replace([this] {
+        m_leaving = true;
+        close();
+        m_leaving = false;
+    });
 }
 
 std::optional<PasswordDialog::Objection> PasswordDialog::objection() const
@@ -107,17 +108,35 @@ void PasswordDialog::ue_ok()
     }
 }
 
-// A user who leaves with typed passwords is told that they were not stored, rather than finding out at the
-// next sign-in.
+bool PasswordDialog::holdsTyping() const
+{
+    return dw_pwdmodify->hasPendingText() ||
+           std::ranges::any_of(QStringList{"pwd_old", "pwd_new", "pwd_repeat"}, [&](const QString &column) {
+               return !dw_pwdmodify->text(1, column).isEmpty();
+           });
+}
+
+// 取消 leaves on purpose, and is told that nothing was stored rather than finding out at the next sign-in.
+// Esc and the title bar's close ask first where passwords are typed: 是 changes the password as 确定 does,
+// 否 leaves it as it was, and 取消, which Esc answers, goes back to the typing.
 bool PasswordDialog::closeQuery()
 {
-    const bool typed =
-        dw_pwdmodify->hasPendingText() ||
-        std::ranges::any_of(QStringList{"pwd_old", "pwd_new", "pwd_repeat"},
-                            [&](const QString &column) { return !dw_pwdmodify->text(1, column).isEmpty(); });
-    if (typed && !m_settled)
+    if (m_settled || !holdsTyping())
+        return true;
+    if (m_leaving) {
         dialogs::message("提示:", "口令没有修改");
-    return true;
+        return true;
+    }
+    switch (dialogs::askToSave("提示:", "口令还没有修改，是否修改?")) {
+    case dialogs::SaveChoice::Save:
+        ue_ok();
+        return m_settled;
+    case dialogs::SaveChoice::Drop:
+        return true;
+    case dialogs::SaveChoice::Keep:
+        break;
+    }
+    return false;
 }
 
 // A lost server, a wait on another session or a cut commit is named in our words, as the check of the old

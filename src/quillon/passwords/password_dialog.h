@@ -34,10 +34,12 @@ private:
         QString column; // the field to type again
     };
 
+    bool holdsTyping() const;
     std::optional<Objection> objection() const;
     void offerAgain(const QString &column);
     void failed();
 
     bool m_foundStored = false; // after a lost answer
     bool m_settled = false;     // stored, or told that whether it was is not known
+    bool m_leaving = false;     // by 取消
 };

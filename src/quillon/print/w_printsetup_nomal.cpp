@@ -126,7 +126,7 @@ void w_printsetup_nomal::opened()
 
 void w_printsetup_nomal::ue_postopen()
 {
-    il_row = il_bill_xh > 0 && dw_bill_info.retrieve({il_bill_xh}) > 0 ? 1 : 0;
+    il_row = il_bill_xh > 0 && dw_bill_info.retrieve({il_bill_xh}).any() ? 1 : 0;
     const auto stored = [this](const char *field) { return dw_bill_info.item(il_row, field).toInt(); };
 
     int size = il_row > 0 ? stored("page_size") : firstPaperSize;
@@ -162,6 +162,12 @@ int w_printsetup_nomal::wf_save()
         {"page_w", em_width->text().toInt()},
         {"page_h", em_height->text().toInt()},
     };
+    // Settings that could not be read are read first: saved over nothing, they would be told as saved.
+    if (il_row < 1 && dw_bill_info.isUnread()) {
+        if (dw_bill_info.retrieve({il_bill_xh}).failed())
+            return -1;
+        il_row = dw_bill_info.rowCount() > 0 ? 1 : 0;
+    }
     for (const auto &[field, value] : fields)
         dw_bill_info.setItem(il_row, field, value);
     return unanswered_commit::tell(dw_bill_info.save(), sqlca(), {}, "保存失败") ? 1 : -1;

@@ -591,7 +591,7 @@ void pub_uo_query::wf_query_retrieve(DataView &adw_dw)
     }
     if (!captioned)
         is_where.clear();
-    if (!arguments.isEmpty() && adw_dw.retrieve(arguments) == -1)
+    if (!arguments.isEmpty() && adw_dw.retrieve(arguments).failed())
         dialogs::message("提示", "从数据库中读取数据失败(Retrieve)！");
 }
 

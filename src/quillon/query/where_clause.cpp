@@ -109,9 +109,9 @@ NarrowedSelect::~NarrowedSelect()
     m_list.setSelect(m_original);
 }
 
-int retrieveWhere(RowStore &list, const QString &condition, const ValueList &arguments,
-                  NarrowedSelect::Narrowing narrow)
+Retrieved retrieveWhere(RowStore &list, const QString &condition, const ValueList &arguments,
+                        NarrowedSelect::Narrowing narrow)
 {
     const NarrowedSelect narrowed(list, condition, narrow);
-    return narrowed.applied() ? list.retrieve(arguments) : -1;
+    return narrowed.applied() ? list.retrieve(arguments) : Retrieved::failure();
 }

@@ -39,7 +39,7 @@ private:
     bool m_applied;
 };
 
-// Retrieves the rows that meet the condition and puts the SELECT back. The row count, or -1; a refused
-// condition retrieves nothing.
-int retrieveWhere(RowStore &list, const QString &condition, const ValueList &arguments = {},
-                  NarrowedSelect::Narrowing narrow = gf_add_where);
+// Retrieves the rows that meet the condition and puts the SELECT back; a refused condition retrieves
+// nothing and fails.
+Retrieved retrieveWhere(RowStore &list, const QString &condition, const ValueList &arguments = {},
+                        NarrowedSelect::Narrowing narrow = gf_add_where);

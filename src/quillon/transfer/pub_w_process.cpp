@@ -44,6 +44,10 @@ pub_w_process::pub_w_process() : Window(Kind::Popup)
     st_percent = units::make<Label>({1509, 32, 251, 64}, this, "0%");
     st_percent->setTextColor(colors::rgb(0, 0, 255));
     st_percent->setAlignment(Qt::AlignHCenter);
+    // Opaque in the window's own colour, so that a step repaints them alone and not the frame beneath.
+    hpb_progress->setBackground(colors::buttonFace);
+    for (Label *label : {st_text, st_title, st_percent})
+        label->setBackground(colors::buttonFace);
     cb_cancel = units::make<Button>({1390, 316, 366, 100}, this, "取消");
     cb_cancel->hide();
     cb_cancel->onClicked.replace([this] { cancel(); });

@@ -52,7 +52,7 @@ int DataTree::bind(const QString &dataObject, const QStringList &columns, const 
 
     if (const int code = checkColumns(columns); code < 0)
         return code;
-    if (retrieve(arguments) < 0)
+    if (retrieve(arguments).failed())
         return retrievalFailed;
     openRoot();
     return 1;
@@ -81,7 +81,7 @@ int DataTree::checkColumns(const QStringList &columns) const
     return 1;
 }
 
-int DataTree::retrieve(const ValueList &arguments)
+Retrieved DataTree::retrieve(const ValueList &arguments)
 {
     m_arguments = arguments.size() > maxArguments ? ValueList() : arguments;
     return ids_buffer.retrieve(m_arguments);
@@ -93,7 +93,7 @@ bool DataTree::retrieveAgain()
     RowStore fresh;
     fresh.setDefinition(ids_buffer.definition());
     fresh.setTransaction(&sqlca());
-    if (!ids_buffer.hasDefinition() || fresh.retrieve(m_arguments) < 0)
+    if (!ids_buffer.hasDefinition() || fresh.retrieve(m_arguments).failed())
         return false;
     ids_buffer.cloneFrom(fresh);
     return true;

@@ -71,7 +71,7 @@ protected:
     virtual QString defaultRootLabel() const { return {}; }
     virtual QString labelOf(const QString & /*id*/, const QString &name) const { return name; }
 
-    int retrieve(const ValueList &arguments);
+    Retrieved retrieve(const ValueList &arguments);
     bool retrieveAgain();
     int findRow(const QString &column, const QString &value); // lifts the filter
 

@@ -20,6 +20,13 @@
 
 namespace {
 
+// A step that the database refused is told with the database's own words.
+QString withAnswer(const QString &step)
+{
+    const QString answer = sqlca().error().text;
+    return answer.isEmpty() ? step : step + "\n" + answer;
+}
+
 void showProgress(const QString &step, qint64 percent)
 {
     WindowFunctions::pub_f_process(step, Decimal::fromUnits(percent, 2));
@@ -105,8 +112,9 @@ SetCreation::Outcome SetCreation::committed(bool stepSucceeded, const QString &s
 {
     sqlca().describeWrite("创建");
     if (!stepSucceeded) {
+        const QString told = withAnswer(step);
         sqlca().rollback();
-        return Failure{step, "提示"};
+        return Failure{told, "提示"};
     }
     sqlca().takesPart(this, [central = m_central, database = m_database] {
         return [central, database](bool stored) {
@@ -285,8 +293,9 @@ SetCreation::Outcome SetCreation::registerAccount(const QString &name, const QSt
 {
     if (!sqlca().execute("insert into " + central("user_tbl") + " (user_no, pwd) values (?, ?)",
                          {m_account, storedPassword})) {
+        const QString told = withAnswer("创建用户表失败");
         sqlca().rollback();
-        return Failure{"创建用户表失败", "提示"};
+        return Failure{told, "提示"};
     }
     return registered(sqlca().execute("insert into " + central("user_database_tbl") +
                                           " (user_no, database_name, zt_mc) values (?, ?, ?)",
@@ -300,8 +309,9 @@ SetCreation::Outcome SetCreation::registered(bool written, const Settling &settl
 {
     const QString failed = "创建用户数据库表失败";
     if (!written) {
+        const QString told = withAnswer(failed);
         sqlca().rollback();
-        return Failure{failed, "提示"};
+        return Failure{told, "提示"};
     }
     sqlca().describeWrite("创建");
     sqlca().takesPart(this, [central = m_central, database = m_database] {
@@ -337,7 +347,7 @@ SetCreation::Outcome SetCreation::build()
 {
     const std::optional<QStringList> routines = set_templates::routines(sqlca(), m_central);
     if (!routines)
-        return Failure{"读取存储过程失败"};
+        return Failure{withAnswer("读取存储过程失败")};
     m_databaseCreated = set_templates::createDatabase(sqlca(), m_database);
     if (Outcome failure = committed(m_databaseCreated, "创建数据库失败"))
         return failure;
@@ -360,7 +370,7 @@ SetCreation::Outcome SetCreation::createTables()
     showProgress("创建表", 15);
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (!set_templates::createTable(sqlca(), m_central, tables[i]))
-            return Failure{"创建表" + tables[i] + "失败"};
+            return Failure{withAnswer("创建表" + tables[i] + "失败")};
         showProgress("创建表" + tables[i], 15 + share(40, i, tables));
     }
     return std::nullopt;
@@ -370,7 +380,7 @@ SetCreation::Outcome SetCreation::createRoutines(const QStringList &statements)
 {
     for (qsizetype i = 0; i < statements.size(); ++i) {
         if (!sqlca().executeImmediate(statements[i]))
-            return Failure{QString("创建第%1个存储过程失败").arg(i + 1)};
+            return Failure{withAnswer(QString("创建第%1个存储过程失败").arg(i + 1))};
         showProgress("创建存诸过程", 60 + share(20, i, statements));
     }
     return std::nullopt;
@@ -384,12 +394,12 @@ SetCreation::Outcome SetCreation::copyRows()
     const QStringList &tables = set_templates::copiedTables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (!copy(tables[i]))
-            return Failure{"初始化表" + tables[i] + "失败"};
+            return Failure{withAnswer("初始化表" + tables[i] + "失败")};
         showProgress("初始化表" + tables[i], 80 + share(20, i, tables));
     }
     for (const QString table : {"cp_lb_tbl", "kh_lb_tbl"}) {
         if (!copy(table))
-            return Failure{"初始化表" + table + "失败"};
+            return Failure{withAnswer("初始化表" + table + "失败")};
     }
     return committed(true, "保存初始数据失败");
 }

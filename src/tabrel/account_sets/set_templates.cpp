@@ -40,12 +40,17 @@ bool makeTable(Transaction &db, const QString &central, const QString &table)
 }
 
 // Plain keys that this release added to tables that every set has; the documents' codes are looked up
-// through them whenever a new record's code is checked. No stored row can refuse a plain key.
+// through them whenever a new record's code is checked, and the names that look like a new one whenever
+// one is stored. No stored row can refuse a plain key.
 struct LaterKey {
     const char *table;
     QStringList columns;
 };
-const LaterKey laterKeys[] = {{"sh_detail_tbl", {"cp_bm"}}, {"bill_tbl", {"kh_bm", "bill_date"}}};
+const LaterKey laterKeys[] = {{"sh_detail_tbl", {"cp_bm"}},       {"bill_tbl", {"kh_bm", "bill_date"}},
+                              {"cp_tbl", {"memory_code"}},        {"cp_tbl", {"name_small"}},
+                              {"cp_tbl", {"name_capital"}},       {"cp_tbl", {"name_unkeyed"}},
+                              {"contacts_tbl", {"memory_code"}},  {"contacts_tbl", {"name_small"}},
+                              {"contacts_tbl", {"name_capital"}}, {"contacts_tbl", {"name_unkeyed"}}};
 
 QString keyName(const LaterKey &key)
 {
@@ -143,11 +148,12 @@ std::optional<QString> definitionOf(Transaction &db, const QString &central, con
 
 QHash<QString, QString> columnDefinitions(const QString &definition)
 {
-    static const QRegularExpression column("^\\s+(`(?:[^`]|``)+`.*?),?$");
+    // The name is the first quoted one: a generated column's expression names others.
+    static const QRegularExpression column("^\\s+(`((?:[^`]|``)+)`.*?),?$");
     QHash<QString, QString> columns;
     for (const QString &line : definition.split('\n')) {
         if (const QRegularExpressionMatch match = column.match(line); match.hasMatch())
-            columns.insert(match.captured(1).section('`', 1, -2).toLower(), match.captured(1));
+            columns.insert(match.captured(2).replace("``", "`").toLower(), match.captured(1));
     }
     return columns;
 }

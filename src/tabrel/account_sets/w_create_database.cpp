@@ -11,6 +11,8 @@
 #include "tabrel/account_sets/set_templates.h"
 #include "tabrel/install/installation.h"
 
+#include <algorithm>
+
 REGISTER_WINDOW(w_create_database);
 
 namespace {
@@ -102,6 +104,16 @@ void w_create_database::createAccount()
         return;
     }
     dialogs::message("提示", "创建完成" + names());
+}
+
+// An account typed and not created is asked about; a created one has left the form empty.
+bool w_create_database::closeQuery()
+{
+    const bool typed =
+        dw_account->hasPendingText() ||
+        std::ranges::any_of(QStringList{"zt_mc", "pwd_new", "pwd_repeat"},
+                            [this](const QString &column) { return !dw_account->text(1, column).isEmpty(); });
+    return !typed || dialogs::mayDropTyping("输入的账号还没有创建，关闭后不再保留。是否关闭?");
 }
 
 void w_create_database::copyTables()

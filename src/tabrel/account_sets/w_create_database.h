@@ -18,6 +18,9 @@ public:
     DataView *dw_1;
     DataView *dw_data;
 
+protected:
+    bool closeQuery() override;
+
 private:
     void createAccount();
     void copyTables();

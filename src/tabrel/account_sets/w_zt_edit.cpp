@@ -46,6 +46,8 @@ void w_zt_edit::opened()
 
 bool w_zt_edit::closeQuery()
 {
+    if (!dw_zt->hasPendingText())
+        record::forgetTakenBackEdits(*dw_zt, dw_zt->currentRow());
     bool dropped = false;
     return m_made || m_dropping ||
            record::askToSave(

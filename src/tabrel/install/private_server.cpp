@@ -260,6 +260,9 @@ bool awaitNoStart()
 // Not inherited: the servers that a restore starts must not hold it after it.
 RestoreTurn::RestoreTurn() : m_descriptor(::open(restoreLock, O_WRONLY | O_CREAT | O_CLOEXEC, 0666))
 {
+    if (m_descriptor < 0)
+        m_openFailure =
+            QString("无法打开锁文件 %1（%2）").arg(QDir(restoreLock).absolutePath(), qt_error_string(errno));
     m_taken = m_descriptor >= 0 && flock(m_descriptor, LOCK_EX | LOCK_NB) == 0;
 }
 

@@ -44,10 +44,13 @@ public:
 
     // False while another program holds it, or when its file cannot be opened.
     bool taken() const { return m_taken; }
+    // Why its file could not be opened, with the file's path, in Chinese; empty when it was opened.
+    const QString &openFailure() const { return m_openFailure; }
 
 private:
     int m_descriptor = -1;
     bool m_taken = false;
+    QString m_openFailure;
 };
 
 // For a data folder that the server cannot start on: a new one made apart, database/data.restoring, as

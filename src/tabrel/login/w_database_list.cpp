@@ -109,10 +109,10 @@ void w_database_list::opened()
 // A single set is highlighted, so that 下一步 goes on with it at once.
 bool w_database_list::readTheList()
 {
-    const int rows = dw_db->retrieve({context().gs_account});
-    if (rows == 1)
+    const Retrieved read = dw_db->retrieve({context().gs_account});
+    if (read.count() == 1)
         dw_db->highlightOnly(1);
-    return rows >= 0;
+    return !read.failed();
 }
 
 // A list that the server failed to give is no list of sets: whatever the user does next reads it again,

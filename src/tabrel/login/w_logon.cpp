@@ -104,7 +104,7 @@ bool w_logon::ue_logon()
         return refuse("请输入的登录密码!");
     // The list that the window opened with says nothing of the server now: each try reads it afresh, so
     // that a server gone away since is told as such, the list has said so, and no try is counted.
-    if (dw_logon->dropDownList("userid")->retrieve() < 0) {
+    if (dw_logon->dropDownList("userid")->retrieve().failed()) {
         dw_logon->setFocus();
         return false;
     }

@@ -16,10 +16,10 @@ std::optional<bool> w_pwdmodify_acc::isPresentPassword(const QString &typed) con
     const Value stored = installation::storedAccountPassword(typed);
     if (f_str_isnull(stored))
         return false;
-    const int found = RowStore("d_user_check", &sqlca()).retrieve({context().gs_account, stored});
-    if (found < 0)
+    const Retrieved found = RowStore("d_user_check", &sqlca()).retrieve({context().gs_account, stored});
+    if (found.failed())
         return std::nullopt;
-    return found > 0;
+    return found.any();
 }
 
 bool w_pwdmodify_acc::writePassword(const QString &typed) const

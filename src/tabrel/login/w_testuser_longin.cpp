@@ -108,7 +108,8 @@ bool w_testuser_longin::ue_logon()
         m_remembered && password == trimSpaces(*m_remembered) && account == boot::read("aly_acc");
     m_remembered.reset();
     RowStore dw_user("d_user_check", &sqlca());
-    const int matches = dw_user.retrieve({account, installation::storedAccountPassword(password)});
+    const int matches =
+        dw_user.retrieve({account, installation::storedAccountPassword(password)}).countOrFailure();
     // The database's failure is no wrong password, and the user may try again once it is mended.
     if (matches < 0) {
         dialogs::message("提示", dw_user.lastError().text);

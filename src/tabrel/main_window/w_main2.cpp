@@ -83,6 +83,23 @@ std::optional<QList<qint64>> offeredOnStrip()
     return offered;
 }
 
+// Why a function of the strip that is not offered does not open, as the catalogue has it now; nothing when
+// that cannot be read.
+std::optional<QString> notOfferedBecause(qint64 funcid)
+{
+    const SingleRow found = sqlca().selectRow(
+        "select t1.visible, exists (select * from pub_t_userfunc t3 where t3.funcid = t1.funcid and "
+        "t3.usergh = ?) from pub_t_func t1 where t1.funcid = ?",
+        {context().gs_roleid, funcid});
+    if (found.failed())
+        return std::nullopt;
+    if (found.noRow())
+        return "该功能已从功能目录中删除，无法打开";
+    if (found[1].toInteger() == 0)
+        return "您没有打开该窗口的权限";
+    return "该功能在菜单管理中设为不可见，不能从这里打开";
+}
+
 } // namespace
 
 w_main2::w_main2()
@@ -140,9 +157,12 @@ void w_main2::openFromStrip(qint64 funcid)
     }
     showOffered(*offered);
     if (offered->contains(funcid))
-        of_select_function(funcid);
-    else
-        dialogs::message("提示", "您没有打开该窗口的权限", dialogs::Icon::Warning);
+        return of_select_function(funcid);
+    if (const std::optional<QString> why = notOfferedBecause(funcid))
+        dialogs::message("提示", *why, dialogs::Icon::Warning);
+    else if (server_action::toBeTold(sqlca().error()))
+        dialogs::message("提示", "数据库异常，可能是网络不通或数据库服务已经停止,请尝试重新进入系统",
+                         dialogs::Icon::Warning);
 }
 
 // A strip that cannot read the grants keeps what it showed.

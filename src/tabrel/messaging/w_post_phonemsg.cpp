@@ -283,27 +283,44 @@ void w_post_phonemsg::send()
     }
     if (!dialogs::confirm("提示", "短信模板需要先提交短信平台审核通过后才能发送出去，是否继续?"))
         return;
-    wf_send_msg(numbers, mle_2->text());
+    const Typed sending = typed();
+    if (wf_send_msg(numbers, sending.text))
+        m_handedOver = sending;
 }
 
-void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &as_msg)
+w_post_phonemsg::Typed w_post_phonemsg::typed() const
+{
+    return {mle_1->text(), mle_2->text()};
+}
+
+// Numbers and a text typed and not sent are asked about on every way out; what was sent, or nothing typed,
+// closes at once.
+bool w_post_phonemsg::closeQuery()
+{
+    const Typed now = typed();
+    if (now == m_handedOver || (now.numbers.trimmed().isEmpty() && now.text.trimmed().isEmpty()))
+        return true;
+    return dialogs::mayDropTyping("输入的号码和内容还没有发出，关闭后不再保留。是否关闭?");
+}
+
+bool w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &as_msg)
 {
     if (dw_user->rowCount() < 1) {
         dialogs::message("提示", "请先注册账号，再填写账号和密码");
-        return;
+        return false;
     }
     const QString gateway = sms::gatewayAddress.value();
     if (sms::requestUrl(gateway, {}).isEmpty()) {
         dialogs::message("提示",
                          "没有设置短信网关的地址（设置文件 tabrel.conf 中 [sms] 的 gateway），短信没有发出。",
                          dialogs::Icon::Warning);
-        return;
+        return false;
     }
     if (sms::isPasswordLost(dw_user->integer(1, "id"))) {
         dialogs::message(
             "提示", "短信平台密码无法读取（设置文件中的密钥已更换），请在“短信平台账号及密码”中重新输入。",
             dialogs::Icon::Warning);
-        return;
+        return false;
     }
     sms::Request request{.account = dw_user->text(1, "acc_name").trimmed(),
                          .password = dw_user->text(1, "pwd").trimmed(),
@@ -311,19 +328,23 @@ void w_post_phonemsg::wf_send_msg(const QStringList &as_phones, const QString &a
     const Numbers numbers = numbersOf(as_phones);
     if (const QString refusal = refused(numbers, as_msg); !refusal.isEmpty()) {
         dialogs::message("提示", refusal);
-        return;
+        return false;
     }
     n_ir_msgbox replies;
     sendEach(numbers.sent, request, replies);
-    if (!replies.failedNumbers().isEmpty())
+    if (!replies.failedNumbers().isEmpty()) {
         dialogs::message("发送失败", failureText(replies) + repeatsNote(numbers.repeated),
                          dialogs::Icon::Stop);
-    else if (!replies.unknownNumbers().isEmpty() || !replies.unsentNumbers().isEmpty())
+        return false;
+    }
+    if (!replies.unknownNumbers().isEmpty() || !replies.unsentNumbers().isEmpty()) {
         dialogs::message("提示", failureText(replies) + repeatsNote(numbers.repeated),
                          dialogs::Icon::Warning);
-    else
-        dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()) +
-                                     repeatsNote(numbers.repeated));
+        return false;
+    }
+    dialogs::message("提示", QString("短信已提交短信平台，共 %1 个号码。").arg(replies.requests()) +
+                                 repeatsNote(numbers.repeated));
+    return true;
 }
 
 void w_post_phonemsg::addFromAddressBook()

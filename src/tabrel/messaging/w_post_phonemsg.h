@@ -19,8 +19,9 @@ public:
     w_post_phonemsg();
 
     // Tries every number once, blank ones left out, and then tells the user which ones failed, if any, and
-    // which were given more than once. Without a number or a text it sends nothing and says so.
-    void wf_send_msg(const QStringList &as_phones, const QString &as_msg);
+    // which were given more than once. Without a number or a text it sends nothing and says so. True where
+    // the gateway took the text for every number.
+    bool wf_send_msg(const QStringList &as_phones, const QString &as_msg);
 
     dw_keysearch *dw_user; // the gateway account; its first row is used
     Link *shl_1;
@@ -36,6 +37,7 @@ public:
 
 protected:
     void opened() override;
+    bool closeQuery() override;
 
 private:
     void makeControls();
@@ -43,4 +45,12 @@ private:
     void editAccount();
     void send();
     void addFromAddressBook();
+
+    // The numbers and the text as the boxes hold them.
+    struct Typed {
+        QString numbers, text;
+        bool operator==(const Typed &) const = default;
+    };
+    Typed typed() const;
+    Typed m_handedOver; // what the gateway last took for every number
 };

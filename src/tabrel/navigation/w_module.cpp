@@ -62,7 +62,7 @@ constexpr const char *designedPages[] = {"d_sys_func_202", "d_sys_func_206", "d_
     return places;
 });
 
-int retrieveForRole(RowStore &list)
+Retrieved retrieveForRole(RowStore &list)
 {
     list.setTransaction(&sqlca());
     return list.retrieve({context().gs_roleid, context().gi_sysid});
@@ -117,10 +117,10 @@ void w_module::opened()
 
 int w_module::of_init()
 {
-    const int modules = retrieveForRole(*dw_module);
-    if (modules == 0)
+    const Retrieved modules = retrieveForRole(*dw_module);
+    if (modules.none())
         dialogs::message(context().gs_msgname, "没有给该用户分配功能模块！");
-    return modules;
+    return modules.countOrFailure();
 }
 
 void w_module::fillModuleBar()
@@ -188,13 +188,13 @@ void w_module::showModule(qint64 moduleid, const QString &name)
         dialogs::message("提示", "无法读取该模块的功能：\n" + m_unreadFunctions->text);
 }
 
-int w_module::retrieveFunctions(RowStore &list, qint64 moduleid)
+Retrieved w_module::retrieveFunctions(RowStore &list, qint64 moduleid)
 {
     list.setTransaction(&sqlca());
-    const int count = list.retrieve({context().gs_roleid, moduleid, context().gi_sysid});
-    if (count < 0 && !m_unreadFunctions)
+    const Retrieved read = list.retrieve({context().gs_roleid, moduleid, context().gi_sysid});
+    if (read.failed() && !m_unreadFunctions)
         m_unreadFunctions = list.lastError();
-    return count;
+    return read;
 }
 
 void w_module::wf_refresh()

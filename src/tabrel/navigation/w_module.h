@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/retrieved.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/window.h"
 
@@ -58,7 +59,7 @@ private:
     void showModuleOfRow(int row);
     void listFunctionsOffPage(qint64 moduleid);
     // Keeps the first failure of the reads that show a module.
-    int retrieveFunctions(RowStore &list, qint64 moduleid);
+    Retrieved retrieveFunctions(RowStore &list, qint64 moduleid);
     void placeModules(int width, int height);
     void of_setfocusrow(DataView &ld_dw, const Hit &hit);
     void offerFavourite(DataView &list, qint64 funcid);

@@ -96,7 +96,10 @@ bool startsOrIsMended()
         // What a restore that is under way has made is not the leftover of one that was cut off.
         const private_server::RestoreTurn turn;
         if (!turn.taken()) {
-            dialogs::message("提示", anotherRestores + "请等它结束后再启动程序。", dialogs::Icon::Stop);
+            dialogs::message("提示",
+                             turn.openFailure().isEmpty() ? anotherRestores + "请等它结束后再启动程序。"
+                                                          : turn.openFailure() + "，程序没有启动。",
+                             dialogs::Icon::Stop);
             return false;
         }
         cutOff = private_server::DataFolderApart::removeCutOff();
@@ -138,7 +141,10 @@ bool startsOrIsMended()
     const private_server::RestoreTurn turn;
     if (!turn.taken()) {
         dialogs::message("提示",
-                         anotherRestores + "这一次没有恢复，也没有改动数据文件夹。请等它结束后再启动程序。",
+                         turn.openFailure().isEmpty()
+                             ? anotherRestores +
+                                   "这一次没有恢复，也没有改动数据文件夹。请等它结束后再启动程序。"
+                             : turn.openFailure() + "，这一次没有恢复，也没有改动数据文件夹。",
                          dialogs::Icon::Stop);
         return false;
     }

@@ -12,8 +12,7 @@ SourceValues mysqlSourceValues(const QString &database)
 
 void f_regedit_odbc(const QString &as_db_name)
 {
-    for (const auto &[key, value] : mysqlSourceValues(as_db_name))
-        data_sources::set(as_db_name, key, value);
+    data_sources::set(as_db_name, mysqlSourceValues(as_db_name));
 }
 
 bool connectToDatabase(const QString &database)

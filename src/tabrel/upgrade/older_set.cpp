@@ -449,11 +449,28 @@ bool keepOlderSuppliers(Transaction &db)
         return older.has_value();
     const QString kept = quoted(suppliersTable);
     // Moved in one commit; a cut before it leaves them where they were, in a table made for them that may
-    // be empty.
-    return tried(db, QString("create table if not exists %1 like contacts_tbl").arg(kept)) &&
-           tried(db, QString("insert into %1 select * from contacts_tbl c where %2"
+    // be empty. A run that goes on after a cut may find columns in contacts_tbl that the table made for
+    // them lacks, and the server works out a generated column itself: the columns that both have are
+    // moved, and no generated one.
+    if (!tried(db, QString("create table if not exists %1 like contacts_tbl").arg(kept)))
+        return false;
+    const QString both =
+        "select k.column_name from information_schema.columns k join information_schema.columns c"
+        " on c.table_schema = k.table_schema and c.table_name = 'contacts_tbl' and c.column_name = "
+        "k.column_name"
+        " where k.table_schema = database() and k.table_name = ? and k.is_generated = 'NEVER'"
+        " order by k.ordinal_position";
+    const auto shared = db.selectAll(both, {QString(suppliersTable)});
+    if (!shared) {
+        failedStatement() = both;
+        return false;
+    }
+    QStringList columns;
+    for (const ValueList &column : *shared)
+        columns << quoted(column[0].toText());
+    return tried(db, QString("insert into %1 (%3) select %3 from contacts_tbl c where %2"
                              " and not exists (select 1 from %1 k where k.id = c.id)")
-                         .arg(kept, supplier)) &&
+                         .arg(kept, supplier, columns.join(", "))) &&
            tried(db, QString("delete from contacts_tbl where %2 and id in (select id from %1)")
                          .arg(kept, supplier));
 }

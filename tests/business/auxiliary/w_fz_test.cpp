@@ -263,4 +263,20 @@ TEST_F(AuxiliaryValueList, anotherOperatorSeesAWidenedColumn)
     command("列设置");
 }
 
+// A drop-down fed by another table offers, after 刷新, a row added to that table since it was read.
+TEST_F(AuxiliaryValueList, refreshReadsADropDownsListAgain)
+{
+    list->modify("memory_code").edit = {.kind = EditStyle::Kind::DropDown,
+                                        .list = "dddw_operators",
+                                        .displayColumn = "dis_column",
+                                        .dataColumn = "code_operator"};
+    command("刷新");
+    const int operators = list->dropDownList("memory_code")->rowCount();
+    ASSERT_GT(operators, 0);
+    run("insert into bas_operators (code_operator, name_op, roleid) values ('0001', '张三', '4')");
+    command("刷新");
+    EXPECT_EQ(list->dropDownList("memory_code")->rowCount(), operators + 1);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+}
+
 } // namespace

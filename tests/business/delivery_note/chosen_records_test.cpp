@@ -526,6 +526,9 @@ TEST_F(ChosenRecords, theLinesOfANoteAreMatchedTogetherToTheLetter)
          "“bolt五金”与已有的货品“Bolt五金 M8”（0000005）同名，请从列表中选择",
          ""},
         {{"Bolt五金 M8", "Bolt五金 M9"}, "保存成功\n新增货品：Bolt五金（0000006）", "0000005 M8,0000006 M9"},
+        // What an earlier line adds is on file for the lines after it.
+        {{"钢钉 2寸", "gd 2寸"}, "保存成功\n新增货品：钢钉（0000007）", "0000007 2寸,0000007 2寸"},
+        {{"Tea杯 大", "tea杯 大"}, "“tea杯”与已有的货品“Tea杯 大”（0000008）同名，请从列表中选择", ""},
     };
     for (const auto &[lines, told, stored] : cases) {
         SCOPED_TRACE(qPrintable(lines.join("|")));
@@ -550,6 +553,37 @@ TEST_F(ChosenRecords, theLinesOfANoteAreMatchedTogetherToTheLetter)
             click("放弃");
         dialogs.takeTexts();
     }
+}
+
+// The names of new products are held against the stored ones through the keys that the table keeps of
+// them: those of a product that a note added, and those of one whose name another road has since changed,
+// which the table then knows as unkeyed.
+TEST_F(ChosenRecords, aNameChangedBehindTheProgramIsStillHeldAgainstNewOnes)
+{
+    const auto saveLine = [this](const QString &name) {
+        control(Qt::Key_N);
+        widgets::type("zs\n");
+        note->dw_detail->setItem(1, "cp_mc", name);
+        note->dw_detail->setItem(1, "cp_gg", "M8");
+        note->dw_detail->setItem(1, "quantity", 1);
+        click("保存");
+        const QStringList told = dialogs.takeTexts();
+        if (note->isEditing())
+            click("放弃");
+        dialogs.takeTexts();
+        return told;
+    };
+    ASSERT_EQ(saveLine("Nut五金"), QStringList{"保存成功\n新增货品：Nut五金（0000003）"});
+    EXPECT_EQ(value("select name_unkeyed from cp_tbl where cp_bm = '0000003'"), 0);
+    EXPECT_EQ(saveLine("nut五金"),
+              QStringList{"“nut五金”与已有的货品“Nut五金 M8”（0000003）同名，请从列表中选择"});
+    run("update cp_tbl set cp_mc = 'Bolt五金' where cp_bm = '0000003'");
+    EXPECT_EQ(saveLine("bolt五金"),
+              QStringList{"“bolt五金”与已有的货品“Bolt五金 M8”（0000003）同名，请从列表中选择"});
+    EXPECT_EQ(saveLine("NUT五金"), QStringList{"保存成功\n新增货品：NUT五金（0000004）"});
+    run("update cp_tbl set cp_mc = null where cp_bm = '0000003'"); // a name taken away is no twin
+    EXPECT_EQ(saveLine("Bolt五金"), QStringList{"保存成功\n新增货品：Bolt五金（0000005）"});
+    EXPECT_EQ(value("select count(*) from cp_tbl where name_unkeyed"), 0);
 }
 
 // What the pickers list agrees with what the twin check says, and a code beside a name is the one that the

@@ -685,6 +685,49 @@ TEST_F(DeliveryNoteSaving, AChangedCellCostsAsManyStatementsWhateverTheLines)
     EXPECT_LE(sent.last(), 20);
 }
 
+// A note's save costs as many statements whether its lines name one new product or fifty, and none of
+// them reads every stored product: the twin check, the draw of the codes and the rules go for all at once.
+TEST_F(DeliveryNoteSaving, NewProductsCostAsManyStatementsWhateverTheirNumber)
+{
+    constexpr int catalogue = 3000;
+    constexpr int lines = 50;
+    run(QString("insert into cp_tbl (cp_bm, cp_mc) select concat('P', seq), concat('产品', seq) from "
+                "seq_1_to_%1")
+            .arg(catalogue));
+    reopen();
+    // Of the connection's own session: the statements, and the rows that whole reads of tables went through.
+    const auto status = [](const char *name) {
+        return sqlca()
+            .selectRow("select variable_value from information_schema.session_status where variable_name = ?",
+                       {QString(name)})[0]
+            .toInteger();
+    };
+    int note = 0;
+    const auto save = [&](int newProducts) {
+        ++note;
+        delivery_notes::fill(*this->note, "张三商店", lines);
+        for (int row = 1; row <= newProducts; ++row)
+            this->note->dw_detail->setItem(row, "cp_mc", QString("新品%1-%2").arg(note).arg(row));
+        const qint64 statements = status("questions"), scanned = status("handler_read_rnd_next");
+        click("保存");
+        const std::pair sent(status("questions") - statements, status("handler_read_rnd_next") - scanned);
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
+        EXPECT_EQ(value("select count(distinct l.cp_bm) from sh_detail_tbl l join cp_tbl p using (cp_bm) "
+                        "where l.main_id = ? and p.cp_mc like '新品%'",
+                        {this->note->dw_main->item(this->note->dw_main->currentRow(), "main_id")}),
+                  newProducts);
+        return sent;
+    };
+    save(1); // the first save keys the names that were stored without the program
+    EXPECT_EQ(value("select count(*) from cp_tbl where name_unkeyed"), 0);
+    const auto [one, oneScanned] = save(1);
+    const auto [fifty, fiftyScanned] = save(50);
+    EXPECT_EQ(one, fifty);
+    EXPECT_LT(oneScanned, catalogue / 2);
+    EXPECT_LT(fiftyScanned, catalogue / 2);
+    EXPECT_EQ(value("select count(distinct cp_bm) from cp_tbl where cp_mc like '新品%'"), 52);
+}
+
 // What the clerk changes meets what another user has changed since the note was read: in the same place,
 // or elsewhere in the note, a line of the head's or a line added. Nothing is written: a box says why, and
 // then 保存失败.

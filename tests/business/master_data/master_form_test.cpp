@@ -430,6 +430,7 @@ TEST_F(MasterForms, ACustomerNeedsANameAndAnExistingCategory)
               QList<ValueList>({{"KH0001", "华东五金", "王经理", "000"}}));
 }
 
+// A new record that was never typed into, or whose typing was all taken back by Esc, closes at once.
 TEST_F(MasterForms, AnUntouchedNewRecordGoesWithoutAQuestion)
 {
     run("insert into cp_tbl (cp_bm, cp_mc) values ('1', '垫片')");
@@ -437,6 +438,16 @@ TEST_F(MasterForms, AnUntouchedNewRecordGoesWithoutAQuestion)
     EXPECT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.nextHighlighted(), 1);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    add("cp", "01", [&] {
+        type("测试品");
+        press(Qt::Key_Escape);
+        EXPECT_EQ(window->dw_browse->editText(), "");
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(window->hasClosed());
+    });
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(value("select count(*) from cp_tbl"), Value(1));
 }
 
 TEST_F(MasterForms, TheColumnDialogChangesTheFormForGood)

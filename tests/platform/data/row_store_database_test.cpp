@@ -38,7 +38,7 @@ protected:
             ]
         })json"));
         target.setTransaction(&database.db());
-        ASSERT_EQ(target.retrieve(), 2);
+        ASSERT_EQ(target.retrieve().countOrFailure(), 2);
     }
 
     int append(const QString &code)
@@ -68,12 +68,12 @@ TEST_F(RowStoreDatabase, RetrieveConvertsBindsAndReappliesTheOrder)
     store.setSort("code D");
     store.setFilter("id <> least + 1");
     store.deleteRow(1);
-    EXPECT_EQ(store.retrieve({2, "surplus"}), 2);
+    EXPECT_EQ(store.retrieve({2, "surplus"}).countOrFailure(), 2);
     EXPECT_EQ(columnText(store, "code"), "d b");
     EXPECT_FALSE(store.hasChanges());
-    EXPECT_EQ(store.retrieve({99}), 0);
+    EXPECT_EQ(store.retrieve({99}).countOrFailure(), 0);
     store.setSelect(store.select() + " and code <> 'd'");
-    EXPECT_EQ(store.retrieve({2}), 1) << "a new SELECT keeps the arguments";
+    EXPECT_EQ(store.retrieve({2}).countOrFailure(), 1) << "a new SELECT keeps the arguments";
     EXPECT_TRUE(errors.empty());
 }
 
@@ -83,9 +83,9 @@ TEST_F(RowStoreDatabase, AFailedRetrieveLeavesTheListEmpty)
     for (const char *bad :
          {"select * from nothing", "select id from goods", "select code, 2, 3, 4, 5, null, 7 from goods"}) {
         store.setSelect(good);
-        ASSERT_EQ(store.retrieve(), 2);
+        ASSERT_EQ(store.retrieve().countOrFailure(), 2);
         store.setSelect(bad);
-        EXPECT_EQ(store.retrieve(), -1) << bad;
+        EXPECT_EQ(store.retrieve().countOrFailure(), -1) << bad;
         EXPECT_EQ(store.rowCount() + store.currentRow(), 0);
         EXPECT_TRUE(store.isUnread());
         EXPECT_FALSE(store.lastError().text.isEmpty());
@@ -103,17 +103,17 @@ TEST_F(RowStoreDatabase, AFailedReadOfTheRowsShownKeepsThemAsTheyWereRead)
     append("c");
     store.deleteRow(2);
     database.run("rename table goods to goods_away");
-    EXPECT_EQ(store.retrieve(), -1);
+    EXPECT_EQ(store.retrieve().countOrFailure(), -1);
     EXPECT_EQ(columnText(store, "code"), "b a");
     EXPECT_EQ(columnText(store, "name"), " Tea");
     EXPECT_FALSE(store.hasChanges() || store.isUnread());
     EXPECT_EQ(store.rowCount(Buffer::Deleted), 0);
 
-    EXPECT_EQ(store.retrieve({2}), -1) << "other rows than those shown";
+    EXPECT_EQ(store.retrieve({2}).countOrFailure(), -1) << "other rows than those shown";
     EXPECT_EQ(store.rowCount(), 0);
     EXPECT_TRUE(store.isUnread());
     database.run("rename table goods_away to goods");
-    EXPECT_EQ(store.retrieve({2}), 1);
+    EXPECT_EQ(store.retrieve({2}).countOrFailure(), 1);
     EXPECT_FALSE(store.isUnread());
     EXPECT_THAT(errors, ElementsAre(1146, 1146));
 }
@@ -181,7 +181,7 @@ TEST_F(RowStoreDatabase, AnInsertTakesOverWhatTheTableMadeOfEachRow)
         ]
     })json"));
     lines.setTransaction(&database.db());
-    ASSERT_EQ(lines.retrieve(), 0);
+    ASSERT_EQ(lines.retrieve().countOrFailure(), 0);
     for (const char *name : {"up", "same", "up"}) {
         const int row = lines.insertRow();
         lines.setItem(row, "name", name);
@@ -262,7 +262,7 @@ TEST_F(RowStoreDatabase, ManyRowsAreWrittenTogetherAndEachAsItWasRead)
         RowStore table;
         table.setDefinition(store.definition());
         table.setTransaction(&database.db());
-        if (table.retrieve() != store.rowCount())
+        if (table.retrieve().countOrFailure() != store.rowCount())
             return QString("%1 rows stored").arg(table.rowCount());
         for (int row = 1; row <= store.rowCount(); ++row) {
             for (int column = 1; column <= store.columnCount(); ++column) {
@@ -283,7 +283,7 @@ TEST_F(RowStoreDatabase, ManyRowsAreWrittenTogetherAndEachAsItWasRead)
         for (Column &column : store.modifyDefinition().columns)
             column.key = column.name == key;
         const auto edit = [this] {
-            ASSERT_EQ(store.retrieve(), 302);
+            ASSERT_EQ(store.retrieve().countOrFailure(), 302);
             for (int row = 1; row <= 300; ++row) {
                 if (row % 2) {
                     store.setItem(row, "name", QString("改%1").arg(row));
@@ -349,7 +349,7 @@ TEST_F(RowStoreDatabase, KeysThatGoRoundAreWrittenInOneSave)
                                                  .arg(ownerType)
                                                  .toUtf8()));
         letters.setTransaction(&database.db());
-        ASSERT_EQ(letters.retrieve(), 5);
+        ASSERT_EQ(letters.retrieve().countOrFailure(), 5);
         for (const auto &[row, letter] : {std::pair(1, "b"), {2, "c"}, {3, "a"}, {4, "b"}, {5, "a"}})
             letters.setItem(row, "letter", letter);
         letters.setItem(5, "name", "B2 again");
@@ -393,7 +393,7 @@ TEST_F(RowStoreDatabase, ACodecWorksAtTheBoundary)
     EXPECT_FALSE(store.holdsAsRead("id", 1));
     EXPECT_EQ(store.lastError().code, DbError::rowChanged);
     database.db().rollback();
-    EXPECT_EQ(store.retrieve(), -1);
+    EXPECT_EQ(store.retrieve().countOrFailure(), -1);
 }
 
 TEST_F(RowStoreDatabase, DropDownListsAreRetrievedOnceAlsoForASharer)

@@ -96,7 +96,7 @@ TEST(RowStoreCells, BadCallsFailQuietly)
     RowStore none("no_such_definition");
     EXPECT_FALSE(none.hasDefinition());
     EXPECT_EQ(none.insertRow(), 0);
-    EXPECT_EQ(none.retrieve(), -1);
+    EXPECT_EQ(none.retrieve().countOrFailure(), -1);
     EXPECT_FALSE(none.write());
 
     Goods store;

@@ -134,7 +134,8 @@ TEST_F(Controls, AFieldOfLinesTakesNoCharacterThatShowsAsNothing)
          }},
     };
     for (const auto &[road, enter] : roads) {
-        for (const char16_t invisible : {u'\u200b', u'\uffa0', u'\u3164', u'\ue000', u'\x01'}) {
+        for (const char16_t invisible :
+             {u'\u200b', u'\uffa0', u'\u3164', u'\ue000', u'\x01', u'\u2028', u'\u2029'}) {
             const QString code = QString("U+%1").arg(int(invisible), 4, 16, QChar('0')).toUpper();
             SCOPED_TRACE(std::string(road) + " " + code.toStdString());
             enter(QString("7") + QChar(invisible));
@@ -144,8 +145,9 @@ TEST_F(Controls, AFieldOfLinesTakesNoCharacterThatShowsAsNothing)
             EXPECT_TRUE(told[0].startsWith("不能输入") && told[0].contains(code)) << qPrintable(told[0]);
         }
     }
-    paste("\n第二行");
-    EXPECT_EQ(notes->text(), "第一行\n第二行");
+    // Read as it stands, a no-break space too.
+    paste("\n第二\u00a0行");
+    EXPECT_EQ(notes->text(), "第一行\n第二\u00a0行");
     EXPECT_EQ(dialogs.takeTexts(), QStringList());
 }
 
@@ -253,6 +255,30 @@ TEST_F(Controls, ChineseTextIsWholeAtTheTightestSizesInUse)
         EXPECT_NEAR(tight, redInk(control), tight * 0.03) << control->metaObject()->className();
         EXPECT_GT(tight, 10);
     }
+}
+
+// The bar is the style's full bar up to its value and its empty one after it, in the colours of now.
+TEST_F(Controls, AProgressBarShowsItsValueInItsCurrentColours)
+{
+    auto *bar = make<ProgressBar>({20, 20, 1000, 88});
+    openWindow();
+    const auto pixelAt = [bar](double across) {
+        const QImage shot = bar->grab().toImage();
+        return shot.pixelColor(int(shot.width() * across), shot.height() / 2);
+    };
+    const QColor empty = pixelAt(0.5);
+    bar->setValue(50);
+    const QColor reached = pixelAt(0.25);
+    EXPECT_NE(reached, empty);
+    EXPECT_EQ(pixelAt(0.75), empty);
+    bar->setValue(100);
+    EXPECT_EQ(pixelAt(0.75), reached);
+    QPalette red = bar->palette();
+    red.setColor(QPalette::Highlight, Qt::red);
+    bar->setPalette(red);
+    const QColor shown = pixelAt(0.5); // the style shades the colour a little
+    EXPECT_GT(shown.red(), 200);
+    EXPECT_LT(shown.green() + shown.blue(), 100);
 }
 
 TEST_F(Controls, AButtonShowsTheFocusThatEnterGaveIt)

@@ -90,7 +90,7 @@ TEST_F(ListOutput, LoadsThePaperOfAKind)
     EXPECT_EQ(load(3), QList({8, 9, 0, 0, 0}));
     EXPECT_EQ(load(1), QList({15, -20, 2, 241, 140}));
     EXPECT_EQ(load(2), QList({1, 2, 1, 280, 290}));
-    EXPECT_EQ(papers.retrieve({2}), 1);
+    EXPECT_EQ(papers.retrieve({2}).countOrFailure(), 1);
 }
 
 TEST_F(ListOutput, PreparingToPrintRemovesColoursAfterThePreview)

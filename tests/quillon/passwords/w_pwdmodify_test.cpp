@@ -3,6 +3,7 @@
 #include "platform/ui/data_view.h"
 #include "quillon/passwords/w_pwdmodify.h"
 #include "support/commit_cutter.h"
+#include "support/password_keys.h"
 #include "support/shop_test.h"
 
 using namespace widgets;
@@ -68,22 +69,22 @@ TEST_F(OperatorPassword, checksTheEntriesInOrderAgainstEachKindOfStoredValue)
     }
 }
 
-// Enter after the repeated password confirms, and a refused entry waits selected, so that what is typed next
-// replaces it.
-TEST_F(OperatorPassword, enterConfirmsAndARefusedEntryIsSelectedForRetyping)
+// A refused entry waits selected, so that what is typed next replaces it.
+TEST_F(OperatorPassword, aRefusedEntryIsSelectedForRetyping)
 {
     const struct {
         QString keys;
         QString told, column, selected;
     } cases[] = {
-        {"684\nnew\nnew\n", wrongOld, "pwd_old", "684"},
-        {"683\nnew\nnex\n", "两次新口令不一致，请重新输入!", "pwd_repeat", "nex"},
-        {"683\n\nnew\n", "新口令不得为空!", "pwd_new", ""},
+        {"684\nnew\nnew", wrongOld, "pwd_old", "684"},
+        {"683\nnew\nnex", "两次新口令不一致，请重新输入!", "pwd_repeat", "nex"},
+        {"683\n\nnew", "新口令不得为空!", "pwd_new", ""},
     };
     for (const auto &[keys, told, column, selected] : cases) {
         SCOPED_TRACE(keys.toStdString());
         inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
             type(keys);
+            clickButton(&window, "确定");
             EXPECT_EQ(dialogs.takeTexts(), QStringList{told});
             EXPECT_EQ(window.dw_pwdmodify->currentColumn(), column);
             EXPECT_EQ(window.dw_pwdmodify->selectedEditText(), selected);
@@ -93,7 +94,10 @@ TEST_F(OperatorPassword, enterConfirmsAndARefusedEntryIsSelectedForRetyping)
         windows::open("w_pwdmodify");
     }
     inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
-        type("683\nnew\nnex\nnew\n");
+        type("683\nnew\nnex");
+        clickButton(&window, "确定");
+        type("new");
+        clickButton(&window, "确定");
         EXPECT_TRUE(window.hasClosed());
     });
     windows::open("w_pwdmodify");
@@ -101,31 +105,10 @@ TEST_F(OperatorPassword, enterConfirmsAndARefusedEntryIsSelectedForRetyping)
     EXPECT_TRUE(secrets::verifyPassword("new", stored().toText()));
 }
 
-// Leaving with passwords typed, by any way out, says that nothing was changed. A dialog left untouched says
-// nothing.
-TEST_F(OperatorPassword, leavingWithTypedPasswordsSaysNothingWasChanged)
+TEST_F(OperatorPassword, enterMovesOnAndLeavingWithTypingAsks)
 {
-    const Value before = stored();
-    const struct {
-        QString keys;
-        std::function<void(w_pwdmodify &)> leave;
-        QStringList told;
-    } cases[] = {
-        {"683\nnew\nnew", [](auto &) { press(Qt::Key_Escape), press(Qt::Key_Escape); }, {notChanged}},
-        {"683", [](auto &window) { window.close(); }, {notChanged}},
-        {"", [](auto &window) { clickButton(&window, "取消"); }, {}},
-    };
-    for (const auto &[keys, leave, told] : cases) {
-        SCOPED_TRACE(keys.toStdString());
-        inNextModal<w_pwdmodify>([&](w_pwdmodify &window) {
-            type(keys);
-            leave(window);
-            EXPECT_TRUE(window.hasClosed());
-        });
-        windows::open("w_pwdmodify");
-        EXPECT_EQ(stored(), before);
-        EXPECT_EQ(dialogs.takeTexts(), told);
-    }
+    checkPasswordKeys<w_pwdmodify>(
+        dialogs, [] { windows::open("w_pwdmodify"); }, [this] { return stored().toText(); });
 }
 
 TEST_F(OperatorPassword, aFailedWriteIsNoSuccess)

@@ -75,12 +75,12 @@ TEST(WhereClause, OneRetrievalGetsTheRightRowsAndLeavesTheSelectAsItWas)
                                   .arguments = {"above"},
                                   .columns = {{.name = "id"}, {.name = "credit"}, {.name = "most"}}});
 
-    ASSERT_EQ(retrieveWhere(list, "credit_limit > 15 and ':x?' <> '\"~'", {2}), 2);
+    ASSERT_EQ(retrieveWhere(list, "credit_limit > 15 and ':x?' <> '\"~'", {2}).countOrFailure(), 2);
     EXPECT_EQ(list.text(1, "id") + list.text(2, "id"), "43");
     EXPECT_EQ(list.select(), select);
 
     RowStore empty;
-    EXPECT_EQ(retrieveWhere(empty, "x=1"), -1);
+    EXPECT_TRUE(retrieveWhere(empty, "x=1").failed());
 }
 
 } // namespace

@@ -13,6 +13,8 @@ using namespace widgets;
 
 namespace {
 
+const QString notCreated = "输入的账号还没有创建，关闭后不再保留。是否关闭?";
+
 class AccountCreation : public LoginTest
 {
 protected:
@@ -39,12 +41,15 @@ protected:
     QString m_signedIn;
 };
 
-void createInWindow(const QString &password)
+// An account that was not created is asked about as the window closes, and dropped.
+void createInWindow(ScriptedDialogs &dialogs, const QString &password)
 {
     inNextModal<w_create_database>([&](w_create_database &window) {
         views::click(*window.dw_account, 1, "zt_mc");
         type("总店\t" + password + "\t" + password);
         clickButton(&window, "创建数据库");
+        if (!window.dw_account->text(1, "zt_mc").isEmpty())
+            dialogs.answer(dialogs::Answer::Ok);
         window.close();
     });
     windows::open("w_create_database");
@@ -104,7 +109,7 @@ TEST_F(CutOffCreation, theNextCreationDropsWhatItLeftAndNothingElse)
     Transaction locker;
     ASSERT_TRUE(locker.connect(server.options()) &&
                 locker.executeImmediate("lock tables " + central.name() + ".cp_tbl write"));
-    createInWindow("k9-pass");
+    createInWindow(dialogs, "k9-pass");
     ASSERT_TRUE(locker.executeImmediate("unlock tables"));
     const QStringList left = setDatabases();
     ASSERT_EQ(left.size(), 4) << left.join(' ').toStdString();
@@ -118,12 +123,13 @@ TEST_F(CutOffCreation, theNextCreationDropsWhatItLeftAndNothingElse)
 
     // The step's words, and the cause: the server did not answer in time.
     const QStringList cutOff = dialogs.takeTexts();
-    ASSERT_EQ(cutOff.size(), 1) << cutOff.join('|').toStdString();
+    ASSERT_EQ(cutOff.size(), 2) << cutOff.join('|').toStdString();
+    EXPECT_EQ(cutOff[1], notCreated);
     EXPECT_TRUE(cutOff[0].startsWith("创建表")) << cutOff[0].toStdString();
     EXPECT_TRUE(cutOff[0].contains("失败\n")) << cutOff[0].toStdString();
     EXPECT_TRUE(cutOff[0].endsWith(DbError::lostServerText)) << cutOff[0].toStdString();
     ASSERT_TRUE(connectToDatabase(m_signedIn)); // as the user signs in again
-    createInWindow("k9-pass");
+    createInWindow(dialogs, "k9-pass");
     const QStringList told = dialogs.takeTexts();
     ASSERT_EQ(told.size(), 2) << told.join('|').toStdString();
     EXPECT_EQ(told[0], "已删除以前没有建成的账套数据库：\n" + halfMade);
@@ -174,6 +180,8 @@ TEST_F(AccountCreation, aCopyWhoseAnswerIsLostEndsInOneAccountOrNone)
                     << qPrintable(cut[0]);
                 if (next == "创建数据库")
                     clickButton(&window, "创建数据库");
+                else
+                    dialogs.answer(dialogs::Answer::Ok);
                 window.close();
             });
             const QStringList told = dialogs.takeTexts();
@@ -182,7 +190,10 @@ TEST_F(AccountCreation, aCopyWhoseAnswerIsLostEndsInOneAccountOrNone)
             const QSet<QString> madeAccounts = names("select user_no from user_tbl") - accounts;
             const QSet<QString> madeDatabases = accountDatabases() - databases;
             const int made = next == "创建数据库" ? 1 : 0;
-            EXPECT_EQ(told.size(), 1 + made);
+            ASSERT_EQ(told.size(), 2);
+            if (!made) {
+                EXPECT_EQ(told[1], notCreated);
+            }
             EXPECT_EQ(madeAccounts.size(), made);
             EXPECT_EQ(madeDatabases.size(), made);
             for (const QString &account : madeAccounts) {
@@ -246,9 +257,16 @@ TEST_F(AccountCreation, aBrokenTriggerLeavesNothingBehind)
     inWindow([&](w_create_database &window) {
         typeForm(window, "总店", "k9-pass", "k9-pass");
         clickButton(&window, "创建数据库");
+        dialogs.answer(dialogs::Answer::Cancel);
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(window.isOpen());
+        EXPECT_EQ(window.dw_account->text(1, "zt_mc"), "总店");
+        dialogs.answer(dialogs::Answer::Ok);
         window.close();
     });
-    EXPECT_EQ(dialogs.texts(), QStringList{"创建第1个存储过程失败"});
+    ASSERT_EQ(dialogs.texts().size(), 3);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith("创建第1个存储过程失败\n")) << qPrintable(dialogs.texts()[0]);
+    EXPECT_EQ(dialogs.texts().mid(1), (QStringList{notCreated, notCreated}));
     EXPECT_EQ(central.value("select count(*) from user_tbl"), Value(1));
     EXPECT_EQ(central.value("select count(*) from user_database_tbl"), Value(1));
     EXPECT_EQ(central.value("select group_concat(schema_name) from information_schema.schemata"

@@ -110,7 +110,7 @@ TEST_F(DecoratedView, anAddedColumnCanBeRetrievedAndTypedIn)
 
     ASSERT_TRUE(view.of_addcolumn("Note", "char", 10));
     view.setSelect("select 'a', 5, null union select 'b', 7, null");
-    ASSERT_EQ(view.retrieve(), 2);
+    ASSERT_EQ(view.retrieve().countOrFailure(), 2);
     views::click(view, 2, "note");
     widgets::type("备注\t");
     EXPECT_EQ(view.text(2, "note"), "备注");

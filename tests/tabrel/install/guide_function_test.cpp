@@ -3,6 +3,8 @@
 #include "context/context.h"
 #include "platform/data/row_store.h"
 #include "platform/db/sql_text.h"
+#include "quillon/admin/catalogue_tables.h"
+#include "support/outcomes.h"
 #include "support/shop_test.h"
 #include "support/test_database.h"
 #include "support/views.h"
@@ -38,6 +40,16 @@ protected:
             central.run(statement);
     }
 
+    // A set made before the function came, whether or not the program's own files hold it by now: neither the
+    // table nor anything of the function's id.
+    void takeTheFunctionAway()
+    {
+        run("drop table if exists vehicle_tbl");
+        ASSERT_TRUE(catalogue::dropDependents(functionId)) << sqlca().error().text.toStdString();
+        ASSERT_TRUE(sqlca().execute("delete from pub_t_func where funcid = ?", {functionId}));
+        ASSERT_TRUE(isStored(sqlca().commit()));
+    }
+
     // As `cat db/70_vehicle_table.sql db/71_vehicles.sql | mariadb ...` does in the set: statement after
     // statement, each committed, up to the first that fails.
     void runTheOlderSetStep()
@@ -52,7 +64,7 @@ protected:
         RowStore list;
         list.setDefinition(views::definition(definition));
         list.setTransaction(&sqlca());
-        if (list.retrieve() < 0)
+        if (list.retrieve().failed())
             return "the list cannot be read: " + sqlca().error().text;
         QStringList plates;
         for (int row = 1; row <= list.rowCount(); ++row)
@@ -71,6 +83,7 @@ protected:
                    .toText();
     }
 
+    static constexpr qint64 functionId = 206030;
     TestDatabase central;
     QString table, function, definition;
 };
@@ -82,6 +95,7 @@ TEST_F(GuideFunction, itsStepForAnOlderSetAddsEachRowOnceBeforeOrAfterTheSignIn)
     for (const bool signedIn : {true, false}) {
         SCOPED_TRACE(signedIn ? "after the sign-in" : "before the sign-in");
         startAgain();
+        ASSERT_NO_FATAL_FAILURE(takeTheFunctionAway());
         if (signedIn) {
             // What the sign-in makes of a table in copiedTables(): the template with its rows.
             const QString name = sql::quotedName(central.name()).value_or(QString());

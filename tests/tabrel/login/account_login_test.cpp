@@ -2,6 +2,7 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "support/login_test.h"
 #include "support/lost_password_change.h"
+#include "support/password_keys.h"
 #include "support/views.h"
 #include "tabrel/install/installation.h"
 #include "tabrel/login/w_pwdmodify_acc.h"
@@ -154,13 +155,24 @@ TEST_F(AccountLogin, aChangedPasswordIsTheOnlyOneThatWorks)
 
 // The remembered password follows a change; one that the server refuses, as after a change made elsewhere,
 // is forgotten without costing a try.
+TEST_F(AccountLogin, enterInThePasswordDialogMovesOnAndLeavingWithTypingAsks)
+{
+    login([](auto &window) { enter(window, "admin", "683"); });
+    checkPasswordKeys<w_pwdmodify_acc>(
+        dialogs, [] { windows::open(std::make_unique<w_pwdmodify_acc>()); },
+        [this] { return central.value("select pwd from user_tbl where user_no = 'admin'").toText(); });
+}
+
 TEST_F(AccountLogin, aRememberedPasswordFollowsItsChange)
 {
     login([](auto &window) {
         views::click(*window.dw_logon, 1, "remb_flag");
         enter(window, "admin", "683");
     });
-    resultAfter<w_pwdmodify_acc>([](auto &) { type("683\nnew\nnew\n"); });
+    resultAfter<w_pwdmodify_acc>([](auto &window) {
+        type("683\nnew\nnew");
+        clickButton(&window, "确定");
+    });
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"口令修改成功，请牢记新口令!"});
     EXPECT_EQ(login([](auto &window) { clickButton(&window, "登录"); }), "admin");
     EXPECT_EQ(dialogs.takeTexts(), QStringList());

@@ -187,12 +187,15 @@ TEST_F(AccountSetChoice, aTypedNameIsAskedAboutBeforeItIsDropped)
 
 TEST_F(AccountSetChoice, aFailedCreationLeavesNothingBehindAndCanBeRepeated)
 {
+    // The step is told with the database's words, which name what it refused.
     const auto failOnce = [&](w_zt_edit &form, const QString &damage, const QString &repair,
-                              const QString &message) {
+                              const QString &step, const QString &refused) {
         central.run(damage);
         clickButton(&form, "确定");
         central.run(repair);
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{message});
+        const QStringList told = dialogs.takeTexts();
+        ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+        EXPECT_TRUE(told[0].startsWith(step + "\n") && told[0].contains(refused)) << qPrintable(told[0]);
         EXPECT_EQ(central.value("select count(*) from user_database_tbl"), Value(0));
         EXPECT_TRUE(central.rows("show databases like 'xn" + central.name() + "%'").isEmpty());
         EXPECT_FALSE(windows::find("pub_w_process"));
@@ -205,11 +208,11 @@ TEST_F(AccountSetChoice, aFailedCreationLeavesNothingBehindAndCanBeRepeated)
                       type("新店\nit's new");
                       screenshot(&form, "new_account_set");
                       failOnce(form, "rename table bill_tbl to away", "rename table away to bill_tbl",
-                               "创建表bill_tbl失败");
+                               "创建表bill_tbl失败", "bill_tbl");
                       failOnce(form, "insert into trigger_tbl values (-1, '', 'nonsense')",
-                               "delete from trigger_tbl where id = -1", "创建第1个存储过程失败");
+                               "delete from trigger_tbl where id = -1", "创建第1个存储过程失败", "nonsense");
                       failOnce(form, "insert into trigger_tbl values (-1, '', 'drop table cp_lb_tbl')",
-                               "delete from trigger_tbl where id = -1", "初始化表cp_lb_tbl失败");
+                               "delete from trigger_tbl where id = -1", "初始化表cp_lb_tbl失败", "cp_lb_tbl");
                       clickButton(&form, "确定");
                   });
                   clickButton(&window, "创建账套");

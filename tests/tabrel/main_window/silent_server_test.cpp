@@ -13,6 +13,7 @@
 #include "platform/ui/controls/button.h"
 #include "quillon/admin/w_menu_manager.h"
 #include "quillon/frame/w_frame.h"
+#include "quillon/sheets/list/w_onedw_parent.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
 #include "support/commit_cutter.h"
 #include "support/delivery_notes.h"
@@ -308,6 +309,109 @@ TEST_F(SilentServer, aNoteWhoseCommitMeetsAStoppedServerReportsWithinOneLimit)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{DbError::unansweredText()});
 }
 
+// 刷新, 上一张 and 下一张 with the server stopped leave a stored note's lines on the screen, or mark them as
+// not read and refuse 修改 until they are; once the server answers, the next save stores what the screen
+// shows, without blaming another user.
+TEST_F(SilentServer, aNoteReadWithTheServerStoppedKeepsItsLinesOrRefusesToEditThem)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &note = launch<w_delivery_note>(*frame, delivery_notes::function);
+    for (const int lines : {3, 10}) {
+        delivery_notes::fill(note, "张三商店", lines);
+        toolbar::click(*note.dw_toolbar, "保存");
+        ASSERT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
+    }
+    // The newer note, with ten lines, may stand before the other or after it.
+    const bool newerFirst = note.dw_main->currentRow() == 1;
+    const char *away = newerFirst ? "下一张" : "上一张";
+    const char *back = newerFirst ? "上一张" : "下一张";
+    const auto storedLines = [&] {
+        const Value key = note.dw_main->item(note.dw_main->currentRow(), "main_id");
+        return shop.value("select count(*) from sh_detail_tbl where main_id = ?", {key}).toInt();
+    };
+    struct Road {
+        const char *button;
+        bool linesKept; // or marked as not read
+    };
+    for (const Road road : {Road{"刷新", true}, Road{away, false}, Road{back, false}}) {
+        SCOPED_TRACE(road.button);
+        const QStringList shown = column(*note.dw_detail, "cp_mc");
+        const qint64 ms = whileSilent([&] { toolbar::click(*note.dw_toolbar, road.button); });
+        EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        expectToldOfTheServer(DbError::lostServerText);
+        const int stored = storedLines();
+        if (road.linesKept) {
+            EXPECT_EQ(column(*note.dw_detail, "cp_mc"), shown);
+            EXPECT_FALSE(note.dw_detail->isUnread());
+        } else {
+            EXPECT_TRUE(note.dw_detail->isUnread());
+            const Value head = note.dw_main->item(note.dw_main->currentRow(), "main_id");
+            for (int row = 1; row <= note.dw_detail->rowCount(); ++row)
+                EXPECT_EQ(note.dw_detail->item(row, "main_id"), head)
+                    << "a line of another note, in row " << row;
+            whileSilent([&] { toolbar::click(*note.dw_toolbar, "修改"); });
+            expectToldOfTheServer(DbError::lostServerText);
+            EXPECT_FALSE(note.isEditing()) << "修改 of lines that are not known";
+        }
+        widgets::screenshot(frame, QString("note_after_silent_") + road.button);
+
+        toolbar::click(*note.dw_toolbar, "修改");
+        ASSERT_TRUE(note.isEditing());
+        ASSERT_EQ(note.dw_detail->rowCount(), stored);
+        toolbar::click(*note.dw_toolbar, "增行");
+        const int added = note.dw_detail->rowCount();
+        note.dw_detail->setItem(added, "cp_mc", "添加的产品");
+        note.dw_detail->setItem(added, "quantity", 1);
+        toolbar::click(*note.dw_toolbar, "保存");
+        EXPECT_EQ(delivery_notes::withoutAdded(dialogs.takeTexts()), QStringList{"保存成功"});
+        EXPECT_EQ(storedLines(), stored + 1);
+    }
+}
+
+// 刷新 with the server stopped keeps what each kind of list shows: the receipts, customers under their
+// category tree, and a statement of receipts.
+TEST_F(SilentServer, aRefreshWithTheServerStoppedKeepsWhatEachListShows)
+{
+    shop.run(
+        "insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values "
+        "('SK1', current_date, 'KH0001', '张三商店', 4), ('SK2', current_date, 'KH0002', '李四超市', 5)");
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    const std::pair<qint64, const char *> sheets[] = {
+        {202118, "bill_no"}, {206002, "kh_mc"}, {202130, "kh_mc"}};
+    for (const auto &[funcid, shownColumn] : sheets) {
+        SCOPED_TRACE(funcid);
+        auto &sheet = launch<w_onedw_parent>(*frame, funcid);
+        const QStringList shown = column(*sheet.dw_browse, shownColumn);
+        ASSERT_GE(shown.size(), 2);
+        const qint64 ms = whileSilent([&] { toolbar::click(*sheet.dw_toolbar, "刷新"); });
+        EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+        expectToldOfTheServer(DbError::lostServerText);
+        EXPECT_EQ(column(*sheet.dw_browse, shownColumn), shown);
+        EXPECT_FALSE(sheet.dw_browse->isUnread());
+    }
+}
+
+// A receipt's save that meets a stopped server says that the receipt was not saved, and why; the next one
+// stores it.
+TEST_F(SilentServer, aReceiptsSaveWithTheServerStoppedSaysThatNothingWasSaved)
+{
+    auto *frame = widgets::open(std::make_unique<w_main2>());
+    auto &receipts = launch<w_receipt>(*frame, 202118);
+    toolbar::click(*receipts.dw_toolbar, "新增");
+    widgets::type("\nzssd\n7.25");
+    const qint64 ms = whileSilent([&] { toolbar::click(*receipts.dw_toolbar, "保存"); });
+    EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told[0].startsWith("收款单没有保存：") && told[0].endsWith(DbError::lostServerText))
+        << qPrintable(told[0]);
+    const QString typed = "select group_concat(kh_mc) from bill_tbl where je = 7.25";
+    EXPECT_EQ(shop.value(typed), Value());
+    toolbar::click(*receipts.dw_toolbar, "保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功!"});
+    EXPECT_EQ(shop.value(typed), Value("张三商店"));
+}
+
 // A note that adds a customer of a typed name, and 应收明细表, each meeting a stopped server: told once
 // within one limit; the note keeps the name as typed and is stored once the server answers, the statement
 // keeps its rows.
@@ -384,6 +488,7 @@ TEST_F(SilentServer, theChecksBeforeTheSavesOfAuxiliaryValuesAndReceiptsReportWi
     for (const auto &[function, column, typed, stored] : lists) {
         SCOPED_TRACE(function);
         auto &list = launch<EditableList>(*frame, function);
+        const Value before = shop.value(stored); // other tests of the shop may have stored some
         toolbar::click(*list.dw_toolbar, "新增");
         const int row = list.dw_browse->currentRow();
         list.dw_browse->setItem(row, column, typed);
@@ -393,10 +498,10 @@ TEST_F(SilentServer, theChecksBeforeTheSavesOfAuxiliaryValuesAndReceiptsReportWi
         EXPECT_TRUE(isWithinTheLimit(ms)) << ms << " ms";
         expectToldOfTheServer(DbError::lostServerText);
         EXPECT_EQ(list.dw_browse->text(row, column), typed);
-        EXPECT_EQ(shop.value(stored), Value(0));
+        EXPECT_EQ(shop.value(stored), before);
         toolbar::click(*list.dw_toolbar, "保存");
         EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功!"});
-        EXPECT_EQ(shop.value(stored), Value(1));
+        EXPECT_EQ(shop.value(stored).toInt(), before.toInt() + 1);
     }
 }
 

@@ -215,6 +215,17 @@ TEST_F(MainWindow, theStripAndTheRecentFunctionsFollowTheRole)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"您没有打开该窗口的权限"});
     EXPECT_EQ(documentTitles().size(), 1);
     EXPECT_EQ(offeredOnStrip(), heldAndVisible());
+    // Hidden, or deleted, while the window stands: the button names that, and no right that the role holds.
+    ASSERT_TRUE(offeredOnStrip().contains("202114"));
+    run("update pub_t_func set visible = 0 where funcid = 202114");
+    clickStrip("送货单列表");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"该功能在菜单管理中设为不可见，不能从这里打开"});
+    run("update pub_t_func set visible = 1 where funcid = 202114");
+    ASSERT_TRUE(offeredOnStrip().contains("202115"));
+    run("delete from pub_t_func where funcid = 202115");
+    clickStrip("销售对账单");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{"该功能已从功能目录中删除，无法打开"});
+    EXPECT_EQ(documentTitles().size(), 1);
 
     // Hidden in 菜单管理: the strip and the page follow at once.
     context().gs_roleid = "0000";

@@ -557,6 +557,7 @@ TEST_F(Sms, APasswordSealedWithAnotherKeyIsTypedAgain)
     click(window->cb_7);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
     EXPECT_EQ(value("select count(*) from msg_user_tbl"), 1);
+    dialogs.answer(Answer::Ok); // the numbers and the text were not sent
     window->close();
 
     open();
@@ -621,6 +622,77 @@ TEST_F(Sms, TheTemplateEditorStaysOnANewRowAndLeavesNoBlankOne)
     EXPECT_EQ(dialogs.takeTexts(),
               (QStringList{"数据已修改，是否需要保存", "数据已修改，是否需要保存", "保存成功"}));
     EXPECT_EQ(value("select count(*) from msg_tbl where mem = '改过'"), Value(1));
+}
+
+// Numbers and a text typed and not sent are asked about by Esc, the title bar's close and 关闭: 取消, which
+// Esc answers, keeps them. Once the gateway has taken them, or with nothing typed, the window closes at once.
+TEST_F(Sms, TypedNumbersAndTextAreAskedAboutBeforeTheyAreDropped)
+{
+    addAccount();
+    const QString asked = "输入的号码和内容还没有发出，关闭后不再保留。是否关闭?";
+    const std::pair<const char *, std::function<void(w_post_phonemsg &)>> roads[] = {
+        {"Esc", [](w_post_phonemsg &) { press(Qt::Key_Escape); }},
+        {"title bar", [](w_post_phonemsg &sms) { sms.close(); }},
+        {"关闭", [](w_post_phonemsg &sms) { click(sms.cb_1); }},
+    };
+    for (const auto &[road, leave] : roads) {
+        SCOPED_TRACE(road);
+        for (const auto &[numbers, text] :
+             {std::pair{"13800000000", "hello"}, {"13800000000", ""}, {"", "hello"}}) {
+            inNextModal<w_post_phonemsg>([&](w_post_phonemsg &sms) {
+                typeInto(sms.mle_1, numbers);
+                typeInto(sms.mle_2, text);
+                dialogs.answer(Answer::Cancel);
+                leave(sms);
+                ASSERT_TRUE(sms.isOpen());
+                EXPECT_EQ(sms.mle_1->text() + '|' + sms.mle_2->text(), QString(numbers) + '|' + text);
+                dialogs.answer(Answer::Ok);
+                leave(sms);
+                EXPECT_TRUE(sms.hasClosed());
+            });
+            windows::open(std::make_unique<w_post_phonemsg>());
+            EXPECT_EQ(dialogs.takeTexts(), QStringList(2, asked));
+        }
+        inNextModal<w_post_phonemsg>([&](w_post_phonemsg &sms) {
+            leave(sms);
+            EXPECT_TRUE(sms.hasClosed());
+        });
+        windows::open(std::make_unique<w_post_phonemsg>());
+        inNextModal<w_post_phonemsg>([&](w_post_phonemsg &sms) {
+            typeInto(sms.mle_1, "13800000000");
+            typeInto(sms.mle_2, "hello");
+            dialogs.answer(Answer::Yes);
+            click(sms.cb_6);
+            leave(sms);
+            EXPECT_TRUE(sms.hasClosed());
+        });
+        windows::open(std::make_unique<w_post_phonemsg>());
+        EXPECT_EQ(dialogs.lastText(), "短信已提交短信平台，共 1 个号码。");
+        dialogs.takeTexts();
+    }
+    EXPECT_EQ(gateway.mobiles(), QStringList(3, "13800000000"));
+}
+
+// A template holds line breaks, and no line or paragraph separator, which the box would have made one of.
+TEST_F(Sms, ATemplateRefusesALineOrParagraphSeparator)
+{
+    open();
+    for (const char16_t separator : {u'\u2028', u'\u2029'}) {
+        inNextModal<w_msg_temp_edit>([&](w_msg_temp_edit &editor) {
+            paste(QString("x") + QChar(separator) + "y");
+            const QStringList told = dialogs.takeTexts();
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QString("U+%1").arg(int(separator), 4, 16).toUpper()))
+                << qPrintable(told[0]);
+            EXPECT_EQ(editor.dw_browse->editText(), "");
+            paste("x\ny");
+            clickButton(&editor, "保存(S)");
+            editor.close();
+        });
+        click(window->cb_8);
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"保存成功"});
+    }
+    EXPECT_EQ(rows("select mem from msg_tbl"), (QList<ValueList>{{"x\ny"}, {"x\ny"}}));
 }
 
 TEST_F(Sms, ATemplateIsChosenByDoubleClickAndDeletedWhenSelected)
@@ -721,8 +793,10 @@ int sendFromItsWindow(const QStringList &numbers, ScriptedDialogs &dialogs)
         window->mle_2->setText("hello");
         dialogs.answer(Answer::Yes);
         window->cb_6->click();
-        std::cout << "ended " << (dialogs.lastText().contains("发送已取消") ? "cancelled" : "whole")
-                  << std::endl;
+        const bool cancelled = dialogs.lastText().contains("发送已取消");
+        std::cout << "ended " << (cancelled ? "cancelled" : "whole") << std::endl;
+        if (cancelled)
+            dialogs.answer(Answer::Ok); // to leave the numbers that were not sent
         window->close();
     });
     windows::open("w_post_phonemsg", {}, frame);

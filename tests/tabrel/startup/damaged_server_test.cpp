@@ -305,6 +305,17 @@ TEST_F(DamagedDataFolder, aProgramThatMeetsAnotherRestoringTheFolderIsToldAndTou
     EXPECT_EQ(root.value("select note from vrn.kept_tbl"), Value("昨天的单据"));
 }
 
+// A start in a folder without its database folder cannot open the restore's lock file: it says so, and not
+// that another program restores.
+TEST_F(DamagedDataFolder, aStartThatCannotOpenTheLockFileSaysSo)
+{
+    ASSERT_TRUE(QDir(path("database")).removeRecursively());
+    EXPECT_FALSE(damaged_server::startsOrIsMended());
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{QString("无法打开锁文件 %1（%2），程序没有启动。")
+                              .arg(path("database/restore.lock"), qt_error_string(ENOENT))});
+}
+
 // A backup that the client does not load to its end leaves the damaged folder where it was, and the next
 // start says that the restore did not finish.
 TEST_F(DamagedDataFolder, aRestoreThatFailsLeavesTheFolderAndTheNextStartSaysSo)

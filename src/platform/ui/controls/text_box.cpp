@@ -2,6 +2,7 @@
 
 #include "platform/data/column_values.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/held_text.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -18,6 +19,11 @@ TextBox::TextBox(QWidget *parent, const QString &text) : Control(parent)
         m_edited = true;
         onEdited();
     });
+}
+
+QString TextBox::text() const
+{
+    return heldText(*document());
 }
 
 void TextBox::setText(const QString &text)

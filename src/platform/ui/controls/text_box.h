@@ -13,7 +13,7 @@ class TextBox : public Control<QPlainTextEdit>
 public:
     explicit TextBox(QWidget *parent, const QString &text = {});
 
-    QString text() const { return toPlainText(); }
+    QString text() const;
     void setText(const QString &text);
 
     // Each change, by key or by an input method's commit.

@@ -214,8 +214,8 @@ bool CellEditor::typeKey(QKeyEvent &event)
         return true;
     if (isCharacter && mask().kind() != EditMask::Kind::None)
         typeMasked(event.text());
-    else if (event.matches(QKeySequence::Paste) && isTypeable() && !m_box.look().multiLine)
-        m_box.insert(onOneLine(QGuiApplication::clipboard()->text()));
+    else if (event.matches(QKeySequence::Paste) && isTypeable())
+        pasteChecked(QGuiApplication::clipboard()->text());
     else
         used = m_box.send(event);
     if (m_box.text() != before && takeBackStray(before, start, selected))
@@ -223,6 +223,13 @@ bool CellEditor::typeKey(QKeyEvent &event)
     if (m_box.text() != before || (isCharacter && hadSelection && m_box.selectedText().isEmpty()))
         reportEdit();
     return used;
+}
+
+// Checked as it comes, before the box makes a line break of a line or paragraph separator.
+void CellEditor::pasteChecked(const QString &pasted)
+{
+    if (!refusesStray(pasted))
+        m_box.insert(m_box.look().multiLine ? pasted : onOneLine(pasted));
 }
 
 // A character that the cell would refuse, pasted or typed, is taken back as it comes with the cell's own

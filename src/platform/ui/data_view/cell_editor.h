@@ -72,6 +72,7 @@ private:
     void load();
     void updateLook();
     void typeMasked(const QString &characters);
+    void pasteChecked(const QString &pasted);
     bool takeBackStray(const QString &before, int start, int selected);
     bool refusesStray(const QString &inserted);
     bool tellsStray(const QString &before, const QString &after) const;

@@ -2,6 +2,7 @@
 
 #include "platform/report/fonts.h"
 #include "platform/report/shapes.h"
+#include "platform/ui/held_text.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -117,7 +118,7 @@ void EditorWidget::sendFocus(bool focused)
 
 QString EditorWidget::text() const
 {
-    return m_look.multiLine ? m_lines->toPlainText() : m_line->text();
+    return m_look.multiLine ? heldText(*m_lines->document()) : m_line->text();
 }
 
 void EditorWidget::setText(const QString &text)

@@ -25,9 +25,9 @@ void tell(const QString &text)
     dialogs::message("提示", text);
 }
 
-std::optional<bool> anyRetrieved(int rows)
+std::optional<bool> anyRetrieved(Retrieved read)
 {
-    return rows < 0 ? std::nullopt : std::optional(rows > 0);
+    return read.failed() ? std::nullopt : std::optional(read.any());
 }
 
 } // namespace
@@ -60,7 +60,7 @@ void w_lb_base::ue_modify()
         tell("系统保留，不能修改");
         return;
     }
-    if (dw_lb->retrieve({is_id}) < 1)
+    if (!dw_lb->retrieve({is_id}).any())
         return;
     const std::optional<bool> used = wf_isuse(is_id);
     const std::optional<bool> hasChildren = used ? wf_existchild(is_id) : std::nullopt;
@@ -174,7 +174,7 @@ bool w_lb_base::commitOnCategory(int handle, const QString &code, const QString 
 
 std::optional<bool> w_lb_base::wf_isuse(const QString &as_lb)
 {
-    return anyRetrieved(as_lb.isEmpty() ? 0 : dw_rela->retrieve({as_lb}));
+    return anyRetrieved(as_lb.isEmpty() ? Retrieved(0) : dw_rela->retrieve({as_lb}));
 }
 
 std::optional<bool> w_lb_base::wf_existchild(const QString &as_p_id)

@@ -206,8 +206,8 @@ bool w_lb_edit_base::hasRequiredValues()
 bool w_lb_edit_base::hasUniqueCode()
 {
     const QString others = QString(" id<>%1").arg(field("id").toLongLong());
-    const int found = retrieveWhere(*dw_cx, others, {field("lb_bm")});
-    return found > 0 ? refuse("lb_bm", "编码已经存在，请重新输入") : found == 0;
+    const Retrieved found = retrieveWhere(*dw_cx, others, {field("lb_bm")});
+    return found.any() ? refuse("lb_bm", "编码已经存在，请重新输入") : found.none();
 }
 
 // The category, its series and its parent's leaf flag go in one transaction, so that no child is left

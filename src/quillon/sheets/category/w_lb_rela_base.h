@@ -22,7 +22,11 @@ public:
     void ue_savecolumn() override { wf_savecolumn(); }
     void ue_query() override;
     void ue_edit() override { dw_browse->ue_edit(); }
-    void ue_refresh() override { wf_retrieve(is_current_where); }
+    void ue_refresh() override
+    {
+        dw_browse->retrieveListsAgain();
+        wf_retrieve(is_current_where);
+    }
     Q_INVOKABLE virtual void ue_initial_cx() {} // ends ue_postopen
 
     // An empty condition does nothing; " " retrieves all rows once the user has agreed.

@@ -125,7 +125,7 @@ void ConditionLookup::pick()
         return;
     }
     // The picker may have added the record. A failed read has been told by the list.
-    if (list().retrieve() < 0)
+    if (list().retrieve().failed())
         return;
     m_unread = false;
     if (const int chosen = list().findValue(keyColumn, value); chosen > 0)

@@ -34,7 +34,11 @@ public:
 
     // --- Commands
     void ue_query() override;
-    void ue_refresh() override { wf_retrieve(is_current_where); }
+    void ue_refresh() override
+    {
+        dw_browse->retrieveListsAgain();
+        wf_retrieve(is_current_where);
+    }
     void ue_setcolumn() override;
     void ue_savecolumn() override { wf_savecolumn(); }
     void ue_edit() override { dw_browse->ue_edit(); }

@@ -24,6 +24,19 @@ std::optional<QString> DocumentNumbering::Codes::drawUnused() const
     return readSeries() ? numbering::drawFreeCode(is_tbl, series->prefix, series->length) : std::nullopt;
 }
 
+std::optional<QStringList> DocumentNumbering::Codes::drawUnused(int count, const QString &column) const
+{
+    if (count < 1)
+        return QStringList();
+    return readSeries() ? numbering::drawFreeCodes(is_tbl, series->prefix, series->length, count, column)
+                        : std::nullopt;
+}
+
+bool DocumentNumbering::Codes::giveBack(const QStringList &drawn, qsizetype used) const
+{
+    return used >= drawn.size() || (series && numbering::giveBack(is_tbl, series->prefix, drawn, used));
+}
+
 void DocumentNumbering::forgetRules() const
 {
     for (const Codes *codes : {&customers, &vendors, &products})

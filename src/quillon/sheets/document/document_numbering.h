@@ -20,6 +20,10 @@ public:
 
         std::optional<QString> draw() const;
         std::optional<QString> drawUnused() const; // passes over codes that the table holds already
+        // As many at once, with one reading of the rule; the codes are looked for in the column.
+        std::optional<QStringList> drawUnused(int count, const QString &column) const;
+        // Of codes drawn so, those from `used` on go back to the series.
+        [[nodiscard]] bool giveBack(const QStringList &drawn, qsizetype used) const;
         mutable std::optional<numbering::ItemSeries> series = {}; // as read at the first draw
 
     private:

@@ -22,7 +22,7 @@ int PrintTemplate::find(const QString &type)
     return 0;
 }
 
-int PrintTemplate::retrieve(qint64 documentId, RowStore &report) const
+Retrieved PrintTemplate::retrieve(qint64 documentId, RowStore &report) const
 {
     QString path = templatePath(is_report_dw);
     if (!QFileInfo(path).isFile())
@@ -31,7 +31,7 @@ int PrintTemplate::retrieve(qint64 documentId, RowStore &report) const
     std::optional<Definition> layout = path.isEmpty() ? std::nullopt : Definition::load(path, &error);
     if (!layout) {
         dialogs::message("提示", error.isEmpty() ? "打印模板不存" : "打印模板有误：\n" + error);
-        return -1;
+        return Retrieved::failure();
     }
     report.setDefinition(std::move(*layout));
     report.setTransaction(&sqlca());
@@ -41,7 +41,7 @@ int PrintTemplate::retrieve(qint64 documentId, RowStore &report) const
 void wf_loadprinter(RowStore &report, qint64 kind)
 {
     RowStore stored("d_bill_info", &sqlca());
-    if (stored.retrieve({kind}) < 1 || !stored_paper::isChosen(stored, 1))
+    if (!stored.retrieve({kind}).any() || !stored_paper::isChosen(stored, 1))
         return;
     PrintSettings &print = report.modifyDefinition().print;
     const auto orientation = PrintSettings::Orientation(stored.item(1, "page_in").toInt());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/retrieved.h"
+
 #include <QString>
 
 class RowStore;
@@ -12,9 +14,9 @@ struct PrintTemplate {
 
     // 0 when found, 100 when the default names no template, -1 without a default or on a database error.
     int find(const QString &type);
-    // Loads the template's file into the report and retrieves the document: the row count, or -1. A missing
-    // or malformed file is shown to the user and leaves the report as it was.
-    int retrieve(qint64 documentId, RowStore &report) const;
+    // Loads the template's file into the report and retrieves the document. A missing or malformed file is
+    // shown to the user, leaves the report as it was and fails the read.
+    Retrieved retrieve(qint64 documentId, RowStore &report) const;
 };
 
 // Gives the report the paper, orientation and margins that bill_info holds for the kind, if any.

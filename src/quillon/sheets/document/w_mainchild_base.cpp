@@ -234,7 +234,8 @@ void w_mainchild_base::wf_retrieve(const QString &as_where)
         dialogs::message("提示", "查询失败\n" + sqlca().error().text);
         return;
     }
-    if (dw_main->retrieve() < 1)
+    // A failed read keeps the documents and lines shown, or leaves none and says so.
+    if (dw_main->retrieve().none() || dw_main->rowCount() == 0)
         dw_detail->clear();
     wf_setbuttons();
 }
@@ -243,10 +244,21 @@ void w_mainchild_base::wf_set_relation(int al_row)
 {
     wf_accepttext();
     dw_foot->scrollToRow(al_row);
-    if (const Value key = dw_main->item(al_row, is_rel_id); key.isNull())
+    const Value key = dw_main->item(al_row, is_rel_id);
+    if (key.isNull()) {
         dw_detail->clear();
-    else
-        dw_detail->retrieve({key.toInteger()});
+        return;
+    }
+    // Lines that a failed read left standing may be another document's, as those of a note just saved
+    // when the clerk moves on: they are not shown under this one.
+    if (!dw_detail->retrieve({key.toInteger()}).failed())
+        return;
+    for (int row = 1; row <= dw_detail->rowCount(); ++row) {
+        if (dw_detail->item(row, is_rel_id) != key) {
+            dw_detail->forgetRows();
+            return;
+        }
+    }
 }
 
 void w_mainchild_base::showCurrentDocument()

@@ -157,7 +157,7 @@ protected:
     void offerNewHead();
 
     int wf_get_reportname() { return printTemplate.find(ictype); }
-    int wf_retrieve(qint64 al_bill_id, RowStore &adw_print) const
+    Retrieved wf_retrieve(qint64 al_bill_id, RowStore &adw_print) const
     {
         return printTemplate.retrieve(al_bill_id, adw_print);
     }

@@ -85,6 +85,12 @@ void w_mainchild_base::ue_edit()
     const int row = dw_main->currentRow();
     if (row < 1)
         return;
+    // Lines that a failed read left unknown are read first: edited as they are, they would be saved as
+    // the note's whole.
+    if (dw_detail->isUnread())
+        wf_set_relation(row);
+    if (dw_detail->isUnread() || dw_main->isUnread())
+        return;
     ue_allowedit();
     // The head's state stands for the whole document, in the toolbar and in the save prompt.
     if (dw_main->rowState(row) == RowState::Unchanged)

@@ -98,6 +98,8 @@ bool w_edit_base::closeQuery()
 
 int w_edit_base::wf_asksave(DataView &adw_dw)
 {
+    if (!adw_dw.hasPendingText())
+        record::forgetTakenBackEdits(adw_dw, adw_dw.currentRow());
     return record::askToSave(
         adw_dw, [this] { return ue_save() == 1; }, ib_close);
 }

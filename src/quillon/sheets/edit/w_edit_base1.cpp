@@ -142,6 +142,8 @@ bool w_edit_base1::closeQuery()
 
 int w_edit_base1::wf_asksave(DataView &adw_dw)
 {
+    if (!adw_dw.hasPendingText())
+        record::forgetTakenBackEdits(adw_dw, adw_dw.currentRow());
     bool dropping = false;
     return record::askToSave(
         adw_dw, [this] { return ue_save() == 1; }, dropping);

@@ -10,7 +10,7 @@ ColumnSet::ColumnSet() : RowStore("d_column_set", &sqlca()) {}
 bool ColumnSet::read(qint64 kind)
 {
     m_kind = kind;
-    m_read = retrieve({kind}) >= 0;
+    m_read = !retrieve({kind}).failed();
     return m_read;
 }
 

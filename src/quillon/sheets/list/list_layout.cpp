@@ -66,9 +66,10 @@ QString ListLayout::widthRange()
 ListLayout::Loaded ListLayout::load(int kind)
 {
     const WaitPointer waiting;
-    const int count = m_rows.retrieve({kind});
-    if (count < 1)
-        return count == 0 ? Loaded::NothingStored : Loaded::Failed;
+    const Retrieved read = m_rows.retrieve({kind});
+    if (!read.any())
+        return read.none() ? Loaded::NothingStored : Loaded::Failed;
+    const int count = read.count();
     is_last_col.clear();
     il_last_x = 0;
     const std::vector<std::optional<int>> places = columnPlaces();
@@ -170,7 +171,7 @@ bool ListLayout::capture(int kind)
         const auto captured = [&](const Element &element) {
             return captureColumn(rows, kind, m_list, element);
         };
-        if (rows.retrieve({kind}) < 0 || !std::ranges::all_of(m_list.definition().elements, captured))
+        if (rows.retrieve({kind}).failed() || !std::ranges::all_of(m_list.definition().elements, captured))
             return CommitOutcome(CommitOutcome::Kind::NotStored);
         return rows.save();
     };
@@ -189,10 +190,10 @@ bool ListLayout::remove(int kind)
 {
     const WaitPointer waiting;
     RowStore rows("d_column_setting", &sqlca());
-    const int count = rows.retrieve({kind});
-    for (int row = count; row > 0; --row)
+    const Retrieved read = rows.retrieve({kind});
+    for (int row = read.count(); row > 0; --row)
         rows.deleteRow(row);
-    if (count < 0) {
+    if (read.failed()) {
         dialogs::message("提示", "恢复默认格式失败");
         return false;
     }

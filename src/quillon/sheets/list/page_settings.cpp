@@ -19,7 +19,7 @@ CommitOutcome store(const RowStore &list)
 {
     const CommitOutcome refused(CommitOutcome::Kind::NotStored);
     RowStore rows("d_bill_info", &sqlca());
-    if (rows.retrieve() < 0)
+    if (rows.retrieve().failed())
         return refused;
     int row = rows.findValue("bill_dw", list.definitionName());
     if (row < 1) {

@@ -87,7 +87,7 @@ Button *w_column_set::addButton(const QString &text, std::function<void()> click
 void w_column_set::opened()
 {
     il_bill_xh = parameter().value().toInt();
-    if (dw_1->retrieve({il_bill_xh}) < 0) {
+    if (dw_1->retrieve({il_bill_xh}).failed()) {
         close();
         return;
     }

@@ -58,7 +58,7 @@ int w_tree_dw_base::wf_get_dsdata(int ai_ds_xh, const QString &as_dataobject, co
     if (!store || !store->setDefinition(as_dataobject) || !store->setSelect(store->select() + as_where))
         return -1;
     store->setTransaction(&sqlca());
-    return store->retrieve();
+    return store->retrieve().countOrFailure();
 }
 
 void w_tree_dw_base::wf_setbuttons()

@@ -91,13 +91,14 @@ int GridLookup::retrieve()
     int count = 0;
     if (source && !source->lookup.lb_found) {
         const bool isAuxiliary = source->lookup.dataobject_dw1 == auxiliaryDefinition;
-        const int read = source->rows.retrieve(isAuxiliary ? ValueList{bill_xh, is_col} : ValueList{is_data});
-        source->lookup.lb_found = read >= 0;
-        count = isAuxiliary ? 0 : read;
+        const Retrieved read =
+            source->rows.retrieve(isAuxiliary ? ValueList{bill_xh, is_col} : ValueList{is_data});
+        source->lookup.lb_found = !read.failed();
+        count = isAuxiliary ? 0 : read.countOrFailure();
         // Told once, in the list's words; until a read goes through, the list shows that it is unread.
-        if (read < 0 && !std::exchange(source->failureTold, true))
+        if (read.failed() && !std::exchange(source->failureTold, true))
             list().onDatabaseError(source->rows.lastError());
-        else if (read >= 0)
+        else if (!read.failed())
             source->failureTold = false;
     }
     filter(is_data, source ? source->lookup.sfilter : QString(),

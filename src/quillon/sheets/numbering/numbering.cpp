@@ -252,6 +252,51 @@ std::optional<QString> drawFreeCode(const QString &table, const QString &prefix,
     }
 }
 
+std::optional<QStringList> drawFreeCodes(const QString &table, const QString &prefix, int length, int count,
+                                         const QString &column)
+{
+    static const QString draw =
+        "insert into max_tbl (tbl_name, prefix, max_no) values (?, ?, ?) on duplicate "
+        "key update max_no = max_no + ? returning max_no";
+    QStringList free;
+    while (free.size() < count) {
+        const qint64 wanted = count - free.size();
+        const SingleRow last = sqlca().selectRow(draw, {table, prefix, wanted, wanted});
+        if (!last.ok())
+            return std::nullopt;
+        QStringList drawn;
+        ValueList values;
+        for (qint64 serial = last[0].toInteger() - wanted + 1; serial <= last[0].toInteger(); ++serial) {
+            drawn << prefix + padded(serial, length);
+            values << drawn.last();
+        }
+        const std::optional<QSet<QString>> taken =
+            storedCodes(table, "in (" + QStringList(drawn.size(), "?").join(", ") + ')', values, column);
+        if (!taken)
+            return std::nullopt;
+        // The server compares codes as the set's collation does. A code held that is none of those drawn in
+        // capitals leaves it unknown which one the server took it for: then all are passed over.
+        const bool known = std::ranges::all_of(*taken, [&](const QString &code) {
+            return std::ranges::any_of(drawn, [&](const QString &each) { return each.toUpper() == code; });
+        });
+        for (const QString &code : std::as_const(drawn)) {
+            if (known && !taken->contains(code.toUpper()))
+                free << code;
+        }
+    }
+    return free;
+}
+
+bool giveBack(const QString &table, const QString &prefix, const QStringList &drawn, qsizetype used)
+{
+    if (used >= drawn.size())
+        return true;
+    const auto serial = [&](const QString &code) { return code.mid(prefix.size()).toLongLong(); };
+    const qint64 kept = used > 0 ? serial(drawn[used - 1]) : serial(drawn.first()) - 1;
+    return sqlca().execute("update max_tbl set max_no = ? where tbl_name = ? and prefix = ? and max_no = ?",
+                           {kept, table, prefix, serial(drawn.last())});
+}
+
 std::optional<QString> drawUnused(const QString &table, const std::function<std::optional<QString>()> &draw,
                                   const QString &column)
 {

@@ -76,6 +76,13 @@ struct ItemSeries {
 // for in one statement; the series passes over those held, and stays locked until the transaction ends.
 [[nodiscard]] std::optional<QString> drawFreeCode(const QString &table, const QString &prefix, int length,
                                                   const QString &column = {});
+// The same for `count` codes at once, drawn together: each free, in the order of their serials.
+[[nodiscard]] std::optional<QStringList> drawFreeCodes(const QString &table, const QString &prefix,
+                                                       int length, int count, const QString &column = {});
+// Gives back the last of the codes that drawFreeCodes() has just drawn, from `used` on, in the open
+// transaction, which still holds the series.
+[[nodiscard]] bool giveBack(const QString &table, const QString &prefix, const QStringList &drawn,
+                            qsizetype used);
 // Draws until the table does not hold the code. One that was typed, imported or restored, or that a series
 // left behind by a crash gives again, would otherwise refuse every save as a duplicate.
 // The codes are looked for in the column, as f_check_no() does.

@@ -83,6 +83,19 @@ void onceFoundStored(const QObject &owner, const QList<RowStore *> &rows, std::f
     unanswered_commit::onceFoundStored(*db, owner, std::move(road));
 }
 
+void forgetTakenBackEdits(RowStore &rows, int row)
+{
+    const RowState state = rows.rowState(row);
+    if (state != RowState::Changed && state != RowState::NewChanged)
+        return;
+    const int columns = int(rows.definition().columns.size());
+    for (int column = 1; column <= columns; ++column) {
+        if (rows.isItemChanged(row, column))
+            return;
+    }
+    rows.setRowState(row, state == RowState::Changed ? RowState::Unchanged : RowState::New);
+}
+
 int askToSave(DataView &form, const std::function<bool()> &save, bool &dropping)
 {
     form.acceptText();

@@ -44,6 +44,11 @@ constexpr int goOn = 1;
 constexpr int stay = -1;
 constexpr int droppedNewRow = -2;
 
+// A record whose every value is back to what it was, by Esc or by typing it again, holds no edit: its row
+// goes back to as read, or to new. For the form of one record; a document marks its head for its lines
+// itself.
+void forgetTakenBackEdits(RowStore &rows, int row);
+
 // The question before closing, about the form's current row. Yes runs `save`, which tells whether it
 // succeeded, and No discards the row. A new row in which nothing was entered goes unasked. `dropping` is
 // set just before a new row is removed.

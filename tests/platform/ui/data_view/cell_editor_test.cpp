@@ -279,6 +279,15 @@ TEST_F(DataViewEditing, aSingleLineTextHoldsNoControlOrDirectionCharacter)
     EXPECT_EQ(enter([] { commit("上行\n下\t行"); }), "上行\n下\t行");
     EXPECT_EQ(enter([] { commit("上\n\u202e行"); }), "不能输入改变文字方向的字符（第 3 个字符，U+202E）。");
     EXPECT_EQ(enter([] { commit("上\n\x1b行"); }), "不能输入控制字符（第 3 个字符，U+001B）。");
+    // A separator is refused as it comes, before the box turns it into a line break.
+    EXPECT_EQ(enter([] { paste("上行\n下\u00a0行"); }), "上行\n下\u00a0行");
+    for (const auto &[text, told] : {std::pair{"上\u2028下", "U+2028"}, {"上\u2029下", "U+2029"}}) {
+        for (const auto input : {paste, commit}) {
+            SCOPED_TRACE(told);
+            EXPECT_EQ(enter([&] { input(text); }),
+                      QString("不能输入行或段落分隔符（第 2 个字符，%1）。").arg(told));
+        }
+    }
 }
 
 // A character that shows as nothing is refused as it is pasted or an input method commits it into any kind of

@@ -46,7 +46,7 @@ protected:
         stock.setDefinition(views::definition(
             R"({"select": "select name from stock order by made", "columns": [{"name": "name"}]})"));
         stock.setTransaction(&sqlca());
-        EXPECT_GE(retrieveWhere(stock, where), 0) << where.toStdString();
+        EXPECT_FALSE(retrieveWhere(stock, where).failed()) << where.toStdString();
         QStringList names;
         for (int row = 1; row <= stock.rowCount(); ++row)
             names << stock.text(row, "name");

@@ -49,7 +49,7 @@ TEST_F(PrintTemplates, ATemplateThatCannotBeHadLeavesTheReportAlone)
     report.setDefinition(views::definition(R"({"select": "select 1 a", "columns": [{"name": "a"}]})"));
     report.insertRow();
     const PrintTemplate nowhere{"无此模板"};
-    EXPECT_EQ(nowhere.retrieve(1, report), -1);
+    EXPECT_EQ(nowhere.retrieve(1, report).countOrFailure(), -1);
     EXPECT_EQ(dialogs.takeTexts(), QStringList{"打印模板不存"});
     EXPECT_EQ(report.rowCount(), 1);
     EXPECT_TRUE(report.column("a"));

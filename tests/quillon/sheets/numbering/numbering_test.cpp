@@ -83,6 +83,24 @@ TEST_F(Numbering, DrawsTheNextFreeCode)
     EXPECT_EQ(numbering::drawFreeCode("cp_tbl; drop table cp_tbl", "01", 3), std::nullopt);
 }
 
+// Codes drawn together pass over those held as one drawn alone does, and those left over go back to the
+// series while the transaction holds it.
+TEST_F(Numbering, DrawsSeveralFreeCodesAtOnceAndGivesBackThoseLeftOver)
+{
+    run("insert into cp_tbl (cp_bm, cp_mc) values ('01002', 'a'), ('01005', 'b')");
+    run("insert into sh_detail_tbl (main_id, cp_bm, cp_mc) values (1, '01003', 'c')");
+    const auto series = [] {
+        return sqlca().selectRow("select max_no from max_tbl where tbl_name = 'cp_tbl' and prefix = '01'")[0];
+    };
+    const std::optional<QStringList> drawn = numbering::drawFreeCodes("cp_tbl", "01", 3, 4, "cp_bm");
+    EXPECT_EQ(drawn, (QStringList{"01001", "01004", "01006", "01007"}));
+    ASSERT_TRUE(drawn && numbering::giveBack("cp_tbl", "01", *drawn, 2));
+    EXPECT_EQ(series(), Value(4));
+    EXPECT_EQ(numbering::drawFreeCodes("cp_tbl", "01", 3, 1), QStringList{"01006"});
+    EXPECT_EQ(numbering::drawFreeCodes("cp_tbl", "01", 3, 0), QStringList());
+    EXPECT_EQ(numbering::drawFreeCodes("cp_tbl; drop table cp_tbl", "01", 3, 2), std::nullopt);
+}
+
 TEST_F(Numbering, AFailedDrawGivesNoNumber)
 {
     run("drop table max_tbl");
