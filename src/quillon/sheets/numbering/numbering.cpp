@@ -274,13 +274,13 @@ std::optional<QStringList> drawFreeCodes(const QString &table, const QString &pr
             storedCodes(table, "in (" + QStringList(drawn.size(), "?").join(", ") + ')', values, column);
         if (!taken)
             return std::nullopt;
-        // The server compares codes as the set's collation does. A code held that is none of those drawn in
-        // capitals leaves it unknown which one the server took it for: then all are passed over.
+        // The server compares codes as the set's collation does. A code held that is none of those drawn, as
+        // codes compare, leaves it unknown which one the server took it for: then all are passed over.
         const bool known = std::ranges::all_of(*taken, [&](const QString &code) {
-            return std::ranges::any_of(drawn, [&](const QString &each) { return each.toUpper() == code; });
+            return std::ranges::any_of(drawn, [&](const QString &each) { return codeKey(each) == code; });
         });
         for (const QString &code : std::as_const(drawn)) {
-            if (known && !taken->contains(code.toUpper()))
+            if (known && !taken->contains(codeKey(code)))
                 free << code;
         }
     }
