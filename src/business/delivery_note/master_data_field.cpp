@@ -7,6 +7,7 @@
 #include "quillon/lists/dw_keysearch.h"
 #include "quillon/sheets/category/category_kind.h"
 #include "quillon/sheets/lookup/grid_lookup.h"
+#include "quillon/sheets/numbering/numbering.h"
 #include "quillon/util/memory_code.h"
 #include "quillon/util/string_functions.h"
 
@@ -29,18 +30,7 @@ void copyRecord(const RowStore &records, int record, RowStore &grid, int row, co
     grid.setItem(row, field.codeColumn, codeOf(records.item(record, field.codeColumn)));
 }
 
-// A code as the set compares codes: K001, k001 and Ｋ００１ are one.
-QString codeKey(const QString &code)
-{
-    QString narrow = code;
-    for (QChar &unit : narrow) {
-        if (unit >= u'！' && unit <= u'～')
-            unit = QChar(unit.unicode() - (u'！' - u'!'));
-        else if (unit == u'\u3000')
-            unit = u' ';
-    }
-    return narrow.toCaseFolded();
-}
+using numbering::codeKey;
 
 // 0 when the text names no record, or several. A text is taken for a memory code only where it is one: of
 // "ZS五金" the code keeps ZS, which is another record's.

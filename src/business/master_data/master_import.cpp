@@ -156,7 +156,7 @@ private:
     bool claim(const QString &code)
     {
         const qsizetype before = m_codes.size();
-        m_codes.insert(code.toUpper());
+        m_codes.insert(numbering::codeKey(code));
         return m_codes.size() > before;
     }
 
@@ -175,13 +175,13 @@ private:
         const QString code = m_list.text(row, m_kind.codeColumn);
         if (f_str_isnull(m_list.item(row, m_kind.nameColumn)))
             return m_kind.noun + "名称不能为空";
-        if (const auto given = m_givenAt.constFind(code.toUpper());
+        if (const auto given = m_givenAt.constFind(numbering::codeKey(code));
             !code.isEmpty() && given != m_givenAt.cend())
             return QString("编码 %1 在第 %2 行已经给过，同一文件中一个编码只能给一次").arg(code).arg(*given);
         if (!code.isEmpty() && !claim(code))
             return codeTaken(code);
         if (!code.isEmpty())
-            m_givenAt.insert(code.toUpper(), m_sheetRow);
+            m_givenAt.insert(numbering::codeKey(code), m_sheetRow);
         const QString name = m_list.text(row, m_kind.nameColumn).normalized(QString::NormalizationForm_C);
         m_list.setItem(row, m_kind.nameColumn, name);
         QStringList identity;

@@ -56,22 +56,31 @@ MasterList::MasterList(MasterKind kind) : m_kind(std::move(kind))
 }
 
 // The documents that name a deleted record keep it by its code, which is never given again, and show it under
-// the name they were written with.
+// the name they were written with. A record without a code is held by the documents without one that bear
+// exactly its name (and size), as the statements reckon them.
 QString MasterList::deletionQuestion(const QString &plain)
 {
     const QString table = dw_browse->definition().updateTable;
     QStringList held;
     for (int row = dw_browse->nextHighlighted(); row > 0; row = dw_browse->nextHighlighted(row)) {
         const QString code = dw_browse->text(row, m_kind.codeColumn);
-        if (code.trimmed().isEmpty())
-            continue; // no document holds a record by a code that is none
-        const std::optional<QString> holders = f_documents_holding(table, code);
+        const QString name = dw_browse->text(row, m_kind.nameColumn);
+        QList<std::pair<QString, QString>> further;
+        QStringList shown{name};
+        for (const QString &column : m_kind.identity) {
+            further.append({column, dw_browse->text(row, column)});
+            shown << dw_browse->text(row, column);
+        }
+        const bool coded = !code.trimmed().isEmpty();
+        const std::optional<QString> holders =
+            coded ? f_documents_holding(table, code) : f_documents_naming(table, name, further);
         if (!holders) {
             dw_browse->onDatabaseError(DbError(sqlca().error()));
             return {};
         }
+        shown.removeAll(QString());
         if (!holders->isEmpty())
-            held << QString("%1（%2）：%3").arg(dw_browse->text(row, m_kind.nameColumn), code, *holders);
+            held << (coded ? QString("%1（%2）").arg(name, code) : shown.join(' ')) + "：" + *holders;
     }
     if (held.isEmpty())
         return plain;

@@ -179,6 +179,71 @@ TEST_F(HeldRecords, aCodeThatDocumentsHoldIsNeitherChangedNorGivenAgain)
     EXPECT_EQ(value("select count(*) from contacts_tbl where kh_mc = 'Acme'"), 0);
 }
 
+// A record without a code is held by the documents without one that bear exactly its name, and a product's
+// by its size as well: its deletion names them, and no document of another record, a look-alike name or a
+// code among them.
+TEST_F(HeldRecords, theDeletionOfARecordWithoutACodeNamesTheDocumentsOfItsExactName)
+{
+    const auto note = [this](const QString &number, const QString &code, const QString &name) {
+        run(QString(
+                "insert into vrn_main_tbl (bill_no, bill_date, kh_bm, kh_mc) values ('%1', '2026-03-05', %2, "
+                "'%3')")
+                .arg(number, code, name));
+    };
+    const auto line = [this](const QString &number, const QString &code, const QString &name,
+                             const QString &size) {
+        run(QString("insert into sh_detail_tbl (main_id, cp_bm, cp_mc, cp_gg) select main_id, %2, '%3', %4 "
+                    "from vrn_main_tbl where bill_no = '%1'")
+                .arg(number, code, name, size));
+    };
+    run("insert into contacts_tbl (kh_bm, kh_mc) values (' ', 'Acme')");
+    note("XS11", "''", "Acme");
+    note("XS12", "' '", "Acme");
+    note("XS13", "null", "Acme");
+    note("XS14", "''", "ACME");
+    note("XS15", "''", "Ａcme");
+    note("XS16", "'KH0005'", "Acme");
+    note("XS17", "''", "路人");
+    run("insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values ('SK11', '2026-03-05', '', "
+        "'Acme', "
+        "5), ('SK12', '2026-03-05', 'KH0004', 'Acme', 5)");
+
+    run("insert into cp_tbl (cp_bm, cp_mc, cp_gg, lb_bm) values ('', '螺丝', 'M6', '000'), "
+        "('0000001', '螺丝', 'M8', '000'), ('0000002', '垫片', null, '000')");
+    line("XS11", "''", "螺丝", "'M6'");
+    line("XS11", "null", "螺丝", "'M6'");
+    line("XS12", "' '", "螺丝", "'M6'");
+    line("XS13", "''", "螺丝", "'M8'");
+    line("XS14", "'0000001'", "螺丝", "'M6'");
+    line("XS15", "''", "螺丝", "'m6'");
+    line("XS16", "''", "螺丝", "null");
+
+    const struct {
+        int function;
+        const char *column, *codeColumn;
+        QString name;
+        QString told;
+    } kinds[] = {{206002, "kh_mc", "kh_bm", "Acme", "Acme：3 张送货单、1 张收款单"},
+                 {206003, "cp_gg", "cp_bm", "M6", "螺丝 M6：2 张送货单"}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.function);
+        list = &launch<MasterList>(kind.function);
+        const int row = list->dw_browse->findValue(kind.column, kind.name);
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(list->dw_browse->text(row, kind.codeColumn).trimmed().isEmpty());
+        views::click(*list->dw_browse, row, kind.column);
+        dialogs.answer(Answer::Yes);
+        click("删除");
+        const QStringList told = dialogs.takeTexts();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().endsWith("删除后这些单据仍以原来的名称显示：\n" + kind.told))
+            << qPrintable(told.first());
+        widgets::destroyWindows();
+    }
+    EXPECT_EQ(value("select count(*) from contacts_tbl where kh_mc = 'Acme'"), 0);
+    EXPECT_EQ(value("select count(*) from cp_tbl where cp_gg = 'M6'"), 0);
+}
+
 // Names that the statements and balances would take for one are one name: a second is refused with the
 // record already stored, typed or imported, and those stored before are shown to the administrator.
 TEST_F(HeldRecords, aNameThatTheSetTakesForAStoredOneIsRefused)

@@ -477,14 +477,18 @@ TEST_F(MasterLists, anImportIsCompletedAndSavedWholeOrNotAtAll)
     stockProducts();
     trees::click(list->tv_browse, "02 电料");
     const QString titles = "货品编码,货品名称,类别\n";
-    const std::pair<QString, QString> refused[] = {
-        {"a,重复,", "编码 a 已经存在"}, {"X,,", "货品名称不能为空"}, {",钉,没有", "类别 没有 不存在"}};
+    const std::pair<QString, QString> refused[] = {{"a,重复,", "编码 a 已经存在"},
+                                                   {"Ａ,全角,", "编码 Ａ 已经存在"},
+                                                   {"X,,", "货品名称不能为空"},
+                                                   {",钉,没有", "类别 没有 不存在"}};
     // Counted as the sheet counts its rows, the titles and an empty row too.
     for (const auto &[line, problem] : refused)
         EXPECT_EQ(import(titles + ",好的,\n,,\n" + line), "没有导入任何数据。\n第 4 行：" + problem);
     // A code that no stored record has, given twice in the file, as the set compares codes.
     EXPECT_EQ(import(titles + "d1,甲,\n,,\nD1,乙,"),
               "没有导入任何数据。\n第 4 行：编码 D1 在第 2 行已经给过，同一文件中一个编码只能给一次");
+    EXPECT_EQ(import(titles + "d1,甲,\n,,\nＤ１,乙,"),
+              "没有导入任何数据。\n第 4 行：编码 Ｄ１ 在第 2 行已经给过，同一文件中一个编码只能给一次");
     // The commit is cut before the server has it: the next step says so first, and the rows leave the list.
     CommitCutter network;
     network.cutNextSave(CommitCutter::Lost::Request, CommitCutter::Then::ServerAway);

@@ -25,15 +25,17 @@ std::optional<QString> codeColumn(const QString &table)
 
 // The documents that name the records of a master table by their code. Such a code keeps its meaning after
 // its record is deleted: it is never given to another.
+// A record without a code is named by the documents without one that hold its exact name.
 struct CodeHolder {
     QString masterTable;
     QString table;
     QString column;
     QString document;
+    QString nameColumn;
 };
-const CodeHolder codeHolders[] = {{"contacts_tbl", "vrn_main_tbl", "kh_bm", "送货单"},
-                                  {"contacts_tbl", "bill_tbl", "kh_bm", "收款单"},
-                                  {"cp_tbl", "sh_detail_tbl", "cp_bm", "送货单"}};
+const CodeHolder codeHolders[] = {{"contacts_tbl", "vrn_main_tbl", "kh_bm", "送货单", "kh_mc"},
+                                  {"contacts_tbl", "bill_tbl", "kh_bm", "收款单", "kh_mc"},
+                                  {"cp_tbl", "sh_detail_tbl", "cp_bm", "送货单", "cp_mc"}};
 
 QList<CodeHolder> holdersOf(const QString &table)
 {
@@ -75,8 +77,26 @@ std::optional<QSet<QString>> storedCodes(const QString &table, const QString &co
         return std::nullopt;
     QSet<QString> codes;
     for (const ValueList &row : *rows)
-        codes.insert(row[0].toText().toUpper());
+        codes.insert(numbering::codeKey(row[0].toText()));
     return codes;
+}
+
+// The documents whose rows satisfy the holder's condition, as "3 张送货单、1 张收款单".
+std::optional<QString> countHolders(const QString &table,
+                                    const std::function<QString(const CodeHolder &)> &where,
+                                    const ValueList &values)
+{
+    QStringList counts;
+    for (const CodeHolder &holder : holdersOf(table)) {
+        const QString counted = holder.table == "sh_detail_tbl" ? "distinct main_id" : "*";
+        const SingleRow found = sqlca().selectRow(
+            QString("select count(%1) from %2 where %3").arg(counted, holder.table, where(holder)), values);
+        if (found.failed())
+            return std::nullopt;
+        if (const qint64 count = found[0].toInteger(); count > 0)
+            counts << QString("%1 张%2").arg(count).arg(holder.document);
+    }
+    return counts.join("、");
 }
 
 QString itemPrefix(const NumberingRule &items, const NumberingRule &categories, const QString &category)
@@ -108,7 +128,7 @@ QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai
     const QString highest = as_prefix + QString(code().size() - as_prefix.size(), '9');
     const QSet<QString> taken =
         storedCodes(as_tbl, "between ? and ?", {code(), highest}).value_or(QSet<QString>());
-    while (taken.contains(code().toUpper()))
+    while (taken.contains(numbering::codeKey(code())))
         ++serial;
     return numbering::padded(serial, ai_len);
 }
@@ -140,18 +160,29 @@ std::optional<QString> f_documents_holding(const QString &as_tbl, const QString 
         if (!stored.noRow())
             return stored.ok() ? std::optional(QString()) : std::nullopt;
     }
-    QStringList counts;
-    for (const CodeHolder &holder : holdersOf(as_tbl)) {
-        const QString counted = holder.table == "sh_detail_tbl" ? "distinct main_id" : "*";
-        const SingleRow found = sqlca().selectRow(
-            QString("select count(%1) from %2 where %3 = ?").arg(counted, holder.table, holder.column),
-            {as_no});
-        if (found.failed())
+    return countHolders(as_tbl, [](const CodeHolder &holder) { return holder.column + " = ?"; }, {as_no});
+}
+
+std::optional<QString> f_documents_naming(const QString &as_tbl, const QString &as_name,
+                                          const QList<std::pair<QString, QString>> &as_further)
+{
+    QString further;
+    ValueList values{as_name};
+    for (const auto &[column, text] : as_further) {
+        const std::optional<QString> quoted = sql::quotedName(column);
+        if (!quoted)
             return std::nullopt;
-        if (const qint64 count = found[0].toInteger(); count > 0)
-            counts << QString("%1 张%2").arg(count).arg(holder.document);
+        further += QString(" and cast(ifnull(%1, '') as binary) = cast(? as binary)").arg(*quoted);
+        values << text;
     }
-    return counts.join("、");
+    return countHolders(
+        as_tbl,
+        [&](const CodeHolder &holder) {
+            return QString("%1 is null and cast(%2 as binary) = cast(? as binary)")
+                       .arg(sql::code(holder.column), holder.nameColumn) +
+                   further;
+        },
+        values);
 }
 
 std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl)
@@ -168,6 +199,18 @@ int f_check_no(const QString &as_tbl, const QString &as_no, const QString &as_co
 }
 
 namespace numbering {
+
+QString codeKey(const QString &code)
+{
+    QString narrow = code;
+    for (QChar &unit : narrow) {
+        if (unit >= u'！' && unit <= u'～')
+            unit = QChar(unit.unicode() - (u'！' - u'!'));
+        else if (unit == u'\u3000')
+            unit = u' ';
+    }
+    return narrow.toCaseFolded();
+}
 
 QString padded(qint64 serial, int length)
 {
@@ -231,13 +274,13 @@ std::optional<QStringList> drawFreeCodes(const QString &table, const QString &pr
             storedCodes(table, "in (" + QStringList(drawn.size(), "?").join(", ") + ')', values, column);
         if (!taken)
             return std::nullopt;
-        // The server compares codes as the set's collation does. A code held that is none of those drawn in
-        // capitals leaves it unknown which one the server took it for: then all are passed over.
+        // The server compares codes as the set's collation does. A code held that is none of those drawn, as
+        // codes compare, leaves it unknown which one the server took it for: then all are passed over.
         const bool known = std::ranges::all_of(*taken, [&](const QString &code) {
-            return std::ranges::any_of(drawn, [&](const QString &each) { return each.toUpper() == code; });
+            return std::ranges::any_of(drawn, [&](const QString &each) { return codeKey(each) == code; });
         });
         for (const QString &code : std::as_const(drawn)) {
-            if (known && !taken->contains(code.toUpper()))
+            if (known && !taken->contains(codeKey(code)))
                 free << code;
         }
     }

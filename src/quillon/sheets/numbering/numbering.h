@@ -32,15 +32,21 @@ QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai
 // when it is free; -1 when that is not known. A caller that writes the code into a column of its own names
 // it in as_col, which is then asked in place of the unique one.
 int f_check_no(const QString &as_tbl, const QString &as_no, const QString &as_col = {});
-// Every code that the table holds or documents hold, in capitals; nothing on a database error.
+// Every code that the table holds or documents hold, each by its codeKey(); nothing on a database error.
 std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl);
 // The documents that name a record of the table by the code, as "3 张送货单、1 张收款单"; empty for none, or
 // with ofDeletedOnly where the table still holds the record; nothing when that is not known.
 std::optional<QString> f_documents_holding(const QString &as_tbl, const QString &as_no,
                                            bool ofDeletedOnly = false);
+// The same for a record without a code: the documents without one that hold exactly its name and, where a
+// name alone does not tell records apart, exactly the texts of the further columns (null read as empty).
+std::optional<QString> f_documents_naming(const QString &as_tbl, const QString &as_name,
+                                          const QList<std::pair<QString, QString>> &as_further = {});
 
 namespace numbering {
 
+// A code as the set compares codes: K001, k001 and Ｋ００１ are one.
+QString codeKey(const QString &code);
 // With leading zeros; a longer serial is never cut.
 QString padded(qint64 serial, int length);
 // The prefix followed by a newly drawn serial.

@@ -99,6 +99,9 @@ TEST_F(Numbering, DrawsSeveralFreeCodesAtOnceAndGivesBackThoseLeftOver)
     EXPECT_EQ(numbering::drawFreeCodes("cp_tbl", "01", 3, 1), QStringList{"01006"});
     EXPECT_EQ(numbering::drawFreeCodes("cp_tbl", "01", 3, 0), QStringList());
     EXPECT_EQ(numbering::drawFreeCodes("cp_tbl; drop table cp_tbl", "01", 3, 2), std::nullopt);
+    // A code of letters is held in whatever case it was stored.
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('kh002', 'd')");
+    EXPECT_EQ(numbering::drawFreeCodes("contacts_tbl", "KH", 3, 2), (QStringList{"KH001", "KH003"}));
 }
 
 TEST_F(Numbering, AFailedDrawGivesNoNumber)
