@@ -190,6 +190,9 @@ StoredLookup storedCodeAmong(RowStore &grid, int row, const MasterDataField &fie
             exact << record;
     }
     const QString name = grid.text(row, field.nameColumn);
+    QStringList shown{name}; // the typed record as the clerk sees it, with its identity values
+    for (const QString &column : field.identity)
+        shown << grid.text(row, column);
     if (exact.size() == 1) {
         // The name as stored, where the typed one differs only in its form.
         grid.setItem(row, field.codeColumn, codeOf(exact.first()[0]));
@@ -208,9 +211,9 @@ StoredLookup storedCodeAmong(RowStore &grid, int row, const MasterDataField &fie
     if (!stored)
         return {StoredRecord::Failed};
     if (*stored)
-        return {StoredRecord::Twin,
-                QString("“%1”与已有的%2%3同名，请从列表中选择")
-                    .arg(name, field.noun, name_twins::quoted((*stored)->texts, (*stored)->code))};
+        return {StoredRecord::Twin, QString("%1与已有的%2%3同名，请从列表中选择")
+                                        .arg(name_twins::quoted(shown, {}), field.noun,
+                                             name_twins::quoted((*stored)->texts, (*stored)->code))};
     return {StoredRecord::Missing};
 }
 

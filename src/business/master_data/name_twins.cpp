@@ -20,19 +20,9 @@ QString mixedScripts(const Kind &kind, const QString &name)
     return QString("%1名称“%2”混用了不同文字的字母，看起来像别的名称，请改用同一种文字").arg(kind.noun, name);
 }
 
-QString twinText(const Kind &kind, const QString &name, const QStringList &stored, const QString &storedCode)
-{
-    return QString("%1“%2”与已有的%1%3同名，不能重复").arg(kind.noun, name, quoted(stored, storedCode));
-}
-
-QString lookalikeText(const Kind &kind, const QString &name, const QStringList &stored,
-                      const QString &storedCode)
-{
-    return QString("%1“%2”与已有的%1%3看起来相同，不能重复").arg(kind.noun, name, quoted(stored, storedCode));
-}
-
 // The same name, or one that differs only in case, accents or width, is told as the same; any other twin
-// as one that looks the same. The texts are the name and the identity values.
+// as one that looks the same. The texts are the name and the identity values, and both records are named
+// with theirs.
 QString twinOf(const Kind &kind, const QStringList &texts, const QStringList &storedTexts,
                const QString &storedCode)
 {
@@ -42,8 +32,9 @@ QString twinOf(const Kind &kind, const QStringList &texts, const QStringList &st
             folded << lookalikes::plain(part);
         return folded;
     };
-    return plain(texts) == plain(storedTexts) ? twinText(kind, texts.first(), storedTexts, storedCode)
-                                              : lookalikeText(kind, texts.first(), storedTexts, storedCode);
+    const QString told = plain(texts) == plain(storedTexts) ? "%1%2与已有的%1%3同名，不能重复"
+                                                            : "%1%2与已有的%1%3看起来相同，不能重复";
+    return told.arg(kind.noun, quoted(texts, {}), quoted(storedTexts, storedCode));
 }
 
 QStringList identityColumns(const Kind &kind)

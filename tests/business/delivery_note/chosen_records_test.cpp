@@ -523,12 +523,12 @@ TEST_F(ChosenRecords, theLinesOfANoteAreMatchedTogetherToTheLetter)
          "保存成功",
          "0000001 M4,0000003 M5,0000001 M4,0000002 M4,0000004 "},
         {{"螺丝 M5", "bolt五金 M8"},
-         "“bolt五金”与已有的货品“Bolt五金 M8”（0000005）同名，请从列表中选择",
+         "“bolt五金 M8”与已有的货品“Bolt五金 M8”（0000005）同名，请从列表中选择",
          ""},
         {{"Bolt五金 M8", "Bolt五金 M9"}, "保存成功\n新增货品：Bolt五金（0000006）", "0000005 M8,0000006 M9"},
         // What an earlier line adds is on file for the lines after it.
         {{"钢钉 2寸", "gd 2寸"}, "保存成功\n新增货品：钢钉（0000007）", "0000007 2寸,0000007 2寸"},
-        {{"Tea杯 大", "tea杯 大"}, "“tea杯”与已有的货品“Tea杯 大”（0000008）同名，请从列表中选择", ""},
+        {{"Tea杯 大", "tea杯 大"}, "“tea杯 大”与已有的货品“Tea杯 大”（0000008）同名，请从列表中选择", ""},
     };
     for (const auto &[lines, told, stored] : cases) {
         SCOPED_TRACE(qPrintable(lines.join("|")));
@@ -576,10 +576,10 @@ TEST_F(ChosenRecords, aNameChangedBehindTheProgramIsStillHeldAgainstNewOnes)
     ASSERT_EQ(saveLine("Nut五金"), QStringList{"保存成功\n新增货品：Nut五金（0000003）"});
     EXPECT_EQ(value("select name_unkeyed from cp_tbl where cp_bm = '0000003'"), 0);
     EXPECT_EQ(saveLine("nut五金"),
-              QStringList{"“nut五金”与已有的货品“Nut五金 M8”（0000003）同名，请从列表中选择"});
+              QStringList{"“nut五金 M8”与已有的货品“Nut五金 M8”（0000003）同名，请从列表中选择"});
     run("update cp_tbl set cp_mc = 'Bolt五金' where cp_bm = '0000003'");
     EXPECT_EQ(saveLine("bolt五金"),
-              QStringList{"“bolt五金”与已有的货品“Bolt五金 M8”（0000003）同名，请从列表中选择"});
+              QStringList{"“bolt五金 M8”与已有的货品“Bolt五金 M8”（0000003）同名，请从列表中选择"});
     EXPECT_EQ(saveLine("NUT五金"), QStringList{"保存成功\n新增货品：NUT五金（0000004）"});
     run("update cp_tbl set cp_mc = null where cp_bm = '0000003'"); // a name taken away is no twin
     EXPECT_EQ(saveLine("Bolt五金"), QStringList{"保存成功\n新增货品：Bolt五金（0000005）"});

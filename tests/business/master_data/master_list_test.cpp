@@ -448,10 +448,10 @@ TEST_F(MasterLists, theImportAndTheFormRefuseTheSameTwins)
         "'02'), ('H', 'MINI电钻', '', '02')");
     trees::click(list->tv_browse, "02 电料");
     const std::tuple<QString, QString, QString> cases[] = {
-        {"螺丝钉", "m6", "货品“螺丝钉”与已有的货品“螺丝钉 M6”（F）同名，不能重复"},
-        {"卷尺", "5M", "货品“卷尺”与已有的货品“卷尺 5m”（G）同名，不能重复"},
+        {"螺丝钉", "m6", "货品“螺丝钉 m6”与已有的货品“螺丝钉 M6”（F）同名，不能重复"},
+        {"卷尺", "5M", "货品“卷尺 5M”与已有的货品“卷尺 5m”（G）同名，不能重复"},
         {"mini电钻", "", "货品“mini电钻”与已有的货品“MINI电钻”（H）同名，不能重复"},
-        {"螺丝钉", "rn6", "货品“螺丝钉”与已有的货品“螺丝钉 M6”（F）看起来相同，不能重复"},
+        {"螺丝钉", "rn6", "货品“螺丝钉 rn6”与已有的货品“螺丝钉 M6”（F）看起来相同，不能重复"},
     };
     for (const auto &[name, size, told] : cases) {
         SCOPED_TRACE(qPrintable(name + ' ' + size));

@@ -259,9 +259,9 @@ bool w_edit_base::isCodeFree()
 int w_edit_base::wf_check_no(const QString &as_tbl, RowState ad_dwis, const Value &as_no,
                              const Value &as_no_old)
 {
-    // The database ignores case, and would find the record's own code.
+    // The check takes codes that differ in case or width for one, and would find the record's own code.
     const bool recoded = !as_no.isNull() && !as_no_old.isNull() &&
-                         as_no.toText().compare(as_no_old.toText(), Qt::CaseInsensitive) != 0;
+                         numbering::codeKey(as_no.toText()) != numbering::codeKey(as_no_old.toText());
     if (ad_dwis != RowState::NewChanged && !recoded)
         return 1;
     const int answer = f_check_no(as_tbl, as_no.toText());

@@ -192,7 +192,16 @@ std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl)
 
 int f_check_no(const QString &as_tbl, const QString &as_no, const QString &as_col)
 {
-    const auto found = storedCodes(as_tbl, "= ?", {as_no}, as_col);
+    // The set's collation folds case but not width, so its unique key lets Ｋ００１ stand beside K001. The
+    // code is looked for as typed, in narrow letters and in wide ones: every stored code of one width that
+    // is the code's twin is found, and any found takes the code.
+    QStringList forms{as_no, numbering::narrowed(as_no), numbering::widened(as_no)};
+    forms.removeDuplicates();
+    ValueList values;
+    for (const QString &form : std::as_const(forms))
+        values << form;
+    const auto found =
+        storedCodes(as_tbl, "in (" + QStringList(forms.size(), "?").join(", ") + ')', values, as_col);
     if (!found)
         return -1;
     return found->isEmpty() ? 1 : 0;
@@ -200,16 +209,39 @@ int f_check_no(const QString &as_tbl, const QString &as_no, const QString &as_co
 
 namespace numbering {
 
-QString codeKey(const QString &code)
+namespace {
+
+constexpr char16_t wideGap = u'！' - u'!';
+
+} // namespace
+
+QString narrowed(const QString &code)
 {
     QString narrow = code;
     for (QChar &unit : narrow) {
         if (unit >= u'！' && unit <= u'～')
-            unit = QChar(unit.unicode() - (u'！' - u'!'));
+            unit = QChar(unit.unicode() - wideGap);
         else if (unit == u'\u3000')
             unit = u' ';
     }
-    return narrow.toCaseFolded();
+    return narrow;
+}
+
+QString widened(const QString &code)
+{
+    QString wide = code;
+    for (QChar &unit : wide) {
+        if (unit >= u'!' && unit <= u'~')
+            unit = QChar(unit.unicode() + wideGap);
+        else if (unit == u' ')
+            unit = u'\u3000';
+    }
+    return wide;
+}
+
+QString codeKey(const QString &code)
+{
+    return narrowed(code).toCaseFolded();
 }
 
 QString padded(qint64 serial, int length)

@@ -28,9 +28,10 @@ QString f_get_max_no_new(const QString &as_tbl, const QString &as_prefix, int ai
 // Afterwards the series stands at least at this number.
 [[nodiscard]] bool f_update_max_no_new(const QString &as_tbl, const QString &as_prefix, qint64 al_no);
 
-// 0 when the table's unique code column holds the code, or documents still name a deleted record by it; 1
-// when it is free; -1 when that is not known. A caller that writes the code into a column of its own names
-// it in as_col, which is then asked in place of the unique one.
+// 0 when the table's unique code column holds the code, or a code of one width that codeKey() takes for it,
+// or documents still name a deleted record by such a code; 1 when it is free; -1 when that is not known. A
+// caller that writes the code into a column of its own names it in as_col, which is then asked in place of
+// the unique one.
 int f_check_no(const QString &as_tbl, const QString &as_no, const QString &as_col = {});
 // Every code that the table holds or documents hold, each by its codeKey(); nothing on a database error.
 std::optional<QSet<QString>> f_taken_codes(const QString &as_tbl);
@@ -47,6 +48,10 @@ namespace numbering {
 
 // A code as the set compares codes: K001, k001 and Ｋ００１ are one.
 QString codeKey(const QString &code);
+// The code with its wide letters, digits, signs and spaces made narrow, as Ｋ００１ to K001; and the other
+// way round. Nothing else is changed.
+QString narrowed(const QString &code);
+QString widened(const QString &code);
 // With leading zeros; a longer serial is never cut.
 QString padded(qint64 serial, int length);
 // The prefix followed by a newly drawn serial.

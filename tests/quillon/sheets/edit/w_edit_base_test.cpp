@@ -117,6 +117,28 @@ TEST_F(EditWindow, ATakenCodeIsRefusedForANewAndForARecodedRecord)
     EXPECT_EQ(enabled(), editing);
 }
 
+// The set's unique key folds case but not width: the form's check refuses a code that is a stored one in
+// either, and the record keeps its own code in another width.
+TEST_F(EditWindow, ACodeThatDiffersFromATakenOneOnlyInCaseOrWidthIsRefused)
+{
+    run("insert into person_tbl (person_bm, person_mc) values ('KH0003', '赵六')");
+    open(2); // 张三, listed after KH0003
+    QString typed = "P1";
+    for (const QString &code : QStringList{"ＫＨ０００３", "ｋｈ０００３", "kh0003", "Ｐ２"}) {
+        type(QString(typed.size(), '\b') + code);
+        click("保存");
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{"编码【" + code + "】已经存在，请重新输入"})
+            << code.toStdString();
+        typed = code;
+    }
+    type(QString(typed.size(), '\b') + "KH0004");
+    click("保存");
+    type("\b\b\b\b\b\bｋｈ０００４");
+    click("保存");
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({"保存成功", "保存成功"}));
+    EXPECT_EQ(stored(), "ｋｈ０００４张三,P2李四,P3王五,KH0003赵六");
+}
+
 TEST_F(EditWindow, ACopyHasNeitherTheCodeNorTheIdentityOfItsSource)
 {
     open(2);

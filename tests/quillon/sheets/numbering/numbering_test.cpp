@@ -64,6 +64,21 @@ TEST_F(Numbering, KnowsTheTakenCodesAndProposesAFreeOne)
     EXPECT_EQ(f_get_max_no_new("cp_tbl", "01", 3), "003");
 }
 
+// A code is taken by a stored one, or one that a note holds, that differs from it in case or width, stored
+// narrow or wide.
+TEST_F(Numbering, ACodeIsTakenByItsTwinsInCaseAndWidth)
+{
+    run("insert into contacts_tbl (kh_bm, kh_mc) values ('KH0003', 'a'), ('ＫＨ０００５', 'b')");
+    run("insert into bill_tbl (bill_no, bill_date, kh_bm, kh_mc, je) values ('SK1', '2026-03-05', 'kh0007', "
+        "'c', 0)");
+    const std::pair<QString, int> cases[] = {
+        {"KH0003", 0},       {"ＫＨ０００３", 0}, {"ｋｈ０００３", 0}, {"kh0003", 0},       {"KH0005", 0},
+        {"ｋｈ０００５", 0}, {"ＫＨ０００７", 0}, {"KH0004", 1},       {"ＫＨ０００４", 1}, {"ＫH0003", 0},
+    };
+    for (const auto &[code, taken] : cases)
+        EXPECT_EQ(f_check_no("contacts_tbl", code), taken) << code.toStdString();
+}
+
 // Each serial is drawn and looked for at once: the series passes over a code that the table holds, in its
 // unique column or the one named, and one that a note still names for a deleted product.
 TEST_F(Numbering, DrawsTheNextFreeCode)
