@@ -100,6 +100,8 @@ BENCH_RATIO(save_new_products, 1.5)
     shop.run(QString("insert into cp_tbl (cp_bm, cp_mc) select concat('P', seq), concat('产品', seq) from "
                      "seq_1_to_%1")
                  .arg(catalogue));
+    // The statistics that the server makes for itself within seconds of so many new rows.
+    shop.run("analyze table cp_tbl");
     const ScriptedDialogs dialogs;
     const auto closeWindows = qScopeGuard(widgets::destroyWindows);
     w_delivery_note *note = delivery_notes::open(shop);

@@ -225,7 +225,7 @@ char *writeDigits(char *out, const Decimal &number)
 
 QStringList selectsOfParts(const QString &select, const QString &column, qsizetype count)
 {
-    constexpr qsizetype perPart = 100;
+    constexpr qsizetype perPart = 1000;
     QStringList selects;
     for (qsizetype first = 0; first < count; first += perPart) {
         const qsizetype marks = std::min(perPart, count - first);

@@ -48,9 +48,9 @@ QString code(const QString &column);
 constexpr int decimalRoom = 48;
 char *writeDigits(char *out, const Decimal &number);
 // The selects of `select` (a text with %1 for its condition) for `count` values looked for in the column, a
-// select for each part of at most 100 of them, for values bound in their order. From 200 values on, the
-// server estimates a list from the table's statistics in place of looking each value up, and statistics
-// that are still those of a far smaller table have it read every row.
+// select for each part of at most 1,000 of them, for values bound in their order. The server looks each
+// value of a shorter list than 200 up in the key to choose its way, and estimates a longer one from the
+// table's statistics; a list cut in parts would have it read a small table once for each part.
 QStringList selectsOfParts(const QString &select, const QString &column, qsizetype count);
 // A back-quoted table, column or schema name; nothing when the text cannot be one.
 std::optional<QString> quotedName(const QString &name);
