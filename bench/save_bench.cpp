@@ -43,17 +43,28 @@ qint64 insertBare(MYSQL *connection, const QByteArray &sql, QList<Row> &rows)
     return qint64(mysql_stmt_insert_id(statement));
 }
 
+// A note window with scripted boxes, and a bare connection of its own that commits when told.
+struct NoteAndBareClient {
+    explicit NoteAndBareClient(Shop &shop)
+        : note(delivery_notes::open(shop)), bare(bench::connectBare(shop.options()))
+    {
+        mysql_autocommit(bare.get(), false);
+    }
+    const ScriptedDialogs dialogs;
+    const QScopeGuard<void (*)()> closeWindows{widgets::destroyWindows};
+    w_delivery_note *const note;
+    const bench::BareConnection bare;
+};
+
 } // namespace
 
 BENCH_RATIO(save, 0.5)
 {
     Shop shop;
     remarkFrom(shop, "string(#10 / sum(#10 for all), '0.000')"); // each line's share of the note
-    const ScriptedDialogs dialogs;
-    const auto closeWindows = qScopeGuard(widgets::destroyWindows);
-    w_delivery_note *note = delivery_notes::open(shop);
-    const bench::BareConnection bare = bench::connectBare(shop.options());
-    mysql_autocommit(bare.get(), false);
+    const NoteAndBareClient both(shop);
+    w_delivery_note *note = both.note;
+    MYSQL *const bare = both.bare.get();
 
     int round = 0;
     QList<Row> head, lines;
@@ -73,16 +84,16 @@ BENCH_RATIO(save, 0.5)
     };
     const auto saveBare = [&] {
         const QByteArray key = QByteArray::number(insertBare(
-            bare.get(),
+            bare,
             "insert into vrn_main_tbl set bill_no = ?, bill_date = ?, kh_mc = ?, maker = ?, op_create = ?",
             head));
         for (Row &line : lines)
             line[0] = key;
-        insertBare(bare.get(),
+        insertBare(bare,
                    "insert into sh_detail_tbl set main_id = ?, bill_no = ?, cp_mc = ?, quantity = ?, price = "
                    "?, je = ?, bz = ?",
                    lines);
-        bench::require(!mysql_commit(bare.get()), "the bare commit");
+        bench::require(!mysql_commit(bare), "the bare commit");
     };
     return bench::times(
         {.run = [&] { bench::require(note->ue_save() == 1 && !note->isEditing(), "saving the note"); },
@@ -102,11 +113,9 @@ BENCH_RATIO(save_new_products, 1.5)
                  .arg(catalogue));
     // The statistics that the server makes for itself within seconds of so many new rows.
     shop.run("analyze table cp_tbl");
-    const ScriptedDialogs dialogs;
-    const auto closeWindows = qScopeGuard(widgets::destroyWindows);
-    w_delivery_note *note = delivery_notes::open(shop);
-    const bench::BareConnection bare = bench::connectBare(shop.options());
-    mysql_autocommit(bare.get(), false);
+    const NoteAndBareClient both(shop);
+    w_delivery_note *note = both.note;
+    MYSQL *const bare = both.bare.get();
 
     int round = 0;
     const auto newName = [&](int line) { return QString("新品%1-%2").arg(round).arg(line); };
@@ -149,21 +158,21 @@ BENCH_RATIO(save_new_products, 1.5)
     };
     const auto saveBare = [&] {
         const QByteArray key = QByteArray::number(insertBare(
-            bare.get(),
+            bare,
             "insert into vrn_main_tbl set bill_no = ?, bill_date = ?, kh_mc = ?, maker = ?, op_create = ?",
             head));
-        insertBare(bare.get(),
+        insertBare(bare,
                    "insert into cp_tbl set cp_bm = ?, cp_mc = ?, lb_bm = ?, memory_code = ?, name_small = ?, "
                    "name_capital = ?, name_keyed = ?",
                    products);
         for (Row &line : lines)
             line[0] = key;
         insertBare(
-            bare.get(),
+            bare,
             "insert into sh_detail_tbl set main_id = ?, bill_no = ?, cp_bm = ?, cp_mc = ?, quantity = ?, "
             "price = ?, je = ?",
             lines);
-        bench::require(!mysql_commit(bare.get()), "the bare commit");
+        bench::require(!mysql_commit(bare), "the bare commit");
     };
     return bench::times({.run = save, .prepare = fill}, {.run = saveBare, .prepare = prepareBare}, 15);
 }
