@@ -20,14 +20,15 @@
 
 namespace {
 
-// Tells of each box as it comes up, by its text.
+// Tells of each box, by its text, once the window manager has given it the keyboard, so that a key that
+// the test then presses goes to the box.
 void tellOfEachBox()
 {
     auto *look = new QTimer(qApp);
     auto *told = new QPointer<QWidget>;
     QObject::connect(look, &QTimer::timeout, [told] {
         QWidget *box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible() || *told == box)
+        if (!box || !box->isVisible() || !box->isActiveWindow() || *told == box)
             return;
         *told = box;
         QString texts;
